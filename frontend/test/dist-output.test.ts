@@ -1,0 +1,123 @@
+// @vitest-environment node
+import { existsSync, readdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { beforeAll, describe, expect, it } from 'vitest';
+
+// The build output is packed into the executable and must work on a first
+// start with no network: everything it refers to has to be a file of its own
+// under /assets/. Only the page and the stylesheets are scanned, since library
+// code legitimately contains URL strings it never loads at start-up.
+// Stylesheet comments (licence banners) are dropped first: they are never fetched.
+
+const distDir = join(import.meta.dirname, '..', 'dist');
+const assetsDir = join(distDir, 'assets');
+
+let indexHtml = '';
+let assetNames: string[] = [];
+let stylesheets: { name: string; text: string }[] = [];
+
+beforeAll(() => {
+  if (!existsSync(join(distDir, 'index.html'))) {
+    throw new Error('dist/index.html is missing: run "npm run build" before "npm test".');
+  }
+  indexHtml = readFileSync(join(distDir, 'index.html'), 'utf8');
+  assetNames = readdirSync(assetsDir);
+  stylesheets = assetNames
+    .filter((name) => name.endsWith('.css'))
+    .map((name) => ({
+      name,
+      text: readFileSync(join(assetsDir, name), 'utf8').replace(/\/\*[\s\S]*?\*\//g, ''),
+    }));
+});
+
+describe('built page', () => {
+  it('is the bare page with an empty root element', () => {
+    expect(indexHtml).toMatch(/^<!doctype html>/i);
+    expect(indexHtml).toContain('<html lang="en">');
+    expect(indexHtml).toContain('<meta charset="UTF-8" />');
+    expect(indexHtml).toContain(
+      '<meta name="viewport" content="width=device-width, initial-scale=1.0" />',
+    );
+    expect(indexHtml).toContain('<title>DevodIZ</title>');
+    expect(indexHtml).toContain('<div id="root"></div>');
+  });
+
+  it('loads its module and stylesheet by absolute /assets/ paths with crossorigin', () => {
+    const script = /<script type="module" crossorigin src="\/assets\/([^"]+\.js)"><\/script>/.exec(
+      indexHtml,
+    );
+    const style = /<link rel="stylesheet" crossorigin href="\/assets\/([^"]+\.css)">/.exec(
+      indexHtml,
+    );
+
+    expect(script, 'entry module tag').not.toBeNull();
+    expect(style, 'stylesheet tag').not.toBeNull();
+    expect(assetNames).toContain(script?.[1]);
+    expect(assetNames).toContain(style?.[1]);
+  });
+
+  it('refers to every local file by an absolute /assets/ path that exists', () => {
+    const refs = [...indexHtml.matchAll(/(?:src|href)="([^"]+)"/g)].map((m) => m[1] ?? '');
+
+    expect(refs.length).toBeGreaterThan(0);
+    for (const ref of refs) {
+      expect(ref).toMatch(/^\/assets\/[^/]+$/);
+      expect(assetNames).toContain(ref.slice('/assets/'.length));
+    }
+  });
+});
+
+describe('no outside address', () => {
+  const outside = /https?:\/\/|\/\/fonts\.|@import\s+url\(/i;
+
+  it('in the page', () => {
+    expect(indexHtml).not.toMatch(outside);
+  });
+
+  it('in any stylesheet', () => {
+    expect(stylesheets.length).toBeGreaterThan(0);
+    for (const { name, text } of stylesheets) {
+      expect(outside.exec(text), name).toBeNull();
+    }
+  });
+});
+
+describe('fonts', () => {
+  const families = ['open-sans', 'nunito', 'nunito-sans'];
+
+  it('are emitted as WOFF2 and WOFF files, never inlined', () => {
+    for (const family of families) {
+      const files = assetNames.filter((n) => n.startsWith(`${family}-`) && n.includes('-normal-'));
+      expect(
+        files.some((n) => n.endsWith('.woff2')),
+        family,
+      ).toBe(true);
+      expect(
+        files.some((n) => n.endsWith('.woff')),
+        family,
+      ).toBe(true);
+    }
+    for (const { name, text } of stylesheets) {
+      expect(/url\(\s*["']?data:/i.exec(text), name).toBeNull();
+    }
+  });
+
+  it('are referenced from the stylesheet by /assets/ paths that exist', () => {
+    const fontRefs = stylesheets.flatMap(({ text }) =>
+      [...text.matchAll(/url\(\s*["']?([^"')]+\.woff2?)["']?\s*\)/g)].map((m) => m[1] ?? ''),
+    );
+
+    expect(fontRefs.length).toBeGreaterThan(0);
+    for (const ref of fontRefs) {
+      expect(ref).toMatch(/^\/assets\/[^/]+$/);
+      expect(assetNames).toContain(ref.slice('/assets/'.length));
+    }
+  });
+});
+
+it('emits the echo worker as a module file of its own', () => {
+  const worker = assetNames.find((n) => /^echo\.worker-[\w-]+\.js$/.test(n));
+
+  expect(worker).toBeDefined();
+  expect(readFileSync(join(assetsDir, worker ?? ''), 'utf8')).toContain('postMessage');
+});

@@ -1,0 +1,395 @@
+#include "framework/app.hpp"
+
+#include "framework/app_core.hpp"
+#include "framework/app_scheme.hpp"
+#include "framework/event_name.hpp"
+#include "framework/window.hpp"
+#include "runtime/main_thread.hpp"
+
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace devodiz::framework {
+namespace {
+
+std::string json_text(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string user_dir(const char* base, const std::string& identifier) {
+    return std::string(base) + "/" + identifier;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------- AppCore
+
+AppCore::AppCore(Context ctx, std::vector<std::unique_ptr<Plugin>> plugins_in,
+                 std::unordered_map<std::type_index, std::shared_ptr<void>> state_in)
+    : context(std::move(ctx)), plugins(std::move(plugins_in)), state(std::move(state_in)) {
+    const unsigned cores = std::max(2u, std::min(4u, std::thread::hardware_concurrency()));
+    runtime = std::make_unique<runtime::Runtime>(cores, 8);
+}
+
+AppCore::~AppCore() = default;
+
+void AppCore::dispatch(Invoke invoke) {
+    const std::string name = invoke.command;
+    try {
+        if (name.starts_with("plugin:")) {
+            const auto bar = name.find('|');
+            if (bar != std::string::npos) {
+                const std::string_view plugin_name(name.data() + 7, bar - 7);
+                for (auto& p : plugins) {
+                    if (p->name() == plugin_name) {
+                        AppHandle app = handle();
+                        p->handle(std::string_view(name).substr(bar + 1), std::move(invoke), app);
+                        return;
+                    }
+                }
+            }
+        } else if (command) {
+            AppHandle app = handle();
+            command(std::move(invoke), app);
+            return;
+        }
+        invoke.resolver.reject("Command " + name + " not found");
+    } catch (const std::exception& e) {
+        invoke.resolver.reject(e.what());
+    }
+}
+
+void AppCore::emit_from_page(const std::string& label, std::string name, nlohmann::json payload) {
+    if (!validate_event_name(name)) {
+        return;
+    }
+    delivery->push_event(std::nullopt, name, json_text(payload));
+    bus.dispatch(Event{std::move(name), std::move(payload), label});
+}
+
+void AppCore::flush(std::vector<DeliveryQueue::Item> items) {
+    // One script per web view keeps each view's items in push order.
+    std::unordered_map<std::string, std::string> scripts;
+    std::vector<std::string> order;
+    auto append = [&](const std::string& label, const std::string& item) {
+        auto [it, inserted] = scripts.try_emplace(label);
+        if (inserted) {
+            order.push_back(label);
+            it->second = "window.__DEVODIZ_IPC__&&window.__DEVODIZ_IPC__.deliver([";
+        } else {
+            it->second += ',';
+        }
+        it->second += item;
+    };
+    for (const auto& item : items) {
+        if (item.target) {
+            append(*item.target, item.json);
+            continue;
+        }
+        for (const auto& [label, view] : webviews) {
+            if (view->shows_app_page()) {
+                append(label, item.json);
+            }
+        }
+    }
+    for (const auto& label : order) {
+        auto it = webviews.find(label);
+        if (it == webviews.end()) {
+            continue;
+        }
+        std::string& script = scripts[label];
+        script += "]);";
+        it->second->evaluate(script);
+    }
+}
+
+bool AppCore::close_requested(Window& window) {
+    if (!window_event) {
+        return false;
+    }
+    WindowEvent ev(WindowEventKind::CloseRequested, window.label());
+    window_event(window, ev);
+    return ev.close_prevented();
+}
+
+void AppCore::window_destroyed(const std::string& label) {
+    // The Window object may be on the call stack: release it on a later turn of the loop.
+    runtime::post_to_main([weak = weak_from_this(), label] {
+        auto self = weak.lock();
+        if (!self) {
+            return;
+        }
+        auto it = self->windows.find(label);
+        if (it == self->windows.end()) {
+            return;
+        }
+        auto window = std::move(it->second);
+        self->windows.erase(it);
+        if (self->window_event) {
+            WindowEvent ev(WindowEventKind::Destroyed, label);
+            self->window_event(*window, ev);
+        }
+        if (self->windows.empty() && !self->exiting.load()) {
+            self->request_exit(0, false);
+        }
+    });
+}
+
+void AppCore::request_exit(int code, bool restart) {
+    exit_code = code;
+    restart_requested = restart;
+    runtime::run_on_main([] { gtk_main_quit(); });
+}
+
+// ---------------------------------------------------------------------------------- AppHandle
+
+AppHandle::AppHandle(std::shared_ptr<AppCore> core) : core_(std::move(core)) {}
+
+const Context& AppHandle::context() const {
+    return core_->context;
+}
+runtime::Runtime& AppHandle::runtime() const {
+    return *core_->runtime;
+}
+
+std::shared_ptr<void> AppHandle::state_of(std::type_index type) const {
+    auto it = core_->state.find(type);
+    return it == core_->state.end() ? nullptr : it->second;
+}
+
+std::expected<void, std::string> AppHandle::emit(std::string_view name,
+                                                 const nlohmann::json& payload) const {
+    if (auto ok = validate_event_name(name); !ok) {
+        return ok;
+    }
+    core_->delivery->push_event(std::nullopt, name, json_text(payload));
+    core_->bus.dispatch(Event{std::string(name), payload, std::nullopt});
+    return {};
+}
+
+std::expected<void, std::string> AppHandle::emit_to(std::string_view label, std::string_view name,
+                                                    const nlohmann::json& payload) const {
+    if (auto ok = validate_event_name(name); !ok) {
+        return ok;
+    }
+    core_->delivery->push_event(std::string(label), name, json_text(payload));
+    return {};
+}
+
+std::expected<ListenerId, std::string> AppHandle::listen(
+    std::string_view name, std::function<void(const Event&)> handler) const {
+    if (auto ok = validate_event_name(name); !ok) {
+        return std::unexpected(ok.error());
+    }
+    return core_->bus.add(std::string(name), std::move(handler));
+}
+
+void AppHandle::unlisten(ListenerId id) const {
+    core_->bus.remove(id);
+}
+
+Window* AppHandle::window(std::string_view label) const {
+    auto it = core_->windows.find(label);
+    return it == core_->windows.end() ? nullptr : it->second.get();
+}
+
+std::vector<std::string> AppHandle::window_labels() const {
+    std::vector<std::string> labels;
+    for (const auto& [label, w] : core_->windows) {
+        labels.push_back(label);
+    }
+    return labels;
+}
+
+std::expected<Window*, std::string> AppHandle::create_window(const WindowConfig& config) const {
+    if (config.label.empty()) {
+        return std::unexpected("a window needs a label");
+    }
+    if (core_->windows.contains(config.label) || core_->webviews.contains(config.label)) {
+        return std::unexpected("a window with the label `" + config.label + "` already exists");
+    }
+    auto window = std::make_unique<Window>(*core_, config);
+    Window* raw = window.get();
+    core_->windows.emplace(config.label, std::move(window));
+    return raw;
+}
+
+std::weak_ptr<DeliveryQueue> AppHandle::delivery() const {
+    return core_->delivery;
+}
+
+void AppHandle::exit(int code) const {
+    core_->request_exit(code, false);
+}
+void AppHandle::restart() const {
+    core_->request_exit(0, true);
+}
+
+// ---------------------------------------------------------------------------------- AppBuilder
+
+AppBuilder::AppBuilder() = default;
+
+AppBuilder& AppBuilder::plugin(std::unique_ptr<Plugin> plugin) {
+    plugins_.push_back(std::move(plugin));
+    return *this;
+}
+AppBuilder& AppBuilder::setup(SetupHook hook) {
+    setup_ = std::move(hook);
+    return *this;
+}
+AppBuilder& AppBuilder::on_window_event(WindowEventHandler handler) {
+    window_event_ = std::move(handler);
+    return *this;
+}
+AppBuilder& AppBuilder::invoke_handler(CommandHandler handler) {
+    command_ = std::move(handler);
+    return *this;
+}
+
+std::expected<App, std::string> AppBuilder::build(Context context) {
+    if (!gtk_init_check(nullptr, nullptr)) {
+        return std::unexpected("the windowing layer could not be initialised (no display?)");
+    }
+    const std::string identifier = context.config.identifier;
+    // The compositor and the task switcher identify the windows by this name.
+    g_set_prgname(identifier.c_str());
+    g_set_application_name(context.config.product_name.c_str());
+
+    auto core =
+        std::make_shared<AppCore>(std::move(context), std::move(plugins_), std::move(state_));
+    core->setup = std::move(setup_);
+    core->window_event = std::move(window_event_);
+    core->command = std::move(command_);
+    core->delivery = std::make_shared<DeliveryQueue>(
+        [weak = std::weak_ptr<AppCore>(core)](std::vector<DeliveryQueue::Item> items) {
+            if (auto c = weak.lock()) {
+                c->flush(std::move(items));
+            }
+        });
+
+    const std::string data_dir = user_dir(g_get_user_data_dir(), identifier);
+    const std::string cache_dir = user_dir(g_get_user_cache_dir(), identifier);
+    auto manager = GObjectPtr<WebKitWebsiteDataManager>::adopt(
+        webkit_website_data_manager_new("base-data-directory", data_dir.c_str(),
+                                        "base-cache-directory", cache_dir.c_str(), nullptr));
+    core->web_context = GObjectPtr<WebKitWebContext>::adopt(
+        webkit_web_context_new_with_website_data_manager(manager.get()));
+    webkit_web_context_set_cache_model(core->web_context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+    register_app_scheme(core->web_context.get(), *core);
+
+    for (const auto& p : core->plugins) {
+        core->plugin_scripts += p->init_script();
+    }
+    AppHandle app(core);
+    for (const auto& p : core->plugins) {
+        p->setup(app);
+    }
+    return App(core);
+}
+
+// ---------------------------------------------------------------------------------- App
+
+namespace {
+
+struct AutomationBinding {
+    std::shared_ptr<AppCore> core;
+};
+
+WebKitWebView* on_automation_create_web_view(WebKitAutomationSession*, gpointer data) {
+    auto& core = *static_cast<AppCore*>(data);
+    auto it = core.webviews.find("main");
+    return it == core.webviews.end() ? nullptr : it->second->view();
+}
+
+void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
+    auto& core = *static_cast<AppCore*>(data);
+    WebKitApplicationInfo* info = webkit_application_info_new();
+    webkit_application_info_set_name(info, core.context.config.product_name.c_str());
+    webkit_application_info_set_version(info, 0, 1, 10);
+    webkit_automation_session_set_application_info(session, info);
+    webkit_application_info_unref(info);
+    g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_web_view), data);
+}
+
+gboolean on_quit_signal(gpointer data) {
+    static_cast<AppCore*>(data)->request_exit(0, false);
+    return G_SOURCE_CONTINUE;
+}
+
+}  // namespace
+
+void App::set_automation(AutomationOptions options) {
+    core_->automation = options;
+    if (options.enabled) {
+        webkit_web_context_set_automation_allowed(core_->web_context.get(), TRUE);
+        g_signal_connect(core_->web_context.get(), "automation-started",
+                         G_CALLBACK(on_automation_started), core_.get());
+    }
+}
+
+void App::run(RunEventHandler on_run_event) {
+    core_->run_event = std::move(on_run_event);
+    // SIGTERM, SIGHUP and SIGINT leave through the normal exit path so the exit event runs.
+    g_unix_signal_add(SIGTERM, on_quit_signal, core_.get());
+    g_unix_signal_add(SIGHUP, on_quit_signal, core_.get());
+    g_unix_signal_add(SIGINT, on_quit_signal, core_.get());
+
+    // Ready: before any other event, create the manifest's windows, then run the setup hook.
+    g_idle_add_full(
+        G_PRIORITY_HIGH,
+        [](gpointer data) -> gboolean {
+            auto& core = *static_cast<AppCore*>(data);
+            AppHandle app = core.handle();
+            for (const auto& config : core.context.config.windows) {
+                if (auto w = app.create_window(config); !w) {
+                    std::fprintf(stderr, "Failed to setup app: %s\n", w.error().c_str());
+                    std::fflush(stderr);
+                    ::_exit(101);
+                }
+            }
+            if (core.setup) {
+                if (auto ok = core.setup(app); !ok) {
+                    std::fprintf(stderr, "Failed to setup app: %s\n", ok.error().c_str());
+                    std::fflush(stderr);
+                    ::_exit(101);
+                }
+            }
+            if (core.run_event) {
+                core.run_event(app, RunEvent::Ready);
+            }
+            return G_SOURCE_REMOVE;
+        },
+        core_.get(), nullptr);
+
+    gtk_main();
+
+    core_->exiting = true;
+    AppHandle app = handle();
+    if (core_->run_event) {
+        core_->run_event(app, RunEvent::Exit);
+    }
+    for (auto it = core_->plugins.rbegin(); it != core_->plugins.rend(); ++it) {
+        (*it)->on_exit();
+    }
+    const int code = core_->exit_code.load();
+    const bool restart = core_->restart_requested.load();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (restart) {
+        char* argv[] = {const_cast<char*>("/proc/self/exe"), nullptr};
+        ::execv("/proc/self/exe", argv);
+        std::fprintf(stderr, "Restarting the shell failed.\n");
+    }
+    // The web processes and runtime threads end with the process; tearing them down one by one
+    // only risks a hang on the way out.
+    ::_exit(code);
+}
+
+}  // namespace devodiz::framework

@@ -1,0 +1,69 @@
+#pragma once
+
+// Internal state of a running application. Only framework code includes this header.
+
+#include "framework/app.hpp"
+#include "framework/delivery_queue.hpp"
+#include "framework/event_bus.hpp"
+#include "framework/gobject_ptr.hpp"
+#include "runtime/runtime.hpp"
+
+#include <webkit2/webkit2.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace devodiz::framework {
+
+class WebView;
+class Window;
+
+class AppCore : public std::enable_shared_from_this<AppCore> {
+  public:
+    AppCore(Context context, std::vector<std::unique_ptr<Plugin>> plugins,
+            std::unordered_map<std::type_index, std::shared_ptr<void>> state);
+    ~AppCore();
+
+    Context context;
+    std::unique_ptr<runtime::Runtime> runtime;
+    std::vector<std::unique_ptr<Plugin>> plugins;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> state;  // fixed before run
+    SetupHook setup;
+    WindowEventHandler window_event;
+    CommandHandler command;
+    RunEventHandler run_event;
+    EventBus bus;
+    std::shared_ptr<DeliveryQueue> delivery;
+    AutomationOptions automation;
+
+    // Main thread only.
+    GObjectPtr<WebKitWebContext> web_context;
+    std::map<std::string, std::unique_ptr<Window>, std::less<>> windows;
+    std::unordered_map<std::string, WebView*> webviews;  // not owned; registered by WebView
+    std::string plugin_scripts;                          // page scripts of the plugins, joined
+
+    std::atomic<int> exit_code{0};
+    std::atomic<bool> restart_requested{false};
+    std::atomic<bool> exiting{false};
+
+    AppHandle handle() { return AppHandle(shared_from_this()); }
+
+    /// Main thread: routes a page's command to a plugin or the command handler.
+    void dispatch(Invoke invoke);
+    /// Main thread: an event a page emitted.
+    void emit_from_page(const std::string& label, std::string name, nlohmann::json payload);
+    /// Main thread: delivers a batch of queued items to the pages.
+    void flush(std::vector<DeliveryQueue::Item> items);
+    /// Main thread: the close button or the compositor asked to close a window.
+    bool close_requested(Window& window);
+    /// Main thread: a window's widget is gone.
+    void window_destroyed(const std::string& label);
+    /// Any thread: leave the event loop.
+    void request_exit(int code, bool restart);
+};
+
+}  // namespace devodiz::framework

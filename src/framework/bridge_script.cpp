@@ -1,0 +1,103 @@
+#include "framework/bridge_script.hpp"
+
+#include <nlohmann/json.hpp>
+
+namespace devodiz::framework {
+namespace {
+
+// Shared head: the message post with the token, the event-name check and the delivery hook.
+constexpr std::string_view k_common = R"JS(
+  const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.devodiz;
+  if (!handler) return;
+  const post = (msg) => { msg.token = TOKEN; return handler.postMessage(JSON.stringify(msg)); };
+  const errorText = (e) => (typeof e === 'string' ? e : (e && e.message !== undefined ? String(e.message) : String(e)));
+  const validName = (n) => typeof n === 'string' && /^[A-Za-z0-9\-/:_]+$/.test(n);
+  const listeners = new Map();
+  const channels = new Map();
+  const emit = (name, payload) => {
+    if (!validName(name)) return Promise.reject('Event name must include only alphanumeric characters, `-`, `/`, `:` and `_`');
+    return post({ kind: 'emit', name, payload: payload === undefined ? null : payload }).then(() => undefined, (e) => { throw errorText(e); });
+  };
+  const listen = (name, handlerFn) => {
+    if (!validName(name)) return Promise.reject('Event name must include only alphanumeric characters, `-`, `/`, `:` and `_`');
+    if (typeof handlerFn !== 'function') return Promise.reject('listen needs a handler function');
+    let byId = listeners.get(name);
+    if (!byId) { byId = new Map(); listeners.set(name, byId); }
+    const id = Symbol(name);
+    byId.set(id, handlerFn);
+    return Promise.resolve(() => { const m = listeners.get(name); if (m) { m.delete(id); if (m.size === 0) listeners.delete(name); } });
+  };
+  const deliver = (items) => {
+    for (const item of items) {
+      try {
+        if (item.c !== undefined) {
+          const ch = channels.get(item.c);
+          if (ch) ch(item.p);
+        } else {
+          const byId = listeners.get(item.e);
+          if (byId) for (const fn of Array.from(byId.values())) fn({ event: item.e, payload: item.p });
+        }
+      } catch (e) { console.error(e); }
+    }
+  };
+  Object.defineProperty(window, '__DEVODIZ_IPC__', { value: Object.freeze({ deliver }), writable: false, configurable: false, enumerable: false });
+)JS";
+
+constexpr std::string_view k_full = R"JS(
+  let nextChannel = Math.floor(Math.random() * 0x7fffffff) * 1024;
+  class Channel {
+    #id; #onmessage;
+    constructor(onmessage) {
+      this.#id = ++nextChannel;
+      this.#onmessage = typeof onmessage === 'function' ? onmessage : () => {};
+      channels.set(this.#id, (m) => this.#onmessage(m));
+    }
+    get id() { return this.#id; }
+    get onmessage() { return this.#onmessage; }
+    set onmessage(fn) { this.#onmessage = typeof fn === 'function' ? fn : () => {}; }
+    toJSON() { return '__CHANNEL__:' + this.#id; }
+  }
+  Object.freeze(Channel.prototype);
+  const invoke = (cmd, args) => {
+    if (typeof cmd !== 'string') return Promise.reject('command name must be a string');
+    const a = args === undefined || args === null ? {} : args;
+    return post({ kind: 'invoke', cmd, args: a }).then((text) => JSON.parse(text), (e) => { throw errorText(e); });
+  };
+  const bridge = Object.freeze({
+    invoke,
+    Channel,
+    event: Object.freeze({ listen, emit }),
+    metadata: Object.freeze({ label: LABEL }),
+  });
+  Object.defineProperty(window, '__DEVODIZ__', { value: bridge, writable: false, configurable: false, enumerable: false });
+)JS";
+
+constexpr std::string_view k_emit_only = R"JS(
+  const bridge = Object.freeze({ event: Object.freeze({ emit }), metadata: Object.freeze({ label: LABEL }) });
+  Object.defineProperty(window, '__DEVODIZ__', { value: bridge, writable: false, configurable: false, enumerable: false });
+)JS";
+
+std::string wrap(std::string_view token, std::string_view label, std::string_view body) {
+    std::string s =
+        "(() => {\n  'use strict';\n  if (window.__DEVODIZ__) return;\n  const TOKEN = ";
+    s += nlohmann::json(token).dump();
+    s += ";\n  const LABEL = ";
+    s += nlohmann::json(label).dump();
+    s += ";\n";
+    s += k_common;
+    s += body;
+    s += "})();\n";
+    return s;
+}
+
+}  // namespace
+
+std::string bridge_script(std::string_view token, std::string_view label) {
+    return wrap(token, label, k_full);
+}
+
+std::string emit_only_script(std::string_view token, std::string_view label) {
+    return wrap(token, label, k_emit_only);
+}
+
+}  // namespace devodiz::framework

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace devodiz::framework {
+
+/// Name of the script-message handler that carries every page-to-native message.
+inline constexpr std::string_view k_message_handler = "devodiz";
+/// Scheme and origin of the application's own pages.
+inline constexpr std::string_view k_app_scheme = "devodiz";
+inline constexpr std::string_view k_app_origin = "devodiz://localhost";
+
+/// The page side of the bridge for one web view: a frozen `window.__DEVODIZ__` holding
+/// invoke, Channel, event.listen/emit and the view's label. `token` is a per-view secret that
+/// every message must carry, so a frame the script was not injected into cannot use the
+/// message handler even though the engine exposes it there.
+std::string bridge_script(std::string_view token, std::string_view label);
+
+/// A page-side script that only lets the page emit events (for pages that are not the
+/// application's own).
+std::string emit_only_script(std::string_view token, std::string_view label);
+
+}  // namespace devodiz::framework

@@ -1,0 +1,59 @@
+#include "framework/delivery_queue.hpp"
+
+#include "runtime/main_thread.hpp"
+
+#include <nlohmann/json.hpp>
+
+namespace devodiz::framework {
+
+DeliveryQueue::DeliveryQueue(Flush flush) : flush_(std::move(flush)) {}
+
+void DeliveryQueue::push_event(std::optional<std::string> target, std::string_view name,
+                               const std::string& payload_json) {
+    std::string item = "{\"e\":";
+    item += nlohmann::json(name).dump();
+    item += ",\"p\":";
+    item += payload_json;
+    item += '}';
+    push({std::move(target), std::move(item)});
+}
+
+void DeliveryQueue::push_channel(const std::string& target, std::uint64_t channel_id,
+                                 const std::string& payload_json) {
+    std::string item = "{\"c\":" + std::to_string(channel_id) + ",\"p\":" + payload_json + '}';
+    push({target, std::move(item)});
+}
+
+void DeliveryQueue::push(Item item) {
+    bool schedule = false;
+    {
+        std::lock_guard lock(mutex_);
+        items_.push_back(std::move(item));
+        if (!scheduled_) {
+            scheduled_ = schedule = true;
+        }
+    }
+    if (schedule) {
+        // Always queued, even from the main thread: an emit inside a command handler must not
+        // re-enter the page before the handler returns.
+        runtime::post_to_main([weak = weak_from_this()] {
+            if (auto self = weak.lock()) {
+                self->drain();
+            }
+        });
+    }
+}
+
+void DeliveryQueue::drain() {
+    std::vector<Item> batch;
+    {
+        std::lock_guard lock(mutex_);
+        batch.swap(items_);
+        scheduled_ = false;
+    }
+    if (!batch.empty()) {
+        flush_(std::move(batch));
+    }
+}
+
+}  // namespace devodiz::framework

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace devodiz::framework {
+
+/// Ordered messages from native code to pages (events and channel messages). Producers on any
+/// thread only take a short lock; the main thread drains the queue in one batch per web view,
+/// so order is kept per web view and a burst costs one script evaluation per page.
+class DeliveryQueue : public std::enable_shared_from_this<DeliveryQueue> {
+  public:
+    /// `flush` runs on the main thread with each target (empty = every application page) and the
+    /// JSON array text of its items, in the order they were pushed.
+    struct Item {
+        std::optional<std::string> target;  // web view label; nullopt = every application page
+        std::string json;                   // one serialised item
+    };
+    using Flush = std::function<void(std::vector<Item>)>;
+
+    explicit DeliveryQueue(Flush flush);
+
+    void push_event(std::optional<std::string> target, std::string_view name,
+                    const std::string& payload_json);
+    void push_channel(const std::string& target, std::uint64_t channel_id,
+                      const std::string& payload_json);
+
+  private:
+    void push(Item item);
+    void drain();
+
+    Flush flush_;
+    std::mutex mutex_;
+    std::vector<Item> items_;
+    bool scheduled_ = false;
+};
+
+}  // namespace devodiz::framework

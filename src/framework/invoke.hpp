@@ -1,0 +1,40 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace devodiz::framework {
+
+class AppHandle;
+
+/// Settles one command call exactly once, from any thread. The answer reaches the page on the
+/// main thread. A resolver dropped without an answer rejects the call, so no page promise is
+/// ever left pending.
+class Resolver {
+  public:
+    /// `deliver` runs on the main thread with (true, result JSON text) or (false, error text).
+    using Deliver = std::function<void(bool ok, std::string text)>;
+    explicit Resolver(Deliver deliver);
+
+    void resolve(const nlohmann::json& value) const;
+    void reject(std::string message) const;
+    bool settled() const;
+
+  private:
+    struct State;
+    std::shared_ptr<State> state_;
+};
+
+/// One command call from a page.
+struct Invoke {
+    std::string command;
+    nlohmann::json args;        // always an object
+    std::string webview_label;  // the native web view the message arrived on
+    std::string page_url;       // that web view's URL when the message arrived
+    Resolver resolver;
+};
+
+}  // namespace devodiz::framework

@@ -1,0 +1,208 @@
+#include "framework/webview.hpp"
+
+#include "framework/app_core.hpp"
+#include "framework/bridge_script.hpp"
+#include "framework/random_token.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+
+namespace devodiz::framework {
+namespace {
+
+/// Owns one reference to a script-message reply (a boxed, ref-counted type).
+class ReplyRef {
+  public:
+    explicit ReplyRef(WebKitScriptMessageReply* r) : r_(webkit_script_message_reply_ref(r)) {}
+    ReplyRef(const ReplyRef& o) : r_(webkit_script_message_reply_ref(o.r_)) {}
+    ReplyRef& operator=(const ReplyRef&) = delete;
+    ~ReplyRef() { webkit_script_message_reply_unref(r_); }
+    WebKitScriptMessageReply* get() const { return r_; }
+
+  private:
+    WebKitScriptMessageReply* r_;
+};
+
+/// Replies through the engine; main thread only.
+void answer(const ReplyRef& reply, JSCContext* js, bool ok, const std::string& text) {
+    if (ok) {
+        GObjectPtr<JSCValue> value =
+            GObjectPtr<JSCValue>::adopt(jsc_value_new_string(js, text.c_str()));
+        webkit_script_message_reply_return_value(reply.get(), value.get());
+    } else {
+        webkit_script_message_reply_return_error_message(reply.get(), text.c_str());
+    }
+}
+
+}  // namespace
+
+std::string app_url(std::string_view page) {
+    if (page.find("://") != std::string_view::npos) {
+        return std::string(page);
+    }
+    while (!page.empty() && page.front() == '/') {
+        page.remove_prefix(1);
+    }
+    return std::string(k_app_origin) + "/" + std::string(page);
+}
+
+WebView::WebView(AppCore& core, const WebViewOptions& options)
+    : core_(core), label_(options.label), token_(random_token()), bridge_(options.bridge) {
+    // Fixed order: content manager (scripts, message handler), view, settings, signals, load.
+    content_ = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
+    std::string script = bridge_ == BridgeKind::Full ? bridge_script(token_, label_)
+                                                     : emit_only_script(token_, label_);
+    if (bridge_ == BridgeKind::Full) {
+        script += core_.plugin_scripts;
+    }
+    // The application's scripts go into the top frame of its own origin only.
+    const std::string allow_pattern = std::string(k_app_origin) + "/*";
+    const char* allow_list[] = {allow_pattern.c_str(), nullptr};
+    WebKitUserScript* user_script =
+        webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+                               bridge_ == BridgeKind::Full ? allow_list : nullptr, nullptr);
+    webkit_user_content_manager_add_script(content_.get(), user_script);
+    webkit_user_script_unref(user_script);
+    webkit_user_content_manager_register_script_message_handler_with_reply(
+        content_.get(), std::string(k_message_handler).c_str(), nullptr);
+
+    GtkWidget* widget = GTK_WIDGET(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", core_.web_context.get(),
+                     "user-content-manager", content_.get(), "is-controlled-by-automation",
+                     options.controlled_by_automation ? TRUE : FALSE, nullptr));
+    view_ = GObjectPtr<WebKitWebView>::adopt(WEBKIT_WEB_VIEW(g_object_ref_sink(widget)));
+
+    WebKitSettings* settings = webkit_web_view_get_settings(view_.get());
+    webkit_settings_set_enable_developer_extras(settings, options.devtools ? TRUE : FALSE);
+    webkit_settings_set_javascript_can_access_clipboard(settings, FALSE);
+    webkit_settings_set_enable_write_console_messages_to_stdout(settings, FALSE);
+    if (options.transparent) {
+        GdkRGBA clear{0, 0, 0, 0};
+        webkit_web_view_set_background_color(view_.get(), &clear);
+    }
+    connect_signals();
+    core_.webviews[label_] = this;
+    load(options.url);
+}
+
+WebView::~WebView() {
+    if (auto it = core_.webviews.find(label_); it != core_.webviews.end() && it->second == this) {
+        core_.webviews.erase(it);
+    }
+    if (message_handler_id_ != 0) {
+        g_signal_handler_disconnect(content_.get(), message_handler_id_);
+    }
+    if (crash_handler_id_ != 0) {
+        g_signal_handler_disconnect(view_.get(), crash_handler_id_);
+    }
+    webkit_user_content_manager_unregister_script_message_handler(
+        content_.get(), std::string(k_message_handler).c_str());
+    gtk_widget_destroy(widget());
+}
+
+void WebView::connect_signals() {
+    message_handler_id_ =
+        g_signal_connect(content_.get(), "script-message-with-reply-received::devodiz",
+                         G_CALLBACK(&WebView::on_script_message_with_reply), this);
+    crash_handler_id_ = g_signal_connect(view_.get(), "web-process-terminated",
+                                         G_CALLBACK(&WebView::on_web_process_terminated), this);
+}
+
+std::string WebView::uri() const {
+    const char* u = webkit_web_view_get_uri(view_.get());
+    return u ? u : "";
+}
+
+bool WebView::shows_app_page() const {
+    const std::string u = uri();
+    const std::string origin = std::string(k_app_origin);
+    return u.size() > origin.size() && u.starts_with(origin) && u[origin.size()] == '/';
+}
+
+void WebView::load(std::string_view url) {
+    webkit_web_view_load_uri(view_.get(), std::string(url).c_str());
+}
+
+void WebView::evaluate(const std::string& script) const {
+    webkit_web_view_evaluate_javascript(view_.get(), script.data(),
+                                        static_cast<gssize>(script.size()), nullptr, nullptr,
+                                        nullptr, nullptr, nullptr);
+}
+
+gboolean WebView::on_script_message_with_reply(WebKitUserContentManager*, JSCValue* value,
+                                               WebKitScriptMessageReply* reply, gpointer self) {
+    try {
+        static_cast<WebView*>(self)->on_message(value, reply);
+    } catch (const std::exception& e) {
+        webkit_script_message_reply_return_error_message(reply, e.what());
+    }
+    return TRUE;
+}
+
+void WebView::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                        gpointer self) {
+    auto* view = static_cast<WebView*>(self);
+    std::fprintf(stderr, "The web process of %s ended (%s); reloading the page.\n",
+                 view->label_.c_str(),
+                 reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "out of memory or terminated");
+    webkit_web_view_reload(view->view_.get());
+}
+
+void WebView::on_message(JSCValue* value, WebKitScriptMessageReply* reply) {
+    ReplyRef reply_ref(reply);
+    GObjectPtr<JSCContext> js = GObjectPtr<JSCContext>::ref(jsc_value_get_context(value));
+    auto fail = [&](const std::string& text) { answer(reply_ref, js.get(), false, text); };
+
+    if (!jsc_value_is_string(value)) {
+        return fail("Malformed bridge message");
+    }
+    GCharPtr raw(jsc_value_to_string(value));
+    nlohmann::json msg = nlohmann::json::parse(raw.get(), nullptr, false);
+    if (msg.is_discarded() || !msg.is_object()) {
+        return fail("Malformed bridge message");
+    }
+    // The token is known only to the script injected into this view's top frame.
+    auto token = msg.find("token");
+    if (token == msg.end() || !token->is_string() ||
+        token->get_ref<const std::string&>() != token_) {
+        return fail("The bridge is not available in this frame");
+    }
+    if (bridge_ == BridgeKind::Full && !shows_app_page()) {
+        return fail("The bridge is not available on this page");
+    }
+    auto kind = msg.find("kind");
+    if (kind == msg.end() || !kind->is_string()) {
+        return fail("Malformed bridge message");
+    }
+    const std::string& k = kind->get_ref<const std::string&>();
+    if (k == "invoke" && bridge_ == BridgeKind::Full) {
+        auto cmd = msg.find("cmd");
+        if (cmd == msg.end() || !cmd->is_string()) {
+            return fail("Malformed bridge message");
+        }
+        nlohmann::json args = msg.value("args", nlohmann::json::object());
+        if (!args.is_object()) {
+            return fail("command arguments must be an object");
+        }
+        Resolver resolver(
+            [reply_ref, js](bool ok, std::string text) { answer(reply_ref, js.get(), ok, text); });
+        core_.dispatch(
+            Invoke{cmd->get<std::string>(), std::move(args), label_, uri(), std::move(resolver)});
+        return;
+    }
+    if (k == "emit") {
+        auto name = msg.find("name");
+        if (name == msg.end() || !name->is_string()) {
+            return fail("Malformed bridge message");
+        }
+        nlohmann::json payload = msg.value("payload", nlohmann::json());
+        core_.emit_from_page(label_, name->get<std::string>(), std::move(payload));
+        answer(reply_ref, js.get(), true, "null");
+        return;
+    }
+    fail("Unknown bridge message");
+}
+
+}  // namespace devodiz::framework

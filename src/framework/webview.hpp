@@ -1,0 +1,70 @@
+#pragma once
+
+#include "framework/gobject_ptr.hpp"
+
+#include <webkit2/webkit2.h>
+
+#include <string>
+#include <string_view>
+
+namespace devodiz::framework {
+
+class AppCore;
+
+/// How much of the bridge a web view's pages get.
+enum class BridgeKind {
+    Full,      // the application's own pages: commands, channels, events
+    EmitOnly,  // other pages: they may only emit events
+};
+
+struct WebViewOptions {
+    std::string label;
+    std::string url;  // absolute URL of the first page
+    BridgeKind bridge = BridgeKind::Full;
+    bool devtools = false;
+    bool transparent = false;
+    bool controlled_by_automation = false;
+};
+
+/// One WebKit view registered under its label. The widget is owned by this object (a sunk
+/// reference) and by the container it is placed in.
+class WebView {
+  public:
+    WebView(AppCore& core, const WebViewOptions& options);  // core: borrowed, outlives the view
+    ~WebView();
+    WebView(const WebView&) = delete;
+    WebView& operator=(const WebView&) = delete;
+
+    const std::string& label() const { return label_; }
+    WebKitWebView* view() const { return view_.get(); }
+    GtkWidget* widget() const { return GTK_WIDGET(view_.get()); }
+    std::string uri() const;
+    /// True when the view shows a page of the application's own origin.
+    bool shows_app_page() const;
+    void load(std::string_view url);
+    /// Runs script in the page's main world; results are ignored.
+    void evaluate(const std::string& script) const;
+
+  private:
+    void connect_signals();
+    void on_message(JSCValue* value, WebKitScriptMessageReply* reply);
+    static gboolean on_script_message_with_reply(WebKitUserContentManager*, JSCValue* value,
+                                                 WebKitScriptMessageReply* reply, gpointer self);
+    static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                          gpointer self);
+
+    AppCore& core_;
+    std::string label_;
+    std::string token_;
+    BridgeKind bridge_;
+    GObjectPtr<WebKitUserContentManager> content_;
+    GObjectPtr<WebKitWebView> view_;
+    gulong message_handler_id_ = 0;
+    gulong crash_handler_id_ = 0;
+};
+
+/// The URL of an application page ("index.html?screen=second" →
+/// "devodiz://localhost/index.html?…"); absolute URLs are returned unchanged.
+std::string app_url(std::string_view page);
+
+}  // namespace devodiz::framework

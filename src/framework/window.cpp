@@ -1,0 +1,165 @@
+#include "framework/window.hpp"
+
+#include "framework/app_core.hpp"
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+namespace devodiz::framework {
+namespace {
+
+void apply_icon(GtkWindow* window, const Icon& icon) {
+    if (icon.width <= 0 || icon.height <= 0 ||
+        icon.rgba.size() != static_cast<std::size_t>(icon.width) * icon.height * 4) {
+        return;
+    }
+    // The pixbuf borrows the samples, which live in the context as long as the application.
+    GdkPixbuf* pixbuf =
+        gdk_pixbuf_new_from_data(icon.rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, icon.width,
+                                 icon.height, icon.width * 4, nullptr, nullptr);
+    gtk_window_set_icon(window, pixbuf);
+    g_object_unref(pixbuf);
+}
+
+}  // namespace
+
+Window::Window(AppCore& core, const WindowConfig& config) : core_(core), label_(config.label) {
+    window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWindow* w = GTK_WINDOW(window_);
+    gtk_window_set_title(w, config.title.c_str());
+    gtk_window_set_default_size(w, config.width, config.height);
+    gtk_window_set_decorated(w, config.decorations ? TRUE : FALSE);
+    gtk_window_set_accept_focus(w, config.focus ? TRUE : FALSE);
+    if (config.center) {
+        gtk_window_set_position(w, GTK_WIN_POS_CENTER);
+    }
+    if (config.transparent) {
+        GdkScreen* screen = gtk_widget_get_screen(window_);
+        if (GdkVisual* rgba = gdk_screen_get_rgba_visual(screen)) {
+            gtk_widget_set_visual(window_, rgba);
+        }
+        gtk_widget_set_app_paintable(window_, TRUE);
+    }
+    apply_icon(w, core_.context.icon);
+
+    overlay_ = gtk_overlay_new();
+    gtk_container_add(GTK_CONTAINER(window_), overlay_);
+
+    WebViewOptions options;
+    options.label = label_;
+    options.url = app_url(config.url);
+    options.devtools = config.devtools;
+    options.transparent = config.transparent;
+    options.controlled_by_automation = core_.automation.enabled && label_ == "main";
+    webview_ = std::make_unique<WebView>(core_, options);
+    gtk_container_add(GTK_CONTAINER(overlay_), webview_->widget());
+    if (!config.drag_drop) {
+        gtk_drag_dest_unset(webview_->widget());
+    }
+
+    g_signal_connect(window_, "delete-event", G_CALLBACK(&Window::on_delete_event), this);
+    g_signal_connect(window_, "destroy", G_CALLBACK(&Window::on_destroy), this);
+    g_signal_connect(window_, "focus-in-event", G_CALLBACK(&Window::on_focus_in), this);
+    g_signal_connect(window_, "focus-out-event", G_CALLBACK(&Window::on_focus_out), this);
+
+    if (config.fullscreen) {
+        if (config.monitor) {
+            fullscreen_on_monitor(*config.monitor);
+        } else {
+            fullscreen();
+        }
+    }
+    if (config.visible) {
+        show();
+    }
+}
+
+Window::~Window() {
+    destroy();
+}
+
+void Window::set_title(const std::string& title) {
+    if (!destroyed_) {
+        gtk_window_set_title(gtk_window(), title.c_str());
+    }
+}
+
+void Window::fullscreen() {
+    if (!destroyed_) {
+        gtk_window_fullscreen(gtk_window());
+    }
+}
+
+void Window::fullscreen_on_monitor(int monitor) {
+    if (destroyed_) {
+        return;
+    }
+    GdkScreen* screen = gtk_widget_get_screen(window_);
+    GdkDisplay* display = gdk_screen_get_display(screen);
+    if (monitor < 0 || monitor >= gdk_display_get_n_monitors(display)) {
+        gtk_window_fullscreen(gtk_window());
+        return;
+    }
+    gtk_window_fullscreen_on_monitor(gtk_window(), screen, monitor);
+}
+
+void Window::show() {
+    if (!destroyed_) {
+        gtk_widget_show_all(window_);
+    }
+}
+
+void Window::request_close() {
+    if (destroyed_) {
+        return;
+    }
+    if (!core_.close_requested(*this)) {
+        destroy();
+    }
+}
+
+void Window::destroy() {
+    if (destroyed_) {
+        return;
+    }
+    destroyed_ = true;
+    g_signal_handlers_disconnect_by_data(window_, this);
+    webview_.reset();
+    gtk_widget_destroy(window_);
+    core_.window_destroyed(label_);
+}
+
+gboolean Window::on_delete_event(GtkWidget*, GdkEvent*, gpointer self) {
+    auto* w = static_cast<Window*>(self);
+    // TRUE keeps the window: the handler refused, or destroy() will run through request_close.
+    w->request_close();
+    return TRUE;
+}
+
+void Window::on_destroy(GtkWidget*, gpointer self) {
+    auto* w = static_cast<Window*>(self);
+    if (!w->destroyed_) {
+        w->destroyed_ = true;
+        w->webview_.reset();
+        w->core_.window_destroyed(w->label_);
+    }
+}
+
+gboolean Window::on_focus_in(GtkWidget*, GdkEvent*, gpointer self) {
+    auto* w = static_cast<Window*>(self);
+    if (w->core_.window_event) {
+        WindowEvent ev(WindowEventKind::Focused, w->label_);
+        w->core_.window_event(*w, ev);
+    }
+    return FALSE;
+}
+
+gboolean Window::on_focus_out(GtkWidget*, GdkEvent*, gpointer self) {
+    auto* w = static_cast<Window*>(self);
+    if (w->core_.window_event) {
+        WindowEvent ev(WindowEventKind::Unfocused, w->label_);
+        w->core_.window_event(*w, ev);
+    }
+    return FALSE;
+}
+
+}  // namespace devodiz::framework

@@ -1,0 +1,75 @@
+#include "lib/run.hpp"
+
+#include "framework/plugins/opener.hpp"
+#include "lib/agent_exit.hpp"
+#include "lib/app_context.hpp"
+#include "lib/command_dispatcher.hpp"
+#include "lib/rendering_env.hpp"
+#include "lib/setup_hook.hpp"
+#include "lib/startup_thread.hpp"
+#include "lib/window_events.hpp"
+#include "pty/pty_state.hpp"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <optional>
+#include <string_view>
+
+namespace devodiz::lib {
+namespace {
+
+[[noreturn]] void fail_start(const std::string& message, int status) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    std::fflush(stderr);
+    ::_exit(status);
+}
+
+bool wants_automation([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
+#ifdef DEVODIZ_TEST_BUILD
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--automation") {
+            return true;
+        }
+    }
+#endif
+    return false;
+}
+
+}  // namespace
+
+void run(int argc, char** argv) {
+    prepare_rendering_environment();
+
+    framework::AppBuilder builder;
+    // Plugin order matters: the page scripts run in this order.
+    builder.plugin(std::make_unique<framework::plugins::OpenerPlugin>());
+    builder.manage(std::make_shared<pty::PtyState>());
+    builder.setup(setup_hook).on_window_event(on_window_event).invoke_handler(dispatch_command);
+
+    std::optional<std::expected<framework::Context, std::string>> context;
+    auto started =
+        run_on_thread_with_stack(k_startup_stack_size, [&] { context = build_app_context(); });
+    if (!started) {
+        fail_start(started.error(), 101);
+    }
+    if (!context || !*context) {
+        fail_start(
+            "Failed to create the generated application context: " +
+                (context ? context->error() : std::string("the start-up thread ended early")),
+            101);
+    }
+
+    auto app = builder.build(std::move(**context));
+    if (!app) {
+        fail_start("error while building the application: " + app.error(), 101);
+    }
+    app->set_automation({.enabled = wants_automation(argc, argv)});
+    app->run([](framework::AppHandle&, framework::RunEvent event) {
+        if (event == framework::RunEvent::Exit) {
+            kill_agent_on_exit();
+        }
+    });
+}
+
+}  // namespace devodiz::lib

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "framework/app.hpp"
+
+#include <expected>
+#include <string>
+
+namespace devodiz::lib {
+
+/// Runs once on the main thread when the event loop is ready, after the main window exists.
+std::expected<void, std::string> setup_hook(framework::AppHandle& app);
+
+}  // namespace devodiz::lib

@@ -1,0 +1,117 @@
+#include "lib/test_commands.hpp"
+
+#include "framework/channel.hpp"
+#include "framework/window.hpp"
+#include "runtime/main_thread.hpp"
+#include "runtime/runtime.hpp"
+
+#include <boost/asio/post.hpp>
+
+#include <atomic>
+#include <sstream>
+#include <thread>
+
+namespace devodiz::lib {
+namespace {
+
+using framework::AppHandle;
+using framework::Invoke;
+using nlohmann::json;
+
+std::string thread_id_text(std::thread::id id) {
+    std::ostringstream s;
+    s << id;
+    return s.str();
+}
+
+void test_echo(Invoke invoke, AppHandle&) {
+    invoke.resolver.resolve(invoke.args);
+}
+
+// Emits `count` events named `event` with payloads 0..count-1 from one runtime thread.
+void test_emit_burst(Invoke invoke, AppHandle& app) {
+    const std::string event = invoke.args.value("event", "test-burst");
+    const int count = invoke.args.value("count", 0);
+    boost::asio::post(app.runtime().io(), [app, event, count, resolver = invoke.resolver] {
+        for (int i = 0; i < count; ++i) {
+            if (auto ok = app.emit(event, i); !ok) {
+                resolver.reject(ok.error());
+                return;
+            }
+        }
+        resolver.resolve(count);
+    });
+}
+
+// Sends `count` texts "0".."count-1" through the channel from a worker thread.
+void test_channel_burst(Invoke invoke, AppHandle& app) {
+    auto channel = framework::Channel::from_arg(invoke.args.value("channel", json()),
+                                                app.delivery(), invoke.webview_label);
+    if (!channel) {
+        invoke.resolver.reject("invalid args `channel` for command `test_channel_burst`: " +
+                               channel.error());
+        return;
+    }
+    const int count = invoke.args.value("count", 0);
+    app.runtime().post_blocking([ch = *channel, count, resolver = invoke.resolver] {
+        for (int i = 0; i < count; ++i) {
+            ch.send_text(std::to_string(i));
+        }
+        resolver.resolve(count);
+    });
+}
+
+// Reports where run_on_main ran its closure, called from the main thread and from a worker.
+void test_run_on_main(Invoke invoke, AppHandle& app) {
+    const auto main_id = std::this_thread::get_id();
+    bool inline_ran = false;
+    std::thread::id inline_id;
+    runtime::run_on_main([&] {
+        inline_ran = true;
+        inline_id = std::this_thread::get_id();
+    });
+    json result = {{"main", thread_id_text(main_id)},
+                   {"inline", inline_ran},
+                   {"inlineThread", thread_id_text(inline_id)}};
+    app.runtime().post_blocking([result, resolver = invoke.resolver]() mutable {
+        result["worker"] = thread_id_text(std::this_thread::get_id());
+        runtime::run_on_main([result, resolver]() mutable {
+            result["fromWorker"] = thread_id_text(std::this_thread::get_id());
+            result["fromWorkerIsMain"] = runtime::is_main_thread();
+            resolver.resolve(result);
+        });
+    });
+}
+
+void test_open_window(Invoke invoke, AppHandle& app) {
+    framework::WindowConfig config;
+    config.label = invoke.args.value("label", "");
+    config.url = invoke.args.value("url", "index.html");
+    config.title = config.label;
+    config.width = 400;
+    config.height = 300;
+    auto w = app.create_window(config);
+    if (!w) {
+        invoke.resolver.reject(w.error());
+        return;
+    }
+    invoke.resolver.resolve(nullptr);
+}
+
+void test_exit(Invoke invoke, AppHandle& app) {
+    invoke.resolver.resolve(nullptr);
+    app.exit(invoke.args.value("code", 0));
+}
+
+}  // namespace
+
+void add_test_commands(CommandTable& table) {
+    table.emplace("test_echo", test_echo);
+    table.emplace("test_emit_burst", test_emit_burst);
+    table.emplace("test_channel_burst", test_channel_burst);
+    table.emplace("test_run_on_main", test_run_on_main);
+    table.emplace("test_open_window", test_open_window);
+    table.emplace("test_exit", test_exit);
+}
+
+}  // namespace devodiz::lib

@@ -1,0 +1,67 @@
+#include "runtime/runtime.hpp"
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+
+#include <cstdio>
+
+namespace devodiz::runtime {
+
+Runtime::Runtime(unsigned task_threads, unsigned blocking_threads)
+    : work_(asio::make_work_guard(io_)), blocking_(blocking_threads == 0 ? 1 : blocking_threads) {
+    if (task_threads == 0) {
+        task_threads = 1;
+    }
+    threads_.reserve(task_threads);
+    for (unsigned i = 0; i < task_threads; ++i) {
+        threads_.emplace_back([this] {
+            for (;;) {
+                try {
+                    io_.run();
+                    return;
+                } catch (const std::exception& e) {
+                    std::fprintf(stderr, "A runtime task failed: %s\n", e.what());
+                }
+            }
+        });
+    }
+}
+
+Runtime::~Runtime() {
+    shutdown();
+}
+
+void Runtime::spawn(asio::awaitable<void> task, std::string what) {
+    asio::co_spawn(io_, std::move(task), [what = std::move(what)](std::exception_ptr failure) {
+        if (!failure) {
+            return;
+        }
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "Task %s failed: %s\n", what.c_str(), e.what());
+        } catch (...) {
+            std::fprintf(stderr, "Task %s failed with an unknown error.\n", what.c_str());
+        }
+    });
+}
+
+void Runtime::shutdown() {
+    if (stopped_) {
+        return;
+    }
+    stopped_ = true;
+    work_.reset();
+    io_.stop();
+    for (auto& t : threads_) {
+        if (t.joinable() && t.get_id() != std::this_thread::get_id()) {
+            t.join();
+        } else if (t.joinable()) {
+            t.detach();
+        }
+    }
+    blocking_.stop();
+    blocking_.join();
+}
+
+}  // namespace devodiz::runtime

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <boost/asio/any_io_executor.hpp>
+#include <boost/asio/async_result.hpp>
+#include <boost/asio/awaitable.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/this_coro.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <boost/asio/use_awaitable.hpp>
+
+#include <exception>
+#include <optional>
+#include <string>
+#include <thread>
+#include <type_traits>
+#include <vector>
+
+namespace devodiz::runtime {
+
+namespace asio = boost::asio;
+
+/// The async runtime: one io_context run by a few threads for tasks, and a separate pool for
+/// blocking work (ALSA, D-Bus round trips, file I/O) so it never stalls the tasks.
+class Runtime {
+  public:
+    Runtime(unsigned task_threads, unsigned blocking_threads);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    asio::io_context& io() { return io_; }
+    asio::any_io_executor executor() { return io_.get_executor(); }
+
+    /// Starts `task` as an independent task. Whatever escapes it is logged with `what`; one
+    /// failing task never stops the runtime.
+    void spawn(asio::awaitable<void> task, std::string what);
+
+    /// Runs `fn` on the blocking pool and resumes the awaiting task with its result.
+    template <class F, class R = std::invoke_result_t<F&>>
+    asio::awaitable<R> spawn_blocking(F fn);
+
+    /// Queues `fn` on the blocking pool without waiting for it.
+    template <class F>
+    void post_blocking(F fn) {
+        asio::post(blocking_, std::move(fn));
+    }
+
+    /// Stops both pools and joins their threads; safe to call twice.
+    void shutdown();
+
+  private:
+    asio::io_context io_;
+    std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work_;
+    std::vector<std::thread> threads_;
+    asio::thread_pool blocking_;
+    bool stopped_ = false;
+};
+
+template <class F, class R>
+asio::awaitable<R> Runtime::spawn_blocking(F fn) {
+    auto resume_on = co_await asio::this_coro::executor;
+    std::optional<std::conditional_t<std::is_void_v<R>, bool, R>> result;
+    std::exception_ptr failure;
+    co_await asio::async_initiate<const asio::use_awaitable_t<>&, void()>(
+        [&, resume_on](auto handler) mutable {
+            asio::post(blocking_, [&, resume_on, handler = std::move(handler)]() mutable {
+                try {
+                    if constexpr (std::is_void_v<R>) {
+                        fn();
+                        result.emplace(true);
+                    } else {
+                        result.emplace(fn());
+                    }
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+                asio::post(resume_on, std::move(handler));
+            });
+        },
+        asio::use_awaitable);
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    if constexpr (!std::is_void_v<R>) {
+        co_return std::move(*result);
+    }
+}
+
+}  // namespace devodiz::runtime

@@ -1,0 +1,182 @@
+#include "framework/channel.hpp"
+#include "framework/delivery_queue.hpp"
+#include "framework/event_name.hpp"
+#include "framework/invoke.hpp"
+#include "framework/plugins/opener.hpp"
+#include "runtime/main_thread.hpp"
+#include "runtime/runtime.hpp"
+
+#include <glib.h>
+#include <gtest/gtest.h>
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/use_future.hpp>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+using namespace devodiz;
+using nlohmann::json;
+
+namespace {
+
+/// Iterates the default main context on this thread until `done` or about 5 s passed.
+template <class Pred>
+bool pump_until(Pred done) {
+    GMainContext* ctx = g_main_context_default();
+    g_main_context_acquire(ctx);
+    for (int i = 0; i < 5000 && !done(); ++i) {
+        g_main_context_iteration(ctx, FALSE);
+        if (!done()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    g_main_context_release(ctx);
+    return done();
+}
+
+}  // namespace
+
+TEST(EventName, AcceptsOnlyTheSafeAlphabet) {
+    struct Row {
+        const char* name;
+        bool ok;
+    } rows[] = {
+        {"state_event", true}, {"pty://output", true}, {"voice-final", true}, {"A:b/c-d_9", true},
+        {"", false},           {"with space", false},  {"quote\"", false},    {"angle<", false},
+        {"dot.name", false},   {"\xc3\xa9", false}};
+    for (const auto& r : rows) {
+        EXPECT_EQ(framework::validate_event_name(r.name).has_value(), r.ok) << r.name;
+    }
+}
+
+TEST(Channel, DecodesOnlyTheChannelForm) {
+    std::weak_ptr<framework::DeliveryQueue> none;
+    auto ok = framework::Channel::from_arg(json("__CHANNEL__:42"), none, "main");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->id(), 42u);
+    EXPECT_EQ(ok->webview_label(), "main");
+    for (const json& bad : {json(42), json("__CHANNEL__:"), json("__CHANNEL__:4x"),
+                            json("channel:1"), json(nullptr), json::object()}) {
+        EXPECT_FALSE(framework::Channel::from_arg(bad, none, "main")) << bad.dump();
+    }
+    EXPECT_FALSE(ok->send("gone")) << "sending after the queue is gone reports failure";
+}
+
+TEST(DeliveryQueue, KeepsOrderAcrossThreadsAndBatches) {
+    std::vector<framework::DeliveryQueue::Item> seen;
+    auto queue = std::make_shared<framework::DeliveryQueue>(
+        [&](std::vector<framework::DeliveryQueue::Item> items) {
+            for (auto& i : items) {
+                seen.push_back(std::move(i));
+            }
+        });
+    constexpr int k_count = 10000;
+    std::thread producer([&] {
+        for (int i = 0; i < k_count; ++i) {
+            if (i % 2 == 0) {
+                queue->push_event(std::nullopt, "burst", std::to_string(i));
+            } else {
+                queue->push_channel("main", 7, std::to_string(i));
+            }
+        }
+    });
+    producer.join();
+    ASSERT_TRUE(pump_until([&] { return seen.size() == k_count; }));
+    for (int i = 0; i < k_count; ++i) {
+        const json item = json::parse(seen[i].json);
+        ASSERT_EQ(item["p"].get<int>(), i);
+        EXPECT_EQ(item.contains("c"), i % 2 == 1);
+        EXPECT_EQ(seen[i].target.has_value(), i % 2 == 1);
+    }
+}
+
+TEST(Resolver, SettlesExactlyOnceFromAnyThread) {
+    std::vector<std::pair<bool, std::string>> answers;
+    {
+        framework::Resolver r([&](bool ok, std::string text) { answers.emplace_back(ok, text); });
+        std::vector<std::thread> racers;
+        for (int i = 0; i < 8; ++i) {
+            racers.emplace_back([r, i] {
+                if (i % 2) {
+                    r.resolve(json{{"i", i}});
+                } else {
+                    r.reject("no " + std::to_string(i));
+                }
+            });
+        }
+        for (auto& t : racers) {
+            t.join();
+        }
+        EXPECT_TRUE(r.settled());
+    }
+    ASSERT_TRUE(pump_until([&] { return !answers.empty(); }));
+    pump_until([] { return false; });  // let any stray second answer arrive
+    EXPECT_EQ(answers.size(), 1u);
+}
+
+TEST(Resolver, DroppedWithoutAnswerRejects) {
+    std::vector<std::pair<bool, std::string>> answers;
+    {
+        framework::Resolver r([&](bool ok, std::string text) { answers.emplace_back(ok, text); });
+    }
+    ASSERT_TRUE(pump_until([&] { return !answers.empty(); }));
+    EXPECT_FALSE(answers[0].first);
+}
+
+TEST(RunOnMain, InlineOnMainQueuedFromWorker) {
+    GMainContext* ctx = g_main_context_default();
+    g_main_context_acquire(ctx);  // this thread plays the main thread
+    const auto main_id = std::this_thread::get_id();
+    bool ran_inline = false;
+    runtime::run_on_main([&] { ran_inline = std::this_thread::get_id() == main_id; });
+    EXPECT_TRUE(ran_inline);
+
+    std::atomic<bool> on_main{false}, done{false};
+    std::thread worker([&] {
+        EXPECT_FALSE(runtime::is_main_thread());
+        runtime::run_on_main([&] {
+            on_main = std::this_thread::get_id() == main_id && runtime::is_main_thread();
+            done = true;
+        });
+    });
+    worker.join();
+    for (int i = 0; i < 5000 && !done; ++i) {
+        g_main_context_iteration(ctx, FALSE);
+    }
+    g_main_context_release(ctx);
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(on_main);
+}
+
+TEST(Runtime, SpawnBlockingReturnsValuesAndErrors) {
+    runtime::Runtime rt(2, 2);
+    auto task = [&]() -> boost::asio::awaitable<int> {
+        const auto io_thread = std::this_thread::get_id();
+        int v = co_await rt.spawn_blocking([] { return 41; });
+        co_await rt.spawn_blocking([] {});
+        bool threw = false;
+        try {
+            co_await rt.spawn_blocking([]() -> int { throw std::runtime_error("boom"); });
+        } catch (const std::runtime_error&) {
+            threw = true;
+        }
+        (void)io_thread;
+        co_return v + (threw ? 1 : 0);
+    };
+    auto fut = boost::asio::co_spawn(rt.io(), task(), boost::asio::use_future);
+    EXPECT_EQ(fut.get(), 42);
+    rt.shutdown();
+    rt.shutdown();  // twice is harmless
+}
+
+TEST(Opener, HandsOnlyWebMailAndPhoneLinksToTheSystem) {
+    using framework::plugins::is_external_link_scheme;
+    for (const char* yes : {"https://example.org", "HTTP://x", "mailto:a@b", "tel:+1"}) {
+        EXPECT_TRUE(is_external_link_scheme(yes)) << yes;
+    }
+    for (const char* no : {"file:///etc/passwd", "javascript:alert(1)", "devodiz://localhost/",
+                           "-h", "ftp://x", ""}) {
+        EXPECT_FALSE(is_external_link_scheme(no)) << no;
+    }
+}
