@@ -38,7 +38,7 @@ target_link_libraries(asset_store_test PRIVATE
     PkgConfig::DEVODIZ_TEST_BROTLIDEC
     GTest::gtest_main
 )
-gtest_discover_tests(asset_store_test)
+gtest_discover_tests(asset_store_test PROPERTIES LABELS "unit")
 
 add_executable(mime_type_test
     "${_devodiz_assets_root}/tests/unit/mime_type_test.cpp"
@@ -47,7 +47,7 @@ add_executable(mime_type_test
 target_compile_features(mime_type_test PRIVATE cxx_std_23)
 target_include_directories(mime_type_test PRIVATE "${_devodiz_assets_root}/src")
 target_link_libraries(mime_type_test PRIVATE GTest::gtest_main)
-gtest_discover_tests(mime_type_test)
+gtest_discover_tests(mime_type_test PROPERTIES LABELS "unit")
 
 # The packer refuses what it cannot pack, saying why.
 set(_devodiz_empty_dist "${CMAKE_CURRENT_BINARY_DIR}/pack-assets-empty-dist")
@@ -66,3 +66,8 @@ add_test(NAME pack_assets_rejects_bad_table_name
             "${CMAKE_CURRENT_BINARY_DIR}/pack-assets-bad-name-out")
 set_tests_properties(pack_assets_rejects_bad_table_name PROPERTIES
     PASS_REGULAR_EXPRESSION "is not made of letters, digits and '_'")
+set_tests_properties(
+    pack_assets_rejects_empty_dist
+    pack_assets_rejects_missing_dist
+    pack_assets_rejects_bad_table_name
+    PROPERTIES LABELS "unit")

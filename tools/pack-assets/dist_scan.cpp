@@ -17,8 +17,10 @@ std::expected<DistListing, std::string> scan_dist(const fs::path& root) {
     listing.directories.push_back(root);
     fs::recursive_directory_iterator walker{root, error};
     const fs::recursive_directory_iterator end;
+    fs::path last = root;  // where a failed step of the walk most likely stopped
     for (; !error && walker != end; walker.increment(error)) {
         const fs::directory_entry& entry = *walker;
+        last = entry.path();
         const fs::path relative = entry.path().lexically_relative(root);
         // Follows links to files; links to directories are not walked into, so a loop cannot
         // make the walk endless.
@@ -37,8 +39,8 @@ std::expected<DistListing, std::string> scan_dist(const fs::path& root) {
         }
     }
     if (error) {
-        return std::unexpected("cannot read the build output directory \"" + root.string() +
-                               "\": " + error.message());
+        return std::unexpected("cannot read \"" + last.string() +
+                               "\" in the build output directory: " + error.message());
     }
     if (listing.files.empty()) {
         return std::unexpected("the build output directory \"" + root.string() +
