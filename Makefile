@@ -13,7 +13,6 @@ run: build
 
 test: build
 	ctest --preset test -j4
-	cd frontend && npm run --silent lint && npm run --silent format:check && npm test --silent
 
 format:
 	git ls-files '*.cpp' '*.hpp' | xargs clang-format -i

@@ -123,6 +123,7 @@ void Window::destroy() {
     }
     destroyed_ = true;
     g_signal_handlers_disconnect_by_data(window_, this);
+    children_.clear();
     webview_.reset();
     gtk_widget_destroy(window_);
     core_.window_destroyed(label_);
@@ -139,6 +140,7 @@ void Window::on_destroy(GtkWidget*, gpointer self) {
     auto* w = static_cast<Window*>(self);
     if (!w->destroyed_) {
         w->destroyed_ = true;
+        w->children_.clear();
         w->webview_.reset();
         w->core_.window_destroyed(w->label_);
     }
@@ -160,6 +162,59 @@ gboolean Window::on_focus_out(GtkWidget*, GdkEvent*, gpointer self) {
         w->core_.window_event(*w, ev);
     }
     return FALSE;
+}
+
+}  // namespace devodiz::framework
+
+namespace devodiz::framework {
+namespace {
+
+void place(GtkWidget* widget, int x, int y, int width, int height) {
+    gtk_widget_set_halign(widget, GTK_ALIGN_START);
+    gtk_widget_set_valign(widget, GTK_ALIGN_START);
+    gtk_widget_set_margin_start(widget, x < 0 ? 0 : x);
+    gtk_widget_set_margin_top(widget, y < 0 ? 0 : y);
+    gtk_widget_set_size_request(widget, width < 1 ? 1 : width, height < 1 ? 1 : height);
+}
+
+}  // namespace
+
+std::expected<WebView*, std::string> Window::add_child_webview(const WebViewOptions& options, int x,
+                                                               int y, int width, int height) {
+    if (destroyed_) {
+        return std::unexpected("the window is closed");
+    }
+    if (options.label.empty()) {
+        return std::unexpected("a web view needs a label");
+    }
+    if (core_.webviews.contains(options.label) || core_.windows.contains(options.label)) {
+        return std::unexpected("a web view with the label `" + options.label + "` already exists");
+    }
+    auto view = std::make_unique<WebView>(core_, options);
+    place(view->widget(), x, y, width, height);
+    gtk_overlay_add_overlay(GTK_OVERLAY(overlay_), view->widget());
+    gtk_widget_show(view->widget());
+    WebView* raw = view.get();
+    children_.emplace(options.label, std::move(view));
+    return raw;
+}
+
+bool Window::set_child_bounds(const std::string& label, int x, int y, int width, int height) {
+    auto it = children_.find(label);
+    if (it == children_.end()) {
+        return false;
+    }
+    place(it->second->widget(), x, y, width, height);
+    return true;
+}
+
+bool Window::remove_child_webview(const std::string& label) {
+    return children_.erase(label) > 0;
+}
+
+WebView* Window::child_webview(const std::string& label) const {
+    auto it = children_.find(label);
+    return it == children_.end() ? nullptr : it->second.get();
 }
 
 }  // namespace devodiz::framework

@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 
 #include <expected>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,17 @@ class Window {
     /// Destroys the window without asking.
     void destroy();
 
+    /// Places a child web view above the window's own view at (x, y) with the given size
+    /// (logical px). Its label must be unused by every window and web view.
+    std::expected<WebView*, std::string> add_child_webview(const WebViewOptions& options, int x,
+                                                           int y, int width, int height);
+    /// Moves and resizes a child web view; false when there is none with that label.
+    bool set_child_bounds(const std::string& label, int x, int y, int width, int height);
+    /// Removes a child web view; false when there is none with that label.
+    bool remove_child_webview(const std::string& label);
+    /// The child web view with that label, or nullptr.
+    WebView* child_webview(const std::string& label) const;
+
   private:
     static gboolean on_delete_event(GtkWidget*, GdkEvent*, gpointer self);
     static void on_destroy(GtkWidget*, gpointer self);
@@ -47,6 +59,7 @@ class Window {
     GtkWidget* window_;   // owned: destroyed in destroy()
     GtkWidget* overlay_;  // owned by window_
     std::unique_ptr<WebView> webview_;
+    std::map<std::string, std::unique_ptr<WebView>> children_;
     bool destroyed_ = false;
 };
 

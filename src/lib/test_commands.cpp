@@ -98,6 +98,29 @@ void test_open_window(Invoke invoke, AppHandle& app) {
     invoke.resolver.resolve(nullptr);
 }
 
+// Answers the label the call arrived from, whatever the page put in its arguments.
+void test_whoami(Invoke invoke, AppHandle&) {
+    invoke.resolver.resolve(invoke.webview_label);
+}
+
+// Opens a child web view with an application page inside the window `parent`.
+void test_open_child(Invoke invoke, AppHandle& app) {
+    framework::Window* parent = app.window(invoke.args.value("parent", "main"));
+    if (!parent) {
+        invoke.resolver.reject("no such window");
+        return;
+    }
+    framework::WebViewOptions options;
+    options.label = invoke.args.value("label", "");
+    options.url = framework::app_url(invoke.args.value("url", "index.html"));
+    auto view = parent->add_child_webview(options, 10, 10, 300, 200);
+    if (!view) {
+        invoke.resolver.reject(view.error());
+        return;
+    }
+    invoke.resolver.resolve(nullptr);
+}
+
 void test_exit(Invoke invoke, AppHandle& app) {
     invoke.resolver.resolve(nullptr);
     app.exit(invoke.args.value("code", 0));
@@ -112,6 +135,8 @@ void add_test_commands(CommandTable& table) {
     table.emplace("test_run_on_main", test_run_on_main);
     table.emplace("test_open_window", test_open_window);
     table.emplace("test_exit", test_exit);
+    table.emplace("test_whoami", test_whoami);
+    table.emplace("test_open_child", test_open_child);
 }
 
 }  // namespace devodiz::lib

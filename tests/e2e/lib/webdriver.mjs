@@ -1,0 +1,166 @@
+// A small W3C WebDriver client over fetch, and a driver started on a private Xvfb display.
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import {
+  alive,
+  artifactsDir,
+  ensureArtifactsDir,
+  findShell,
+  freePort,
+  requireShell,
+  shellBin,
+  sleep,
+  startGroup,
+  waitFor,
+  withXvfb,
+} from './harness.mjs';
+
+const ELEMENT_KEY = 'element-6066-11e4-a52f-4a99-9e56-fbd5d1ad40cf';
+
+export class WebDriverError extends Error {
+  constructor(method, path, status, value) {
+    super(`${method} ${path} -> ${status}: ${value?.error ?? ''} ${value?.message ?? JSON.stringify(value)}`);
+    this.error = value?.error;
+  }
+}
+
+/**
+ * WebKitWebDriver on its own Xvfb display (scripts/with-xvfb), on a loopback port. The shell it
+ * launches inherits `env`, which is how each test gives the shell its stubs and variables.
+ */
+export class Driver {
+  static async start(env) {
+    requireShell();
+    const port = await freePort();
+    const group = startGroup(withXvfb, ['WebKitWebDriver', `--port=${port}`, '--host=127.0.0.1'], {
+      env,
+      name: 'WebKitWebDriver',
+    });
+    const driver = new Driver(group, `http://127.0.0.1:${port}`);
+    await waitFor(
+      async () => {
+        if (!group.running) throw new Error(`driver exited early\n${group.log()}`);
+        const res = await fetch(`${driver.base}/status`);
+        return res.ok;
+      },
+      { timeout: 20_000, interval: 100, what: 'WebKitWebDriver to listen' },
+    );
+    return driver;
+  }
+
+  constructor(group, base) {
+    this.group = group;
+    this.base = base;
+  }
+
+  async request(method, path, body) {
+    const res = await fetch(`${this.base}${path}`, {
+      method,
+      headers: body === undefined ? {} : { 'content-type': 'application/json; charset=utf-8' },
+      body: body === undefined ? undefined : JSON.stringify(body),
+      signal: AbortSignal.timeout(120_000),
+    });
+    const text = await res.text();
+    let parsed;
+    try {
+      parsed = JSON.parse(text);
+    } catch {
+      throw new WebDriverError(method, path, res.status, { message: text });
+    }
+    if (!res.ok) throw new WebDriverError(method, path, res.status, parsed.value);
+    return parsed.value;
+  }
+
+  /** Starts the shell with --automation (the driver adds the flag) and opens a session on it. */
+  async newSession() {
+    const value = await this.request('POST', '/session', {
+      capabilities: {
+        alwaysMatch: {
+          'webkitgtk:browserOptions': { binary: shellBin, args: ['--automation'] },
+        },
+      },
+    });
+    const session = new Session(this, value.sessionId, value.capabilities);
+    await session.request('POST', '/timeouts', { script: 90_000, pageLoad: 30_000, implicit: 0 });
+    session.shellPid = findShell(this.group.pid)?.pid ?? null;
+    return session;
+  }
+
+  async stop() {
+    await this.group.stop();
+  }
+}
+
+export class Session {
+  constructor(driver, id, capabilities) {
+    this.driver = driver;
+    this.id = id;
+    this.capabilities = capabilities;
+    this.shellPid = null;
+  }
+
+  request(method, path, body) {
+    return this.driver.request(method, `/session/${this.id}${path}`, body);
+  }
+
+  /** Runs `fn` (a function or its source) in the page; a returned Promise is awaited. */
+  exec(fn, ...args) {
+    const body = typeof fn === 'function' ? `return (${fn.toString()}).apply(null, arguments);` : fn;
+    return this.request('POST', '/execute/sync', { script: body, args });
+  }
+
+  /** Waits until the page's document is complete and the bridge object exists. */
+  async waitForApp(timeout = 20_000) {
+    return waitFor(
+      () =>
+        this.exec(() => document.readyState === 'complete' && typeof window.__DEVODIZ__ === 'object').catch(
+          () => false,
+        ),
+      { timeout, interval: 100, what: 'the application page and its bridge' },
+    );
+  }
+
+  async find(css) {
+    const value = await this.request('POST', '/element', { using: 'css selector', value: css });
+    return value[ELEMENT_KEY];
+  }
+
+  click(elementId) {
+    return this.request('POST', `/element/${elementId}/click`, {});
+  }
+
+  handles() {
+    return this.request('GET', '/window/handles');
+  }
+
+  currentHandle() {
+    return this.request('GET', '/window');
+  }
+
+  switchTo(handle) {
+    return this.request('POST', '/window', { handle });
+  }
+
+  /** Saves a screenshot of the current page under build/artifacts/ and returns its bytes. */
+  async screenshot(name) {
+    const b64 = await this.request('GET', '/screenshot');
+    const bytes = Buffer.from(b64, 'base64');
+    ensureArtifactsDir();
+    writeFileSync(join(artifactsDir, name), bytes);
+    return bytes;
+  }
+
+  /** Ends the session; the driver stops the shell if it still runs. Never throws. */
+  async delete() {
+    await this.request('DELETE', '').catch(() => {});
+    if (this.shellPid) {
+      await waitFor(() => !alive(this.shellPid), { timeout: 10_000, what: 'the shell to end' }).catch(() => {});
+    }
+  }
+}
+
+/** Waits until the shell process of a session has ended (it is not our child: no exit status). */
+export async function waitForShellGone(pid, timeout = 15_000) {
+  await waitFor(() => !alive(pid), { timeout, what: `shell ${pid} to exit` });
+  await sleep(50);
+}
