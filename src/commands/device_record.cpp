@@ -3,8 +3,10 @@
 namespace devodiz::commands {
 
 std::string DeviceRecord::api_text() const {
-    // nlohmann::json keeps object members in a std::map, so converting sorts every level.
-    const nlohmann::json sorted = nlohmann::json::parse(fields_.dump());
+    // nlohmann::json keeps object members in a std::map, so converting sorts every level. The
+    // intermediate text replaces ill-formed UTF-8 as the final one does, so it cannot throw.
+    const nlohmann::json sorted = nlohmann::json::parse(
+        fields_.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
     return sorted.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
@@ -14,7 +16,9 @@ DeviceRecord device_response(bool success, std::string message,
     fields["success"] = success;
     fields["message"] = std::move(message);
     if (data) {
-        fields["data"] = nlohmann::ordered_json::parse(data->dump());
+        // Through text: keeps the sorted key order of `data` at every level.
+        fields["data"] = nlohmann::ordered_json::parse(
+            data->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     }
     return DeviceRecord(std::move(fields));
 }

@@ -40,6 +40,18 @@ void Resolver::resolve(const nlohmann::json& value) const {
     state_->settle(true, std::move(text));
 }
 
+void Resolver::resolve_ordered(const nlohmann::ordered_json& value) const {
+    std::string text;
+    try {
+        text = value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    } catch (const std::exception& e) {
+        state_->settle(false,
+                       std::string("The command's answer could not be serialised: ") + e.what());
+        return;
+    }
+    state_->settle(true, std::move(text));
+}
+
 void Resolver::reject(std::string message) const {
     state_->settle(false, std::move(message));
 }

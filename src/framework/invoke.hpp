@@ -20,6 +20,8 @@ class Resolver {
     explicit Resolver(Deliver deliver);
 
     void resolve(const nlohmann::json& value) const;
+    /// Like resolve, keeping the object keys of `value` in their insertion order.
+    void resolve_ordered(const nlohmann::ordered_json& value) const;
     void reject(std::string message) const;
     bool settled() const;
 

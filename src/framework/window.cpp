@@ -49,7 +49,7 @@ Window::Window(AppCore& core, const WindowConfig& config) : core_(core), label_(
     options.url = app_url(config.url);
     options.devtools = config.devtools;
     options.transparent = config.transparent;
-    options.controlled_by_automation = core_.automation.enabled && label_ == "main";
+    options.controlled_by_automation = core_.automation.enabled;
     webview_ = std::make_unique<WebView>(core_, options);
     gtk_container_add(GTK_CONTAINER(overlay_), webview_->widget());
     if (!config.drag_drop) {

@@ -1,16 +1,167 @@
 #include "lib/command_dispatcher.hpp"
 
+#include "commands/device_command.hpp"
+#include "lib/command_args.hpp"
+#include "lib/command_handlers.hpp"
 #include "lib/command_table.hpp"
+#include "runtime/runtime.hpp"
+
+#ifdef DEVODIZ_TEST_BUILD
+#include "lib/dispatch_probe.hpp"
+#include "lib/test_commands.hpp"
+
+#include <boost/asio/steady_timer.hpp>
+#endif
+
+#include <exception>
 
 namespace devodiz::lib {
+namespace {
 
-void dispatch_command(framework::Invoke invoke, framework::AppHandle& app) {
-    const CommandTable& table = command_table();
-    if (auto it = table.find(invoke.command); it != table.end()) {
-        it->second(std::move(invoke), app);
+namespace asio = boost::asio;
+using framework::AppHandle;
+using framework::Invoke;
+using framework::Resolver;
+
+void settle(const Resolver& resolver, const CommandResult& result) {
+    if (result) {
+        resolver.resolve_ordered(*result);
+    } else {
+        resolver.reject(result.error());
+    }
+}
+
+std::expected<CommandCall, std::string> decode_call(const CommandSpec& spec, const Invoke& invoke,
+                                                    const AppHandle& app) {
+    auto args = decode_command_args(spec, invoke.args, {app.delivery(), invoke.webview_label});
+    if (!args) {
+        return std::unexpected(args.error());
+    }
+    return CommandCall{app, std::move(*args), invoke.webview_label};
+}
+
+CommandResult run_sync_handler(const SyncHandler& handler, const CommandCall& call) {
+    try {
+        return handler(call);
+    } catch (const std::exception& e) {
+        return std::unexpected(std::string(e.what()));
+    }
+}
+
+asio::awaitable<CommandResult> run_async_handler(const AsyncHandler& handler, CommandCall call) {
+    try {
+        co_return co_await handler(std::move(call));
+    } catch (const std::exception& e) {
+        co_return std::unexpected(std::string(e.what()));
+    }
+}
+
+asio::awaitable<void> finish_as_task(const AsyncHandler& handler, CommandCall call,
+                                     Resolver resolver) {
+    settle(resolver, co_await run_async_handler(handler, std::move(call)));
+}
+
+asio::awaitable<CommandResult> run_device_command(const CommandSpec& spec, CommandCall call) {
+    const auto& table = commands::device_commands();
+    auto it = table.find(spec.name);
+    if (it == table.end()) {
+        co_return std::unexpected(not_available_text(spec.name));
+    }
+    try {
+        auto record = co_await it->second(call.app, call.args.value("args"));
+        if (!record) {
+            co_return std::unexpected(record.error());
+        }
+        co_return record->command_json();
+    } catch (const std::exception& e) {
+        co_return std::unexpected(std::string(e.what()));
+    }
+}
+
+#ifdef DEVODIZ_TEST_BUILD
+std::shared_ptr<DispatchProbe> active_probe(const AppHandle& app) {
+    auto probe = app.state<DispatchProbe>();
+    return probe && probe->enabled.load() ? probe : nullptr;
+}
+#endif
+
+void dispatch_sync(const CommandSpec& spec, Invoke invoke, AppHandle& app) {
+    auto call = decode_call(spec, invoke, app);
+    if (!call) {
+        invoke.resolver.reject(call.error());
         return;
     }
-    invoke.resolver.reject("Command " + invoke.command + " not found");
+#ifdef DEVODIZ_TEST_BUILD
+    if (auto probe = active_probe(app)) {
+        invoke.resolver.resolve(probe->answer(spec, *call));
+        return;
+    }
+#endif
+    const HandlerSlot* slot = command_handlers().find(spec.name);
+    if (!slot) {
+        invoke.resolver.reject(not_available_text(spec.name));
+        return;
+    }
+    if (const auto* handler = std::get_if<SyncHandler>(slot)) {
+        settle(invoke.resolver, run_sync_handler(*handler, *call));
+        return;
+    }
+    // Decoded here, on the main thread; the handler's work goes on as a task.
+    app.runtime().spawn(
+        finish_as_task(std::get<AsyncHandler>(*slot), std::move(*call), invoke.resolver),
+        "the command " + invoke.command);
+}
+
+asio::awaitable<void> dispatch_async(const CommandSpec& spec, Invoke invoke, AppHandle app) {
+    auto call = decode_call(spec, invoke, app);
+    if (!call) {
+        invoke.resolver.reject(call.error());
+        co_return;
+    }
+#ifdef DEVODIZ_TEST_BUILD
+    if (auto probe = active_probe(app)) {
+        asio::steady_timer delay(co_await asio::this_coro::executor, probe_delay(invoke.args));
+        co_await delay.async_wait(asio::use_awaitable);
+        invoke.resolver.resolve(probe->answer(spec, *call));
+        co_return;
+    }
+#endif
+    if (spec.device) {
+        settle(invoke.resolver, co_await run_device_command(spec, std::move(*call)));
+        co_return;
+    }
+    const HandlerSlot* slot = command_handlers().find(spec.name);
+    const auto* handler = slot ? std::get_if<AsyncHandler>(slot) : nullptr;
+    if (!handler) {
+        invoke.resolver.reject(not_available_text(spec.name));
+        co_return;
+    }
+    settle(invoke.resolver, co_await run_async_handler(*handler, std::move(*call)));
+}
+
+}  // namespace
+
+std::string not_available_text(std::string_view name) {
+    return "Command " + std::string(name) + " is not available in this build";
+}
+
+void dispatch_command(Invoke invoke, AppHandle& app) {
+    const CommandSpec* spec = find_command_spec(invoke.command);
+    if (!spec) {
+#ifdef DEVODIZ_TEST_BUILD
+        if (dispatch_test_command(invoke, app)) {
+            return;
+        }
+#endif
+        invoke.resolver.reject("Command " + invoke.command + " not found");
+        return;
+    }
+    if (spec->mode == CommandMode::Sync) {
+        dispatch_sync(*spec, std::move(invoke), app);
+        return;
+    }
+    std::string what = "the command " + invoke.command;
+    app.runtime().spawn(dispatch_async(*spec, std::move(invoke), app), std::move(what));
 }
 
 }  // namespace devodiz::lib

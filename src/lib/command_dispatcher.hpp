@@ -2,10 +2,19 @@
 
 #include "framework/app.hpp"
 
+#include <string>
+#include <string_view>
+
 namespace devodiz::lib {
 
-/// Routes a page's command by name to its handler; an unknown name is rejected with
-/// "Command {name} not found".
+/// Routes a page's command by its exact name through the command table: decodes its arguments
+/// by the table entry, runs a synchronous command on the main thread now and an asynchronous one
+/// as a runtime task, and settles the call exactly once. An unknown name is rejected with
+/// "Command {name} not found"; a name whose area has no handler in this build with
+/// "Command {name} is not available in this build".
 void dispatch_command(framework::Invoke invoke, framework::AppHandle& app);
+
+/// The rejection of a table command that this build has no handler for.
+std::string not_available_text(std::string_view name);
 
 }  // namespace devodiz::lib

@@ -3,12 +3,18 @@
 #include "framework/plugins/opener.hpp"
 #include "lib/agent_exit.hpp"
 #include "lib/app_context.hpp"
+#include "lib/app_slot.hpp"
 #include "lib/command_dispatcher.hpp"
 #include "lib/rendering_env.hpp"
 #include "lib/setup_hook.hpp"
 #include "lib/startup_thread.hpp"
 #include "lib/window_events.hpp"
 #include "pty/pty_state.hpp"
+
+#ifdef DEVODIZ_TEST_BUILD
+#include "lib/bench_hooks.hpp"
+#include "lib/dispatch_probe.hpp"
+#endif
 
 #include <unistd.h>
 
@@ -44,8 +50,27 @@ void run(int argc, char** argv) {
     framework::AppBuilder builder;
     // Plugin order matters: the page scripts run in this order.
     builder.plugin(std::make_unique<framework::plugins::OpenerPlugin>());
+#ifdef DEVODIZ_TEST_BUILD
+    builder.plugin(make_bench_plugin());
+#endif
     builder.manage(std::make_shared<pty::PtyState>());
-    builder.setup(setup_hook).on_window_event(on_window_event).invoke_handler(dispatch_command);
+#ifdef DEVODIZ_TEST_BUILD
+    builder.manage(std::make_shared<DispatchProbe>());
+#endif
+    // The window-event handler gets no application handle from the framework; the setup hook,
+    // which runs before any window event is handled, hands it over.
+    auto app_slot = std::make_shared<AppSlot>();
+    builder
+        .setup([app_slot](framework::AppHandle& app) {
+            app_slot->fill(app);
+            return setup_hook(app);
+        })
+        .on_window_event([app_slot](framework::Window& window, framework::WindowEvent& event) {
+            if (auto app = app_slot->get()) {
+                on_window_event(*app, window, event);
+            }
+        })
+        .invoke_handler(dispatch_command);
 
     std::optional<std::expected<framework::Context, std::string>> context;
     auto started =

@@ -1,8 +1,36 @@
 #include "lib/setup_hook.hpp"
 
+#include "dbus_interceptor/notification_server.hpp"
+#include "framework/window.hpp"
+#include "lib/agent_launch.hpp"
+#include "lib/context_menu.hpp"
+#include "lib/monitor_changes.hpp"
+#include "runtime/main_thread.hpp"
+#include "server/spawn_server.hpp"
+#include "toplevels/tracker.hpp"
+#include "uds/event_stream.hpp"
+
+#include <cstdio>
+
 namespace devodiz::lib {
 
-std::expected<void, std::string> setup_hook(framework::AppHandle&) {
+std::expected<void, std::string> setup_hook(framework::AppHandle& app) {
+    // Only a path to the agent that cannot be formed stops the start; every other step's
+    // failure is reported by the step and the rest still runs.
+    if (auto agent = launch_agent(app); !agent) {
+        return agent;
+    }
+    server::spawn_server(app);
+    uds::start_event_stream(app);
+    if (auto tracker = toplevels::start_tracker(app); !tracker) {
+        std::fprintf(stderr, "The window tracker could not start: %s\n", tracker.error().c_str());
+        return std::unexpected("failed to spawn thread");
+    }
+    if (framework::Window* main = app.window("main")) {
+        runtime::run_on_main([app] { install_monitor_hooks(app); });
+        suppress_context_menu(main->webview());
+    }
+    dbus_interceptor::start_notification_server(app);
     return {};
 }
 

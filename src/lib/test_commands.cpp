@@ -2,13 +2,16 @@
 
 #include "framework/channel.hpp"
 #include "framework/window.hpp"
+#include "lib/dispatch_probe.hpp"
 #include "runtime/main_thread.hpp"
 #include "runtime/runtime.hpp"
 
 #include <boost/asio/post.hpp>
 
 #include <atomic>
+#include <map>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 namespace devodiz::lib {
@@ -118,6 +121,22 @@ void test_open_child(Invoke invoke, AppHandle& app) {
         invoke.resolver.reject(view.error());
         return;
     }
+    // The harness cannot reach a child's page directly: run the given script once it loaded.
+    if (auto script = invoke.args.value("script", ""); !script.empty()) {
+        auto* held = new std::string(std::move(script));
+        g_signal_connect_data(
+            (*view)->view(), "load-changed",
+            G_CALLBACK(+[](WebKitWebView* web, WebKitLoadEvent event, gpointer data) {
+                if (event != WEBKIT_LOAD_FINISHED) {
+                    return;
+                }
+                const auto* text = static_cast<std::string*>(data);
+                webkit_web_view_evaluate_javascript(web, text->c_str(), -1, nullptr, nullptr,
+                                                    nullptr, nullptr, nullptr);
+            }),
+            held, +[](gpointer data, GClosure*) { delete static_cast<std::string*>(data); },
+            GConnectFlags{});
+    }
     invoke.resolver.resolve(nullptr);
 }
 
@@ -126,17 +145,50 @@ void test_exit(Invoke invoke, AppHandle& app) {
     app.exit(invoke.args.value("code", 0));
 }
 
+// Turns the dispatcher's probe on or off ({enabled}); answers {enabled, runs}.
+void test_dispatch_probe(Invoke invoke, AppHandle& app) {
+    auto probe = app.state<DispatchProbe>();
+    if (!probe) {
+        invoke.resolver.reject("the dispatch probe is not set up");
+        return;
+    }
+    if (auto enabled = invoke.args.find("enabled"); enabled != invoke.args.end()) {
+        if (!enabled->is_boolean()) {
+            invoke.resolver.reject("`enabled` must be true or false");
+            return;
+        }
+        probe->enabled = enabled->get<bool>();
+    }
+    invoke.resolver.resolve(json{{"enabled", probe->enabled.load()}, {"runs", probe->runs.load()}});
+}
+
+using TestCommand = void (*)(Invoke, AppHandle&);
+
+const std::map<std::string_view, TestCommand>& test_commands() {
+    static const std::map<std::string_view, TestCommand> table = {
+        {"test_echo", test_echo},
+        {"test_emit_burst", test_emit_burst},
+        {"test_channel_burst", test_channel_burst},
+        {"test_run_on_main", test_run_on_main},
+        {"test_open_window", test_open_window},
+        {"test_exit", test_exit},
+        {"test_whoami", test_whoami},
+        {"test_open_child", test_open_child},
+        {"test_dispatch_probe", test_dispatch_probe},
+    };
+    return table;
+}
+
 }  // namespace
 
-void add_test_commands(CommandTable& table) {
-    table.emplace("test_echo", test_echo);
-    table.emplace("test_emit_burst", test_emit_burst);
-    table.emplace("test_channel_burst", test_channel_burst);
-    table.emplace("test_run_on_main", test_run_on_main);
-    table.emplace("test_open_window", test_open_window);
-    table.emplace("test_exit", test_exit);
-    table.emplace("test_whoami", test_whoami);
-    table.emplace("test_open_child", test_open_child);
+bool dispatch_test_command(Invoke& invoke, AppHandle& app) {
+    const auto& table = test_commands();
+    auto it = table.find(invoke.command);
+    if (it == table.end()) {
+        return false;
+    }
+    it->second(std::move(invoke), app);
+    return true;
 }
 
 }  // namespace devodiz::lib

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "lib/command_table.hpp"
+#include "framework/app.hpp"
 
 namespace devodiz::lib {
 
 /// Commands that only the test build carries: they let the harness exercise the bridge,
-/// events, channels and the main-thread hop from a real page.
-void add_test_commands(CommandTable& table);
+/// events, channels, the main-thread hop and the dispatcher from a real page. True when
+/// `invoke` named one of them (it is then settled); false leaves `invoke` untouched.
+bool dispatch_test_command(framework::Invoke& invoke, framework::AppHandle& app);
 
 }  // namespace devodiz::lib

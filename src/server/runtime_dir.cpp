@@ -1,22 +1,37 @@
 #include "server/runtime_dir.hpp"
 
+#include "server/file_descriptor.hpp"
+
+#include <fcntl.h>
+#include <glib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 namespace devodiz::server {
 
-const std::string& runtime_dir_path() {
-    static const std::string path = [] {
-        if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg && *xdg) {
-            struct stat st {};
-            if (::stat(xdg, &st) == 0 && S_ISDIR(st.st_mode)) {
-                return std::string(xdg) + "/tarni";
+std::string runtime_dir_for(const char* xdg_runtime_dir, uid_t uid) {
+    if (xdg_runtime_dir != nullptr && *xdg_runtime_dir != '\0' &&
+        g_utf8_validate(xdg_runtime_dir, -1, nullptr)) {
+        struct stat st {};
+        if (::stat(xdg_runtime_dir, &st) == 0 && S_ISDIR(st.st_mode)) {
+            std::string dir(xdg_runtime_dir);
+            if (dir.back() != '/') {
+                dir += '/';
             }
+            return dir + "tarni";
         }
-        return "/tmp/tarni-" + std::to_string(::getuid());
-    }();
+    }
+    return "/tmp/tarni-" + std::to_string(uid);
+}
+
+const std::string& runtime_dir_path() {
+    static const std::string path = runtime_dir_for(std::getenv("XDG_RUNTIME_DIR"), ::getuid());
     return path;
 }
 
@@ -28,6 +43,61 @@ const std::string& agent_sock_path() {
 const std::string& shell_sock_path() {
     static const std::string path = runtime_dir_path() + "/shell.sock";
     return path;
+}
+
+std::expected<void, std::string> prepare_runtime_dir(const std::string& dir) {
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(dir).parent_path(), ignored);
+    // Mode 0700 from the first moment: there is no window in which others may enter.
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+        return std::unexpected(std::string("cannot create it: ") + std::strerror(errno));
+    }
+    // Opened without following a link, so the checks and the mode change apply to the very
+    // directory that was checked.
+    FileDescriptor fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd) {
+        const int error = errno;
+        if (error == ELOOP || error == ENOTDIR) {
+            return std::unexpected("it is not a real directory");
+        }
+        return std::unexpected(std::string("cannot open it: ") + std::strerror(error));
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) {
+        return std::unexpected(std::string("cannot examine it: ") + std::strerror(errno));
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        return std::unexpected("it is not a real directory");
+    }
+    if (st.st_uid != ::geteuid()) {
+        return std::unexpected("it belongs to user " + std::to_string(st.st_uid));
+    }
+    if ((st.st_mode & 07777) != 0700 && ::fchmod(fd.get(), 0700) != 0 && (st.st_mode & 077) != 0) {
+        return std::unexpected(std::string("cannot make it private: ") + std::strerror(errno));
+    }
+    return {};
+}
+
+const std::expected<void, std::string>& ensure_runtime_dir() {
+    static const std::expected<void, std::string> result = [] {
+        auto prepared = prepare_runtime_dir(runtime_dir_path());
+        if (!prepared) {
+            std::fprintf(stderr,
+                         "Refusing the runtime directory %s (%s); the shell API stays off and the "
+                         "agent is not contacted.\n",
+                         runtime_dir_path().c_str(), prepared.error().c_str());
+        }
+        return prepared;
+    }();
+    return result;
+}
+
+bool runtime_dir_trusted() {
+    return ensure_runtime_dir().has_value();
+}
+
+void remove_stale_socket(const std::string& socket_path) {
+    ::unlink(socket_path.c_str());
 }
 
 }  // namespace devodiz::server

@@ -1,11 +1,21 @@
 #include "server/spawn_server.hpp"
 
-#include <cstdio>
+#include "commands/device_command.hpp"
+#include "runtime/runtime.hpp"
+#include "server/device_command_runner.hpp"
+#include "server/routes.hpp"
+#include "server/shell_api.hpp"
 
 namespace devodiz::server {
 
-void spawn_server(framework::AppHandle) {
-    std::fprintf(stderr, "The shell API is not built yet; continuing without it.\n");
+void spawn_server(framework::AppHandle app) {
+    auto service = std::make_shared<ApiService>();
+    service->find_route = route_command;
+    service->run_command = [app](std::string_view name, nlohmann::json args) {
+        return run_device_command(commands::device_commands(), app, name, std::move(args));
+    };
+    service->command_executor = app.runtime().executor();
+    start_shell_api(app.runtime().io(), std::move(service));
 }
 
 }  // namespace devodiz::server

@@ -1,7 +1,16 @@
-// Shared pieces of the end-to-end suite: where things are, private environments, process groups
+// Helpers of the end-to-end suite: where things are, private environments, process groups
 // that are always cleaned up, and small /proc readers.
-import { spawn, spawnSync } from 'node:child_process';
-import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { spawn } from 'node:child_process';
+import {
+  chmodSync,
+  existsSync,
+  mkdirSync,
+  mkdtempSync,
+  readFileSync,
+  readdirSync,
+  rmSync,
+  writeFileSync,
+} from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -22,13 +31,32 @@ export function ensureArtifactsDir() {
 /** Fails early with a clear message instead of a cascade of time-outs. */
 export function requireShell() {
   if (!existsSync(shellBin)) {
-    throw new Error(`no shell at ${shellBin}: build the test preset first (cmake --build --preset test)`);
+    throw new Error(
+      `no shell at ${shellBin}: build the test preset first (cmake --build --preset test)`,
+    );
   }
 }
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-/** Polls `probe` until it returns a truthy value; throws with `what` when `timeout` passes. */
+/** Resolves with `promise`'s value, or with `fallback` after `ms`; leaves no timer behind. */
+export function within(promise, ms, fallback = null) {
+  let timer;
+  return Promise.race([
+    promise,
+    new Promise((r) => {
+      timer = setTimeout(() => r(fallback), ms);
+    }),
+  ]).finally(() => clearTimeout(timer));
+}
+
+/** Thrown by a `waitFor` probe when waiting longer cannot help (the process died). */
+export class GiveUp extends Error {}
+
+/**
+ * Polls `probe` until it returns a truthy value; throws with `what` when `timeout` passes.
+ * Errors of the probe count as "not yet", except GiveUp, which ends the wait at once.
+ */
 export async function waitFor(probe, { timeout = 10_000, interval = 50, what = 'condition' } = {}) {
   const deadline = Date.now() + timeout;
   let last;
@@ -37,10 +65,13 @@ export async function waitFor(probe, { timeout = 10_000, interval = 50, what = '
       const value = await probe();
       if (value) return value;
     } catch (e) {
+      if (e instanceof GiveUp) throw e;
       last = e;
     }
     if (Date.now() > deadline) {
-      throw new Error(`timed out after ${timeout} ms waiting for ${what}${last ? `: ${last.message ?? last}` : ''}`);
+      throw new Error(
+        `timed out after ${timeout} ms waiting for ${what}${last ? `: ${last.message ?? last}` : ''}`,
+      );
     }
     await sleep(interval);
   }
@@ -60,7 +91,8 @@ export class TempHome {
     this.config = join(this.home, '.config');
     this.runtime = join(this.dir, 'run');
     this.bin = join(this.dir, 'bin');
-    for (const d of [this.data, this.cache, this.config, this.runtime, this.bin]) mkdirSync(d, { recursive: true });
+    for (const d of [this.data, this.cache, this.config, this.runtime, this.bin])
+      mkdirSync(d, { recursive: true });
     chmodSync(this.runtime, 0o700);
   }
 
@@ -71,7 +103,8 @@ export class TempHome {
    */
   env(extra = {}) {
     const env = { ...process.env };
-    for (const k of ['DISPLAY', 'WAYLAND_DISPLAY', 'WAYLAND_SOCKET', 'SWAYSOCK', 'XAUTHORITY']) delete env[k];
+    for (const k of ['DISPLAY', 'WAYLAND_DISPLAY', 'WAYLAND_SOCKET', 'SWAYSOCK', 'XAUTHORITY'])
+      delete env[k];
     Object.assign(env, {
       HOME: this.home,
       XDG_DATA_HOME: this.data,
@@ -138,23 +171,46 @@ export function readCalls(record) {
     });
 }
 
+// Groups still running when this process ends are stopped: on a signal, TERM first so that
+// the display scripts can clean up, then KILL; at a plain exit (only synchronous work is
+// possible there), KILL.
 const liveGroups = new Set();
-process.on('exit', () => {
+function signalLiveGroups(signal) {
   for (const pgid of liveGroups) {
     try {
-      process.kill(-pgid, 'SIGKILL');
+      process.kill(-pgid, signal);
     } catch {
       /* already gone */
     }
   }
-});
+}
+process.on('exit', () => signalLiveGroups('SIGKILL'));
+for (const [signal, code] of [
+  ['SIGINT', 130],
+  ['SIGTERM', 143],
+  ['SIGHUP', 129],
+]) {
+  process.on(signal, () => {
+    signalLiveGroups('SIGTERM');
+    setTimeout(() => process.exit(code), 2_000);
+  });
+}
 
 /**
  * Starts a command as the leader of its own process group, so that everything it starts
  * (Xvfb, sway, the driver, the shell, WebKit's processes) can be stopped together.
  */
-export function startGroup(command, args, { env = process.env, cwd = repoRoot, name = command } = {}) {
-  const child = spawn(command, args, { env, cwd, detached: true, stdio: ['ignore', 'pipe', 'pipe'] });
+export function startGroup(
+  command,
+  args,
+  { env = process.env, cwd = repoRoot, name = command } = {},
+) {
+  const child = spawn(command, args, {
+    env,
+    cwd,
+    detached: true,
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
   liveGroups.add(child.pid);
   const out = { stdout: '', stderr: '' };
   child.stdout.setEncoding('utf8').on('data', (d) => (out.stdout += d));
@@ -173,7 +229,7 @@ export function startGroup(command, args, { env = process.env, cwd = repoRoot, n
     },
     /** Waits for the leader's own exit (the rest of the group may still be winding down). */
     async wait(timeout = 30_000) {
-      const result = await Promise.race([exited, sleep(timeout).then(() => null)]);
+      const result = await within(exited, timeout);
       if (!result) throw new Error(`${name} did not exit within ${timeout} ms\n${group.log()}`);
       return result;
     },
@@ -187,19 +243,24 @@ export function startGroup(command, args, { env = process.env, cwd = repoRoot, n
         }
       };
       signalGroup('SIGTERM');
-      const gone = await Promise.race([
+      const gone = await within(
         (async () => {
           await exited;
-          await waitFor(() => groupMembers(child.pid).length === 0, { timeout: grace, what: 'group' });
+          await waitFor(() => groupMembers(child.pid).length === 0, {
+            timeout: grace,
+            what: 'group',
+          });
           return true;
         })().catch(() => false),
-        sleep(grace).then(() => false),
-      ]);
+        grace,
+        false,
+      );
       if (!gone) signalGroup('SIGKILL');
       await exited;
-      await waitFor(() => groupMembers(child.pid).length === 0, { timeout: 5_000, what: `${name} group to end` }).catch(
-        () => {},
-      );
+      await waitFor(() => groupMembers(child.pid).length === 0, {
+        timeout: 5_000,
+        what: `${name} group to end`,
+      }).catch(() => {});
       liveGroups.delete(child.pid);
     },
     log() {
@@ -288,12 +349,16 @@ export function freePort() {
   });
 }
 
+/**
+ * Starts `command` on a private Xvfb display with a private session bus, so that nothing
+ * reaches the machine's own bus and GTK does not autolaunch one that outlives the test.
+ */
+export function startOnXvfb(command, args, options = {}) {
+  return startGroup(withXvfb, ['dbus-run-session', '--', command, ...args], {
+    name: command,
+    ...options,
+  });
+}
+
 /** Counts distinct colours of an 8-bit RGB/RGBA PNG (grim's and WebDriver's), up to `limit`. */
 export { pngColours } from './png.mjs';
-
-/** Runs a command to completion and returns its output (for short tools such as swaymsg). */
-export function run(command, args, options = {}) {
-  const r = spawnSync(command, args, { encoding: 'utf8', timeout: 30_000, ...options });
-  if (r.error) throw r.error;
-  return r;
-}

@@ -30,7 +30,9 @@ export function decodePng(buffer) {
   if (!header) throw new Error('PNG without IHDR');
   const { width, height, depth, colourType, interlace } = header;
   if (depth !== 8 || ![2, 6].includes(colourType) || interlace !== 0) {
-    throw new Error(`unsupported PNG: depth ${depth}, colour type ${colourType}, interlace ${interlace}`);
+    throw new Error(
+      `unsupported PNG: depth ${depth}, colour type ${colourType}, interlace ${interlace}`,
+    );
   }
   const channels = colourType === 2 ? 3 : 4;
   const stride = width * channels;

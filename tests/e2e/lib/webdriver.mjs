@@ -7,19 +7,22 @@ import {
   ensureArtifactsDir,
   findShell,
   freePort,
+  GiveUp,
   requireShell,
   shellBin,
   sleep,
-  startGroup,
+  startOnXvfb,
   waitFor,
-  withXvfb,
 } from './harness.mjs';
 
-const ELEMENT_KEY = 'element-6066-11e4-a52f-4a99-9e56-fbd5d1ad40cf';
+// The W3C web element reference key.
+const ELEMENT_KEY = 'element-6066-11e4-a52e-4f735466cecf';
 
 export class WebDriverError extends Error {
   constructor(method, path, status, value) {
-    super(`${method} ${path} -> ${status}: ${value?.error ?? ''} ${value?.message ?? JSON.stringify(value)}`);
+    super(
+      `${method} ${path} -> ${status}: ${value?.error ?? ''} ${value?.message ?? JSON.stringify(value)}`,
+    );
     this.error = value?.error;
   }
 }
@@ -32,14 +35,11 @@ export class Driver {
   static async start(env) {
     requireShell();
     const port = await freePort();
-    const group = startGroup(withXvfb, ['WebKitWebDriver', `--port=${port}`, '--host=127.0.0.1'], {
-      env,
-      name: 'WebKitWebDriver',
-    });
+    const group = startOnXvfb('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], { env });
     const driver = new Driver(group, `http://127.0.0.1:${port}`);
     await waitFor(
       async () => {
-        if (!group.running) throw new Error(`driver exited early\n${group.log()}`);
+        if (!group.running) throw new GiveUp(`WebKitWebDriver exited early\n${group.log()}`);
         const res = await fetch(`${driver.base}/status`);
         return res.ok;
       },
@@ -71,7 +71,7 @@ export class Driver {
     return parsed.value;
   }
 
-  /** Starts the shell with --automation (the driver adds the flag) and opens a session on it. */
+  /** Starts the shell with --automation (the driver adds no argument of its own) and opens a session. */
   async newSession() {
     const value = await this.request('POST', '/session', {
       capabilities: {
@@ -105,7 +105,8 @@ export class Session {
 
   /** Runs `fn` (a function or its source) in the page; a returned Promise is awaited. */
   exec(fn, ...args) {
-    const body = typeof fn === 'function' ? `return (${fn.toString()}).apply(null, arguments);` : fn;
+    const body =
+      typeof fn === 'function' ? `return (${fn.toString()}).apply(null, arguments);` : fn;
     return this.request('POST', '/execute/sync', { script: body, args });
   }
 
@@ -113,9 +114,9 @@ export class Session {
   async waitForApp(timeout = 20_000) {
     return waitFor(
       () =>
-        this.exec(() => document.readyState === 'complete' && typeof window.__DEVODIZ__ === 'object').catch(
-          () => false,
-        ),
+        this.exec(
+          () => document.readyState === 'complete' && typeof window.__DEVODIZ__ === 'object',
+        ).catch(() => false),
       { timeout, interval: 100, what: 'the application page and its bridge' },
     );
   }
@@ -141,8 +142,27 @@ export class Session {
     return this.request('POST', '/window', { handle });
   }
 
-  /** Saves a screenshot of the current page under build/artifacts/ and returns its bytes. */
+  /**
+   * Saves a screenshot of the current page under build/artifacts/ and returns its bytes.
+   * WebKit answers the screenshot command only after the page's next paint, which an idle page
+   * never makes; a page-side timer flips one pixel's near-transparent background meanwhile.
+   */
   async screenshot(name) {
+    await this.exec(() => {
+      const dot = document.createElement('div');
+      dot.style.cssText =
+        'position:fixed;left:0;top:0;width:1px;height:1px;pointer-events:none;z-index:2147483647';
+      document.documentElement.append(dot);
+      let on = false;
+      const timer = setInterval(() => {
+        on = !on;
+        dot.style.background = on ? 'rgba(0,0,0,0.004)' : 'transparent';
+      }, 50);
+      setTimeout(() => {
+        clearInterval(timer);
+        dot.remove();
+      }, 5_000);
+    });
     const b64 = await this.request('GET', '/screenshot');
     const bytes = Buffer.from(b64, 'base64');
     ensureArtifactsDir();
@@ -154,7 +174,10 @@ export class Session {
   async delete() {
     await this.request('DELETE', '').catch(() => {});
     if (this.shellPid) {
-      await waitFor(() => !alive(this.shellPid), { timeout: 10_000, what: 'the shell to end' }).catch(() => {});
+      await waitFor(() => !alive(this.shellPid), {
+        timeout: 10_000,
+        what: 'the shell to end',
+      }).catch(() => {});
     }
   }
 }

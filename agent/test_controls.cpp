@@ -1,0 +1,115 @@
+#include "test_controls.hpp"
+
+#include <array>
+
+namespace devodiz::agent {
+namespace {
+
+std::int64_t now_ms() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+}  // namespace
+
+std::uint64_t RequestLog::record(const Request& request) {
+    const std::uint64_t id = next_id_++;
+    nlohmann::json headers = nlohmann::json::array();
+    for (const auto& [name, value] : request.headers) {
+        headers.push_back({name, value});
+    }
+    records_.push_back({{"id", id},
+                        {"method", request.method},
+                        {"target", request.target},
+                        {"headers", std::move(headers)},
+                        {"body", request.body},
+                        {"at_ms", now_ms()}});
+    return id;
+}
+
+void RequestLog::mark_client_closed(std::uint64_t id) {
+    for (auto it = records_.rbegin(); it != records_.rend(); ++it) {
+        if ((*it)["id"] == id) {
+            (*it)["client_closed_at_ms"] = now_ms();
+            return;
+        }
+    }
+}
+
+std::expected<std::string, std::string> bytes_from_json(const nlohmann::json& spec) {
+    if (spec.contains("text") && spec["text"].is_string()) {
+        return spec["text"].get<std::string>();
+    }
+    if (!spec.contains("hex") || !spec["hex"].is_string()) {
+        return std::unexpected("each piece needs \"text\" or \"hex\"");
+    }
+    const auto& hex = spec["hex"].get_ref<const std::string&>();
+    if (hex.size() % 2 != 0) {
+        return std::unexpected("\"hex\" needs an even number of digits");
+    }
+    std::string bytes;
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        const int high = hex_value(hex[i]);
+        const int low = hex_value(hex[i + 1]);
+        if (high < 0 || low < 0) {
+            return std::unexpected("\"hex\" holds a character that is not a hex digit");
+        }
+        bytes.push_back(static_cast<char>(high * 16 + low));
+    }
+    return bytes;
+}
+
+std::expected<std::vector<TimedBytes>, std::string> timed_bytes_from_json(
+    const nlohmann::json& list) {
+    if (!list.is_array()) {
+        return std::unexpected("expected a list of pieces");
+    }
+    std::vector<TimedBytes> out;
+    for (const auto& spec : list) {
+        if (!spec.is_object()) {
+            return std::unexpected("each piece must be an object");
+        }
+        auto bytes = bytes_from_json(spec);
+        if (!bytes) {
+            return std::unexpected(bytes.error());
+        }
+        const auto delay = spec.value("delay_ms", 0);
+        if (delay < 0) {
+            return std::unexpected("\"delay_ms\" must not be negative");
+        }
+        out.push_back({std::move(*bytes), std::chrono::milliseconds(delay)});
+    }
+    return out;
+}
+
+std::expected<HealthMode, std::string> health_mode_from_text(const std::string& text) {
+    static constexpr std::array<std::pair<std::string_view, HealthMode>, 5> k_modes{{
+        {"ok", HealthMode::Ok},
+        {"starting", HealthMode::Starting},
+        {"down", HealthMode::Down},
+        {"slow", HealthMode::Slow},
+        {"flapping", HealthMode::Flapping},
+    }};
+    for (const auto& [name, mode] : k_modes) {
+        if (name == text) {
+            return mode;
+        }
+    }
+    return std::unexpected("unknown health mode \"" + text +
+                           "\" (ok, starting, down, slow or flapping)");
+}
+
+}  // namespace devodiz::agent

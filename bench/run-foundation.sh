@@ -1,0 +1,177 @@
+#!/usr/bin/env bash
+# The foundation's whole-process benchmarks: the shell against a bare WebKitGTK page
+# (bench/webkit_probe) showing the same interface in the same window, side by side on one
+# private Xvfb display.
+#
+#   bench/run-foundation.sh [BUILD_DIR]      (default: build/bench)
+#   RUNS=5                 runs of each program per figure
+#   MODES="invoke paint memory"   the figures to take
+#   NICE=0                 scheduling priority of both programs (as root, e.g. -10 keeps other
+#                          work on a busy machine from disturbing the figures)
+#
+# BUILD_DIR must be a test build (DEVODIZ_TEST_BUILD=ON) holding `shell` and `webkit_probe`.
+# Each program has its own private HOME/XDG folders for the whole benchmark and one discarded
+# warm-up run first, so the figures are of a usual start, not the first ever. Every run gets a
+# private session bus and no accessibility bridge (so no run reuses a bus another one started).
+# The two programs take turns going first; the table shows the median of each. Figures:
+#   invoke  1,000 sequential round trips page -> native -> page, in 5 batches per run after
+#           100 warm-up calls: the best batch and the median batch of each run, and the CPU
+#           time all processes of the program spent per batch (it hardly moves with other
+#           work on the machine, which the wall times do)
+#   paint   process start to the first frame after DOMContentLoaded (+2 animation frames)
+#   memory  resident memory of the program and its web and network processes, 5 s idle after
+#           the first paint: summed RSS, summed PSS, and each physical page counted once
+#           ("distinct"; PSS also moves with whatever else on the machine maps the same
+#           libraries, "distinct" does not)
+set -euo pipefail
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$(cd "${1:-$repo/build/bench}" && pwd)
+runs=${RUNS:-5}
+modes=${MODES:-invoke paint memory}
+nice_level=${NICE:-0}
+shell_bin=$build/shell
+probe_bin=$build/webkit_probe
+dist=$repo/frontend/dist
+run_timeout=90  # s, one program run
+
+for f in "$shell_bin" "$probe_bin"; do
+  [[ -x $f ]] || { echo "run-foundation: $f is missing; build the test build first" >&2; exit 2; }
+done
+[[ -f $dist/index.html ]] || { echo "run-foundation: $dist has no index.html" >&2; exit 2; }
+[[ $runs =~ ^[1-9][0-9]*$ ]] || { echo "run-foundation: RUNS must be a positive number" >&2; exit 2; }
+[[ $nice_level =~ ^-?[0-9]+$ ]] || { echo "run-foundation: NICE must be a number" >&2; exit 2; }
+for mode in $modes; do
+  [[ $mode =~ ^(invoke|paint|memory)$ ]] ||
+    { echo "run-foundation: MODES may hold invoke, paint and memory, not \"$mode\"" >&2; exit 2; }
+done
+
+# Everything runs on one private display.
+if [[ -z ${DEVODIZ_BENCH_DISPLAY_READY:-} ]]; then
+  export DEVODIZ_BENCH_DISPLAY_READY=1
+  exec "$repo/scripts/with-xvfb" "$0" "$build"
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/devodiz-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+# Processes still alive that were started for the run with this HOME (the engine's helpers).
+run_processes() {
+  grep -lzxF "HOME=$1" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 || true
+}
+
+for program in shell probe; do
+  mkdir -p "$work/$program/home/.local/share" "$work/$program/home/.cache" \
+    "$work/$program/home/.config" "$work/$program/run"
+  chmod 700 "$work/$program/run"
+done
+
+# run_one PROGRAM MODE: runs `shell` or `probe` once and prints its "bench" lines.
+run_one() {
+  local program=$1 mode=$2 dir=$work/$1 pids
+  local -a command
+  if [[ $program == shell ]]; then
+    command=("$shell_bin")
+  else
+    command=("$probe_bin" "$mode" "$dist")
+  fi
+  if ! env HOME="$dir/home" XDG_DATA_HOME="$dir/home/.local/share" \
+    XDG_CACHE_HOME="$dir/home/.cache" XDG_CONFIG_HOME="$dir/home/.config" \
+    XDG_RUNTIME_DIR="$dir/run" TARNI_AGENT_MANAGED=1 WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1 \
+    NO_AT_BRIDGE=1 DEVODIZ_BENCH="$mode" \
+    nice -n "$nice_level" timeout -k 5 "$run_timeout" dbus-run-session -- "${command[@]}" \
+    >"$dir/out" 2>"$dir/err"; then
+    echo "run-foundation: $program ($mode) failed; its output:" >&2
+    cat "$dir/out" "$dir/err" >&2
+    return 1
+  fi
+  # The next run starts only when this one's web processes are gone.
+  for _ in $(seq 50); do
+    pids=$(run_processes "$dir/home")
+    [[ -z $pids ]] && break
+    sleep 0.1
+  done
+  if [[ -n $pids ]]; then
+    echo "run-foundation: stopping processes left by $program ($mode): $pids" >&2
+    kill -KILL $pids 2>/dev/null || true
+  fi
+  grep '^bench ' "$dir/out" || true
+}
+
+# value NAME < lines: the value of "bench NAME VALUE".
+value() { awk -v key="$1" '$1 == "bench" && $2 == key { print $3 }'; }
+
+median() {
+  sort -g | awk '{ v[NR] = $1 } END {
+    if (NR == 0) { print "nan"; exit }
+    if (NR % 2) { print v[(NR + 1) / 2] } else { print (v[NR / 2] + v[NR / 2 + 1]) / 2 }
+  }'
+}
+
+declare -A samples
+record() {  # record PROGRAM MODE LINES...
+  local program=$1 mode=$2 lines=$3 key v
+  local -a keys
+  case $mode in
+    invoke) keys=(invoke_best_ms invoke_median_ms invoke_cpu_ms) ;;
+    paint) keys=(paint_ms mark_setup_ms mark_committed_ms mark_loaded_ms page_dcl_ms page_frame_ms) ;;
+    memory) keys=(rss_kib pss_kib distinct_kib) ;;
+  esac
+  for key in "${keys[@]}"; do
+    v=$(value "$key" <<<"$lines")
+    if [[ -z $v ]]; then
+      echo "run-foundation: $program ($mode) printed no $key" >&2
+      return 1
+    fi
+    samples[$program.$key]+="$v"$'\n'
+  done
+}
+
+echo "run-foundation: $runs runs each on display $DISPLAY, nice $nice_level; load average $(cut -d' ' -f1-3 /proc/loadavg)" >&2
+for program in probe shell; do
+  run_one "$program" paint >/dev/null
+done
+for mode in $modes; do
+  for ((i = 1; i <= runs; i++)); do
+    if ((i % 2)); then order=(probe shell); else order=(shell probe); fi
+    for program in "${order[@]}"; do
+      lines=$(run_one "$program" "$mode")
+      record "$program" "$mode" "$lines"
+      echo "  $mode run $i $program: $(tr '\n' ' ' <<<"$lines")" >&2
+    done
+  done
+done
+echo "run-foundation: done; load average $(cut -d' ' -f1-3 /proc/loadavg)" >&2
+
+row() {  # row LABEL KEY GOAL
+  local label=$1 key=$2 goal=$3 p s
+  [[ -n ${samples[probe.$key]:-} ]] || return 0
+  p=$(printf '%s' "${samples[probe.$key]}" | median)
+  s=$(printf '%s' "${samples[shell.$key]}" | median)
+  awk -v l="$label" -v p="$p" -v s="$s" -v g="$goal" 'BEGIN {
+    r = s / p
+    printf "%-34s %12.1f %12.1f %7.3f %7s  %s\n", l, p, s, r, "<= " g, (r <= g ? "met" : "MISSED")
+  }'
+}
+
+printf '%-34s %12s %12s %7s %7s  %s\n' "median of $runs" probe shell ratio goal verdict
+row "invoke, 1,000 calls, best (ms)" invoke_best_ms 1.15
+row "invoke, 1,000 calls, median (ms)" invoke_median_ms 1.15
+row "invoke, 1,000 calls, CPU (ms)" invoke_cpu_ms 1.15
+row "start to first paint (ms)" paint_ms 1.3
+row "idle memory, distinct (KiB)" distinct_kib 1.2
+row "idle memory, PSS sum (KiB)" pss_kib 1.2
+row "idle memory, RSS sum (KiB)" rss_kib 1.2
+
+echo
+echo "where the time to the first paint goes (paint runs, medians, ms):"
+detail() {  # detail LABEL KEY
+  [[ -n ${samples[probe.$2]:-} ]] || return 0
+  printf '  %-52s probe %8.1f   shell %8.1f\n' "$1" \
+    "$(printf '%s' "${samples[probe.$2]}" | median)" "$(printf '%s' "${samples[shell.$2]}" | median)"
+}
+detail "process start -> engine context ready" mark_setup_ms
+detail "process start -> page committed" mark_committed_ms
+detail "process start -> page load finished" mark_loaded_ms
+detail "navigation start -> DOMContentLoaded (page clock)" page_dcl_ms
+detail "navigation start -> 2nd frame after it (page clock)" page_frame_ms

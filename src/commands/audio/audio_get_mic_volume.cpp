@@ -1,0 +1,23 @@
+#include "commands/audio/audio_get_mic_volume.hpp"
+
+#include "commands/audio/audio_job.hpp"
+#include "commands/audio/audio_messages.hpp"
+#include "commands/linux_native/alsa_volume.hpp"
+
+namespace devodiz::commands::audio {
+
+boost::asio::awaitable<DeviceResult> audio_get_mic_volume(framework::AppHandle app,
+                                                          nlohmann::json) {
+    co_return co_await run_audio_job(
+        app, linux_native::alsa_get_capture,
+        [](std::expected<linux_native::MixerReading, std::string> reading) {
+            if (!reading) {
+                return device_response(false, std::move(reading.error()));
+            }
+            return device_response(
+                true, mic_volume_message(reading->level, reading->muted),
+                nlohmann::json{{"level", reading->level}, {"muted", reading->muted}});
+        });
+}
+
+}  // namespace devodiz::commands::audio

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "commands/device_command.hpp"
+#include "runtime/runtime.hpp"
+
+#include <boost/asio/awaitable.hpp>
+
+#include <exception>
+#include <utility>
+
+namespace devodiz::commands::audio {
+
+/// Runs the blocking device work `job` on the runtime's blocking pool and turns its result into
+/// the command's record with `answer`. A job that ends abnormally answers `success` false with
+/// "audio task failed: " and the description of its failure; the command itself never fails.
+template <class Job, class Answer>
+boost::asio::awaitable<DeviceResult> run_audio_job(framework::AppHandle app, Job job,
+                                                   Answer answer) {
+    std::string failure;
+    try {
+        auto result = co_await app.runtime().spawn_blocking(std::move(job));
+        co_return answer(std::move(result));
+    } catch (const std::exception& e) {
+        failure = e.what();
+    } catch (...) {
+        failure = "the job ended with an unknown failure";
+    }
+    co_return device_response(false, "audio task failed: " + failure);
+}
+
+}  // namespace devodiz::commands::audio

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "commands/device_command.hpp"
+
+namespace devodiz::commands::audio {
+
+/// The sound cards as outputs: `data` {sinks: [{id, name}]} and "**Audio Outputs** (N found)";
+/// no card is a success with an empty list. `args` is not read.
+boost::asio::awaitable<DeviceResult> audio_list_sinks(framework::AppHandle app,
+                                                      nlohmann::json args);
+
+}  // namespace devodiz::commands::audio

@@ -1,0 +1,21 @@
+#include "commands/audio/audio_media_control.hpp"
+
+#include "commands/audio/audio_job.hpp"
+#include "commands/audio/media_action_option.hpp"
+#include "commands/linux_native/media_control.hpp"
+
+namespace devodiz::commands::audio {
+
+boost::asio::awaitable<DeviceResult> audio_media_control(framework::AppHandle app,
+                                                         nlohmann::json args) {
+    const auto action = media_action_option(args);
+    if (!action) {
+        co_return device_response(false, media_action_refusal());
+    }
+    // The bus calls block, so they run on the blocking pool like the mixer's.
+    co_return co_await run_audio_job(
+        app, [action = *action] { return linux_native::media_control(action); },
+        [](linux_native::Native result) { return result.to_record(); });
+}
+
+}  // namespace devodiz::commands::audio

@@ -1,0 +1,15 @@
+#include "commands/audio/audio_set_sink.hpp"
+
+#include "commands/audio/default_device_request.hpp"
+
+namespace devodiz::commands::audio {
+
+boost::asio::awaitable<DeviceResult> audio_set_sink(framework::AppHandle, nlohmann::json args) {
+    co_return device_response(
+        false, names_device(args, "sink_id")
+                   ? "Selecting a default output isn't supported natively; volume/mute are "
+                     "controlled directly."
+                   : "Sink ID or name is required");
+}
+
+}  // namespace devodiz::commands::audio

@@ -1,0 +1,15 @@
+#include "commands/audio/audio_set_source.hpp"
+
+#include "commands/audio/default_device_request.hpp"
+
+namespace devodiz::commands::audio {
+
+boost::asio::awaitable<DeviceResult> audio_set_source(framework::AppHandle, nlohmann::json args) {
+    co_return device_response(
+        false, names_device(args, "source_id")
+                   ? "Selecting a default input isn't supported natively; mic volume/mute are "
+                     "controlled directly."
+                   : "Source ID or name is required");
+}
+
+}  // namespace devodiz::commands::audio

@@ -1,0 +1,24 @@
+#include "commands/audio/audio_set_volume.hpp"
+
+#include "commands/audio/audio_job.hpp"
+#include "commands/audio/audio_messages.hpp"
+#include "commands/audio/level_option.hpp"
+#include "commands/linux_native/alsa_volume.hpp"
+
+namespace devodiz::commands::audio {
+
+boost::asio::awaitable<DeviceResult> audio_set_volume(framework::AppHandle app,
+                                                      nlohmann::json args) {
+    const std::int64_t level = level_option(args);
+    co_return co_await run_audio_job(
+        app, [level] { return linux_native::alsa_set_playback(level); },
+        [level](std::expected<void, std::string> done) {
+            if (!done) {
+                return device_response(false, std::move(done.error()));
+            }
+            return device_response(true, volume_set_message(level),
+                                   nlohmann::json{{"level", level}});
+        });
+}
+
+}  // namespace devodiz::commands::audio

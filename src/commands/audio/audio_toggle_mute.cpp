@@ -1,0 +1,20 @@
+#include "commands/audio/audio_toggle_mute.hpp"
+
+#include "commands/audio/audio_job.hpp"
+#include "commands/audio/audio_messages.hpp"
+#include "commands/linux_native/alsa_volume.hpp"
+
+namespace devodiz::commands::audio {
+
+boost::asio::awaitable<DeviceResult> audio_toggle_mute(framework::AppHandle app, nlohmann::json) {
+    co_return co_await run_audio_job(
+        app, linux_native::alsa_toggle_playback_mute, [](std::expected<bool, std::string> muted) {
+            if (!muted) {
+                return device_response(false, std::move(muted.error()));
+            }
+            return device_response(true, std::string(mute_message(*muted)),
+                                   nlohmann::json{{"muted", *muted}});
+        });
+}
+
+}  // namespace devodiz::commands::audio

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "commands/device_command.hpp"
+
+namespace devodiz::commands::audio {
+
+/// Flips the output's mute switch: `data` {muted} and "🔇 Muted" or "🔊 Unmuted". A mixer
+/// failure answers `success` false with its text.
+boost::asio::awaitable<DeviceResult> audio_toggle_mute(framework::AppHandle app,
+                                                       nlohmann::json args);
+
+}  // namespace devodiz::commands::audio

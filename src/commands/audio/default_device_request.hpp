@@ -1,0 +1,20 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string_view>
+
+namespace devodiz::commands::audio {
+
+/// True when `args` is an object whose member `key` is a text of at least one character. The
+/// value is not compared with any device: it only picks the answer's wording.
+inline bool names_device(const nlohmann::json& args, std::string_view key) {
+    if (!args.is_object()) {
+        return false;
+    }
+    const auto found = args.find(key);
+    return found != args.end() && found->is_string() &&
+           !found->get_ref<const std::string&>().empty();
+}
+
+}  // namespace devodiz::commands::audio

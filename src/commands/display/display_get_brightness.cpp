@@ -1,0 +1,21 @@
+#include "commands/display/display_get_brightness.hpp"
+
+#include "commands/linux_native/backlight_device.hpp"
+#include "commands/linux_native/brightness_level.hpp"
+#include "runtime/runtime.hpp"
+
+namespace devodiz::commands::display {
+
+boost::asio::awaitable<DeviceRecord> display_get_brightness(runtime::Runtime& runtime,
+                                                            nlohmann::json) {
+    const auto device = co_await runtime.spawn_blocking(linux_native::read_backlight);
+    if (!device) {
+        co_return device_response(false, "No backlight device found");
+    }
+    const std::int32_t percent =
+        linux_native::brightness_percent(device->brightness, device->maximum);
+    co_return device_response(true, "Brightness: " + std::to_string(percent) + "%",
+                              nlohmann::json{{"level", percent}});
+}
+
+}  // namespace devodiz::commands::display

@@ -1,0 +1,24 @@
+#include "commands/display/display_list_outputs.hpp"
+
+#include "commands/display/output_listing.hpp"
+#include "lib/run_cmd.hpp"
+
+namespace devodiz::commands::display {
+
+boost::asio::awaitable<DeviceRecord> display_list_outputs(runtime::Runtime& runtime,
+                                                          nlohmann::json) {
+    std::vector<std::string> list = {"wlr-randr"};
+    const auto run = co_await lib::run_cmd(runtime, std::move(list), lib::k_tool_timeout);
+    if (!run || !run->success) {
+        co_return device_response(false, "wlr-randr failed: " + (run ? run->err : run.error()));
+    }
+    const std::vector<OutputRecord> outputs = parse_output_listing(run->out);
+    nlohmann::json records = nlohmann::json::array();
+    for (const OutputRecord& output : outputs) {
+        records.push_back(output_record_json(output));
+    }
+    co_return device_response(true, output_listing_summary(outputs),
+                              nlohmann::json{{"outputs", std::move(records)}});
+}
+
+}  // namespace devodiz::commands::display

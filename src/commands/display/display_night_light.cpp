@@ -1,0 +1,84 @@
+#include "commands/display/display_night_light.hpp"
+
+#include "commands/display/display_options.hpp"
+#include "lib/run_cmd.hpp"
+#include "runtime/child_process.hpp"
+
+#include <unistd.h>
+
+#include <array>
+
+namespace devodiz::commands::display {
+namespace {
+
+constexpr std::array<std::string_view, 2> k_night_light_tools = {"gammastep", "wlsunset"};
+constexpr std::int64_t k_default_temperature = 3500;  // K
+
+bool succeeded(const std::expected<lib::ToolReport, std::string>& run) {
+    return run && run->success;
+}
+
+/// Ends the running night-light tools of this user. The exact name (`-x`) is matched, never the
+/// command line, which would also hit an editor that has "gammastep.conf" open. With `wait`,
+/// returns only once they are gone: a tool that still holds the outputs' gamma would make a new
+/// instance fail. Outcomes are not examined; nothing running is not a failure.
+boost::asio::awaitable<void> end_night_light(runtime::Runtime& runtime, bool wait) {
+    const std::string user = std::to_string(::geteuid());
+    for (const std::string_view tool : k_night_light_tools) {
+        std::vector<std::string> end = {"pkill", "-x", "-u", user, std::string(tool)};
+        co_await lib::run_cmd(runtime, std::move(end), lib::k_tool_timeout);
+    }
+    if (!wait) {
+        co_return;
+    }
+    for (const std::string_view tool : k_night_light_tools) {
+        std::vector<std::string> gone = {"pidwait", "-x", "-u", user, std::string(tool)};
+        co_await lib::run_cmd(runtime, std::move(gone), lib::k_tool_timeout);
+    }
+}
+
+/// Starts the tool with the shell's own streams and leaves it running; it is reaped in the
+/// background when it ends. A failed start is ignored.
+void start_detached(runtime::Runtime& runtime, std::vector<std::string> argv) {
+    auto child = runtime::Child::spawn({.argv = std::move(argv),
+                                        .in = runtime::Stdio::Inherit,
+                                        .out = runtime::Stdio::Inherit,
+                                        .err = runtime::Stdio::Inherit});
+    if (child) {
+        runtime::reap_in_background(runtime, std::move(*child));
+    }
+}
+
+}  // namespace
+
+boost::asio::awaitable<DeviceRecord> display_night_light(runtime::Runtime& runtime,
+                                                         nlohmann::json args) {
+    const std::string state = ascii_lower(text_option(args, "state"));
+    if (state == "off") {
+        co_await end_night_light(runtime, false);
+        co_return device_response(true, "Night light OFF");
+    }
+    if (state != "on") {
+        co_return device_response(false, "State must be 'on' or 'off'");
+    }
+
+    const std::string kelvin =
+        std::to_string(integer_option(args, "temperature").value_or(k_default_temperature));
+    std::vector<std::string> argv;
+    std::vector<std::string> probe_gammastep = {"which", "gammastep"};
+    std::vector<std::string> probe_wlsunset = {"which", "wlsunset"};
+    if (succeeded(co_await lib::run_cmd(runtime, std::move(probe_gammastep),
+                                        lib::k_presence_probe_timeout))) {
+        argv = {"gammastep", "-O", kelvin};
+    } else if (succeeded(co_await lib::run_cmd(runtime, std::move(probe_wlsunset),
+                                               lib::k_presence_probe_timeout))) {
+        argv = {"wlsunset", "-T", kelvin, "-t", kelvin};
+    } else {
+        co_return device_response(false, "Install gammastep or wlsunset for night light");
+    }
+    co_await end_night_light(runtime, true);
+    start_detached(runtime, std::move(argv));
+    co_return device_response(true, "Night light ON (" + kelvin + "K)");
+}
+
+}  // namespace devodiz::commands::display

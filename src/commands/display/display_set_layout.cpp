@@ -1,0 +1,50 @@
+#include "commands/display/display_set_layout.hpp"
+
+#include "commands/display/display_options.hpp"
+#include "commands/display/layout_position.hpp"
+#include "commands/display/output_sizes.hpp"
+#include "lib/run_cmd.hpp"
+
+namespace devodiz::commands::display {
+namespace {
+
+/// The current mode sizes; empty when the listing cannot be had, so defaults apply.
+boost::asio::awaitable<OutputSizes> wlr_geometries(runtime::Runtime& runtime) {
+    std::vector<std::string> list = {"wlr-randr"};
+    const auto run = co_await lib::run_cmd(runtime, std::move(list), lib::k_tool_timeout);
+    if (!run || !run->success) {
+        co_return OutputSizes{};
+    }
+    co_return parse_output_sizes(run->out);
+}
+
+}  // namespace
+
+boost::asio::awaitable<DeviceRecord> display_set_layout(runtime::Runtime& runtime,
+                                                        nlohmann::json args) {
+    const std::string output = text_option(args, "output");
+    const std::string position_word = ascii_lower(text_option(args, "position"));
+    const std::string relative_to = text_option(args, "relative_to");
+    if (output.empty() || position_word.empty() || relative_to.empty()) {
+        co_return device_response(false, "Output, position, and relative_to are required");
+    }
+    const auto position = layout_position_named(position_word);
+    if (!position) {
+        co_return device_response(false, layout_position_choices_message());
+    }
+
+    const OutputSizes sizes = co_await wlr_geometries(runtime);
+    const LayoutPlacement placement =
+        place_outputs(*position, size_of(sizes, output), size_of(sizes, relative_to));
+    // Only `output` is switched on; `relative_to` just gets its position.
+    std::vector<std::string> layout = {"wlr-randr", "--output",           output,     "--on",
+                                       "--pos",     placement.output,     "--output", relative_to,
+                                       "--pos",     placement.relative_to};
+    const auto run = co_await lib::run_cmd(runtime, std::move(layout), lib::k_tool_timeout);
+    if (!run || !run->success) {
+        co_return device_response(false, "Layout failed: " + (run ? run->err : run.error()));
+    }
+    co_return device_response(true, "Set " + output + " " + position_word + " " + relative_to);
+}
+
+}  // namespace devodiz::commands::display

@@ -1,0 +1,117 @@
+#include "commands/linux_native/bus_proxy.hpp"
+
+#include <sdbus-c++/Error.h>
+#include <sdbus-c++/IProxy.h>
+#include <sdbus-c++/Message.h>
+
+#include <cstdint>
+#include <limits>
+
+namespace devodiz::commands::linux_native {
+namespace {
+
+constexpr const char* k_properties_interface = "org.freedesktop.DBus.Properties";
+// sd-bus reads the maximum as "wait for the answer however long it takes"; 0 would mean its
+// default of 25 s.
+constexpr std::uint64_t k_no_time_limit = std::numeric_limits<std::uint64_t>::max();  // µs
+
+}  // namespace
+
+BusProxy::BusProxy(std::unique_ptr<sdbus::IProxy> proxy, std::string path, std::string interface,
+                   Reads reads)
+    : proxy_(std::move(proxy)),
+      path_(std::move(path)),
+      interface_(std::move(interface)),
+      reads_(reads) {}
+
+BusProxy::BusProxy(BusProxy&&) noexcept = default;
+BusProxy& BusProxy::operator=(BusProxy&&) noexcept = default;
+BusProxy::~BusProxy() = default;
+
+std::expected<BusProxy, BusError> BusProxy::create(SystemBus& bus, const std::string& destination,
+                                                   const std::string& path, std::string interface,
+                                                   Reads reads) {
+    try {
+        auto proxy = sdbus::createProxy(bus.connection(), destination, path);
+        return BusProxy(std::move(proxy), path, std::move(interface), reads);
+    } catch (const sdbus::Error& e) {
+        return std::unexpected(BusError::from(e));
+    } catch (const std::exception& e) {
+        return std::unexpected(BusError::local(e));
+    }
+}
+
+std::expected<std::vector<BusValue>, BusError> BusProxy::call_on(const std::string& interface,
+                                                                 const std::string& method,
+                                                                 const ArgumentWriter& arguments) {
+    try {
+        auto message = proxy_->createMethodCall(interface, method);
+        if (arguments) {
+            arguments(message);
+        }
+        auto reply = proxy_->callMethod(message, k_no_time_limit);
+        return read_bus_values(reply);
+    } catch (const sdbus::Error& e) {
+        return std::unexpected(BusError::from(e));
+    } catch (const std::exception& e) {
+        return std::unexpected(BusError::local(e));
+    }
+}
+
+std::expected<std::vector<BusValue>, BusError> BusProxy::call(const std::string& method,
+                                                              const ArgumentWriter& arguments) {
+    return call_on(interface_, method, arguments);
+}
+
+std::expected<BusValue, BusError> BusProxy::fetch_one(const std::string& name) {
+    return single_value(call_on(k_properties_interface, "Get", [&](sdbus::MethodCall& message) {
+        message << interface_ << name;
+    }));
+}
+
+std::expected<BusValue, BusError> BusProxy::property(const std::string& name) {
+    if (reads_ == Reads::each_from_the_bus) {
+        return fetch_one(name);
+    }
+    if (!all_properties_) {
+        auto all =
+            single_value(call_on(k_properties_interface, "GetAll",
+                                 [&](sdbus::MethodCall& message) { message << interface_; }));
+        if (!all) {
+            return std::unexpected(all.error());
+        }
+        all_properties_ = std::move(*all);
+    }
+    if (const BusValue* value = all_properties_->find(name)) {
+        return *value;
+    }
+    return fetch_one(name);
+}
+
+std::expected<void, BusError> BusProxy::set_property(const std::string& name,
+                                                     const ArgumentWriter& variant_value) {
+    auto reply = call_on(k_properties_interface, "Set", [&](sdbus::MethodCall& message) {
+        message << interface_ << name;
+        variant_value(message);
+    });
+    if (!reply) {
+        return std::unexpected(reply.error());
+    }
+    all_properties_.reset();
+    return {};
+}
+
+std::expected<BusValue, BusError> single_value(
+    std::expected<std::vector<BusValue>, BusError> reply) {
+    if (!reply) {
+        return std::unexpected(std::move(reply.error()));
+    }
+    if (reply->size() != 1) {
+        return std::unexpected(BusError{
+            "org.freedesktop.DBus.Error.InvalidSignature",
+            "The reply holds " + std::to_string(reply->size()) + " values where one was expected"});
+    }
+    return std::move(reply->front());
+}
+
+}  // namespace devodiz::commands::linux_native

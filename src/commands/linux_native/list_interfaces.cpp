@@ -1,0 +1,60 @@
+#include "commands/linux_native/network_failure.hpp"
+#include "commands/linux_native/network_operations.hpp"
+#include "commands/linux_native/nm_access.hpp"
+#include "runtime/runtime.hpp"
+
+namespace devodiz::commands::linux_native {
+namespace {
+
+std::string device_kind(const BusResult<std::uint32_t>& type) {
+    if (!type) {
+        return "other";
+    }
+    switch (*type) {
+        case nm::k_type_ethernet:
+            return "ethernet";
+        case nm::k_type_wifi:
+            return "wifi";
+        case nm::k_type_bluetooth:
+            return "bluetooth";
+        default:
+            return "other";
+    }
+}
+
+Native read_interfaces() {
+    auto bus = SystemBus::open();
+    if (!bus) {
+        return bus_failure(k_bus_unavailable, bus.error());
+    }
+    auto root = NetworkManagerProxy::create(*bus);
+    if (!root) {
+        return bus_failure(k_nm_unavailable, root.error());
+    }
+    // A failed listing reads as no devices.
+    const auto paths = root->get_devices().value_or(std::vector<std::string>{});
+    nlohmann::json interfaces = nlohmann::json::array();
+    for (const auto& path : paths) {
+        auto device = NmDeviceProxy::create(*bus, path);
+        if (!device) {
+            continue;
+        }
+        const std::string name = device->interface_name().value_or("");
+        const std::string kind = device_kind(device->device_type());
+        const std::uint32_t state = device->state().value_or(0);
+        interfaces.push_back({{"active", state == nm::k_state_activated},
+                              {"device", name},
+                              {"state", state},
+                              {"type", kind}});
+    }
+    std::string message = "**Interfaces** (" + std::to_string(interfaces.size()) + " found)";
+    return Native::ok(std::move(message), nlohmann::json{{"interfaces", std::move(interfaces)}});
+}
+
+}  // namespace
+
+NativeTask list_interfaces(runtime::Runtime& runtime) {
+    co_return co_await runtime.spawn_blocking(read_interfaces);
+}
+
+}  // namespace devodiz::commands::linux_native

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "commands/linux_native/bus_error.hpp"
+#include "commands/linux_native/bus_proxy.hpp"
+#include "commands/linux_native/system_bus.hpp"
+
+#include <cstdint>
+#include <expected>
+#include <string>
+
+namespace devodiz::commands::linux_native {
+
+/// logind's object for the caller's own session ("/org/freedesktop/login1/session/auto") on a
+/// command's system-bus connection, which must outlive it. Blocking: use from the blocking pool.
+class LogindSessionProxy {
+  public:
+    /// Reads no property and sends nothing; fails only on the library's side.
+    static std::expected<LogindSessionProxy, BusError> create(SystemBus& bus);
+
+    /// `SetBrightness(subsystem, name, level)`, waiting for the reply however long it takes.
+    std::expected<void, BusError> set_brightness(const std::string& subsystem,
+                                                 const std::string& name, std::uint32_t level);
+
+  private:
+    explicit LogindSessionProxy(BusProxy session) : session_(std::move(session)) {}
+
+    BusProxy session_;
+};
+
+}  // namespace devodiz::commands::linux_native

@@ -1,0 +1,63 @@
+#include "commands/linux_native/set_brightness.hpp"
+
+#include "commands/linux_native/backlight_device.hpp"
+#include "commands/linux_native/brightness_level.hpp"
+#include "commands/linux_native/logind_session_proxy.hpp"
+#include "runtime/unique_fd.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace devodiz::commands::linux_native {
+namespace {
+
+/// Replaces the attribute's content with `digits` (no line end); false on any failure.
+bool write_attribute(const std::filesystem::path& path, const std::string& digits) {
+    runtime::UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!fd) {
+        return false;
+    }
+    std::size_t written = 0;
+    while (written < digits.size()) {
+        const ssize_t n = ::write(fd.get(), digits.data() + written, digits.size() - written);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    return ::close(fd.release()) == 0;
+}
+
+}  // namespace
+
+Native set_brightness(std::int64_t level) {
+    const auto device = read_backlight();
+    if (!device) {
+        return Native::err("No backlight device found");
+    }
+    const std::uint32_t raw = raw_brightness(level, device->maximum);
+    const nlohmann::json data = {{"level", level}};
+    const std::string applied = "Brightness set to " + std::to_string(level) + "%";
+    if (write_attribute(backlight_class_dir() / device->name / "brightness", std::to_string(raw))) {
+        return Native::ok(applied, data);
+    }
+    auto bus = SystemBus::open();
+    if (!bus) {
+        return Native::err("D-Bus system bus unavailable: " + bus.error().text());
+    }
+    auto session = LogindSessionProxy::create(*bus);
+    if (!session) {
+        return Native::err("logind unavailable: " + session.error().text());
+    }
+    if (auto set = session->set_brightness("backlight", device->name, raw); !set) {
+        return Native::err("Failed to set brightness: " + set.error().text());
+    }
+    return Native::ok(applied, data);
+}
+
+}  // namespace devodiz::commands::linux_native

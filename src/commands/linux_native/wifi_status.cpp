@@ -1,0 +1,97 @@
+#include "commands/linux_native/network_failure.hpp"
+#include "commands/linux_native/network_operations.hpp"
+#include "commands/linux_native/nm_access.hpp"
+#include "commands/linux_native/nm_values.hpp"
+#include "runtime/runtime.hpp"
+
+namespace devodiz::commands::linux_native {
+namespace {
+
+/// The SSID of the device's active access point; empty when there is none or it is unreadable.
+std::string active_ssid(SystemBus& bus, const std::string& device) {
+    auto wireless = NmWirelessProxy::create(bus, device);
+    if (!wireless) {
+        return "";
+    }
+    auto access_point_path = wireless->active_access_point();
+    if (!access_point_path || *access_point_path == nm::k_no_object) {
+        return "";
+    }
+    auto access_point = NmAccessPointProxy::create(bus, *access_point_path);
+    if (!access_point) {
+        return "";
+    }
+    auto ssid = access_point->ssid();
+    return ssid ? ssid_text(*ssid) : "";
+}
+
+Native status_answer(bool wifi_on, std::optional<std::uint32_t> device_state,
+                     const std::string& ssid) {
+    const bool connected =
+        !ssid.empty() && (!device_state || *device_state == nm::k_state_activated);
+    const bool connecting = device_state && *device_state >= nm::k_state_prepare &&
+                            *device_state <= nm::k_state_secondaries;
+
+    std::string state = "disconnected";
+    if (!wifi_on) {
+        state = "off";
+    } else if (connected) {
+        state = "connected";
+    } else if (connecting) {
+        state = "connecting";
+    } else if (device_state == nm::k_state_unavailable) {
+        state = "enabling";
+    }
+
+    // The message puts connection before the radio, unlike the state: a radio reported off with
+    // a device still activated reads "off" beside "Connected to".
+    std::string message = "WiFi: Off";
+    if (connected) {
+        message = "WiFi: Connected to " + ssid;
+    } else if (connecting) {
+        message = "WiFi: Connecting to " + (ssid.empty() ? std::string("network") : ssid);
+    } else if (wifi_on) {
+        message = "WiFi: Not connected";
+    }
+
+    nlohmann::json data = {
+        {"active_network", connected ? nlohmann::json(ssid) : nlohmann::json(nullptr)},
+        {"connected", connected},
+        {"connecting", connecting},
+        {"device_state", device_state ? nlohmann::json(*device_state) : nlohmann::json(nullptr)},
+        {"ssid", ssid},
+        {"state", state},
+        {"wifi_on", wifi_on},
+    };
+    return Native::ok(std::move(message), std::move(data));
+}
+
+Native read_wifi_status() {
+    auto bus = SystemBus::open();
+    if (!bus) {
+        return bus_failure(k_bus_unavailable, bus.error());
+    }
+    auto root = NetworkManagerProxy::create(*bus);
+    if (!root) {
+        return bus_failure(k_nm_unavailable, root.error());
+    }
+    auto wifi_on = root->wireless_enabled();
+    if (!wifi_on) {
+        return bus_failure("Wi-Fi state unavailable: ", wifi_on.error());
+    }
+    std::optional<std::uint32_t> device_state;
+    std::string ssid;
+    if (auto device = wifi_device(*bus)) {
+        device_state = wifi_device_state(*bus, *device);
+        ssid = active_ssid(*bus, *device);
+    }
+    return status_answer(*wifi_on, device_state, ssid);
+}
+
+}  // namespace
+
+NativeTask wifi_status(runtime::Runtime& runtime) {
+    co_return co_await runtime.spawn_blocking(read_wifi_status);
+}
+
+}  // namespace devodiz::commands::linux_native

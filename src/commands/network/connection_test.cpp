@@ -1,0 +1,17 @@
+#include "commands/network/network_commands.hpp"
+
+#include "commands/network/connectivity_probe.hpp"
+
+namespace devodiz::commands::network {
+
+NetworkCommandTask connection_test(AppHandle app, nlohmann::json) {
+    // Reads nothing from `args`; the outcome is in `data` only.
+    const ProbeResult result =
+        co_await probe_connectivity(app.runtime(), connection_probe_target());
+    co_return device_response(
+        true, "Connection test",
+        nlohmann::json{
+            {"dns_ms", result.dns_ms}, {"dns_ok", result.dns_ok}, {"ping_ok", result.ping_ok}});
+}
+
+}  // namespace devodiz::commands::network

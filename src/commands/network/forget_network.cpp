@@ -1,0 +1,17 @@
+#include "commands/network/network_commands.hpp"
+
+#include "commands/linux_native/network_operations.hpp"
+#include "commands/network/network_args.hpp"
+#include "runtime/runtime.hpp"
+
+namespace devodiz::commands::network {
+
+NetworkCommandTask forget_network(AppHandle app, nlohmann::json args) {
+    auto ssid = ssid_argument(args);
+    if (!ssid) {
+        co_return device_response(false, "SSID required");
+    }
+    co_return (co_await linux_native::forget_network(app.runtime(), std::move(*ssid))).to_record();
+}
+
+}  // namespace devodiz::commands::network

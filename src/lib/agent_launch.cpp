@@ -1,0 +1,78 @@
+#include "lib/agent_launch.hpp"
+
+#include "lib/agent_exit.hpp"
+#include "lib/agent_output.hpp"
+#include "runtime/child_process.hpp"
+#include "runtime/line_pump.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+
+namespace devodiz::lib {
+namespace {
+
+constexpr auto k_pause_after_pkill = std::chrono::milliseconds(300);
+
+#ifdef DEVODIZ_TEST_BUILD
+// Lets the harness prove that an unknown own path stops the start.
+bool own_path_hidden_for_test() {
+    const char* v = std::getenv("DEVODIZ_TEST_HIDE_SELF_EXE");
+    return v && std::string_view(v) == "1";
+}
+#else
+constexpr bool own_path_hidden_for_test() {
+    return false;
+}
+#endif
+
+}  // namespace
+
+std::string sidecar_path_beside(std::string_view own_executable) {
+    return (std::filesystem::path(own_executable).parent_path() / "devodiz-agent").string();
+}
+
+std::expected<std::string, std::string> sidecar_path() {
+    std::error_code ec;
+    const auto own = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || own.empty() || own_path_hidden_for_test()) {
+        return std::unexpected("failed to create devodiz-agent sidecar command");
+    }
+    return sidecar_path_beside(own.string());
+}
+
+std::expected<void, std::string> launch_agent(framework::AppHandle& app) {
+    if (agent_is_managed()) {
+        std::printf("Agent is systemd-managed; skipping sidecar spawn.\n");
+        std::fflush(stdout);
+        return {};
+    }
+    // Kills every process whose command line names the agent, one left from an earlier run too.
+    (void)runtime::run_and_wait({"pkill", "-9", "-f", "devodiz-agent"});
+    std::this_thread::sleep_for(k_pause_after_pkill);
+
+    auto path = sidecar_path();
+    if (!path) {
+        return std::unexpected(path.error());
+    }
+    auto agent = runtime::spawn_line_pump(
+        app.runtime(), {.argv = {*path}, .in = runtime::Stdio::Pipe}, agent_output_pump());
+    if (!agent) {
+        std::fprintf(stderr,
+                     "Failed to spawn devodiz-agent sidecar (it may not be signed properly): %s\n",
+                     agent.error().message.c_str());
+        std::fflush(stderr);
+        return {};
+    }
+    std::printf("Production mode: devodiz-agent sidecar launched.\n");
+    std::fflush(stdout);
+    // Closing the writing end of its standard input: the agent reads end of file at once. The
+    // pump keeps the process itself and reaps it when it ends.
+    agent->stdin_pipe.reset();
+    return {};
+}
+
+}  // namespace devodiz::lib

@@ -1,0 +1,55 @@
+#include "lib/command_handlers.hpp"
+
+#include "lib/command_table.hpp"
+#include "lib/host_registry.hpp"
+
+#include <cstdio>
+
+namespace devodiz::lib {
+
+void CommandHandlers::add(std::string_view name, SyncHandler handler) {
+    add_slot(name, HandlerSlot(std::in_place_type<SyncHandler>, std::move(handler)));
+}
+
+void CommandHandlers::add(std::string_view name, AsyncHandler handler) {
+    add_slot(name, HandlerSlot(std::in_place_type<AsyncHandler>, std::move(handler)));
+}
+
+void CommandHandlers::add_slot(std::string_view name, HandlerSlot slot) {
+    const CommandSpec* spec = find_command_spec(name);
+    std::string why;
+    if (!spec) {
+        why = "is not a command of the table";
+    } else if (spec->device) {
+        why = "is a device command, served from the device command table";
+    } else if (spec->mode == CommandMode::Async && std::holds_alternative<SyncHandler>(slot)) {
+        why = "is asynchronous and needs an asynchronous handler";
+    } else if (slots_.contains(name)) {
+        why = "has a handler already";
+    }
+    if (!why.empty()) {
+        problems_.push_back("The command " + std::string(name) + " " + why + ".");
+        return;
+    }
+    slots_.emplace(std::string(name), std::move(slot));
+}
+
+const HandlerSlot* CommandHandlers::find(std::string_view name) const {
+    auto it = slots_.find(name);
+    return it == slots_.end() ? nullptr : &it->second;
+}
+
+const CommandHandlers& command_handlers() {
+    static const CommandHandlers handlers = [] {
+        CommandHandlers h;
+        // One line per area; each area's registry lives in its own folder.
+        register_host_commands(h);
+        for (const auto& problem : h.problems()) {
+            std::fprintf(stderr, "%s\n", problem.c_str());
+        }
+        return h;
+    }();
+    return handlers;
+}
+
+}  // namespace devodiz::lib

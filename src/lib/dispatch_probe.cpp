@@ -1,0 +1,23 @@
+#include "lib/dispatch_probe.hpp"
+
+#include "runtime/main_thread.hpp"
+
+namespace devodiz::lib {
+
+nlohmann::json DispatchProbe::answer(const CommandSpec& spec, const CommandCall& call) {
+    runs.fetch_add(1);
+    return {{"command", std::string(spec.name)},
+            {"mode", spec.mode == CommandMode::Sync ? "S" : "A"},
+            {"mainThread", runtime::is_main_thread()},
+            {"args", call.args.describe()}};
+}
+
+std::chrono::milliseconds probe_delay(const nlohmann::json& raw_args) {
+    auto it = raw_args.find("__probeDelayMs");
+    if (it == raw_args.end() || !it->is_number_unsigned()) {
+        return std::chrono::milliseconds(0);
+    }
+    return std::chrono::milliseconds(it->get<std::uint64_t>());
+}
+
+}  // namespace devodiz::lib

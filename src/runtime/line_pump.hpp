@@ -1,0 +1,37 @@
+#pragma once
+
+#include "runtime/child_process.hpp"
+
+#include <expected>
+#include <functional>
+#include <string>
+
+namespace devodiz::runtime {
+
+class Runtime;
+
+enum class OutputStream { Stdout, Stderr };
+
+/// What a pumped child reports, from runtime tasks. Lines of one stream arrive in order; the two
+/// streams are not ordered against each other; `on_exit` comes last, after both streams ended.
+/// The callbacks are never called concurrently with each other.
+struct OutputEvents {
+    /// The bytes of one line, with its own line end (see LineSplitter).
+    std::function<void(OutputStream, std::string line)> on_line;
+    /// Reading a stream failed; that stream is treated as ended.
+    std::function<void(OutputStream, std::string error)> on_error;
+    std::function<void(ExitStatus)> on_exit;
+};
+
+/// A child started by `spawn_line_pump`; the pump owns and reaps the process itself.
+struct PumpedChild {
+    pid_t pid = -1;
+    UniqueFd stdin_pipe;  // the writing end of its standard input when the spec asked for a pipe
+};
+
+/// Starts `spec` with standard output and standard error on pipes (whatever the spec says for
+/// them) and pumps both, line by line, into `events` until the child has ended and is reaped.
+std::expected<PumpedChild, SpawnError> spawn_line_pump(Runtime& runtime, ChildSpec spec,
+                                                       OutputEvents events);
+
+}  // namespace devodiz::runtime

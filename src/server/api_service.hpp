@@ -1,0 +1,35 @@
+#pragma once
+
+#include <boost/asio/any_io_executor.hpp>
+#include <boost/asio/awaitable.hpp>
+#include <nlohmann/json.hpp>
+
+#include <expected>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace devodiz::server {
+
+/// What a command gives back: the record as the shell API writes it (compact, keys sorted), or
+/// the command's error text.
+using CommandOutcome = std::expected<std::string, std::string>;
+
+/// The command routed at exactly this path, or nothing. The view must outlive the server.
+using RouteLookup = std::function<std::optional<std::string_view>(std::string_view path)>;
+
+/// Runs the command `command` with `args` to its end.
+using CommandRunner = std::function<boost::asio::awaitable<CommandOutcome>(std::string_view command,
+                                                                           nlohmann::json args)>;
+
+/// What the server serves: the routes and the commands behind them. The shell builds it from the
+/// route table and the device commands; tests build it from fakes. Shared read-only by every
+/// connection.
+struct ApiService {
+    RouteLookup find_route;
+    CommandRunner run_command;
+    boost::asio::any_io_executor command_executor;  // each command runs there as its own task
+};
+
+}  // namespace devodiz::server

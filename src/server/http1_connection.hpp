@@ -1,0 +1,20 @@
+#pragma once
+
+#include "server/api_service.hpp"
+#include "server/unix_socket.hpp"
+
+#include <boost/asio/awaitable.hpp>
+
+#include <memory>
+#include <string>
+
+namespace devodiz::server {
+
+/// Serves HTTP/1.0 and HTTP/1.1 on `socket`, one request after another in the order they arrive
+/// (pipelined requests are answered in order), until the client closes or asks to close, or a
+/// request leaves the connection unusable. `received` holds the bytes already read from it.
+/// Connection errors end the connection quietly.
+boost::asio::awaitable<void> serve_http1(UnixSocket socket, std::string received,
+                                         std::shared_ptr<const ApiService> service);
+
+}  // namespace devodiz::server

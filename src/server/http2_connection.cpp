@@ -1,0 +1,400 @@
+#include "server/http2_connection.hpp"
+
+#include "server/handle_request.hpp"
+#include "server/http_limits.hpp"
+#include "server/task_failure.hpp"
+
+#include <nghttp2/nghttp2.h>
+#include <boost/asio/as_tuple.hpp>
+#include <boost/asio/buffer.hpp>
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/asio/write.hpp>
+
+#include <array>
+#include <cstring>
+#include <unordered_map>
+
+namespace devodiz::server {
+namespace {
+
+namespace asio = boost::asio;
+
+constexpr auto k_await = asio::as_tuple(asio::use_awaitable);
+constexpr std::size_t k_read_chunk = 16 * 1024;   // bytes read from the socket at a time
+constexpr std::size_t k_write_batch = 64 * 1024;  // bytes of frames gathered into one write
+
+// One request stream. Lives in the connection's table from its first header to its close, and
+// as long as its task runs. Its task starts once the request can be answered: at once for a
+// method that is refused unread, else when the body is complete or has failed.
+struct Stream {
+    explicit Stream(std::int32_t stream_id) : id(stream_id) {}
+
+    std::int32_t id;
+    std::string method;
+    std::string path;
+    std::size_t header_bytes = 0;
+    std::string body;
+    bool headers_done = false;   // the request's header block is in
+    bool started = false;        // its task has been spawned
+    bool body_complete = false;  // END_STREAM seen
+    bool body_failed = false;    // over the limit, or the stream closed before its end
+    bool closed = false;         // nghttp2 has closed the stream; nothing may be sent
+    std::string response;
+    std::size_t response_sent = 0;  // bytes of `response` handed to nghttp2
+};
+
+struct SessionDeleter {
+    void operator()(nghttp2_session* session) const { nghttp2_session_del(session); }
+};
+
+struct CallbacksDeleter {
+    void operator()(nghttp2_session_callbacks* callbacks) const {
+        nghttp2_session_callbacks_del(callbacks);
+    }
+};
+
+class Http2Connection : public std::enable_shared_from_this<Http2Connection> {
+  public:
+    Http2Connection(UnixSocket socket, std::shared_ptr<const ApiService> service)
+        : socket_(std::move(socket)),
+          service_(std::move(service)),
+          writer_wakeup_(socket_.get_executor()) {}
+
+    asio::awaitable<void> run(std::string received);
+
+  private:
+    bool open_session();
+    bool feed(const std::uint8_t* data, std::size_t size);
+    asio::awaitable<void> write_loop();
+    asio::awaitable<void> serve_stream(std::shared_ptr<Stream> stream);
+    static asio::awaitable<std::optional<std::string>> read_body(std::shared_ptr<Stream> stream);
+    // Spawns the stream's task once it can be answered; false when that fails.
+    bool start_when_ready(const std::shared_ptr<Stream>& stream);
+    void submit(Stream& stream, ApiResponse answer);
+    void wake_writer() { writer_wakeup_.cancel(); }
+    Stream* stream_of(std::int32_t id);
+
+    // nghttp2 callbacks; `user_data` is the connection. They run inside `feed` or the writer's
+    // send, on the connection's strand, and never throw.
+    static int on_begin_headers(nghttp2_session*, const nghttp2_frame* frame, void* user_data);
+    static int on_header(nghttp2_session*, const nghttp2_frame* frame, const std::uint8_t* name,
+                         std::size_t name_size, const std::uint8_t* value, std::size_t value_size,
+                         std::uint8_t flags, void* user_data);
+    static int on_frame_recv(nghttp2_session*, const nghttp2_frame* frame, void* user_data);
+    static int on_data_chunk_recv(nghttp2_session*, std::uint8_t flags, std::int32_t stream_id,
+                                  const std::uint8_t* data, std::size_t size, void* user_data);
+    static int on_stream_close(nghttp2_session*, std::int32_t stream_id, std::uint32_t error_code,
+                               void* user_data);
+    static ssize_t read_response(nghttp2_session*, std::int32_t stream_id, std::uint8_t* buf,
+                                 std::size_t length, std::uint32_t* data_flags,
+                                 nghttp2_data_source* source, void* user_data);
+
+    void body_ended(Stream& stream, bool complete);
+
+    UnixSocket socket_;
+    std::shared_ptr<const ApiService> service_;
+    std::unordered_map<std::int32_t, std::shared_ptr<Stream>> streams_;
+    asio::steady_timer writer_wakeup_;
+    bool closing_ = false;
+    // Last, so it goes first: nothing nghttp2 might still touch is freed before it.
+    std::unique_ptr<nghttp2_session, SessionDeleter> session_;
+};
+
+bool Http2Connection::open_session() {
+    nghttp2_session_callbacks* raw_callbacks = nullptr;
+    if (nghttp2_session_callbacks_new(&raw_callbacks) != 0) {
+        return false;
+    }
+    std::unique_ptr<nghttp2_session_callbacks, CallbacksDeleter> callbacks(raw_callbacks);
+    nghttp2_session_callbacks_set_on_begin_headers_callback(callbacks.get(), on_begin_headers);
+    nghttp2_session_callbacks_set_on_header_callback(callbacks.get(), on_header);
+    nghttp2_session_callbacks_set_on_frame_recv_callback(callbacks.get(), on_frame_recv);
+    nghttp2_session_callbacks_set_on_data_chunk_recv_callback(callbacks.get(), on_data_chunk_recv);
+    nghttp2_session_callbacks_set_on_stream_close_callback(callbacks.get(), on_stream_close);
+
+    nghttp2_session* raw_session = nullptr;
+    if (nghttp2_session_server_new(&raw_session, callbacks.get(), this) != 0) {
+        return false;
+    }
+    session_.reset(raw_session);
+    const std::array<nghttp2_settings_entry, 1> settings{{
+        {NGHTTP2_SETTINGS_MAX_HEADER_LIST_SIZE, static_cast<std::uint32_t>(k_max_header_bytes)},
+    }};
+    return nghttp2_submit_settings(session_.get(), NGHTTP2_FLAG_NONE, settings.data(),
+                                   settings.size()) == 0;
+}
+
+bool Http2Connection::feed(const std::uint8_t* data, std::size_t size) {
+    const ssize_t used = nghttp2_session_mem_recv(session_.get(), data, size);
+    wake_writer();  // settings acknowledgements, window updates, refusals
+    return used >= 0;
+}
+
+asio::awaitable<void> Http2Connection::run(std::string received) {
+    if (!open_session()) {
+        co_return;
+    }
+    auto self = shared_from_this();
+    asio::co_spawn(socket_.get_executor(), write_loop(), log_task_failure("HTTP/2 writer"));
+
+    bool open = feed(reinterpret_cast<const std::uint8_t*>(received.data()), received.size());
+    std::array<std::uint8_t, k_read_chunk> chunk{};
+    while (open && (nghttp2_session_want_read(session_.get()) != 0 ||
+                    nghttp2_session_want_write(session_.get()) != 0)) {
+        auto [error, size] = co_await socket_.async_read_some(asio::buffer(chunk), k_await);
+        if (error) {
+            break;
+        }
+        open = feed(chunk.data(), size);
+    }
+    closing_ = true;
+    wake_writer();
+}
+
+asio::awaitable<void> Http2Connection::write_loop() {
+    auto self = shared_from_this();
+    std::string batch;
+    for (;;) {
+        batch.clear();
+        while (batch.size() < k_write_batch) {
+            const std::uint8_t* frames = nullptr;
+            const ssize_t size = nghttp2_session_mem_send(session_.get(), &frames);
+            if (size < 0) {
+                closing_ = true;
+                break;
+            }
+            if (size == 0) {
+                break;
+            }
+            batch.append(reinterpret_cast<const char*>(frames), static_cast<std::size_t>(size));
+        }
+        if (!batch.empty()) {
+            if (auto [error, size] =
+                    co_await asio::async_write(socket_, asio::buffer(batch), k_await);
+                error) {
+                break;
+            }
+            continue;
+        }
+        if (closing_ || (nghttp2_session_want_read(session_.get()) == 0 &&
+                         nghttp2_session_want_write(session_.get()) == 0)) {
+            break;
+        }
+        writer_wakeup_.expires_at(asio::steady_timer::time_point::max());
+        co_await writer_wakeup_.async_wait(k_await);
+    }
+    // Ends the reader too, if it still waits; streams still running find `closing_` set.
+    closing_ = true;
+    boost::system::error_code ignored;
+    socket_.shutdown(UnixSocket::shutdown_both, ignored);
+    socket_.close(ignored);
+}
+
+asio::awaitable<void> Http2Connection::serve_stream(std::shared_ptr<Stream> stream) {
+    auto self = shared_from_this();
+    ApiRequest request{
+        .method = stream->method,
+        .target = stream->path,
+        .read_body = [stream] { return read_body(stream); },
+    };
+    ApiResponse answer = co_await handle_request(*service_, std::move(request));
+    submit(*stream, std::move(answer));
+}
+
+asio::awaitable<std::optional<std::string>> Http2Connection::read_body(
+    std::shared_ptr<Stream> stream) {
+    // The task of a POST starts only once its body is complete or has failed.
+    if (!stream->body_complete) {
+        co_return std::nullopt;
+    }
+    co_return std::move(stream->body);
+}
+
+bool Http2Connection::start_when_ready(const std::shared_ptr<Stream>& stream) {
+    const bool ready = stream->method != "POST" || stream->body_complete || stream->body_failed;
+    if (stream->started || !stream->headers_done || !ready) {
+        return true;
+    }
+    stream->started = true;
+    try {
+        // The task may run at once, inside the nghttp2 callback that called this: nghttp2
+        // accepts a response submitted from its callbacks.
+        asio::co_spawn(socket_.get_executor(), serve_stream(stream),
+                       log_task_failure("HTTP/2 stream task"));
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+void Http2Connection::submit(Stream& stream, ApiResponse answer) {
+    if (closing_ || stream.closed) {
+        return;  // the client is gone or reset the stream: nobody to answer
+    }
+    const std::string status = std::to_string(answer.status);
+    const std::string length = std::to_string(answer.body.size());
+    static constexpr std::string_view k_status = ":status";
+    static constexpr std::string_view k_type = "content-type";
+    static constexpr std::string_view k_json = "application/json";
+    static constexpr std::string_view k_length = "content-length";
+    const auto header = [](std::string_view name, std::string_view value) {
+        return nghttp2_nv{
+            const_cast<std::uint8_t*>(reinterpret_cast<const std::uint8_t*>(name.data())),
+            const_cast<std::uint8_t*>(reinterpret_cast<const std::uint8_t*>(value.data())),
+            name.size(), value.size(), NGHTTP2_NV_FLAG_NONE};
+    };
+    std::array<nghttp2_nv, 3> headers{};
+    std::size_t count = 0;
+    headers[count++] = header(k_status, status);
+    if (answer.json) {
+        headers[count++] = header(k_type, k_json);
+    }
+    headers[count++] = header(k_length, length);
+
+    stream.response = std::move(answer.body);
+    stream.response_sent = 0;
+    nghttp2_data_provider provider{};
+    provider.source.ptr = &stream;
+    provider.read_callback = read_response;
+    // A HEAD answer carries the length of the body it leaves out.
+    const bool with_body = stream.method != "HEAD";
+    nghttp2_submit_response(session_.get(), stream.id, headers.data(), count,
+                            with_body ? &provider : nullptr);
+    wake_writer();
+}
+
+Stream* Http2Connection::stream_of(std::int32_t id) {
+    const auto found = streams_.find(id);
+    return found == streams_.end() ? nullptr : found->second.get();
+}
+
+void Http2Connection::body_ended(Stream& stream, bool complete) {
+    if (stream.body_complete || stream.body_failed) {
+        return;
+    }
+    (complete ? stream.body_complete : stream.body_failed) = true;
+    if (!complete) {
+        stream.body.clear();
+    }
+}
+
+int Http2Connection::on_begin_headers(nghttp2_session*, const nghttp2_frame* frame,
+                                      void* user_data) {
+    if (frame->hd.type != NGHTTP2_HEADERS || frame->headers.cat != NGHTTP2_HCAT_REQUEST) {
+        return 0;
+    }
+    auto& self = *static_cast<Http2Connection*>(user_data);
+    try {
+        self.streams_.emplace(frame->hd.stream_id, std::make_shared<Stream>(frame->hd.stream_id));
+    } catch (...) {
+        return NGHTTP2_ERR_CALLBACK_FAILURE;
+    }
+    return 0;
+}
+
+int Http2Connection::on_header(nghttp2_session*, const nghttp2_frame* frame,
+                               const std::uint8_t* name, std::size_t name_size,
+                               const std::uint8_t* value, std::size_t value_size, std::uint8_t,
+                               void* user_data) {
+    auto& self = *static_cast<Http2Connection*>(user_data);
+    Stream* stream = self.stream_of(frame->hd.stream_id);
+    if (stream == nullptr || stream->headers_done) {
+        return 0;  // trailers are ignored
+    }
+    // Counted as the peer's header-list size is: name, value and 32 bytes per field.
+    stream->header_bytes += name_size + value_size + 32;
+    if (stream->header_bytes > k_max_header_bytes) {
+        return NGHTTP2_ERR_TEMPORAL_CALLBACK_FAILURE;  // resets this stream only
+    }
+    const std::string_view field(reinterpret_cast<const char*>(name), name_size);
+    const std::string_view text(reinterpret_cast<const char*>(value), value_size);
+    try {
+        if (field == ":method") {
+            stream->method = text;
+        } else if (field == ":path") {
+            stream->path = text;
+        }
+    } catch (...) {
+        return NGHTTP2_ERR_CALLBACK_FAILURE;
+    }
+    return 0;
+}
+
+int Http2Connection::on_frame_recv(nghttp2_session*, const nghttp2_frame* frame, void* user_data) {
+    if (frame->hd.type != NGHTTP2_HEADERS && frame->hd.type != NGHTTP2_DATA) {
+        return 0;
+    }
+    auto& self = *static_cast<Http2Connection*>(user_data);
+    const auto found = self.streams_.find(frame->hd.stream_id);
+    if (found == self.streams_.end()) {
+        return 0;
+    }
+    const std::shared_ptr<Stream> stream = found->second;
+    if (frame->hd.type == NGHTTP2_HEADERS) {
+        stream->headers_done = true;
+    }
+    if ((frame->hd.flags & NGHTTP2_FLAG_END_STREAM) != 0) {
+        self.body_ended(*stream, true);
+    }
+    return self.start_when_ready(stream) ? 0 : NGHTTP2_ERR_CALLBACK_FAILURE;
+}
+
+int Http2Connection::on_data_chunk_recv(nghttp2_session*, std::uint8_t, std::int32_t stream_id,
+                                        const std::uint8_t* data, std::size_t size,
+                                        void* user_data) {
+    auto& self = *static_cast<Http2Connection*>(user_data);
+    Stream* stream = self.stream_of(stream_id);
+    if (stream == nullptr || stream->started || stream->body_complete || stream->body_failed) {
+        return 0;  // a refused or finished request's remaining data is dropped
+    }
+    if (stream->body.size() + size > k_max_body_bytes) {
+        self.body_ended(*stream, false);
+        return self.start_when_ready(self.streams_.at(stream_id)) ? 0
+                                                                  : NGHTTP2_ERR_CALLBACK_FAILURE;
+    }
+    try {
+        stream->body.append(reinterpret_cast<const char*>(data), size);
+    } catch (...) {
+        return NGHTTP2_ERR_CALLBACK_FAILURE;
+    }
+    return 0;
+}
+
+int Http2Connection::on_stream_close(nghttp2_session*, std::int32_t stream_id, std::uint32_t,
+                                     void* user_data) {
+    auto& self = *static_cast<Http2Connection*>(user_data);
+    const auto found = self.streams_.find(stream_id);
+    if (found == self.streams_.end()) {
+        return 0;
+    }
+    const std::shared_ptr<Stream> stream = found->second;
+    stream->closed = true;
+    self.body_ended(*stream, false);  // reset before its end: nobody is left to answer
+    self.streams_.erase(found);
+    return 0;
+}
+
+ssize_t Http2Connection::read_response(nghttp2_session*, std::int32_t, std::uint8_t* buf,
+                                       std::size_t length, std::uint32_t* data_flags,
+                                       nghttp2_data_source* source, void*) {
+    auto& stream = *static_cast<Stream*>(source->ptr);
+    const std::size_t size = std::min(length, stream.response.size() - stream.response_sent);
+    std::memcpy(buf, stream.response.data() + stream.response_sent, size);
+    stream.response_sent += size;
+    if (stream.response_sent == stream.response.size()) {
+        *data_flags |= NGHTTP2_DATA_FLAG_EOF;
+    }
+    return static_cast<ssize_t>(size);
+}
+
+}  // namespace
+
+asio::awaitable<void> serve_http2(UnixSocket socket, std::string received,
+                                  std::shared_ptr<const ApiService> service) {
+    auto connection = std::make_shared<Http2Connection>(std::move(socket), std::move(service));
+    co_await connection->run(std::move(received));
+}
+
+}  // namespace devodiz::server

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "server/api_service.hpp"
+#include "server/unix_socket.hpp"
+
+#include <boost/asio/awaitable.hpp>
+
+#include <memory>
+#include <string>
+
+namespace devodiz::server {
+
+/// Serves HTTP/2 with prior knowledge on `socket`; `received` holds the bytes already read from
+/// it, the connection preface first. Every stream is handled by a task of its own, so the
+/// requests of one connection run concurrently. Protocol errors end the connection quietly.
+boost::asio::awaitable<void> serve_http2(UnixSocket socket, std::string received,
+                                         std::shared_ptr<const ApiService> service);
+
+}  // namespace devodiz::server

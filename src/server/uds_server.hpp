@@ -1,0 +1,21 @@
+#pragma once
+
+#include "server/api_service.hpp"
+
+#include <boost/asio/io_context.hpp>
+
+#include <memory>
+#include <string>
+
+namespace devodiz::server {
+
+/// Starts the server task on `io` and returns at once. The task binds a Unix stream socket at
+/// `socket_path`, makes it readable and writable by this user only, and serves HTTP/1.0, 1.1 and
+/// HTTP/2 with prior knowledge on it, one task per connection; a connection from another user
+/// (root aside) is closed without a word. A failed bind writes "Failed to bind UDS server to
+/// \"<path>\"", a failing listener "UDS server error: <reason>"; either ends the server, never
+/// the process.
+void start_uds_server(boost::asio::io_context& io, std::string socket_path,
+                      std::shared_ptr<const ApiService> service);
+
+}  // namespace devodiz::server

@@ -1,0 +1,101 @@
+#include "uds/forwarding.hpp"
+
+#include "uds/agent_exchange.hpp"
+#include "uds/proxy_result.hpp"
+#include "uds/request_check.hpp"
+#include "uds/utf8_text.hpp"
+
+#include <memory>
+
+namespace devodiz::uds {
+namespace {
+
+std::expected<AgentRequest, std::string> forwarded_request(std::string method, std::string endpoint,
+                                                           std::optional<std::string> body) {
+    if (auto ok = check_method(method); !ok) {
+        return std::unexpected(ok.error());
+    }
+    if (auto ok = check_endpoint(endpoint); !ok) {
+        return std::unexpected(ok.error());
+    }
+    AgentRequest request;
+    request.method = std::move(method);
+    request.target = std::move(endpoint);
+    request.headers = {{"Content-Type", "application/json"}};
+    request.body = std::move(body);
+    return request;
+}
+
+}  // namespace
+
+boost::asio::awaitable<std::expected<std::string, std::string>> forward_request(
+    const AgentEndpoint& agent, std::string method, std::string endpoint,
+    std::optional<std::string> body) {
+    auto request = forwarded_request(std::move(method), std::move(endpoint), std::move(body));
+    if (!request) {
+        co_return std::unexpected(request.error());
+    }
+    std::string answer;
+    auto end =
+        co_await exchange_with_agent(agent, std::move(*request), [&](std::string_view bytes) {
+            answer.append(bytes);
+            return BodyStep::Continue;
+        });
+    if (!end) {
+        co_return std::unexpected(end.error());
+    }
+    if (end->body_error) {
+        co_return std::unexpected(*end->body_error);
+    }
+    co_return proxy_result_text(end->status, answer);
+}
+
+boost::asio::awaitable<std::expected<void, std::string>> forward_stream(
+    const AgentEndpoint& agent, StreamCancellations& cancellations, std::string method,
+    std::string endpoint, std::optional<std::string> body, std::optional<std::string> stream_id,
+    PieceSink on_piece) {
+    auto request = forwarded_request(std::move(method), std::move(endpoint), std::move(body));
+    if (!request) {
+        co_return std::unexpected(request.error());
+    }
+    auto interrupt = std::make_shared<ExchangeInterrupt>();
+    StreamCancellations::Registration registration;
+    if (stream_id) {
+        registration = cancellations.begin(*stream_id, [interrupt] { interrupt->interrupt(); });
+    }
+    // Each body item first asks whether the stream was cancelled meanwhile.
+    auto cancelled = [&] { return stream_id && cancellations.consume(*stream_id); };
+
+    Utf8PieceDecoder decoder;
+    bool stopped = false;
+    auto end = co_await exchange_with_agent(
+        agent, std::move(*request),
+        [&](std::string_view bytes) {
+            if (cancelled()) {
+                stopped = true;
+                return BodyStep::Stop;
+            }
+            if (std::string text = decoder.take(bytes); !text.empty()) {
+                on_piece(std::move(text));
+            }
+            return BodyStep::Continue;
+        },
+        interrupt);
+    if (!end) {
+        // A cancellation that closed the connection before the answer arrived ends the stream
+        // the same way as one seen in the body.
+        if (cancelled()) {
+            co_return std::expected<void, std::string>{};
+        }
+        co_return std::unexpected(end.error());
+    }
+    if (stopped || (end->body_error && cancelled())) {
+        co_return std::expected<void, std::string>{};
+    }
+    if (std::string tail = decoder.finish(); !tail.empty()) {
+        on_piece(std::move(tail));
+    }
+    co_return std::expected<void, std::string>{};
+}
+
+}  // namespace devodiz::uds

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "uds/agent_endpoint.hpp"
+#include "uds/stream_cancellations.hpp"
+
+#include <boost/asio/awaitable.hpp>
+
+#include <expected>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace devodiz::uds {
+
+/// Receives the text pieces of a forwarded stream, in order; each is valid UTF-8.
+using PieceSink = std::function<void(std::string piece)>;
+
+/// Sends one request to the agent (headers `Host` and `Content-Type: application/json`) and
+/// returns its answer as the text {"__status":…,"__body":"…"}, whatever the status. Fails,
+/// with nothing sent, on a bad method or endpoint; fails with the transport's error text when
+/// the agent cannot be reached or the body cannot be read.
+boost::asio::awaitable<std::expected<std::string, std::string>> forward_request(
+    const AgentEndpoint& agent, std::string method, std::string endpoint,
+    std::optional<std::string> body);
+
+/// Sends one request like `forward_request` and passes the answer body on to `on_piece` as it
+/// arrives, cut at character boundaries (invalid bytes become U+FFFD at once; only an
+/// unfinished character waits for the next bytes, and is sent as U+FFFD at the end). Whatever
+/// the status, the body is forwarded. With a `stream_id`, an earlier cancellation of that id is
+/// forgotten first, and a cancellation during the stream closes the connection at once: nothing
+/// more is sent and the call succeeds. Fails, with nothing sent, on a bad method or endpoint,
+/// and with the transport's error text when the request cannot be sent; a read error after the
+/// head just ends the stream.
+boost::asio::awaitable<std::expected<void, std::string>> forward_stream(
+    const AgentEndpoint& agent, StreamCancellations& cancellations, std::string method,
+    std::string endpoint, std::optional<std::string> body, std::optional<std::string> stream_id,
+    PieceSink on_piece);
+
+}  // namespace devodiz::uds

@@ -1,0 +1,20 @@
+#include "uds/shell_agent_endpoint.hpp"
+
+#include "server/runtime_dir.hpp"
+
+namespace devodiz::uds {
+
+AgentEndpoint shell_agent_endpoint() {
+    return AgentEndpoint{server::agent_sock_path(), []() -> std::expected<void, std::string> {
+                             // A directory that another user controls could hold a socket that is
+                             // not the agent.
+                             if (const auto& trusted = server::ensure_runtime_dir(); !trusted) {
+                                 return std::unexpected("the runtime directory " +
+                                                        server::runtime_dir_path() +
+                                                        " is not safe to use: " + trusted.error());
+                             }
+                             return {};
+                         }};
+}
+
+}  // namespace devodiz::uds

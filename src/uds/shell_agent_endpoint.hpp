@@ -1,0 +1,11 @@
+#pragma once
+
+#include "uds/agent_endpoint.hpp"
+
+namespace devodiz::uds {
+
+/// The agent as the shell reaches it: `tarni.sock` in the runtime directory, connected to only
+/// while that directory is still private to this user.
+AgentEndpoint shell_agent_endpoint();
+
+}  // namespace devodiz::uds

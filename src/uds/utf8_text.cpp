@@ -1,0 +1,129 @@
+#include "uds/utf8_text.hpp"
+
+namespace devodiz::uds {
+namespace {
+
+constexpr std::string_view k_replacement = "\xEF\xBF\xBD";  // U+FFFD
+
+// The valid range of the second byte of a sequence led by `lead` (Unicode table 3-7).
+struct SecondByteRange {
+    unsigned char low;
+    unsigned char high;
+};
+
+SecondByteRange second_byte_range(unsigned char lead) {
+    switch (lead) {
+        case 0xE0:
+            return {0xA0, 0xBF};
+        case 0xED:
+            return {0x80, 0x9F};
+        case 0xF0:
+            return {0x90, 0xBF};
+        case 0xF4:
+            return {0x80, 0x8F};
+        default:
+            return {0x80, 0xBF};
+    }
+}
+
+// Length of a sequence led by `lead`, or 0 when `lead` can never start one.
+std::size_t sequence_length(unsigned char lead) {
+    if (lead < 0x80) {
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        return 2;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        return 3;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        return 4;
+    }
+    return 0;
+}
+
+bool is_continuation(unsigned char c) {
+    return c >= 0x80 && c <= 0xBF;
+}
+
+// How many bytes at `pos` form a well-formed prefix of a character, and whether it is whole.
+struct Scan {
+    std::size_t length;  // bytes that belong to the (possibly partial) character; >= 1 if invalid
+    bool complete;       // a whole character
+    bool truncated;      // a valid prefix cut off by the end of the input
+};
+
+Scan scan_at(std::string_view bytes, std::size_t pos) {
+    const auto lead = static_cast<unsigned char>(bytes[pos]);
+    const std::size_t need = sequence_length(lead);
+    if (need == 0) {
+        return {1, false, false};
+    }
+    if (need == 1) {
+        return {1, true, false};
+    }
+    std::size_t have = 1;
+    while (have < need) {
+        if (pos + have >= bytes.size()) {
+            return {have, false, true};
+        }
+        const auto c = static_cast<unsigned char>(bytes[pos + have]);
+        const bool ok =
+            have == 1 ? (c >= second_byte_range(lead).low && c <= second_byte_range(lead).high)
+                      : is_continuation(c);
+        if (!ok) {
+            return {have, false, false};  // the maximal subpart ends before the bad byte
+        }
+        ++have;
+    }
+    return {need, true, false};
+}
+
+// Decodes `bytes`, stopping before a truncated final character when `hold_tail` is set.
+// Returns how many bytes were consumed.
+std::size_t decode_into(std::string_view bytes, bool hold_tail, std::string& out) {
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        const Scan s = scan_at(bytes, pos);
+        if (s.complete) {
+            out.append(bytes.substr(pos, s.length));
+        } else if (s.truncated && hold_tail) {
+            return pos;
+        } else {
+            out.append(k_replacement);
+        }
+        pos += s.length;
+    }
+    return pos;
+}
+
+}  // namespace
+
+std::string decode_utf8_lossy(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    decode_into(bytes, false, out);
+    return out;
+}
+
+std::string Utf8PieceDecoder::take(std::string_view bytes) {
+    std::string out;
+    if (pending_.empty()) {
+        const std::size_t used = decode_into(bytes, true, out);
+        pending_.assign(bytes.substr(used));
+        return out;
+    }
+    pending_.append(bytes);
+    const std::size_t used = decode_into(pending_, true, out);
+    pending_.erase(0, used);
+    return out;
+}
+
+std::string Utf8PieceDecoder::finish() {
+    std::string out = decode_utf8_lossy(pending_);
+    pending_.clear();
+    return out;
+}
+
+}  // namespace devodiz::uds

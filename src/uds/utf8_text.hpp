@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace devodiz::uds {
+
+/// Decodes bytes as UTF-8, writing U+FFFD for every invalid sequence (one replacement per
+/// maximal ill-formed subpart, the common practice of decoders). Never fails.
+std::string decode_utf8_lossy(std::string_view bytes);
+
+/// Turns a byte stream into text pieces that never split a character. Invalid bytes become
+/// U+FFFD as soon as they are seen; only a tail that may still complete a character is held back
+/// until the next bytes arrive.
+class Utf8PieceDecoder {
+  public:
+    /// Adds bytes and returns the text that is complete now (possibly empty).
+    std::string take(std::string_view bytes);
+    /// Ends the stream: the held-back tail, if any, as replacement characters.
+    std::string finish();
+    /// Forgets the held-back tail without sending it.
+    void discard() { pending_.clear(); }
+
+  private:
+    std::string pending_;  // at most 3 bytes of an unfinished character
+};
+
+}  // namespace devodiz::uds

@@ -1,0 +1,148 @@
+// The agent's event stream as the desktop page of the real shell receives it, with the stand-in
+// agent started beside the shell and driven through its test control API.
+import assert from 'node:assert/strict';
+import { existsSync } from 'node:fs';
+import { request } from 'node:http';
+import { dirname, join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { shellBin, sleep, startGroup, TempHome, waitFor } from './lib/harness.mjs';
+import { Driver } from './lib/webdriver.mjs';
+
+const agentBin = process.env.AGENT_BIN ?? join(dirname(shellBin), 'devodiz-agent');
+
+/** One HTTP request to the stand-in on its Unix socket; resolves with status and parsed body. */
+function callAgent(socketPath, method, path, body) {
+  return new Promise((resolve, reject) => {
+    const req = request({ socketPath, method, path, headers: { host: 'localhost' } }, (res) => {
+      let text = '';
+      res.setEncoding('utf8').on('data', (d) => (text += d));
+      res.on('end', () =>
+        resolve({ status: res.statusCode, body: text ? JSON.parse(text) : null }),
+      );
+    });
+    req.on('error', reject);
+    req.end(body === undefined ? undefined : JSON.stringify(body));
+  });
+}
+
+/** A write of any bytes to the event streams, as hex, after a pause. */
+const write = (bytes, delayMs = 100) => ({
+  hex: Buffer.from(bytes, 'latin1').toString('hex'),
+  delay_ms: delayMs,
+});
+
+describe('agent events in the real shell', { timeout: 300_000 }, () => {
+  let home;
+  let driver;
+  let session;
+  let agent;
+  let socket;
+  const control = async (path, body = {}) => {
+    const res = await callAgent(socket, 'POST', path, body);
+    assert.equal(res.status, 200, `${path}: ${JSON.stringify(res.body)}`);
+  };
+
+  before(async () => {
+    home = new TempHome('agent-events');
+    socket = join(home.runtime, 'tarni', 'tarni.sock');
+    // TARNI_AGENT_MANAGED=1 (the harness default): the shell neither starts nor kills an agent.
+    driver = await Driver.start(home.env());
+    session = await driver.newSession();
+    await session.waitForApp();
+  });
+
+  after(async () => {
+    await session?.delete();
+    await driver?.stop();
+    await agent?.stop();
+    home?.cleanup();
+  });
+
+  it('opens the stream within 2 s of an agent that starts late, with only Host', async () => {
+    await sleep(5_000); // the shell has been trying an absent agent meanwhile
+    agent = startGroup(agentBin, ['--test', '--heartbeat-ms', '200'], {
+      env: home.env(),
+      name: 'devodiz-agent',
+    });
+    await waitFor(() => existsSync(socket), { what: `the agent's socket\n${agent.log()}` });
+    const startedAt = Date.now();
+    const first = await waitFor(
+      async () => {
+        const res = await callAgent(socket, 'GET', '/_test/requests');
+        return res.body.find((r) => r.target === '/api/events');
+      },
+      { timeout: 10_000, what: `the first GET /api/events\n${agent.log()}` },
+    );
+    assert.equal(first.method, 'GET');
+    assert.deepEqual(first.headers, [['Host', 'localhost']]);
+    assert.equal(first.body, '');
+    const delay = first.at_ms - startedAt;
+    assert.ok(delay < 2_300, `arrived ${delay} ms after the agent's socket appeared`);
+  });
+
+  it('hands the desktop page every event line once, whole and in order, and no browser view', async () => {
+    await waitFor(
+      async () => (await callAgent(socket, 'GET', '/_test/state')).body.event_streams === 1,
+      { what: 'the shell to hold the event stream' },
+    );
+    await session.exec(async () => {
+      const { event, invoke } = window.__DEVODIZ__;
+      window.__agentEvents = [];
+      window.__childSaw = [];
+      await event.listen('state_event', (ev) => window.__agentEvents.push(ev.payload));
+      await event.listen('e2e-child-saw', (ev) => window.__childSaw.push(ev.payload));
+      const ready = new Promise((resolve) => event.listen('e2e-child-ready', resolve));
+      // A browser web view showing one of the application's own pages must still see nothing.
+      const script = `window.__DEVODIZ__.event
+        .listen('state_event', (ev) => window.__DEVODIZ__.event.emit('e2e-child-saw', ev.payload))
+        .then(() => window.__DEVODIZ__.event.emit('e2e-child-ready', true))`;
+      await invoke('test_open_child', {
+        parent: 'main',
+        label: 'tarni-browser-e2e',
+        url: 'index.html',
+        script,
+      });
+      await ready;
+    });
+
+    await control('/_test/events/raw', {
+      pieces: [
+        write('{"type":"A","payload":{"n":1}}\n{"type":"B","pay', 0), // split line
+        write('load":{}}\n'),
+        write('\n   \n{"type": "heartbeat", "payload": {}}\n{"type":"heartbeat"}\r\n'),
+        write('{"type":"C","payload":{"t":"caf\xc3'), // "é" split inside the character
+        write('\xa9"}}\r\n'),
+        write('{"type":"D"}\n{"type":"E"}\n'), // two lines in one write
+        write('{"type":"LOST"'), // lost when the stream closes
+      ],
+    });
+    await sleep(1_000);
+    // The next connection answers 500 with a body; then the open stream is closed.
+    await control('/_test/events/next_reply', {
+      status: 500,
+      text: 'Internal Server Error\n',
+      content_type: 'text/plain',
+    });
+    await control('/_test/events/close');
+
+    const expected = [
+      '{"type":"A","payload":{"n":1}}',
+      '{"type":"B","payload":{}}',
+      '{"type":"C","payload":{"t":"café"}}',
+      '{"type":"D"}',
+      '{"type":"E"}',
+      'Internal Server Error',
+    ];
+    await waitFor(
+      async () => (await session.exec(() => window.__agentEvents.length)) >= expected.length,
+      { timeout: 15_000, what: 'the events in the page' },
+    );
+    await sleep(500); // several heartbeats pass; nothing more may arrive
+    const seen = await session.exec(() => ({
+      events: window.__agentEvents,
+      child: window.__childSaw,
+    }));
+    assert.deepEqual(seen.events, expected);
+    assert.deepEqual(seen.child, []);
+  });
+});

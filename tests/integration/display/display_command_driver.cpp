@@ -1,0 +1,53 @@
+// Runs one display command on a runtime of its own and prints its record as the command bridge
+// answers it, one JSON line:
+//
+//     display_command_driver COMMAND [ARGS_JSON]
+//
+// The integration tests drive every display command through it, with the tools that PATH,
+// WAYLAND_DISPLAY, the backlight stand-in directory and DBUS_SYSTEM_BUS_ADDRESS point at.
+
+#include "commands/display/registry.hpp"
+#include "runtime/runtime.hpp"
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/use_future.hpp>
+
+#include <cstdio>
+#include <iostream>
+
+using namespace devodiz;
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3) {
+        std::cerr << "usage: display_command_driver COMMAND [ARGS_JSON]\n";
+        return 2;
+    }
+    const std::string_view name = argv[1];
+    commands::display::DisplayCommand command = nullptr;
+    for (const auto& entry : commands::display::display_command_list()) {
+        if (entry.name == name) {
+            command = entry.run;
+        }
+    }
+    if (!command) {
+        std::cerr << "display_command_driver: no display command " << name << "\n";
+        return 2;
+    }
+    nlohmann::json args = nlohmann::json::object();
+    if (argc == 3) {
+        args = nlohmann::json::parse(argv[2], nullptr, false);
+        if (args.is_discarded()) {
+            std::cerr << "display_command_driver: arguments are not JSON\n";
+            return 2;
+        }
+    }
+    runtime::Runtime runtime(2, 2);
+    auto answer = [&]() -> boost::asio::awaitable<std::string> {
+        const commands::DeviceRecord record = co_await command(runtime, std::move(args));
+        co_return record.command_json().dump();
+    };
+    std::cout << boost::asio::co_spawn(runtime.io(), answer(), boost::asio::use_future).get()
+              << std::endl;
+    runtime.shutdown();
+    return 0;
+}

@@ -1,0 +1,633 @@
+#!/usr/bin/python3
+"""The shell API server over its socket, driven by curl (HTTP/1.1 and HTTP/2 with prior
+knowledge) and by raw sockets, against the test server: the real server, routes and no-device
+commands, with stand-ins for the commands that need a device.
+
+    test_shell_api.py --server PATH [unittest arguments, e.g. a class name]
+"""
+
+import argparse
+import json
+import os
+import shutil
+import socket
+import stat
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+SERVER = ""  # the test server executable, from the command line
+NOBODY = 65534
+OTHER_USER = 1  # a second unprivileged user ("daemon")
+TIMEOUT = 20  # s, for every client command
+
+ROUTES = [
+    "/power/lock", "/power/logout", "/power/reboot", "/power/shutdown",
+    "/network/wifi_status", "/network/toggle_wifi", "/network/list_networks",
+    "/network/connect_wifi", "/network/disconnect_wifi", "/network/forget_network",
+    "/network/network_info", "/network/list_saved", "/network/connection_test",
+    "/network/list_interfaces",
+    "/bluetooth/status", "/bluetooth/toggle", "/bluetooth/scan", "/bluetooth/list_paired",
+    "/bluetooth/connect", "/bluetooth/disconnect", "/bluetooth/pair", "/bluetooth/remove",
+    "/bluetooth/info",
+    "/health/check", "/health/install",
+    "/audio/get_volume", "/audio/set_volume", "/audio/toggle_mute", "/audio/list_sinks",
+    "/audio/set_sink", "/audio/get_mic_volume", "/audio/set_mic_volume",
+    "/audio/toggle_mic_mute", "/audio/list_sources", "/audio/set_source",
+    "/audio/media_control",
+    "/display/list_outputs", "/display/set_resolution", "/display/set_scale",
+    "/display/get_brightness", "/display/set_brightness", "/display/rotate_display",
+    "/display/set_layout", "/display/toggle_output", "/display/night_light",
+    "/display/screen_off",
+    "/maps/download_offline",
+    "/window/list_windows", "/window/focus_window", "/window/close_window",
+    "/window/tile_window",
+]
+
+SET_SINK_ANSWER = b'{"message":"Sink ID or name is required","success":false}'
+SLEPT = '{"message":"slept","success":true}'
+
+
+def is_root():
+    return os.geteuid() == 0
+
+
+PEER_PROBE = """
+import socket, sys
+s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+s.settimeout(10)
+try:
+    s.connect(sys.argv[1])
+except PermissionError:
+    print("not connected"); sys.exit()
+try:
+    s.sendall(b"POST /audio/set_sink HTTP/1.1\\r\\nContent-Length: 0\\r\\n\\r\\n")
+    print("answered" if s.recv(100) else "closed unanswered")
+except (BrokenPipeError, ConnectionResetError):
+    print("closed unanswered")
+"""
+
+
+def probe_as(uid, socket_path, dac_override):
+    """What another user's process meets at the socket: "not connected", "closed unanswered"
+    or "answered"."""
+    done = subprocess.run(as_user(uid, dac_override) + ["/usr/bin/python3", "-c", PEER_PROBE,
+                                                        socket_path],
+                          capture_output=True, timeout=TIMEOUT)
+    return done.stdout.decode().strip()
+
+
+def as_user(uid, dac_override=False):
+    """A command prefix that runs a program as `uid`; with `dac_override` the program may pass
+    file permission checks, so only the server's own check of its peer can refuse it."""
+    prefix = ["setpriv", f"--reuid={uid}", f"--regid={uid}", "--clear-groups"]
+    if dac_override:
+        prefix += ["--inh-caps=+dac_override", "--ambient-caps=+dac_override"]
+    return prefix + ["--"]
+
+
+class Response:
+    def __init__(self, status, headers, body):
+        self.status = status
+        self.headers = headers  # lower-case names
+        self.body = body
+
+
+def parse_curl_output(raw):
+    """curl -i output: maybe a 100 Continue block, then the final head and the body."""
+    while True:
+        head, _, rest = raw.partition(b"\r\n\r\n")
+        lines = head.split(b"\r\n")
+        status = int(lines[0].split()[1])
+        if status != 100:
+            break
+        raw = rest
+    headers = {}
+    for line in lines[1:]:
+        name, _, value = line.partition(b":")
+        headers[name.strip().lower().decode()] = value.strip().decode()
+    return Response(status, headers, rest)
+
+
+class TestServer:
+    """The test server in a private runtime directory, optionally as another user."""
+
+    def __init__(self, xdg_runtime_dir=None, uid=None):
+        self.workdir = tempfile.mkdtemp(prefix="shell-api-test.")
+        os.chmod(self.workdir, 0o755)
+        # A copy every user may run, wherever the build tree is.
+        self.binary = os.path.join(self.workdir, "shell_api_test_server")
+        shutil.copy(SERVER, self.binary)
+        os.chmod(self.binary, 0o755)
+        self.xdg = xdg_runtime_dir
+        self.uid = uid
+        self.process = None
+        self.stderr_path = os.path.join(self.workdir, "stderr")
+
+    @property
+    def runtime_dir(self):
+        if self.xdg is None:
+            return f"/tmp/tarni-{self.uid if self.uid is not None else os.getuid()}"
+        return os.path.join(self.xdg, "tarni")
+
+    @property
+    def socket_path(self):
+        return os.path.join(self.runtime_dir, "shell.sock")
+
+    def start(self):
+        env = dict(os.environ)
+        env.pop("XDG_RUNTIME_DIR", None)
+        if self.xdg is not None:
+            env["XDG_RUNTIME_DIR"] = self.xdg
+        command = [self.binary]
+        if self.uid is not None:
+            command = as_user(self.uid) + command
+        with open(self.stderr_path, "wb") as stderr:
+            self.process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL,
+                                            stdout=subprocess.DEVNULL, stderr=stderr)
+        return self
+
+    def wait_until_serving(self):
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
+                try:
+                    probe.connect(self.socket_path)
+                    return
+                except OSError:
+                    pass
+            if self.process.poll() is not None:
+                raise AssertionError(f"the test server ended early: {self.stderr()}")
+            time.sleep(0.02)
+        raise AssertionError(f"the test server did not bind {self.socket_path}: {self.stderr()}")
+
+    def wait_for_stderr_lines(self, count, seconds=5):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline and len(self.stderr_lines()) < count:
+            time.sleep(0.02)
+        return self.stderr_lines()
+
+    def stderr(self):
+        with open(self.stderr_path, "rb") as f:
+            return f.read().decode(errors="replace")
+
+    def stderr_lines(self):
+        return [line for line in self.stderr().split("\n") if line]
+
+    def alive(self):
+        return self.process.poll() is None
+
+    def stop(self):
+        if self.process is not None and self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        shutil.rmtree(self.workdir, ignore_errors=True)
+
+
+def private_xdg(owner=None):
+    xdg = tempfile.mkdtemp(prefix="shell-api-xdg.")
+    os.chmod(xdg, 0o755)  # others may look inside: only the runtime directory keeps them out
+    if owner is not None:
+        os.chown(xdg, owner, owner)
+    return xdg
+
+
+def curl(socket_path, path, *, method="POST", data=None, http2=False, user_prefix=(),
+         extra=()):
+    """Runs curl once; returns (exit status, Response or None)."""
+    command = list(user_prefix) + ["curl", "-s", "-i", "--max-time", str(TIMEOUT),
+                                   "--unix-socket", socket_path, "-X", method]
+    if http2:
+        command.append("--http2-prior-knowledge")
+    if data is not None:
+        command += ["--data-binary", data]
+    command += list(extra) + ["http://localhost" + path]
+    done = subprocess.run(command, capture_output=True, timeout=TIMEOUT + 5)
+    if done.returncode != 0 or not done.stdout:
+        return done.returncode, None
+    return 0, parse_curl_output(done.stdout)
+
+
+class RawConnection:
+    """A raw HTTP/1 client that reads answers one at a time."""
+
+    def __init__(self, socket_path):
+        self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.sock.settimeout(TIMEOUT)
+        self.sock.connect(socket_path)
+        self.buffered = b""
+
+    def send(self, data):
+        self.sock.sendall(data)
+
+    def _fill(self):
+        chunk = self.sock.recv(65536)
+        if not chunk:
+            raise EOFError("connection closed")
+        self.buffered += chunk
+
+    def read_response(self):
+        while b"\r\n\r\n" not in self.buffered:
+            self._fill()
+        head, _, self.buffered = self.buffered.partition(b"\r\n\r\n")
+        lines = head.split(b"\r\n")
+        version, status = lines[0].split()[0:2]
+        headers = {}
+        for line in lines[1:]:
+            name, _, value = line.partition(b":")
+            headers[name.strip().lower().decode()] = value.strip().decode()
+        length = int(headers["content-length"])
+        while len(self.buffered) < length:
+            self._fill()
+        body, self.buffered = self.buffered[:length], self.buffered[length:]
+        response = Response(int(status), headers, body)
+        response.version = version.decode()
+        return response
+
+    def read_response_without_body(self):
+        while b"\r\n\r\n" not in self.buffered:
+            self._fill()
+        head, _, self.buffered = self.buffered.partition(b"\r\n\r\n")
+        lines = head.split(b"\r\n")
+        return int(lines[0].split()[1]), head
+
+    def closed_by_server(self):
+        """True when the server ends the connection with nothing more to read."""
+        try:
+            return self.buffered == b"" and self.sock.recv(1) == b""
+        except OSError:
+            return True
+
+    def close(self):
+        self.sock.close()
+
+
+def post(path, body=b"", extra_headers=b""):
+    return (b"POST " + path + b" HTTP/1.1\r\nHost: localhost\r\nContent-Length: "
+            + str(len(body)).encode() + b"\r\n" + extra_headers + b"\r\n" + body)
+
+
+class SharedServerTest(unittest.TestCase):
+    """One server for the class, in its own runtime directory; nothing may be logged."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.xdg = private_xdg()
+        cls.server = TestServer(cls.xdg).start()
+        cls.server.wait_until_serving()
+        cls.sock = cls.server.socket_path
+
+    @classmethod
+    def tearDownClass(cls):
+        log = cls.server.stderr()
+        cls.server.stop()
+        shutil.rmtree(cls.xdg, ignore_errors=True)
+        if log:
+            raise AssertionError(f"the server logged: {log}")
+
+
+class AnswersAndRoutes(SharedServerTest):
+    def test_set_sink_answers_the_same_body_on_both_protocols(self):
+        status, h1 = curl(self.sock, "/audio/set_sink", data="x")
+        self.assertEqual(status, 0)
+        self.assertEqual(h1.status, 200)
+        self.assertEqual(h1.headers.get("content-type"), "application/json")
+        self.assertRegex(h1.headers.get("date", ""),
+                         r"^[A-Z][a-z]{2}, \d{2} [A-Z][a-z]{2} \d{4} \d{2}:\d{2}:\d{2} GMT$")
+        self.assertEqual(h1.headers.get("content-length"), str(len(SET_SINK_ANSWER)))
+        self.assertEqual(h1.body, SET_SINK_ANSWER)
+
+        status, h2 = curl(self.sock, "/audio/set_sink", data="x", http2=True)
+        self.assertEqual(status, 0)
+        self.assertEqual(h2.status, 200)
+        self.assertEqual(h2.headers.get("content-type"), "application/json")
+        self.assertEqual(h2.headers.get("content-length"), str(len(SET_SINK_ANSWER)))
+        self.assertEqual(h2.body, h1.body)
+
+    def test_steps_in_order_on_both_protocols(self):
+        echo_empty = b'{"data":{},"message":"echo","success":true}'
+        rows = [
+            # method, path, body, status, content type, answer
+            ("GET", "/nowhere", None, 405, None, b"Method not allowed"),
+            ("GET", "/power/lock", None, 405, None, b"Method not allowed"),
+            ("PUT", "/power/lock", "{}", 405, None, b"Method not allowed"),
+            ("POST", "/power/lock?now=1", "", 200, "application/json",
+             b'{"message":"ran lock","success":true}'),
+            ("POST", "/power/lock/", "{}", 404, None, b"Not found"),
+            ("POST", "/Power/lock", "{}", 404, None, b"Not found"),
+            ("POST", "/power/%6Cock", "{}", 404, None, b"Not found"),
+            ("POST", "//power/lock", "{}", 404, None, b"Not found"),
+            ("POST", "/test/echo", "not json", 200, "application/json", echo_empty),
+            ("POST", "/test/echo", "", 200, "application/json", echo_empty),
+            ("POST", "/test/echo", "[40]", 200, "application/json",
+             b'{"data":[40],"message":"echo","success":true}'),
+            ("POST", "/test/echo", '{"b":{"y":1,"x":2},"a":"\u00e9\\u00e9"}', 200,
+             "application/json",
+             '{"data":{"a":"\u00e9\u00e9","b":{"x":2,"y":1}},"message":"echo","success":true}'
+             .encode()),
+            ("POST", "/health/install", "{}", 200, "application/json",
+             b'{"message":"Dependency name required","success":false}'),
+            ("POST", "/test/fail", "{}", 500, "application/json",
+             b'{"message":"the test command failed","success":false}'),
+        ]
+        for http2 in (False, True):
+            for method, path, body, status, content_type, answer in rows:
+                with self.subTest(method=method, path=path, body=body, http2=http2):
+                    code, response = curl(self.sock, path, method=method, data=body,
+                                          http2=http2)
+                    self.assertEqual(code, 0)
+                    self.assertEqual(response.status, status)
+                    self.assertEqual(response.headers.get("content-type"), content_type)
+                    self.assertEqual(response.body, answer)
+                    self.assertEqual(response.headers.get("content-length"), str(len(answer)))
+                    self.assertEqual("date" in response.headers, not http2)
+
+    def test_bodies_up_to_the_limit_are_read_and_larger_ones_refused(self):
+        name = "n" * 200_000  # big enough for curl to ask for "100 Continue"
+        fits = json.dumps({"name": name}).encode()
+        with tempfile.NamedTemporaryFile() as big, tempfile.NamedTemporaryFile() as huge:
+            big.write(fits)
+            big.flush()
+            huge.write(b" " * (1024 * 1024 + 1))
+            huge.flush()
+            for http2 in (False, True):
+                with self.subTest(http2=http2):
+                    _, response = curl(self.sock, "/health/install", data="@" + big.name,
+                                       http2=http2)
+                    self.assertEqual(response.status, 200)
+                    self.assertIn(name.encode(), response.body)
+                    _, response = curl(self.sock, "/health/install", data="@" + huge.name,
+                                       http2=http2)
+                    self.assertEqual(response.status, 400)
+                    self.assertEqual(response.body, b"Bad request")
+                    self.assertNotIn("content-type", response.headers)
+
+    def test_every_route_answers_and_nothing_else_does(self):
+        for path in ROUTES:
+            with self.subTest(path=path):
+                _, response = curl(self.sock, path, data="{}")
+                self.assertNotEqual(response.status, 404)
+        self.assertEqual(len(set(ROUTES)), 51)
+        for path in ["/power", "/power/", "/audio/set_sinks", "/audio/SET_SINK", "/health",
+                     "/maps/download_offline_map", "/network/wifi_status/x", "/lock"]:
+            with self.subTest(path=path):
+                _, response = curl(self.sock, path, data="{}")
+                self.assertEqual(response.status, 404)
+        _, response = curl(self.sock, "/maps/download_offline", data="{}", http2=True)
+        self.assertEqual(response.body, b'{"message":"ran download_offline_map","success":true}')
+
+
+class RawHttp1(SharedServerTest):
+    def connect(self):
+        connection = RawConnection(self.sock)
+        self.addCleanup(connection.close)
+        return connection
+
+    def test_pipelined_requests_are_answered_in_order(self):
+        c = self.connect()
+        c.send(post(b"/test/slow", b'{"ms":300}') + post(b"/test/echo", b'{"n":2}')
+               + post(b"/audio/set_sink"))
+        self.assertEqual(c.read_response().body, b'{"message":"slept","success":true}')
+        self.assertEqual(c.read_response().body,
+                         b'{"data":{"n":2},"message":"echo","success":true}')
+        self.assertEqual(c.read_response().body, SET_SINK_ANSWER)
+
+    def test_http10_is_answered_in_kind_and_closed(self):
+        c = self.connect()
+        c.send(b"POST /audio/set_sink HTTP/1.0\r\nContent-Length: 2\r\n\r\n{}")
+        response = c.read_response()
+        self.assertEqual(response.version, "HTTP/1.0")
+        self.assertEqual(response.status, 200)
+        self.assertEqual(response.body, SET_SINK_ANSWER)
+        self.assertIn("date", response.headers)
+        self.assertTrue(c.closed_by_server())
+
+    def test_a_broken_chunked_body_gives_400_and_ends_the_connection(self):
+        for broken in [b"5\r\nab", b"zz\r\nab\r\n0\r\n\r\n", b"2\r\nabcd\r\n0\r\n\r\n"]:
+            with self.subTest(body=broken):
+                c = self.connect()
+                c.send(b"POST /nowhere HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"
+                       + broken)
+                c.sock.shutdown(socket.SHUT_WR)
+                response = c.read_response()
+                self.assertEqual(response.status, 400)
+                self.assertEqual(response.body, b"Bad request")
+                self.assertNotIn("content-type", response.headers)
+                self.assertTrue(c.closed_by_server())
+
+    def test_a_refused_request_body_is_never_read_as_a_request(self):
+        smuggled = b"POST /test/fail HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n\r\n"
+        chunked = b"%x\r\n%s\r\n0\r\n\r\n" % (len(smuggled), smuggled)
+        for framing, body in [(b"Content-Length: %d\r\n" % len(smuggled), smuggled),
+                              (b"Transfer-Encoding: chunked\r\n", chunked)]:
+            with self.subTest(framing=framing):
+                c = self.connect()
+                c.send(b"GET /power/lock HTTP/1.1\r\nHost: x\r\n" + framing + b"\r\n" + body
+                       + post(b"/test/echo", b"[1]"))
+                first = c.read_response()
+                self.assertEqual((first.status, first.body), (405, b"Method not allowed"))
+                second = c.read_response()
+                self.assertEqual(second.status, 200)
+                self.assertEqual(second.body, b'{"data":[1],"message":"echo","success":true}')
+
+    def test_a_refusal_that_leaves_a_body_unsent_closes(self):
+        c = self.connect()
+        c.send(b"GET /power/lock HTTP/1.1\r\nHost: x\r\nContent-Length: 10\r\n"
+               b"Expect: 100-continue\r\n\r\n")
+        self.assertEqual(c.read_response().status, 405)
+        self.assertTrue(c.closed_by_server())
+
+        c = self.connect()
+        c.send(b"POST /test/echo HTTP/1.1\r\nHost: x\r\nContent-Length: 2000000\r\n\r\n")
+        response = c.read_response()
+        self.assertEqual((response.status, response.body), (400, b"Bad request"))
+        self.assertTrue(c.closed_by_server())
+
+    def test_head_is_refused_without_a_body_and_the_connection_goes_on(self):
+        c = self.connect()
+        c.send(b"HEAD /power/lock HTTP/1.1\r\nHost: x\r\n\r\n" + post(b"/audio/set_sink"))
+        status, head = c.read_response_without_body()
+        self.assertEqual(status, 405)
+        self.assertIn(b"Content-Length: 18", head)
+        self.assertEqual(c.read_response().body, SET_SINK_ANSWER)
+
+    def test_a_client_leaving_early_disturbs_nobody(self):
+        c = RawConnection(self.sock)
+        c.send(post(b"/test/slow", b'{"ms":300}'))
+        c.close()
+        _, response = curl(self.sock, "/audio/set_sink")
+        self.assertEqual(response.body, SET_SINK_ANSWER)
+        time.sleep(0.5)  # the abandoned command ends; nothing may be logged (checked at the end)
+
+
+class Parallelism(SharedServerTest):
+    """Each slow request sleeps 1.5 s; /test/peak tells how many ever slept at once."""
+
+    SLOW = '{"ms":1500}'
+
+    def peak(self):
+        _, response = curl(self.sock, "/test/peak")
+        return int(json.loads(response.body)["message"])
+
+    def test_two_connections_run_at_once(self):
+        transfer = ["--unix-socket", self.sock, "-w", " %{num_connects}\n", "-X", "POST",
+                    "--data-binary", self.SLOW, "http://localhost/test/slow"]
+        started = time.monotonic()
+        done = subprocess.run(["curl", "-s", "--max-time", str(TIMEOUT), "--parallel",
+                               "--parallel-immediate"] + transfer + ["--next"] + transfer,
+                              capture_output=True, timeout=TIMEOUT + 5)
+        elapsed = time.monotonic() - started
+        self.assertEqual(done.returncode, 0, done.stderr)
+        out = done.stdout.decode()
+        self.assertEqual(out.count(SLEPT), 2)
+        self.assertEqual(sum(int(n) for n in out.replace(SLEPT, "").split()), 2,
+                         "two connections")
+        self.assertEqual(self.peak(), 2, f"the two commands overlapped ({elapsed:.2f} s)")
+
+    def test_two_streams_of_one_connection_run_at_once(self):
+        # curl's --parallel loses the second stream of a prior-knowledge connection (against
+        # any server); h2load multiplexes reliably.
+        with tempfile.NamedTemporaryFile() as body:
+            body.write(self.SLOW.encode())
+            body.flush()
+            done = subprocess.run(["h2load", "-B", "unix:" + self.sock, "-n", "2", "-c", "1",
+                                   "-m", "2", "-d", body.name, "http://localhost/test/slow"],
+                                  capture_output=True, timeout=TIMEOUT)
+        out = done.stdout.decode()
+        self.assertIn("2 succeeded, 0 failed, 0 errored", out)
+        self.assertIn("status codes: 2 2xx", out)
+        self.assertEqual(self.peak(), 2, "the two commands of one connection overlapped")
+
+    def test_both_protocols_at_once(self):
+        clients = [subprocess.Popen(["curl", "-s", "--max-time", str(TIMEOUT), "--unix-socket",
+                                     self.sock, "-X", "POST", "--data-binary", self.SLOW]
+                                    + (["--http2-prior-knowledge"] if http2 else [])
+                                    + ["http://localhost/test/slow"], stdout=subprocess.PIPE)
+                   for http2 in (False, True)]
+        for client in clients:
+            out, _ = client.communicate(timeout=TIMEOUT + 5)
+            self.assertEqual(out.decode(), SLEPT)
+        self.assertEqual(self.peak(), 2)
+
+
+@unittest.skipUnless(is_root(), "switching users needs root")
+class RuntimeDirectoryAndPeers(unittest.TestCase):
+    def server(self, xdg, uid=None):
+        server = TestServer(xdg, uid)
+        self.addCleanup(server.stop)
+        return server.start()
+
+    def xdg(self, owner=None):
+        xdg = private_xdg(owner)
+        self.addCleanup(shutil.rmtree, xdg, True)
+        return xdg
+
+    def test_only_the_same_user_or_root_is_served(self):
+        server = self.server(self.xdg())
+        server.wait_until_serving()
+        self.assertEqual(stat.S_IMODE(os.stat(server.runtime_dir).st_mode), 0o700)
+        mode = os.stat(server.socket_path).st_mode
+        self.assertTrue(stat.S_ISSOCK(mode))
+        self.assertEqual(stat.S_IMODE(mode), 0o600)
+
+        status, _ = curl(server.socket_path, "/audio/set_sink",
+                         user_prefix=["runuser", "-u", "nobody", "--"])
+        self.assertEqual(status, 7, "another user cannot even connect")
+        self.assertEqual(probe_as(NOBODY, server.socket_path, dac_override=False),
+                         "not connected")
+        self.assertEqual(probe_as(NOBODY, server.socket_path, dac_override=True),
+                         "closed unanswered", "past the file modes, the peer check refuses")
+        _, response = curl(server.socket_path, "/audio/set_sink")
+        self.assertEqual(response.body, SET_SINK_ANSWER)
+        self.assertEqual(server.stderr(), "", "refusals are silent")
+
+    def test_root_is_served_by_another_users_server(self):
+        server = self.server(self.xdg(owner=NOBODY), uid=NOBODY)
+        server.wait_until_serving()
+        self.assertEqual(os.stat(server.socket_path).st_uid, NOBODY)
+        _, response = curl(server.socket_path, "/audio/set_sink")
+        self.assertEqual(response.body, SET_SINK_ANSWER)
+        self.assertEqual(probe_as(OTHER_USER, server.socket_path, dac_override=True),
+                         "closed unanswered")
+        self.assertEqual(probe_as(NOBODY, server.socket_path, dac_override=False), "answered")
+
+    def test_a_runtime_directory_of_another_user_is_refused(self):
+        foreign = f"/tmp/tarni-{NOBODY}"
+        if os.path.lexists(foreign):
+            self.skipTest(f"{foreign} exists already")
+        os.mkdir(foreign)
+        os.chmod(foreign, 0o777)  # as an attacker would leave it
+        self.addCleanup(shutil.rmtree, foreign, True)
+        server = self.server(None, uid=NOBODY)
+        lines = server.wait_for_stderr_lines(1)
+        time.sleep(0.5)
+        self.assertEqual(len(server.stderr_lines()), 1, server.stderr())
+        self.assertIn(f"{foreign}", lines[0])
+        self.assertIn("shell API stays off", lines[0])
+        self.assertFalse(os.path.lexists(os.path.join(foreign, "shell.sock")))
+        self.assertEqual(stat.S_IMODE(os.stat(foreign).st_mode), 0o777, "left untouched")
+        self.assertTrue(server.alive())
+
+    def test_a_symbolic_link_as_runtime_directory_is_refused(self):
+        xdg = self.xdg()
+        os.mkdir(os.path.join(xdg, "elsewhere"))
+        os.symlink(os.path.join(xdg, "elsewhere"), os.path.join(xdg, "tarni"))
+        server = self.server(xdg)
+        self.assertEqual(len(server.wait_for_stderr_lines(1)), 1)
+        self.assertFalse(os.path.lexists(os.path.join(xdg, "elsewhere", "shell.sock")))
+
+
+class StaleSocket(unittest.TestCase):
+    def prepared_runtime_dir(self):
+        xdg = private_xdg()
+        self.addCleanup(shutil.rmtree, xdg, True)
+        runtime_dir = os.path.join(xdg, "tarni")
+        os.mkdir(runtime_dir, 0o700)
+        return xdg, os.path.join(runtime_dir, "shell.sock")
+
+    def test_a_leftover_socket_or_file_is_replaced(self):
+        for leftover in ("socket", "file"):
+            with self.subTest(leftover=leftover):
+                xdg, path = self.prepared_runtime_dir()
+                if leftover == "socket":
+                    old = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+                    old.bind(path)
+                    old.close()  # as a crashed run leaves it
+                else:
+                    with open(path, "w") as f:
+                        f.write("x")
+                server = TestServer(xdg).start()
+                self.addCleanup(server.stop)
+                server.wait_until_serving()
+                _, response = curl(path, "/audio/set_sink")
+                self.assertEqual(response.body, SET_SINK_ANSWER)
+                self.assertEqual(server.stderr(), "")
+
+    def test_a_directory_in_its_place_gives_one_bind_failure(self):
+        xdg, path = self.prepared_runtime_dir()
+        os.mkdir(path)
+        server = TestServer(xdg).start()
+        self.addCleanup(server.stop)
+        server.wait_for_stderr_lines(1)
+        time.sleep(0.5)
+        self.assertEqual(server.stderr_lines(), [f'Failed to bind UDS server to "{path}"'])
+        self.assertTrue(server.alive(), "the process runs on")
+
+
+def main():
+    global SERVER
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--server", required=True)
+    args, rest = parser.parse_known_args()
+    SERVER = os.path.abspath(args.server)
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()

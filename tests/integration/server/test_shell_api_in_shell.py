@@ -1,0 +1,143 @@
+#!/usr/bin/python3
+"""The shell API as the real shell serves it, under a private Xvfb: the setup hook starts it,
+the routes reach the registered device commands, and a socket path that cannot be bound leaves
+one log line while the shell runs on. Only routes that touch no device are called here: the
+others would lock, power off or scan the machine for real.
+
+    test_shell_api_in_shell.py --shell PATH --with-xvfb PATH [unittest arguments]
+"""
+
+import argparse
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+SHELL = ""
+WITH_XVFB = ""
+TIMEOUT = 20  # s
+
+SET_SINK_ANSWER = b'{"message":"Sink ID or name is required","success":false}'
+INSTALL_ANSWER = (b'{"data":{"status":"manual_required"},"message":"Automatic installation is '
+                  b'currently limited. Please use your package manager to install nmcli.",'
+                  b'"success":true}')
+
+
+class RealShell:
+    def __init__(self, test):
+        self.home = tempfile.mkdtemp(prefix="shell-api-home.")
+        test.addCleanup(shutil.rmtree, self.home, True)
+        self.xdg = os.path.join(self.home, "runtime")
+        os.mkdir(self.xdg, 0o700)
+        self.runtime_dir = os.path.join(self.xdg, "tarni")
+        self.socket_path = os.path.join(self.runtime_dir, "shell.sock")
+        self.stderr_path = os.path.join(self.home, "stderr")
+        self.process = None
+        test.addCleanup(self.stop)
+
+    def start(self):
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR",
+                             "DBUS_SESSION_BUS_ADDRESS")}
+        env.update({
+            "HOME": self.home,
+            "XDG_RUNTIME_DIR": self.xdg,
+            "XDG_DATA_HOME": os.path.join(self.home, "data"),
+            "XDG_CONFIG_HOME": os.path.join(self.home, "config"),
+            "XDG_CACHE_HOME": os.path.join(self.home, "cache"),
+            "TARNI_AGENT_MANAGED": "1",
+            "WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS": "1",
+        })
+        with open(self.stderr_path, "wb") as stderr:
+            self.process = subprocess.Popen([WITH_XVFB, SHELL], env=env,
+                                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                            stderr=stderr, start_new_session=True)
+        return self
+
+    def stderr_lines(self):
+        with open(self.stderr_path, "rb") as f:
+            return f.read().decode(errors="replace").splitlines()
+
+    def wait_for(self, condition, what, seconds=30):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if condition():
+                return
+            if self.process.poll() is not None:
+                raise AssertionError(f"the shell ended: {self.stderr_lines()[-20:]}")
+            time.sleep(0.05)
+        raise AssertionError(f"timed out waiting for {what}: {self.stderr_lines()[-20:]}")
+
+    def alive(self):
+        return self.process.poll() is None
+
+    def stop(self):
+        if self.process is None or self.process.poll() is not None:
+            return
+        os.killpg(self.process.pid, signal.SIGTERM)
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            os.killpg(self.process.pid, signal.SIGKILL)
+            self.process.wait()
+
+
+def curl(socket_path, path, data, http2=False):
+    command = ["curl", "-s", "-i", "--max-time", str(TIMEOUT), "--unix-socket", socket_path,
+               "-X", "POST", "--data-binary", data]
+    if http2:
+        command.append("--http2-prior-knowledge")
+    done = subprocess.run(command + ["http://localhost" + path], capture_output=True,
+                          timeout=TIMEOUT + 5)
+    head, _, body = done.stdout.partition(b"\r\n\r\n")
+    return head.decode(errors="replace"), body
+
+
+class ShellApiInTheShell(unittest.TestCase):
+    def test_the_shell_serves_its_api_on_both_protocols(self):
+        shell = RealShell(self).start()
+        shell.wait_for(lambda: os.path.exists(shell.socket_path), "shell.sock")
+        mode = os.stat(shell.socket_path).st_mode & 0o777
+        self.assertEqual(mode, 0o600)
+        self.assertEqual(os.stat(shell.runtime_dir).st_mode & 0o777, 0o700)
+        for http2 in (False, True):
+            with self.subTest(http2=http2):
+                head, body = curl(shell.socket_path, "/audio/set_sink", "x", http2)
+                self.assertIn(" 200", head.splitlines()[0])
+                self.assertIn("content-type: application/json", head.lower())
+                self.assertEqual(body, SET_SINK_ANSWER)
+                head, body = curl(shell.socket_path, "/health/install", '{"name":"nmcli"}',
+                                  http2)
+                self.assertEqual(body, INSTALL_ANSWER)
+                head, body = curl(shell.socket_path, "/power/%6Cock", "{}", http2)
+                self.assertIn(" 404", head.splitlines()[0])
+        self.assertEqual([l for l in shell.stderr_lines() if "UDS server" in l], [])
+
+    def test_a_directory_at_the_socket_path_leaves_one_line_and_the_shell_running(self):
+        shell = RealShell(self)
+        os.makedirs(shell.socket_path)
+        shell.start()
+        failures = lambda: [l for l in shell.stderr_lines() if "UDS server" in l]
+        shell.wait_for(failures, "the bind failure line")
+        time.sleep(2)
+        self.assertEqual(failures(), [f'Failed to bind UDS server to "{shell.socket_path}"'])
+        self.assertTrue(shell.alive(), "the shell runs on")
+
+
+def main():
+    global SHELL, WITH_XVFB
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--shell", required=True)
+    parser.add_argument("--with-xvfb", required=True)
+    args, rest = parser.parse_known_args()
+    SHELL = os.path.abspath(args.shell)
+    WITH_XVFB = os.path.abspath(args.with_xvfb)
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,246 @@
+// The command table, the argument decoder and the handler registry of the dispatcher.
+#include "lib/command_args.hpp"
+#include "lib/command_dispatcher.hpp"
+#include "lib/command_handlers.hpp"
+#include "lib/command_table.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+using namespace devodiz::lib;
+using nlohmann::json;
+
+namespace {
+
+const CommandSpec& spec(std::string_view name) {
+    const CommandSpec* s = find_command_spec(name);
+    if (!s) {
+        throw std::runtime_error("no command " + std::string(name));
+    }
+    return *s;
+}
+
+std::expected<DecodedArgs, std::string> decode(std::string_view name, const json& args) {
+    return decode_command_args(spec(name), args, DecodeContext{{}, "main"});
+}
+
+}  // namespace
+
+TEST(CommandTable, HoldsTheEightyOneNamesWithTheirModes) {
+    const auto specs = command_specs();
+    ASSERT_EQ(specs.size(), 81u);
+    std::set<std::string_view> names;
+    int sync = 0;
+    int device = 0;
+    for (const auto& s : specs) {
+        EXPECT_TRUE(names.insert(s.name).second) << "twice: " << s.name;
+        EXPECT_TRUE(std::ranges::all_of(s.name, [](char c) {
+            return (c >= 'a' && c <= 'z') || c == '_';
+        })) << s.name;
+        sync += s.mode == CommandMode::Sync;
+        if (s.device) {
+            ++device;
+            EXPECT_EQ(s.mode, CommandMode::Async) << s.name;
+            ASSERT_EQ(s.args.size(), 1u) << s.name;
+            EXPECT_EQ(s.args[0].key, "args");
+            EXPECT_EQ(s.args[0].type, ArgType::Json);
+        }
+    }
+    EXPECT_EQ(sync, 26);
+    EXPECT_EQ(device, 50);
+    // Asynchronous beside the device commands: exactly these five.
+    std::set<std::string_view> async_host;
+    for (const auto& s : specs) {
+        if (s.mode == CommandMode::Async && !s.device) {
+            async_host.insert(s.name);
+        }
+    }
+    EXPECT_EQ(async_host,
+              (std::set<std::string_view>{"proxy_http_request", "proxy_http_stream",
+                                          "browser_create", "browser_navigate", "browser_read"}));
+}
+
+TEST(CommandTable, MatchesNamesByteForByte) {
+    EXPECT_NE(find_command_spec("run_command"), nullptr);
+    for (const char* near : {"Run_Command", "run_command ", " run_command", "run-command",
+                             "run_comman", "RUN_COMMAND", ""}) {
+        EXPECT_EQ(find_command_spec(near), nullptr) << '"' << near << '"';
+    }
+}
+
+TEST(CommandDecoder, FollowsTheTypeRulesAndTexts) {
+    struct Row {
+        const char* command;
+        json args;
+        const char* error;  // nullptr: decodes
+    };
+    const Row rows[] = {
+        // Missing keys; the device form needs `args` as a key, null and {} are values.
+        {"wifi_status", json::object(),
+         "invalid args `args` for command `wifi_status`: command wifi_status missing required key "
+         "args"},
+        {"wifi_status", {{"args", nullptr}}, nullptr},
+        {"wifi_status", {{"args", json::object()}}, nullptr},
+        {"capture_screen", json::object(),
+         "invalid args `mode` for command `capture_screen`: command capture_screen missing "
+         "required key mode"},
+        // u32 / u16: non-negative integers within range, floats never.
+        {"pty_write",
+         {{"id", -1}, {"data", "x"}},
+         "invalid args `id` for command `pty_write`: invalid value: integer `-1`, expected u32"},
+        {"pty_write",
+         {{"id", 1.5}, {"data", "x"}},
+         "invalid args `id` for command `pty_write`: invalid type: floating point `1.5`, expected "
+         "u32"},
+        {"pty_write",
+         {{"id", 1.0}, {"data", "x"}},
+         "invalid args `id` for command `pty_write`: invalid type: floating point `1.0`, expected "
+         "u32"},
+        {"pty_write",
+         {{"id", "1"}, {"data", "x"}},
+         "invalid args `id` for command `pty_write`: invalid type: string \"1\", expected u32"},
+        {"pty_write", {{"id", 4294967295u}, {"data", "x"}}, nullptr},
+        {"pty_write",
+         {{"id", 4294967296u}, {"data", "x"}},
+         "invalid args `id` for command `pty_write`: invalid value: integer `4294967296`, expected "
+         "u32"},
+        {"pty_spawn",
+         {{"id", 1}, {"cols", 65535}, {"rows", 65536}},
+         "invalid args `rows` for command `pty_spawn`: invalid value: integer `65536`, expected "
+         "u16"},
+        // Table order: the first failing key is reported, even when a later one fails too.
+        {"pty_spawn",
+         {{"rows", "x"}, {"cols", "y"}},
+         "invalid args `id` for command `pty_spawn`: command pty_spawn missing required key id"},
+        // i32 and f32.
+        {"voice_set_voice", {{"speakerId", -2147483648LL}, {"speed", 1}}, nullptr},
+        {"voice_set_voice",
+         {{"speakerId", 2147483648LL}, {"speed", 1}},
+         "invalid args `speakerId` for command `voice_set_voice`: invalid value: integer "
+         "`2147483648`, expected i32"},
+        {"voice_set_voice",
+         {{"speakerId", 0}, {"speed", "fast"}},
+         "invalid args `speed` for command `voice_set_voice`: invalid type: string \"fast\", "
+         "expected f32"},
+        // bool only true/false.
+        {"voice_init",
+         {{"loadTts", 1}},
+         "invalid args `loadTts` for command `voice_init`: invalid type: integer `1`, expected a "
+         "boolean"},
+        {"voice_init",
+         {{"loadTts", "true"}},
+         "invalid args `loadTts` for command `voice_init`: invalid type: string \"true\", "
+         "expected a boolean"},
+        // Text: strings only.
+        {"run_command",
+         {{"command", nullptr}},
+         "invalid args `command` for command `run_command`: invalid type: null, expected a string"},
+        {"run_command",
+         {{"command", json::array()}},
+         "invalid args `command` for command `run_command`: invalid type: sequence, expected a "
+         "string"},
+        {"open_path",
+         {{"path", json::object()}},
+         "invalid args `path` for command `open_path`: invalid type: map, expected a string"},
+        // Optional text: missing or null is absent; other types still fail.
+        {"proxy_http_request", {{"method", "GET"}, {"endpoint", "/x"}}, nullptr},
+        {"proxy_http_request", {{"method", "GET"}, {"endpoint", "/x"}, {"body", nullptr}}, nullptr},
+        {"proxy_http_request",
+         {{"method", "GET"}, {"endpoint", "/x"}, {"body", 5}},
+         "invalid args `body` for command `proxy_http_request`: invalid type: integer `5`, "
+         "expected a string"},
+        {"proxy_http_request",
+         {{"method", "GET"}},
+         "invalid args `endpoint` for command `proxy_http_request`: command proxy_http_request "
+         "missing required key endpoint"},
+        // Channels.
+        {"proxy_http_stream",
+         {{"method", "POST"},
+          {"endpoint", "/c"},
+          {"streamId", nullptr},
+          {"onChunk", "__CHANNEL__:7"}},
+         nullptr},
+        {"proxy_http_stream",
+         {{"method", "POST"}, {"endpoint", "/c"}, {"onChunk", 7}},
+         "invalid args `onChunk` for command `proxy_http_stream`: invalid type: expected a "
+         "channel"},
+        // Any JSON value, and keys the command does not know.
+        {"browser_action", {{"label", "tarni-browser-1"}, {"action", nullptr}}, nullptr},
+        {"run_command", {{"command", "true"}, {"extra", {1, 2}}, {"Command", 5}}, nullptr},
+    };
+    for (const auto& r : rows) {
+        auto got = decode(r.command, r.args);
+        if (r.error) {
+            ASSERT_FALSE(got) << r.command << ' ' << r.args.dump();
+            EXPECT_EQ(got.error(), r.error) << r.args.dump();
+        } else {
+            EXPECT_TRUE(got) << r.command << ' ' << r.args.dump() << ": " << got.error();
+        }
+    }
+}
+
+TEST(CommandDecoder, HandsOverTypedValues) {
+    auto stream = decode(
+        "proxy_http_stream",
+        {{"method", "POST"}, {"endpoint", "/chat"}, {"body", "{}"}, {"onChunk", "__CHANNEL__:42"}});
+    ASSERT_TRUE(stream) << stream.error();
+    EXPECT_EQ(stream->text("method"), "POST");
+    EXPECT_EQ(stream->optional_text("body"), std::optional<std::string>("{}"));
+    EXPECT_EQ(stream->optional_text("streamId"), std::nullopt);
+    EXPECT_EQ(stream->channel("onChunk").id(), 42u);
+    EXPECT_EQ(stream->describe(), (json{{"method", "POST"},
+                                        {"endpoint", "/chat"},
+                                        {"body", "{}"},
+                                        {"streamId", nullptr},
+                                        {"onChunk", "channel:42"}}));
+
+    auto voice = decode("voice_set_voice", {{"speakerId", -3}, {"speed", 2}});
+    ASSERT_TRUE(voice);
+    EXPECT_EQ(voice->i32("speakerId"), -3);
+    EXPECT_FLOAT_EQ(voice->f32("speed"), 2.0f);
+    auto pty = decode("pty_resize", {{"id", 7}, {"cols", 80}, {"rows", 24}});
+    ASSERT_TRUE(pty);
+    EXPECT_EQ(pty->u32("id"), 7u);
+    EXPECT_EQ(pty->u16("cols"), 80);
+    // A handler reading a key or type it does not have is a fault, never a silent default.
+    EXPECT_THROW((void)pty->text("id"), std::logic_error);
+    EXPECT_THROW((void)pty->u32("nope"), std::logic_error);
+}
+
+TEST(CommandHandlers, RefusesRegistrationsThatDoNotFitTheTable) {
+    CommandHandlers h;
+    SyncHandler sync = [](const CommandCall&) -> CommandResult { return nullptr; };
+    AsyncHandler async = [](CommandCall) -> boost::asio::awaitable<CommandResult> {
+        co_return nullptr;
+    };
+    h.add("capture_screen", sync);
+    h.add("run_command", async);  // a synchronous command may finish as a task
+    h.add("not_a_command", sync);
+    h.add("wifi_status", async);
+    h.add("proxy_http_request", sync);
+    h.add("capture_screen", sync);
+    EXPECT_NE(h.find("capture_screen"), nullptr);
+    EXPECT_NE(h.find("run_command"), nullptr);
+    EXPECT_EQ(h.find("proxy_http_request"), nullptr);
+    EXPECT_EQ(h.problems(),
+              (std::vector<std::string>{
+                  "The command not_a_command is not a command of the table.",
+                  "The command wifi_status is a device command, served from the device command "
+                  "table.",
+                  "The command proxy_http_request is asynchronous and needs an asynchronous "
+                  "handler.",
+                  "The command capture_screen has a handler already."}));
+}
+
+TEST(CommandHandlers, EveryAreaRegistersCleanlyAndTheHostCommandsAreThere) {
+    const auto& handlers = command_handlers();
+    EXPECT_TRUE(handlers.problems().empty()) << handlers.problems().front();
+    for (const char* name : {"capture_screen", "run_command", "open_path", "open_second_screen",
+                             "close_second_screen"}) {
+        EXPECT_NE(handlers.find(name), nullptr) << name;
+    }
+    EXPECT_EQ(not_available_text("wifi_status"),
+              "Command wifi_status is not available in this build");
+}
