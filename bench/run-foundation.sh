@@ -6,30 +6,32 @@
 #   bench/run-foundation.sh [BUILD_DIR]      (default: build/bench)
 #   RUNS=5                 runs of each program per figure
 #   MODES="invoke paint memory"   the figures to take
-#   NICE=0                 scheduling priority of both programs (as root, e.g. -10 keeps other
-#                          work on a busy machine from disturbing the figures)
+#   PROBE_WIRE=bridge      the probe's calls travel as the shell's bridge messages do (JSON text
+#                          with a token, checked and answered natively): what is left between
+#                          the two is the cost of the shell's own machinery
 #
 # BUILD_DIR must be a test build (DEVODIZ_TEST_BUILD=ON) holding `shell` and `webkit_probe`.
 # Each program has its own private HOME/XDG folders for the whole benchmark and one discarded
 # warm-up run first, so the figures are of a usual start, not the first ever. Every run gets a
-# private session bus and no accessibility bridge (so no run reuses a bus another one started).
-# The two programs take turns going first; the table shows the median of each. Figures:
+# private session bus, so no run reuses a service that another one started; GTK's accessibility
+# bridge is off in both.
+# The two programs take turns going first; the table shows the median of each and the median
+# ratio of the pairs of runs. Figures:
 #   invoke  1,000 sequential round trips page -> native -> page, in 5 batches per run after
 #           100 warm-up calls: the best batch and the median batch of each run, and the CPU
-#           time all processes of the program spent per batch (it hardly moves with other
-#           work on the machine, which the wall times do)
+#           time all processes of the program spent per batch
 #   paint   process start to the first frame after DOMContentLoaded (+2 animation frames)
 #   memory  resident memory of the program and its web and network processes, 5 s idle after
 #           the first paint: summed RSS, summed PSS, and each physical page counted once
 #           ("distinct"; PSS also moves with whatever else on the machine maps the same
-#           libraries, "distinct" does not)
+#           libraries, "distinct" does not), and the CPU time used while idle
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$(cd "${1:-$repo/build/bench}" && pwd)
 runs=${RUNS:-5}
 modes=${MODES:-invoke paint memory}
-nice_level=${NICE:-0}
+probe_wire=${PROBE_WIRE:-}
 shell_bin=$build/shell
 probe_bin=$build/webkit_probe
 dist=$repo/frontend/dist
@@ -40,7 +42,8 @@ for f in "$shell_bin" "$probe_bin"; do
 done
 [[ -f $dist/index.html ]] || { echo "run-foundation: $dist has no index.html" >&2; exit 2; }
 [[ $runs =~ ^[1-9][0-9]*$ ]] || { echo "run-foundation: RUNS must be a positive number" >&2; exit 2; }
-[[ $nice_level =~ ^-?[0-9]+$ ]] || { echo "run-foundation: NICE must be a number" >&2; exit 2; }
+[[ -z $probe_wire || $probe_wire == bridge ]] ||
+  { echo "run-foundation: PROBE_WIRE may only be \"bridge\"" >&2; exit 2; }
 for mode in $modes; do
   [[ $mode =~ ^(invoke|paint|memory)$ ]] ||
     { echo "run-foundation: MODES may hold invoke, paint and memory, not \"$mode\"" >&2; exit 2; }
@@ -74,12 +77,13 @@ run_one() {
     command=("$shell_bin")
   else
     command=("$probe_bin" "$mode" "$dist")
+    [[ -n $probe_wire ]] && command+=(--bridge-wire)
   fi
   if ! env HOME="$dir/home" XDG_DATA_HOME="$dir/home/.local/share" \
     XDG_CACHE_HOME="$dir/home/.cache" XDG_CONFIG_HOME="$dir/home/.config" \
     XDG_RUNTIME_DIR="$dir/run" TARNI_AGENT_MANAGED=1 WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1 \
     NO_AT_BRIDGE=1 DEVODIZ_BENCH="$mode" \
-    nice -n "$nice_level" timeout -k 5 "$run_timeout" dbus-run-session -- "${command[@]}" \
+    timeout -k 5 "$run_timeout" dbus-run-session -- "${command[@]}" \
     >"$dir/out" 2>"$dir/err"; then
     echo "run-foundation: $program ($mode) failed; its output:" >&2
     cat "$dir/out" "$dir/err" >&2
@@ -92,8 +96,10 @@ run_one() {
     sleep 0.1
   done
   if [[ -n $pids ]]; then
-    echo "run-foundation: stopping processes left by $program ($mode): $pids" >&2
-    kill -KILL $pids 2>/dev/null || true
+    local -a left
+    mapfile -t left <<<"$pids"
+    echo "run-foundation: stopping processes left by $program ($mode): ${left[*]}" >&2
+    kill -KILL "${left[@]}" 2>/dev/null || true
   fi
   grep '^bench ' "$dir/out" || true
 }
@@ -113,9 +119,9 @@ record() {  # record PROGRAM MODE LINES...
   local program=$1 mode=$2 lines=$3 key v
   local -a keys
   case $mode in
-    invoke) keys=(invoke_best_ms invoke_median_ms invoke_cpu_ms) ;;
+    invoke) keys=(invoke_best_ms invoke_median_ms invoke_cpu_ms invoke_cpu_program_ms invoke_cpu_engine_ms) ;;
     paint) keys=(paint_ms mark_setup_ms mark_committed_ms mark_loaded_ms page_dcl_ms page_frame_ms) ;;
-    memory) keys=(rss_kib pss_kib distinct_kib) ;;
+    memory) keys=(rss_kib pss_kib distinct_kib idle_cpu_ms) ;;
   esac
   for key in "${keys[@]}"; do
     v=$(value "$key" <<<"$lines")
@@ -127,7 +133,7 @@ record() {  # record PROGRAM MODE LINES...
   done
 }
 
-echo "run-foundation: $runs runs each on display $DISPLAY, nice $nice_level; load average $(cut -d' ' -f1-3 /proc/loadavg)" >&2
+echo "run-foundation: $runs runs each on display $DISPLAY${probe_wire:+ (probe on the bridge wire format)}; load average $(cut -d' ' -f1-3 /proc/loadavg)" >&2
 for program in probe shell; do
   run_one "$program" paint >/dev/null
 done
@@ -143,18 +149,21 @@ for mode in $modes; do
 done
 echo "run-foundation: done; load average $(cut -d' ' -f1-3 /proc/loadavg)" >&2
 
+# The ratio is the median of the ratios of the runs taken one after the other (run i of the
+# shell against run i of the probe): the load of a busy machine drifts, and a pair sees the same.
 row() {  # row LABEL KEY GOAL
-  local label=$1 key=$2 goal=$3 p s
+  local label=$1 key=$2 goal=$3 p s r
   [[ -n ${samples[probe.$key]:-} ]] || return 0
   p=$(printf '%s' "${samples[probe.$key]}" | median)
   s=$(printf '%s' "${samples[shell.$key]}" | median)
-  awk -v l="$label" -v p="$p" -v s="$s" -v g="$goal" 'BEGIN {
-    r = s / p
+  r=$(paste <(printf '%s' "${samples[probe.$key]}") <(printf '%s' "${samples[shell.$key]}") |
+    awk '{ print $2 / $1 }' | median)
+  awk -v l="$label" -v p="$p" -v s="$s" -v r="$r" -v g="$goal" 'BEGIN {
     printf "%-34s %12.1f %12.1f %7.3f %7s  %s\n", l, p, s, r, "<= " g, (r <= g ? "met" : "MISSED")
   }'
 }
 
-printf '%-34s %12s %12s %7s %7s  %s\n' "median of $runs" probe shell ratio goal verdict
+printf '%-34s %12s %12s %7s %7s  %s\n' "median of $runs runs" probe shell ratio goal verdict
 row "invoke, 1,000 calls, best (ms)" invoke_best_ms 1.15
 row "invoke, 1,000 calls, median (ms)" invoke_median_ms 1.15
 row "invoke, 1,000 calls, CPU (ms)" invoke_cpu_ms 1.15
@@ -164,14 +173,17 @@ row "idle memory, PSS sum (KiB)" pss_kib 1.2
 row "idle memory, RSS sum (KiB)" rss_kib 1.2
 
 echo
-echo "where the time to the first paint goes (paint runs, medians, ms):"
+echo "where the time goes (medians, ms):"
 detail() {  # detail LABEL KEY
   [[ -n ${samples[probe.$2]:-} ]] || return 0
   printf '  %-52s probe %8.1f   shell %8.1f\n' "$1" \
     "$(printf '%s' "${samples[probe.$2]}" | median)" "$(printf '%s' "${samples[shell.$2]}" | median)"
 }
+detail "invoke CPU per 1,000 calls: the program's own process" invoke_cpu_program_ms
+detail "invoke CPU per 1,000 calls: the engine's processes" invoke_cpu_engine_ms
 detail "process start -> engine context ready" mark_setup_ms
 detail "process start -> page committed" mark_committed_ms
 detail "process start -> page load finished" mark_loaded_ms
 detail "navigation start -> DOMContentLoaded (page clock)" page_dcl_ms
 detail "navigation start -> 2nd frame after it (page clock)" page_frame_ms
+detail "CPU used in the 5 s idle before the memory figure" idle_cpu_ms

@@ -30,10 +30,19 @@ trap cleanup EXIT
 body=$work/body.json
 printf '{"sink_id":""}' >"$body"
 
+# With enough cores the load generator gets a core of its own, away from both servers, so
+# neither server competes with it for CPU.
+servers_on=() client_on=()
+cores=$(nproc)
+if ((cores >= 4)); then
+  servers_on=(taskset -c "0-$((cores - 2))")
+  client_on=(taskset -c "$((cores - 1))")
+fi
+
 mkdir -p "$work/xdg"
-XDG_RUNTIME_DIR=$work/xdg "$server" 2>"$work/server.log" &
+XDG_RUNTIME_DIR=$work/xdg "${servers_on[@]}" "$server" 2>"$work/server.log" &
 server_pid=$!
-sh "$reference" start "$work/nginx"
+"${servers_on[@]}" sh "$reference" start "$work/nginx"
 shell_sock=$work/xdg/tarni/shell.sock
 for _ in $(seq 100); do
   [[ -S $shell_sock && -S $work/nginx/h1.sock && -S $work/nginx/h2.sock ]] && break
@@ -43,7 +52,7 @@ done
 # Prints "<requests/s> <failed+errored>" for one h2load run.
 measure() {
   local out
-  out=$(h2load "$@" -d "$body" 2>&1) || { echo "$out" >&2; return 1; }
+  out=$("${client_on[@]}" h2load "$@" -d "$body" 2>&1) || { echo "$out" >&2; return 1; }
   local rps bad
   rps=$(sed -n 's/^finished in .*, \([0-9.]*\) req\/s.*/\1/p' <<<"$out")
   bad=$(sed -n 's/^requests: .* \([0-9]*\) failed, \([0-9]*\) errored.*/\1 \2/p' <<<"$out" |
@@ -83,7 +92,7 @@ for _ in $(seq "${ROUNDS:-3}"); do
   nginx_h1=$(best "$(measure -B "unix:$work/nginx/h1.sock" "${h1_args[@]}" "$url")" "$nginx_h1")
 done
 
-echo "POST /audio/set_sink, body $(cat "$body"), $(nproc) cores"
+echo "POST /audio/set_sink, body $(cat "$body"), $cores cores, best of ${ROUNDS:-3} rounds"
 report "h2c" "$shell_h2" "$nginx_h2"
 report "HTTP/1.1" "$shell_h1" "$nginx_h1"
 if [[ -s $work/server.log ]]; then

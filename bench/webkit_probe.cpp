@@ -3,9 +3,12 @@
 // handler with reply that answers each call. No framework: what this program costs is what the
 // engine alone costs for the same page in the same window.
 //
-//   webkit_probe invoke|paint|memory DIST_DIR
+//   webkit_probe invoke|paint|memory DIST_DIR [--bridge-wire]
 //
 // It injects the shell's benchmark page script and prints the same "bench <name> <value>" lines.
+// With --bridge-wire each call travels as the shell's bridge sends it (JSON text with a token,
+// read and checked natively, the answer written back as JSON text), which tells the cost of that
+// message format apart from the cost of the shell's own machinery.
 
 #include "framework/gobject_ptr.hpp"
 #include "lib/bench_page_script.hpp"
@@ -48,6 +51,17 @@ constexpr devodiz::lib::BenchPageHooks k_hooks{
         "(window.webkit.messageHandlers.report)",
 };
 
+// The bridge's message and answer, minus everything behind them.
+constexpr std::string_view k_wire_token = "0123456789abcdef0123456789abcdef";
+constexpr devodiz::lib::BenchPageHooks k_bridge_wire_hooks{
+    .call =
+        "((h) => (i) => h.postMessage(JSON.stringify({ kind: 'invoke', cmd: 'test_echo', "
+        "args: { i }, token: '0123456789abcdef0123456789abcdef' }))"
+        ".then((text) => JSON.parse(text), (e) => { throw String(e); }))"
+        "(window.webkit.messageHandlers.bridge)",
+    .report = k_hooks.report,
+};
+
 std::string_view mime_type_of(std::string_view path) {
     struct Entry {
         std::string_view suffix;
@@ -84,8 +98,10 @@ std::optional<std::filesystem::path> file_for(const std::filesystem::path& root,
 
 class Probe {
   public:
-    Probe(BenchMode mode, std::filesystem::path dist)
-        : dist_(std::move(dist)), session_(mode, [this](int status) { quit(status); }) {}
+    Probe(BenchMode mode, std::filesystem::path dist, bool bridge_wire)
+        : dist_(std::move(dist)),
+          bridge_wire_(bridge_wire),
+          session_(mode, [this](int status) { quit(status); }) {}
     Probe(const Probe&) = delete;
     Probe& operator=(const Probe&) = delete;
 
@@ -108,7 +124,8 @@ class Probe {
         session_.mark("setup");
 
         content_ = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
-        const std::string script = devodiz::lib::bench_page_script(session_.mode(), k_hooks);
+        const std::string script = devodiz::lib::bench_page_script(
+            session_.mode(), bridge_wire_ ? k_bridge_wire_hooks : k_hooks);
         WebKitUserScript* user_script =
             webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
@@ -118,10 +135,14 @@ class Probe {
                                                                                "echo", nullptr);
         webkit_user_content_manager_register_script_message_handler_with_reply(content_.get(),
                                                                                "report", nullptr);
+        webkit_user_content_manager_register_script_message_handler_with_reply(content_.get(),
+                                                                               "bridge", nullptr);
         g_signal_connect(content_.get(), "script-message-with-reply-received::echo",
                          G_CALLBACK(&Probe::on_echo), this);
         g_signal_connect(content_.get(), "script-message-with-reply-received::report",
                          G_CALLBACK(&Probe::on_report), this);
+        g_signal_connect(content_.get(), "script-message-with-reply-received::bridge",
+                         G_CALLBACK(&Probe::on_bridge_message), nullptr);
 
         GtkWidget* view_widget =
             GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
@@ -203,6 +224,24 @@ class Probe {
         return TRUE;
     }
 
+    static gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* value,
+                                      WebKitScriptMessageReply* reply, gpointer) {
+        GCharPtr text(jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr);
+        const auto message =
+            text.get() ? nlohmann::json::parse(text.get(), nullptr, false) : nlohmann::json();
+        const auto token = message.is_object() ? message.find("token") : message.end();
+        const auto args = message.is_object() ? message.find("args") : message.end();
+        if (token == message.end() || *token != k_wire_token || args == message.end() ||
+            !args->is_object() || message.value("kind", "") != "invoke") {
+            webkit_script_message_reply_return_error_message(reply, "Malformed bridge message");
+            return TRUE;
+        }
+        auto answer = GObjectPtr<JSCValue>::adopt(
+            jsc_value_new_string(jsc_value_get_context(value), args->dump().c_str()));
+        webkit_script_message_reply_return_value(reply, answer.get());
+        return TRUE;
+    }
+
     static gboolean on_report(WebKitUserContentManager*, JSCValue* value,
                               WebKitScriptMessageReply* reply, gpointer self) {
         auto& probe = *static_cast<Probe*>(self);
@@ -243,6 +282,7 @@ class Probe {
     }
 
     std::filesystem::path dist_;
+    bool bridge_wire_;
     BenchSession session_;
     GObjectPtr<WebKitWebContext> context_;
     GObjectPtr<WebKitUserContentManager> content_;
@@ -254,9 +294,11 @@ class Probe {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto mode = argc == 3 ? devodiz::lib::parse_bench_mode(argv[1]) : std::nullopt;
+    const bool bridge_wire = argc == 4 && std::string_view(argv[3]) == "--bridge-wire";
+    const auto mode =
+        argc == 3 || bridge_wire ? devodiz::lib::parse_bench_mode(argv[1]) : std::nullopt;
     if (!mode) {
-        std::fprintf(stderr, "usage: webkit_probe invoke|paint|memory DIST_DIR\n");
+        std::fprintf(stderr, "usage: webkit_probe invoke|paint|memory DIST_DIR [--bridge-wire]\n");
         return 2;
     }
     std::error_code ec;
@@ -272,7 +314,7 @@ int main(int argc, char** argv) {
     g_set_prgname("webkit-probe");
     int status = 0;
     {
-        Probe probe(*mode, argv[2]);
+        Probe probe(*mode, argv[2], bridge_wire);
         status = probe.run();
     }
     std::fflush(stdout);

@@ -69,6 +69,7 @@ std::expected<void, std::string> BenchSession::on_report(std::string_view name,
         if (mode_ == BenchMode::Paint) {
             end_after(k_settle_ms, 0);
         } else if (mode_ == BenchMode::Memory) {
+            idle_cpu_start_ = tree_cpu_ms();
             timer_ = g_timeout_add(k_idle_before_memory_ms, &BenchSession::on_memory_timer, this);
         }
         return {};
@@ -88,12 +89,14 @@ std::expected<void, std::string> BenchSession::on_report(std::string_view name,
         if (batches.empty() || batches.size() != value.size()) {
             return std::unexpected("the invoke report needs a list of batch times in ms");
         }
-        if (invoke_cpu_start_) {
-            if (auto now = tree_cpu_ms()) {
-                // Unlike the wall time, this hardly moves with other work on the machine.
-                print_line("invoke_cpu_ms", ms_text((*now - *invoke_cpu_start_) /
-                                                    static_cast<double>(batches.size())));
-            }
+        if (auto now = tree_cpu_ms(); now && invoke_cpu_start_) {
+            // Both sides of a round trip, per batch: the program's threads and the engine's.
+            const auto n = static_cast<double>(batches.size());
+            const double program = (now->program - invoke_cpu_start_->program) / n;
+            const double engine = (now->engine - invoke_cpu_start_->engine) / n;
+            print_line("invoke_cpu_ms", ms_text(program + engine));
+            print_line("invoke_cpu_program_ms", ms_text(program));
+            print_line("invoke_cpu_engine_ms", ms_text(engine));
         }
         std::sort(batches.begin(), batches.end());
         print_line("invoke_best_ms", ms_text(batches.front()));
@@ -104,16 +107,16 @@ std::expected<void, std::string> BenchSession::on_report(std::string_view name,
     return std::unexpected("unknown benchmark report `" + std::string(name) + "`");
 }
 
-std::optional<double> BenchSession::tree_cpu_ms() {
+std::optional<BenchSession::CpuSplit> BenchSession::tree_cpu_ms() {
     auto tree = process_tree(::getpid());
     if (!tree) {
         return std::nullopt;
     }
-    std::vector<pid_t> pids;
-    for (const auto& p : *tree) {
-        pids.push_back(p.pid);
+    std::vector<pid_t> descendants;
+    for (std::size_t i = 1; i < tree->size(); ++i) {
+        descendants.push_back((*tree)[i].pid);
     }
-    return cpu_ms(pids);
+    return CpuSplit{cpu_ms({tree->front().pid}), cpu_ms(descendants)};
 }
 
 void BenchSession::mark(std::string_view what) const {
@@ -135,6 +138,11 @@ void BenchSession::end_after(guint delay_ms, int status) {
 }
 
 void BenchSession::measure_memory() {
+    if (auto now = tree_cpu_ms(); now && idle_cpu_start_) {
+        // What the program and the engine do while nobody uses them.
+        print_line("idle_cpu_ms", ms_text(now->program + now->engine - idle_cpu_start_->program -
+                                          idle_cpu_start_->engine));
+    }
     auto tree = tree_memory(::getpid());
     if (!tree) {
         std::fprintf(stderr, "bench: %s\n", tree.error().c_str());

@@ -39,8 +39,13 @@ class BenchSession {
   private:
     void end_after(guint delay_ms, int status);
     void measure_memory();
-    /// CPU ms of this process and its descendants so far; nothing when /proc cannot be read.
-    static std::optional<double> tree_cpu_ms();
+    /// CPU ms spent so far, split between this process and its descendants (the engine's web
+    /// and network processes); nothing when /proc cannot be read.
+    struct CpuSplit {
+        double program = 0;  // ms
+        double engine = 0;   // ms
+    };
+    static std::optional<CpuSplit> tree_cpu_ms();
     static gboolean on_end_timer(gpointer self);
     static gboolean on_memory_timer(gpointer self);
 
@@ -48,7 +53,8 @@ class BenchSession {
     std::function<void(int)> quit_;
     guint timer_ = 0;  // GLib source id, 0 when none is pending
     int end_status_ = 0;
-    std::optional<double> invoke_cpu_start_;  // ms, when the timed calls began
+    std::optional<CpuSplit> invoke_cpu_start_;  // when the timed calls began
+    std::optional<CpuSplit> idle_cpu_start_;    // when the idle wait began
     bool ending_ = false;
 };
 

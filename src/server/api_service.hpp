@@ -19,7 +19,8 @@ using CommandOutcome = std::expected<std::string, std::string>;
 /// The command routed at exactly this path, or nothing. The view must outlive the server.
 using RouteLookup = std::function<std::optional<std::string_view>(std::string_view path)>;
 
-/// Runs the command `command` with `args` to its end.
+/// Runs the command `command` with `args` to its end. Blocking work inside a command goes to a
+/// pool of its own; the command itself only awaits, so it never holds a runtime thread.
 using CommandRunner = std::function<boost::asio::awaitable<CommandOutcome>(std::string_view command,
                                                                            nlohmann::json args)>;
 
@@ -29,7 +30,9 @@ using CommandRunner = std::function<boost::asio::awaitable<CommandOutcome>(std::
 struct ApiService {
     RouteLookup find_route;
     CommandRunner run_command;
-    boost::asio::any_io_executor command_executor;  // each command runs there as its own task
+    // Not read: commands run inside their request's task. Kept only until the audio test server
+    // stops setting it; remove both together.
+    boost::asio::any_io_executor command_executor;
 };
 
 }  // namespace devodiz::server

@@ -2,15 +2,10 @@
 
 #include "server/request_args.hpp"
 
-#include <boost/asio/co_spawn.hpp>
-#include <boost/asio/use_awaitable.hpp>
-
 #include <exception>
 
 namespace devodiz::server {
 namespace {
-
-namespace asio = boost::asio;
 
 ApiResponse refusal(unsigned status, std::string_view text) {
     return ApiResponse{.status = status, .json = false, .body = std::string(text)};
@@ -35,7 +30,7 @@ std::string error_object_text(const std::string& message) {
 
 }  // namespace
 
-asio::awaitable<ApiResponse> handle_request(const ApiService& service, ApiRequest request) {
+boost::asio::awaitable<ApiResponse> handle_request(const ApiService& service, ApiRequest request) {
     const std::string_view path = request_path(request.target);
     if (request.method != "POST") {
         co_return refusal(405, "Method not allowed");
@@ -60,10 +55,9 @@ asio::awaitable<ApiResponse> handle_request(const ApiService& service, ApiReques
 
     CommandOutcome outcome;
     try {
-        // Its own task: a long command holds no connection's executor while it runs.
-        outcome = co_await asio::co_spawn(service.command_executor,
-                                          service.run_command(*command, std::move(args)),
-                                          asio::use_awaitable);
+        // Awaited inside the request's task: a long command only suspends that task. Spawning it
+        // apart would cost a hop to another thread on every request for nothing.
+        outcome = co_await service.run_command(*command, std::move(args));
     } catch (const std::exception& e) {
         outcome = std::unexpected(std::string(e.what()));
     }

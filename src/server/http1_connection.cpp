@@ -3,19 +3,17 @@
 #include "server/handle_request.hpp"
 #include "server/http_date.hpp"
 #include "server/http_limits.hpp"
+#include "server/socket_io.hpp"
 
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/buffer.hpp>
 #include <boost/asio/use_awaitable.hpp>
-#include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/string.hpp>
 #include <boost/beast/http/empty_body.hpp>
-#include <boost/beast/http/message.hpp>
+#include <boost/beast/http/error.hpp>
 #include <boost/beast/http/parser.hpp>
-#include <boost/beast/http/read.hpp>
 #include <boost/beast/http/string_body.hpp>
-#include <boost/beast/http/write.hpp>
 
 #include <cstring>
 
@@ -25,12 +23,52 @@ namespace {
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
+using boost::system::error_code;
 
 constexpr auto k_await = asio::as_tuple(asio::use_awaitable);
 
+constexpr std::size_t k_read_chunk = 16 * 1024;  // bytes read from the socket at a time
+
 using HeadParser = http::request_parser<http::empty_body>;
+using BodyParser = http::request_parser<http::string_body>;
 
 enum class BodyState { unread, read, failed };
+
+// Feeds `parser` from `buffer`, reading from the socket only when the buffer runs dry, until
+// `done(parser)`. Pipelined requests that are already in the buffer cost no read at all.
+template <class Parser, class Done>
+asio::awaitable<error_code> parse(UnixSocket& socket, beast::flat_buffer& buffer, Parser& parser,
+                                  Done done) {
+    for (;;) {
+        if (buffer.size() != 0) {
+            error_code error;
+            const std::size_t used = parser.put(buffer.data(), error);
+            buffer.consume(used);
+            if (error && error != http::error::need_more) {
+                co_return error;
+            }
+            if (done(parser)) {
+                co_return error_code();
+            }
+            if (!error && used != 0 && buffer.size() != 0) {
+                continue;  // one element parsed; the rest of the buffer follows
+            }
+        }
+        auto [error, size] = co_await socket.async_read_some(buffer.prepare(k_read_chunk), k_await);
+        buffer.commit(size);
+        if (error == asio::error::eof) {
+            if (!parser.got_some()) {
+                co_return http::error::end_of_stream;
+            }
+            error_code end;
+            parser.put_eof(end);
+            co_return end ? end : done(parser) ? error_code() : http::error::partial_message;
+        }
+        if (error) {
+            co_return error;
+        }
+    }
+}
 
 bool content_length_over_limit(const HeadParser& head) {
     return head.content_length() && *head.content_length() > k_max_body_bytes;
@@ -51,59 +89,77 @@ asio::awaitable<std::optional<std::string>> read_whole_body(UnixSocket& socket,
     if (content_length_over_limit(head)) {
         co_return std::nullopt;
     }
-    http::request_parser<http::string_body> parser(std::move(head));
+    BodyParser parser(std::move(head));
     parser.body_limit(k_max_body_bytes);
-    auto [error, bytes] = co_await http::async_read(socket, buffer, parser, k_await);
-    if (error) {
+    parser.eager(true);
+    if (co_await parse(socket, buffer, parser, [](const BodyParser& p) { return p.is_done(); })) {
         co_return std::nullopt;
     }
     co_return std::move(parser.get().body());
 }
 
+// What reading the body of the current request needs, and how it went.
+struct BodyRead {
+    UnixSocket& socket;
+    beast::flat_buffer& buffer;
+    HeadParser& head;
+    bool continue_expected;
+    BodyState& state;
+};
+
 // What `handle_request` calls once it has accepted the method.
-asio::awaitable<std::optional<std::string>> read_request_body(UnixSocket& socket,
-                                                              beast::flat_buffer& buffer,
-                                                              HeadParser& head,
-                                                              bool continue_expected,
-                                                              BodyState& state) {
-    state = BodyState::failed;
-    if (continue_expected && !head.is_done() && !content_length_over_limit(head)) {
+asio::awaitable<std::optional<std::string>> read_request_body(BodyRead& read) {
+    read.state = BodyState::failed;
+    if (read.continue_expected && !read.head.is_done() && !content_length_over_limit(read.head)) {
         static constexpr std::string_view k_continue = "HTTP/1.1 100 Continue\r\n\r\n";
-        auto [error, bytes] = co_await asio::async_write(socket, asio::buffer(k_continue), k_await);
-        if (error) {
+        if (co_await send_all(read.socket, asio::buffer(k_continue))) {
             co_return std::nullopt;
         }
     }
-    std::optional<std::string> body = co_await read_whole_body(socket, buffer, head);
+    std::optional<std::string> body = co_await read_whole_body(read.socket, read.buffer, read.head);
     if (body) {
-        state = BodyState::read;
+        read.state = BodyState::read;
     }
     co_return body;
 }
 
-http::response<http::string_body> make_response(ApiResponse answer, unsigned version,
-                                                bool keep_alive, bool head_request,
-                                                std::string_view date) {
-    http::response<http::string_body> response{static_cast<http::status>(answer.status), version};
-    response.set(http::field::date, date);
+// The answer as the bytes to send: status line, `Date`, `Content-Type` when there is one,
+// `Connection` when it differs from the version's default, `Content-Length`, body.
+std::string serialize_response(const ApiResponse& answer, unsigned version, bool keep_alive,
+                               bool head_request, std::string_view date) {
+    std::string bytes;
+    bytes.reserve(160 + answer.body.size());
+    bytes += version >= 11 ? "HTTP/1.1 " : "HTTP/1.0 ";
+    bytes += std::to_string(answer.status);
+    bytes += ' ';
+    bytes += http::obsolete_reason(static_cast<http::status>(answer.status));
+    bytes += "\r\nDate: ";
+    bytes += date;
+    bytes += "\r\n";
     if (answer.json) {
-        response.set(http::field::content_type, "application/json");
+        bytes += "Content-Type: application/json\r\n";
     }
-    response.keep_alive(keep_alive);
-    if (head_request) {
-        // A HEAD answer announces the length of the body it leaves out.
-        response.content_length(answer.body.size());
-    } else {
-        response.body() = std::move(answer.body);
-        response.prepare_payload();
+    if (version >= 11 && !keep_alive) {
+        bytes += "Connection: close\r\n";
+    } else if (version < 11 && keep_alive) {
+        bytes += "Connection: keep-alive\r\n";
     }
-    return response;
+    // A HEAD answer announces the length of the body it leaves out.
+    bytes += "Content-Length: ";
+    bytes += std::to_string(answer.body.size());
+    bytes += "\r\n\r\n";
+    if (!head_request) {
+        bytes += answer.body;
+    }
+    return bytes;
 }
 
 }  // namespace
 
 asio::awaitable<void> serve_http1(UnixSocket socket, std::string received,
                                   std::shared_ptr<const ApiService> service) {
+    error_code ignored;
+    socket.non_blocking(true, ignored);
     beast::flat_buffer buffer;
     std::memcpy(buffer.prepare(received.size()).data(), received.data(), received.size());
     buffer.commit(received.size());
@@ -113,8 +169,8 @@ asio::awaitable<void> serve_http1(UnixSocket socket, std::string received,
         HeadParser head;
         head.header_limit(k_max_header_bytes);
         head.body_limit(boost::none);  // the body is judged only once the method is accepted
-        if (auto [error, bytes] = co_await http::async_read_header(socket, buffer, head, k_await);
-            error) {
+        if (co_await parse(socket, buffer, head,
+                           [](const HeadParser& p) { return p.is_header_done(); })) {
             co_return;  // closed, broken off or not HTTP: the connection ends
         }
 
@@ -127,13 +183,11 @@ asio::awaitable<void> serve_http1(UnixSocket socket, std::string received,
         bool keep_alive = header.keep_alive();
 
         BodyState body_state = BodyState::unread;
+        BodyRead body_read{socket, buffer, head, continue_expected, body_state};
         ApiRequest request{
             .method = method,
             .target = target,
-            .read_body =
-                [&] {
-                    return read_request_body(socket, buffer, head, continue_expected, body_state);
-                },
+            .read_body = [read = &body_read] { return read_request_body(*read); },
         };
         ApiResponse answer = co_await handle_request(*service, std::move(request));
 
@@ -148,16 +202,15 @@ asio::awaitable<void> serve_http1(UnixSocket socket, std::string received,
             keep_alive = drain;
         }
 
-        auto response =
-            make_response(std::move(answer), version, keep_alive, method == "HEAD", clock.now());
-        if (auto [error, bytes] = co_await http::async_write(socket, response, k_await); error) {
+        const std::string bytes =
+            serialize_response(answer, version, keep_alive, method == "HEAD", clock.now());
+        if (co_await send_all(socket, asio::buffer(bytes))) {
             co_return;
         }
         if (drain && !co_await read_whole_body(socket, buffer, head)) {
             keep_alive = false;
         }
         if (!keep_alive) {
-            boost::system::error_code ignored;
             socket.shutdown(UnixSocket::shutdown_send, ignored);
             co_return;
         }

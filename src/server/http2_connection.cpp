@@ -8,9 +8,8 @@
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/buffer.hpp>
 #include <boost/asio/co_spawn.hpp>
-#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/dispatch.hpp>
 #include <boost/asio/use_awaitable.hpp>
-#include <boost/asio/write.hpp>
 
 #include <array>
 #include <cstring>
@@ -57,27 +56,30 @@ struct CallbacksDeleter {
 
 class Http2Connection : public std::enable_shared_from_this<Http2Connection> {
   public:
-    Http2Connection(UnixSocket socket, std::shared_ptr<const ApiService> service)
+    Http2Connection(UnixSocket socket, asio::any_io_executor stream_executor,
+                    std::shared_ptr<const ApiService> service)
         : socket_(std::move(socket)),
-          service_(std::move(service)),
-          writer_wakeup_(socket_.get_executor()) {}
+          stream_executor_(std::move(stream_executor)),
+          service_(std::move(service)) {}
 
     asio::awaitable<void> run(std::string received);
 
   private:
     bool open_session();
     bool feed(const std::uint8_t* data, std::size_t size);
-    asio::awaitable<void> write_loop();
-    asio::awaitable<void> serve_stream(std::shared_ptr<Stream> stream);
-    static asio::awaitable<std::optional<std::string>> read_body(std::shared_ptr<Stream> stream);
+    void flush();
+    asio::awaitable<void> write_rest();
+    void close_socket();
+    asio::awaitable<void> serve_stream(std::shared_ptr<Stream> stream, std::string method,
+                                       std::string path, std::optional<std::string> body);
+    static asio::awaitable<std::optional<std::string>> read_body(std::optional<std::string> body);
     // Spawns the stream's task once it can be answered; false when that fails.
     bool start_when_ready(const std::shared_ptr<Stream>& stream);
     void submit(Stream& stream, ApiResponse answer);
-    void wake_writer() { writer_wakeup_.cancel(); }
     Stream* stream_of(std::int32_t id);
 
-    // nghttp2 callbacks; `user_data` is the connection. They run inside `feed` or the writer's
-    // send, on the connection's strand, and never throw.
+    // nghttp2 callbacks; `user_data` is the connection. They run inside `feed` or `flush`, on
+    // the connection's strand, and never throw.
     static int on_begin_headers(nghttp2_session*, const nghttp2_frame* frame, void* user_data);
     static int on_header(nghttp2_session*, const nghttp2_frame* frame, const std::uint8_t* name,
                          std::size_t name_size, const std::uint8_t* value, std::size_t value_size,
@@ -93,11 +95,16 @@ class Http2Connection : public std::enable_shared_from_this<Http2Connection> {
 
     void body_ended(Stream& stream, bool complete);
 
-    UnixSocket socket_;
+    UnixSocket socket_;                      // its executor is the connection's strand
+    asio::any_io_executor stream_executor_;  // the runtime's, where stream tasks run
     std::shared_ptr<const ApiService> service_;
     std::unordered_map<std::int32_t, std::shared_ptr<Stream>> streams_;
-    asio::steady_timer writer_wakeup_;
-    bool closing_ = false;
+    std::string unsent_;             // frames nghttp2 has handed over and the socket not taken
+    std::size_t unsent_offset_ = 0;  // bytes of `unsent_` already written
+    bool feeding_ = false;           // inside nghttp2's receive: sending must wait
+    bool waiting_for_room_ = false;  // the socket is full; `write_rest` sends the rest
+    bool closing_ = false;           // the reader has ended: nothing more is sent after `unsent_`
+    bool socket_closed_ = false;
     // Last, so it goes first: nothing nghttp2 might still touch is freed before it.
     std::unique_ptr<nghttp2_session, SessionDeleter> session_;
 };
@@ -127,22 +134,92 @@ bool Http2Connection::open_session() {
 }
 
 bool Http2Connection::feed(const std::uint8_t* data, std::size_t size) {
+    feeding_ = true;
     const ssize_t used = nghttp2_session_mem_recv(session_.get(), data, size);
-    wake_writer();  // settings acknowledgements, window updates, refusals
+    feeding_ = false;
+    flush();  // answers, settings acknowledgements, window updates
     return used >= 0;
 }
 
+void Http2Connection::flush() {
+    if (feeding_ || waiting_for_room_ || socket_closed_) {
+        return;
+    }
+    for (;;) {
+        if (unsent_offset_ == unsent_.size()) {
+            unsent_.clear();
+            unsent_offset_ = 0;
+            while (unsent_.size() < k_write_batch) {
+                const std::uint8_t* frames = nullptr;
+                const ssize_t size = nghttp2_session_mem_send(session_.get(), &frames);
+                if (size < 0) {
+                    close_socket();
+                    return;
+                }
+                if (size == 0) {
+                    break;
+                }
+                unsent_.append(reinterpret_cast<const char*>(frames),
+                               static_cast<std::size_t>(size));
+            }
+            if (unsent_.empty()) {
+                if (closing_ || (nghttp2_session_want_read(session_.get()) == 0 &&
+                                 nghttp2_session_want_write(session_.get()) == 0)) {
+                    close_socket();
+                }
+                return;
+            }
+        }
+        boost::system::error_code error;
+        const std::size_t written = socket_.write_some(
+            asio::buffer(unsent_.data() + unsent_offset_, unsent_.size() - unsent_offset_), error);
+        if (error == asio::error::would_block) {
+            waiting_for_room_ = true;
+            asio::co_spawn(socket_.get_executor(), write_rest(), log_task_failure("HTTP/2 writer"));
+            return;
+        }
+        if (error) {
+            close_socket();
+            return;
+        }
+        unsent_offset_ += written;
+    }
+}
+
+asio::awaitable<void> Http2Connection::write_rest() {
+    auto self = shared_from_this();
+    auto [error, written] = co_await socket_.async_write_some(
+        asio::buffer(unsent_.data() + unsent_offset_, unsent_.size() - unsent_offset_), k_await);
+    waiting_for_room_ = false;
+    if (error) {
+        close_socket();
+        co_return;
+    }
+    unsent_offset_ += written;
+    flush();
+}
+
+void Http2Connection::close_socket() {
+    // Ends the reader too, if it still waits; streams still running find `closing_` set.
+    closing_ = true;
+    socket_closed_ = true;
+    boost::system::error_code ignored;
+    socket_.shutdown(UnixSocket::shutdown_both, ignored);
+    socket_.close(ignored);
+}
+
 asio::awaitable<void> Http2Connection::run(std::string received) {
+    boost::system::error_code ignored;
+    socket_.non_blocking(true, ignored);
     if (!open_session()) {
         co_return;
     }
     auto self = shared_from_this();
-    asio::co_spawn(socket_.get_executor(), write_loop(), log_task_failure("HTTP/2 writer"));
-
     bool open = feed(reinterpret_cast<const std::uint8_t*>(received.data()), received.size());
     std::array<std::uint8_t, k_read_chunk> chunk{};
-    while (open && (nghttp2_session_want_read(session_.get()) != 0 ||
-                    nghttp2_session_want_write(session_.get()) != 0)) {
+    while (open && !socket_closed_ &&
+           (nghttp2_session_want_read(session_.get()) != 0 ||
+            nghttp2_session_want_write(session_.get()) != 0)) {
         auto [error, size] = co_await socket_.async_read_some(asio::buffer(chunk), k_await);
         if (error) {
             break;
@@ -150,66 +227,31 @@ asio::awaitable<void> Http2Connection::run(std::string received) {
         open = feed(chunk.data(), size);
     }
     closing_ = true;
-    wake_writer();
+    flush();
 }
 
-asio::awaitable<void> Http2Connection::write_loop() {
-    auto self = shared_from_this();
-    std::string batch;
-    for (;;) {
-        batch.clear();
-        while (batch.size() < k_write_batch) {
-            const std::uint8_t* frames = nullptr;
-            const ssize_t size = nghttp2_session_mem_send(session_.get(), &frames);
-            if (size < 0) {
-                closing_ = true;
-                break;
-            }
-            if (size == 0) {
-                break;
-            }
-            batch.append(reinterpret_cast<const char*>(frames), static_cast<std::size_t>(size));
-        }
-        if (!batch.empty()) {
-            if (auto [error, size] =
-                    co_await asio::async_write(socket_, asio::buffer(batch), k_await);
-                error) {
-                break;
-            }
-            continue;
-        }
-        if (closing_ || (nghttp2_session_want_read(session_.get()) == 0 &&
-                         nghttp2_session_want_write(session_.get()) == 0)) {
-            break;
-        }
-        writer_wakeup_.expires_at(asio::steady_timer::time_point::max());
-        co_await writer_wakeup_.async_wait(k_await);
-    }
-    // Ends the reader too, if it still waits; streams still running find `closing_` set.
-    closing_ = true;
-    boost::system::error_code ignored;
-    socket_.shutdown(UnixSocket::shutdown_both, ignored);
-    socket_.close(ignored);
-}
-
-asio::awaitable<void> Http2Connection::serve_stream(std::shared_ptr<Stream> stream) {
+// Runs on the runtime, not on the strand, so the streams of one connection run in parallel. It
+// touches the connection only through `submit`, back on the strand.
+asio::awaitable<void> Http2Connection::serve_stream(std::shared_ptr<Stream> stream,
+                                                    std::string method, std::string path,
+                                                    std::optional<std::string> body) {
     auto self = shared_from_this();
     ApiRequest request{
-        .method = stream->method,
-        .target = stream->path,
-        .read_body = [stream] { return read_body(stream); },
+        .method = method,
+        .target = path,
+        .read_body = [&body] { return read_body(std::move(body)); },
     };
     ApiResponse answer = co_await handle_request(*service_, std::move(request));
-    submit(*stream, std::move(answer));
+    // At once when the answer came without waiting (the task then still runs inside nghttp2's
+    // callback, on the strand), else queued on the strand.
+    asio::dispatch(socket_.get_executor(), [self, stream, answer = std::move(answer)]() mutable {
+        self->submit(*stream, std::move(answer));
+    });
 }
 
 asio::awaitable<std::optional<std::string>> Http2Connection::read_body(
-    std::shared_ptr<Stream> stream) {
-    // The task of a POST starts only once its body is complete or has failed.
-    if (!stream->body_complete) {
-        co_return std::nullopt;
-    }
-    co_return std::move(stream->body);
+    std::optional<std::string> body) {
+    co_return body;
 }
 
 bool Http2Connection::start_when_ready(const std::shared_ptr<Stream>& stream) {
@@ -218,10 +260,16 @@ bool Http2Connection::start_when_ready(const std::shared_ptr<Stream>& stream) {
         return true;
     }
     stream->started = true;
+    // The task gets its own copy of the request: nothing of the stream is shared across threads.
+    std::optional<std::string> body;
+    if (stream->body_complete) {
+        body = std::move(stream->body);
+    }
     try {
-        // The task may run at once, inside the nghttp2 callback that called this: nghttp2
-        // accepts a response submitted from its callbacks.
-        asio::co_spawn(socket_.get_executor(), serve_stream(stream),
+        // It starts at once, inside the nghttp2 callback that called this; nghttp2 accepts a
+        // response submitted from its callbacks.
+        asio::co_spawn(stream_executor_,
+                       serve_stream(stream, stream->method, stream->path, std::move(body)),
                        log_task_failure("HTTP/2 stream task"));
     } catch (...) {
         return false;
@@ -262,7 +310,7 @@ void Http2Connection::submit(Stream& stream, ApiResponse answer) {
     const bool with_body = stream.method != "HEAD";
     nghttp2_submit_response(session_.get(), stream.id, headers.data(), count,
                             with_body ? &provider : nullptr);
-    wake_writer();
+    flush();
 }
 
 Stream* Http2Connection::stream_of(std::int32_t id) {
@@ -392,8 +440,10 @@ ssize_t Http2Connection::read_response(nghttp2_session*, std::int32_t, std::uint
 }  // namespace
 
 asio::awaitable<void> serve_http2(UnixSocket socket, std::string received,
+                                  asio::any_io_executor stream_executor,
                                   std::shared_ptr<const ApiService> service) {
-    auto connection = std::make_shared<Http2Connection>(std::move(socket), std::move(service));
+    auto connection = std::make_shared<Http2Connection>(
+        std::move(socket), std::move(stream_executor), std::move(service));
     co_await connection->run(std::move(received));
 }
 

@@ -3,6 +3,7 @@
 #include "server/api_service.hpp"
 #include "server/unix_socket.hpp"
 
+#include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/awaitable.hpp>
 
 #include <memory>
@@ -10,10 +11,12 @@
 
 namespace devodiz::server {
 
-/// Serves HTTP/2 with prior knowledge on `socket`; `received` holds the bytes already read from
-/// it, the connection preface first. Every stream is handled by a task of its own, so the
-/// requests of one connection run concurrently. Protocol errors end the connection quietly.
+/// Serves HTTP/2 with prior knowledge on `socket`, whose executor must be a strand of its own;
+/// `received` holds the bytes already read from it, the connection preface first. Every stream
+/// is handled by a task of its own on `stream_executor`, so the requests of one connection run
+/// concurrently. Protocol errors end the connection quietly.
 boost::asio::awaitable<void> serve_http2(UnixSocket socket, std::string received,
+                                         boost::asio::any_io_executor stream_executor,
                                          std::shared_ptr<const ApiService> service);
 
 }  // namespace devodiz::server

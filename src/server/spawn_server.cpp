@@ -14,7 +14,6 @@ void spawn_server(framework::AppHandle app) {
     service->run_command = [app](std::string_view name, nlohmann::json args) {
         return run_device_command(commands::device_commands(), app, name, std::move(args));
     };
-    service->command_executor = app.runtime().executor();
     start_shell_api(app.runtime().io(), std::move(service));
 }
 

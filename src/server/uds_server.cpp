@@ -59,14 +59,14 @@ asio::awaitable<void> serve_connection(asio::io_context& io, UnixSocket socket,
             co_await serve_http1(std::move(socket), std::move(received), std::move(service));
             break;
         case ConnectionKind::http2: {
-            // Its reader, writer and stream tasks share the socket: a strand keeps them from
-            // overlapping. An HTTP/1 connection is one task and needs none.
+            // Its reader, its writer and the answers of its streams share the socket and the
+            // nghttp2 session: a strand keeps them apart. An HTTP/1 connection is one task.
             boost::system::error_code ignored;
             UnixSocket stranded(asio::make_strand(io), Protocol(), socket.release(ignored));
-            co_await asio::co_spawn(
-                stranded.get_executor(),
-                serve_http2(std::move(stranded), std::move(received), std::move(service)),
-                asio::use_awaitable);
+            co_await asio::co_spawn(stranded.get_executor(),
+                                    serve_http2(std::move(stranded), std::move(received),
+                                                io.get_executor(), std::move(service)),
+                                    asio::use_awaitable);
             break;
         }
         case ConnectionKind::none:

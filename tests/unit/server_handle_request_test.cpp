@@ -35,7 +35,6 @@ struct FakeService {
                                      json args) -> asio::awaitable<CommandOutcome> {
             return record(std::string(command), std::move(args));
         };
-        service.command_executor = io.get_executor();
     }
 
     asio::awaitable<CommandOutcome> record(std::string command, json args) {

@@ -1,27 +1,26 @@
 // The shell API server as the shell starts it (runtime directory, stale socket, bind, both
-// protocols), without a GTK application: the routes are the real table, the commands that need
-// no device are the real ones, and every other routed command is a stand-in that names itself.
+// protocols, the application's runtime), without a window: the routes are the real table, the
+// commands that need no device are the real ones, and every other routed command is a stand-in
+// that names itself, since the real ones would lock, power off or scan the machine.
 // A few extra routes under /test/ serve the concurrency checks.
 
 #include "commands/device_command.hpp"
+#include "framework/app_core.hpp"
+#include "runtime/runtime.hpp"
 #include "server/device_command_runner.hpp"
 #include "server/routes.hpp"
 #include "server/shell_api.hpp"
 
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/signal_set.hpp>
+#include <pthread.h>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <map>
 #include <memory>
-#include <thread>
-#include <vector>
 
 using namespace devodiz;
 using nlohmann::json;
@@ -94,7 +93,20 @@ commands::DeviceCommandTable test_commands() {
 }  // namespace
 
 int main() {
-    asio::io_context io;
+    // The stop signals are taken by sigwait below; block them before any thread starts.
+    sigset_t stop_signals;
+    sigemptyset(&stop_signals);
+    sigaddset(&stop_signals, SIGINT);
+    sigaddset(&stop_signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+
+    // An application with its runtime but no window: the server runs on the runtime the shell
+    // gives it, with as many threads.
+    auto core = std::make_shared<framework::AppCore>(
+        framework::Context{{}, {}, {}, framework::AssetStore::embedded()},
+        std::vector<std::unique_ptr<framework::Plugin>>{},
+        std::unordered_map<std::type_index, std::shared_ptr<void>>{});
+    const framework::AppHandle app = core->handle();
     auto table = std::make_shared<const commands::DeviceCommandTable>(test_commands());
 
     auto service = std::make_shared<server::ApiService>();
@@ -107,26 +119,14 @@ int main() {
         }
         return std::nullopt;
     };
-    // The commands here never touch the application, so no application is made.
-    service->run_command = [table](std::string_view name, json args) {
-        return server::run_device_command(*table, framework::AppHandle(nullptr), name,
-                                          std::move(args));
+    service->run_command = [table, app](std::string_view name, json args) {
+        return server::run_device_command(*table, app, name, std::move(args));
     };
-    service->command_executor = io.get_executor();
-    server::start_shell_api(io, service);
+    server::start_shell_api(app.runtime().io(), service);
 
-    asio::signal_set signals(io, SIGINT, SIGTERM);
-    signals.async_wait([&io](const boost::system::error_code&, int) { io.stop(); });
-
-    // As many runtime threads as the shell has.
-    const unsigned thread_count = std::clamp(std::thread::hardware_concurrency(), 2u, 4u);
-    std::vector<std::thread> threads;
-    for (unsigned i = 1; i < thread_count; ++i) {
-        threads.emplace_back([&io] { io.run(); });
+    int signal_number = 0;
+    while (sigwait(&stop_signals, &signal_number) != 0) {
     }
-    io.run();
-    for (auto& t : threads) {
-        t.join();
-    }
+    app.runtime().shutdown();
     return 0;
 }

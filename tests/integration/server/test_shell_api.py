@@ -280,7 +280,12 @@ class SharedServerTest(unittest.TestCase):
     def setUpClass(cls):
         cls.xdg = private_xdg()
         cls.server = TestServer(cls.xdg).start()
-        cls.server.wait_until_serving()
+        try:
+            cls.server.wait_until_serving()
+        except BaseException:
+            cls.server.stop()
+            shutil.rmtree(cls.xdg, ignore_errors=True)
+            raise
         cls.sock = cls.server.socket_path
 
     @classmethod
