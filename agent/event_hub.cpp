@@ -58,8 +58,9 @@ void EventHub::play(std::vector<TimedBytes> pieces) {
                     timer.expires_after(piece.delay);
                     co_await timer.async_wait(asio::use_awaitable);
                 }
+                const std::string bytes = stamped(std::move(piece.bytes));
                 for (auto& subscriber : targets) {
-                    push(*subscriber, piece.bytes);
+                    push(*subscriber, bytes);
                 }
             }
         }(std::move(pieces), std::move(targets)),

@@ -259,6 +259,9 @@ asio::awaitable<void> Connection::serve_events(Socket& socket, const Request& re
         co_return;
     }
     auto subscriber = context_.hub.subscribe();
+    // One line per subscriber, so whoever runs the desktop can see that the shell is listening.
+    std::printf("devodiz-agent: event stream opened\n");
+    std::fflush(stdout);
     asio::co_spawn(socket.get_executor(),
                    watch_for_hang_up(socket,
                                      [subscriber] {
@@ -338,7 +341,7 @@ asio::awaitable<void> Connection::serve_chat_stream(Socket& socket, const Reques
     if (script) {
         for (const auto& piece : script->pieces) {
             if (!co_await pause_unless_gone(timer, gone, piece.delay) ||
-                !co_await write(piece.bytes)) {
+                !co_await write(stamped(piece.bytes))) {
                 finished = false;
                 break;
             }

@@ -1,6 +1,7 @@
 #include "test_controls.hpp"
 
 #include <array>
+#include <chrono>
 
 namespace devodiz::agent {
 namespace {
@@ -49,14 +50,14 @@ void RequestLog::mark_client_closed(std::uint64_t id) {
     }
 }
 
-std::expected<std::string, std::string> bytes_from_json(const nlohmann::json& spec) {
-    if (spec.contains("text") && spec["text"].is_string()) {
-        return spec["text"].get<std::string>();
+std::expected<std::string, std::string> bytes_from_json(const nlohmann::json& piece_json) {
+    if (piece_json.contains("text") && piece_json["text"].is_string()) {
+        return piece_json["text"].get<std::string>();
     }
-    if (!spec.contains("hex") || !spec["hex"].is_string()) {
+    if (!piece_json.contains("hex") || !piece_json["hex"].is_string()) {
         return std::unexpected("each piece needs \"text\" or \"hex\"");
     }
-    const auto& hex = spec["hex"].get_ref<const std::string&>();
+    const auto& hex = piece_json["hex"].get_ref<const std::string&>();
     if (hex.size() % 2 != 0) {
         return std::unexpected("\"hex\" needs an even number of digits");
     }
@@ -78,15 +79,15 @@ std::expected<std::vector<TimedBytes>, std::string> timed_bytes_from_json(
         return std::unexpected("expected a list of pieces");
     }
     std::vector<TimedBytes> out;
-    for (const auto& spec : list) {
-        if (!spec.is_object()) {
+    for (const auto& piece_json : list) {
+        if (!piece_json.is_object()) {
             return std::unexpected("each piece must be an object");
         }
-        auto bytes = bytes_from_json(spec);
+        auto bytes = bytes_from_json(piece_json);
         if (!bytes) {
             return std::unexpected(bytes.error());
         }
-        const auto delay = spec.value("delay_ms", 0);
+        const auto delay = piece_json.value("delay_ms", 0);
         if (delay < 0) {
             return std::unexpected("\"delay_ms\" must not be negative");
         }
@@ -110,6 +111,23 @@ std::expected<HealthMode, std::string> health_mode_from_text(const std::string& 
     }
     return std::unexpected("unknown health mode \"" + text +
                            "\" (ok, starting, down, slow or flapping)");
+}
+
+}  // namespace devodiz::agent
+
+namespace devodiz::agent {
+
+std::string stamped(std::string bytes) {
+    static constexpr std::string_view k_mark = "@STAMP@";
+    const auto at = bytes.find(k_mark);
+    if (at == std::string::npos) {
+        return bytes;
+    }
+    const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    bytes.replace(at, k_mark.size(), std::to_string(now));
+    return bytes;
 }
 
 }  // namespace devodiz::agent

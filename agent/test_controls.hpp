@@ -64,10 +64,13 @@ struct TestControls {
 };
 
 /// Bytes described in JSON as {"text": "…"} or {"hex": "c3a9"}.
-std::expected<std::string, std::string> bytes_from_json(const nlohmann::json& spec);
+std::expected<std::string, std::string> bytes_from_json(const nlohmann::json& piece_json);
 /// A list of {"text"|"hex", "delay_ms"} objects.
 std::expected<std::vector<TimedBytes>, std::string> timed_bytes_from_json(
     const nlohmann::json& list);
 std::expected<HealthMode, std::string> health_mode_from_text(const std::string& text);
+/// The bytes with their first "@STAMP@" replaced by the wall-clock time in microseconds since
+/// the epoch, taken as they are written: benchmarks measure delivery latency with it.
+std::string stamped(std::string bytes);
 
 }  // namespace devodiz::agent

@@ -1,6 +1,7 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
-import { DesktopPlaceholder } from './desktop/DesktopPlaceholder';
+import { AppRoot } from './app/AppRoot';
+import { installInputGuard } from './app/input-guard';
 import { installProbes } from './platform/probes';
 import './styles/global.css';
 
@@ -9,10 +10,11 @@ if (!rootElement) {
   throw new Error('The page has no element with the id "root".');
 }
 
+installInputGuard();
 installProbes();
 
 createRoot(rootElement).render(
   <StrictMode>
-    <DesktopPlaceholder />
+    <AppRoot />
   </StrictMode>,
 );

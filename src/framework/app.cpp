@@ -2,6 +2,7 @@
 
 #include "framework/app_core.hpp"
 #include "framework/app_scheme.hpp"
+#include "framework/asset_scheme.hpp"
 #include "framework/event_name.hpp"
 #include "framework/window.hpp"
 #include "runtime/main_thread.hpp"
@@ -42,8 +43,17 @@ AppCore::~AppCore() = default;
 
 void AppCore::dispatch(Invoke invoke) {
     const std::string name = invoke.command;
+    const permissions::Caller caller{invoke.webview_label, invoke.window_label, invoke.page_url};
     try {
         if (name.starts_with("plugin:")) {
+            // The permission check runs before anything of the plugin, known or not.
+            auto scope = context.permissions ? context.permissions->authorize(caller, name)
+                                             : std::unexpected(permissions::not_allowed_text(name));
+            if (!scope) {
+                invoke.resolver.reject(scope.error());
+                return;
+            }
+            invoke.scope = std::move(*scope);
             const auto bar = name.find('|');
             if (bar != std::string::npos) {
                 const std::string_view plugin_name(name.data() + 7, bar - 7);
@@ -56,6 +66,10 @@ void AppCore::dispatch(Invoke invoke) {
                 }
             }
         } else if (command) {
+            if (!context.permissions || !context.permissions->allows_host_command(caller, name)) {
+                invoke.resolver.reject(permissions::not_allowed_text(name));
+                return;
+            }
             AppHandle app = handle();
             command(std::move(invoke), app);
             return;
@@ -66,12 +80,40 @@ void AppCore::dispatch(Invoke invoke) {
     }
 }
 
-void AppCore::emit_from_page(const std::string& label, std::string name, nlohmann::json payload) {
-    if (!validate_event_name(name)) {
-        return;
+std::expected<void, std::string> AppCore::emit_from_page(const std::string& label,
+                                                         const std::string& window_label,
+                                                         const std::string& page_url,
+                                                         std::string name, nlohmann::json payload) {
+    if (auto ok = validate_event_name(name); !ok) {
+        return ok;
     }
-    delivery->push_event(std::nullopt, name, json_text(payload));
+    const permissions::Caller caller{label, window_label, page_url};
+    const auto route = context.permissions ? context.permissions->route_page_event(caller, name)
+                                           : permissions::EventRoute::Refused;
+    if (route == permissions::EventRoute::Refused) {
+        return std::unexpected(permissions::not_allowed_text("plugin:event|emit") + " for " + name);
+    }
+    if (route == permissions::EventRoute::Everywhere) {
+        delivery->push_event(std::nullopt, name, json_text(payload));
+    }
     bus.dispatch(Event{std::move(name), std::move(payload), label});
+    return {};
+}
+
+WebKitWebContext* AppCore::browser_context() {
+    if (!browser_web_context) {
+        const std::string& id = context.config.identifier;
+        // Every browser web view keeps its site data in "tarni_browser" of the application's
+        // local data directory.
+        const std::string data_dir = user_dir(g_get_user_data_dir(), id) + "/tarni_browser";
+        const std::string cache_dir = user_dir(g_get_user_cache_dir(), id) + "/tarni_browser";
+        auto manager = GObjectPtr<WebKitWebsiteDataManager>::adopt(
+            webkit_website_data_manager_new("base-data-directory", data_dir.c_str(),
+                                            "base-cache-directory", cache_dir.c_str(), nullptr));
+        browser_web_context = GObjectPtr<WebKitWebContext>::adopt(
+            webkit_web_context_new_with_website_data_manager(manager.get()));
+    }
+    return browser_web_context.get();
 }
 
 void AppCore::flush(std::vector<DeliveryQueue::Item> items) {
@@ -93,8 +135,10 @@ void AppCore::flush(std::vector<DeliveryQueue::Item> items) {
             append(*item.target, item.json);
             continue;
         }
+        // Broadcasts go to the windows' own pages; child views (the in-app browser) only get
+        // what is addressed to them.
         for (const auto& [label, view] : webviews) {
-            if (view->shows_app_page()) {
+            if (view->window_label() == label && view->shows_app_page()) {
                 append(label, item.json);
             }
         }
@@ -283,6 +327,7 @@ std::expected<App, std::string> AppBuilder::build(Context context) {
         webkit_web_context_new_with_website_data_manager(manager.get()));
     webkit_web_context_set_cache_model(core->web_context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
     register_app_scheme(core->web_context.get(), *core);
+    register_asset_scheme(core->web_context.get(), *core);
 
     for (const auto& p : core->plugins) {
         core->plugin_scripts += p->init_script();

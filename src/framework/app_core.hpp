@@ -41,7 +41,8 @@ class AppCore : public std::enable_shared_from_this<AppCore> {
     AutomationOptions automation;
 
     // Main thread only.
-    GObjectPtr<WebKitWebContext> web_context;
+    GObjectPtr<WebKitWebContext> web_context;  // the application's pages: app and asset schemes
+    GObjectPtr<WebKitWebContext> browser_web_context;  // other sites; made on first use
     std::map<std::string, std::unique_ptr<Window>, std::less<>> windows;
     std::unordered_map<std::string, WebView*> webviews;  // not owned; registered by WebView
     std::string plugin_scripts;                          // page scripts of the plugins, joined
@@ -54,8 +55,14 @@ class AppCore : public std::enable_shared_from_this<AppCore> {
 
     /// Main thread: routes a page's command to a plugin or the command handler.
     void dispatch(Invoke invoke);
-    /// Main thread: an event a page emitted.
-    void emit_from_page(const std::string& label, std::string name, nlohmann::json payload);
+    /// Main thread: an event a page emitted, routed by the permission sets; the error is the
+    /// refusal.
+    std::expected<void, std::string> emit_from_page(const std::string& label,
+                                                    const std::string& window_label,
+                                                    const std::string& page_url, std::string name,
+                                                    nlohmann::json payload);
+    /// Main thread: the web context of views that show other sites' pages.
+    WebKitWebContext* browser_context();
     /// Main thread: delivers a batch of queued items to the pages.
     void flush(std::vector<DeliveryQueue::Item> items);
     /// Main thread: the close button or the compositor asked to close a window.

@@ -73,7 +73,12 @@ constexpr std::string_view k_full = R"JS(
 )JS";
 
 constexpr std::string_view k_emit_only = R"JS(
-  const bridge = Object.freeze({ event: Object.freeze({ emit }), metadata: Object.freeze({ label: LABEL }) });
+  // Calls are posted like any other page's; the native permission check refuses them all.
+  const invoke = (cmd, args) => {
+    if (typeof cmd !== 'string') return Promise.reject('command name must be a string');
+    return post({ kind: 'invoke', cmd, args: args === undefined || args === null ? {} : args }).then((text) => JSON.parse(text), (e) => { throw errorText(e); });
+  };
+  const bridge = Object.freeze({ invoke, event: Object.freeze({ emit }), metadata: Object.freeze({ label: LABEL }) });
   Object.defineProperty(window, '__DEVODIZ__', { value: bridge, writable: false, configurable: false, enumerable: false });
 )JS";
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "framework/asset_store.hpp"
+#include "framework/permissions/permission_authority.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,6 +58,8 @@ struct Context {
     PackageInfo package;
     Icon icon;
     AssetStore assets;
+    /// Decides every call, event, path and URL; without one every plugin command is refused.
+    std::shared_ptr<permissions::PermissionAuthority> permissions;
 };
 
 }  // namespace devodiz::framework

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/permissions/permission_authority.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <functional>
@@ -37,6 +39,9 @@ struct Invoke {
     std::string webview_label;  // the native web view the message arrived on
     std::string page_url;       // that web view's URL when the message arrived
     Resolver resolver;
+    std::string window_label;  // the window the web view sits in (its own label for a window)
+    /// Set by the permission check for a granted plugin command: the scope it runs with.
+    std::shared_ptr<const permissions::CommandScope> scope;
 };
 
 }  // namespace devodiz::framework

@@ -48,30 +48,40 @@ std::string app_url(std::string_view page) {
 }
 
 WebView::WebView(AppCore& core, const WebViewOptions& options)
-    : core_(core), label_(options.label), token_(random_token()), bridge_(options.bridge) {
+    : core_(core),
+      label_(options.label),
+      window_label_(options.window_label.empty() ? options.label : options.window_label),
+      token_(random_token()),
+      bridge_(options.bridge) {
     // Fixed order: content manager (scripts, message handler), view, settings, signals, load.
     content_ = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
-    std::string script = bridge_ == BridgeKind::Full ? bridge_script(token_, label_)
-                                                     : emit_only_script(token_, label_);
-    if (bridge_ == BridgeKind::Full) {
-        script += core_.plugin_scripts;
+    if (bridge_ != BridgeKind::None) {
+        std::string script = bridge_ == BridgeKind::Full ? bridge_script(token_, label_)
+                                                         : emit_only_script(token_, label_);
+        if (bridge_ == BridgeKind::Full) {
+            script += core_.plugin_scripts;
+        }
+        // The application's scripts go into the top frame of its own origin only.
+        const std::string allow_pattern = std::string(k_app_origin) + "/*";
+        const char* allow_list[] = {allow_pattern.c_str(), nullptr};
+        WebKitUserScript* user_script =
+            webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+                                   bridge_ == BridgeKind::Full ? allow_list : nullptr, nullptr);
+        webkit_user_content_manager_add_script(content_.get(), user_script);
+        webkit_user_script_unref(user_script);
+        webkit_user_content_manager_register_script_message_handler_with_reply(
+            content_.get(), std::string(k_message_handler).c_str(), nullptr);
     }
-    // The application's scripts go into the top frame of its own origin only.
-    const std::string allow_pattern = std::string(k_app_origin) + "/*";
-    const char* allow_list[] = {allow_pattern.c_str(), nullptr};
-    WebKitUserScript* user_script =
-        webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-                               bridge_ == BridgeKind::Full ? allow_list : nullptr, nullptr);
-    webkit_user_content_manager_add_script(content_.get(), user_script);
-    webkit_user_script_unref(user_script);
-    webkit_user_content_manager_register_script_message_handler_with_reply(
-        content_.get(), std::string(k_message_handler).c_str(), nullptr);
 
     GtkWidget* widget = GTK_WIDGET(
-        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", core_.web_context.get(),
-                     "user-content-manager", content_.get(), "is-controlled-by-automation",
-                     options.controlled_by_automation ? TRUE : FALSE, nullptr));
+        // Other sites' pages get a context of their own: no "asset" scheme, no app pages, no
+        // storage shared with the application's pages.
+        g_object_new(
+            WEBKIT_TYPE_WEB_VIEW, "web-context",
+            bridge_ == BridgeKind::Full ? core_.web_context.get() : core_.browser_context(),
+            "user-content-manager", content_.get(), "is-controlled-by-automation",
+            options.controlled_by_automation ? TRUE : FALSE, nullptr));
     view_ = GObjectPtr<WebKitWebView>::adopt(WEBKIT_WEB_VIEW(g_object_ref_sink(widget)));
 
     WebKitSettings* settings = webkit_web_view_get_settings(view_.get());
@@ -81,6 +91,12 @@ WebView::WebView(AppCore& core, const WebViewOptions& options)
     if (options.transparent) {
         GdkRGBA clear{0, 0, 0, 0};
         webkit_web_view_set_background_color(view_.get(), &clear);
+    }
+    if (!options.user_agent.empty()) {
+        webkit_settings_set_user_agent(settings, options.user_agent.c_str());
+    }
+    if (options.prepare) {
+        options.prepare(view_.get(), content_.get());
     }
     connect_signals();
     core_.webviews[label_] = this;
@@ -97,8 +113,10 @@ WebView::~WebView() {
     if (crash_handler_id_ != 0) {
         g_signal_handler_disconnect(view_.get(), crash_handler_id_);
     }
-    webkit_user_content_manager_unregister_script_message_handler(
-        content_.get(), std::string(k_message_handler).c_str());
+    if (bridge_ != BridgeKind::None) {
+        webkit_user_content_manager_unregister_script_message_handler(
+            content_.get(), std::string(k_message_handler).c_str());
+    }
     gtk_widget_destroy(widget());
 }
 
@@ -177,7 +195,9 @@ void WebView::on_message(JSCValue* value, WebKitScriptMessageReply* reply) {
         return fail("Malformed bridge message");
     }
     const std::string& k = kind->get_ref<const std::string&>();
-    if (k == "invoke" && bridge_ == BridgeKind::Full) {
+    // Every call goes to the permission check, also from pages that may only emit: they are
+    // refused there with the same text as any other caller outside its grants.
+    if (k == "invoke") {
         auto cmd = msg.find("cmd");
         if (cmd == msg.end() || !cmd->is_string()) {
             return fail("Malformed bridge message");
@@ -188,8 +208,9 @@ void WebView::on_message(JSCValue* value, WebKitScriptMessageReply* reply) {
         }
         Resolver resolver(
             [reply_ref, js](bool ok, std::string text) { answer(reply_ref, js.get(), ok, text); });
-        core_.dispatch(
-            Invoke{cmd->get<std::string>(), std::move(args), label_, uri(), std::move(resolver)});
+        Invoke invoke{cmd->get<std::string>(), std::move(args), label_, uri(), std::move(resolver)};
+        invoke.window_label = window_label_;
+        core_.dispatch(std::move(invoke));
         return;
     }
     if (k == "emit") {
@@ -198,7 +219,11 @@ void WebView::on_message(JSCValue* value, WebKitScriptMessageReply* reply) {
             return fail("Malformed bridge message");
         }
         nlohmann::json payload = msg.value("payload", nlohmann::json());
-        core_.emit_from_page(label_, name->get<std::string>(), std::move(payload));
+        if (auto sent = core_.emit_from_page(label_, window_label_, uri(), name->get<std::string>(),
+                                             std::move(payload));
+            !sent) {
+            return fail(sent.error());
+        }
         answer(reply_ref, js.get(), true, "null");
         return;
     }

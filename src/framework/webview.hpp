@@ -4,6 +4,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,15 +16,21 @@ class AppCore;
 enum class BridgeKind {
     Full,      // the application's own pages: commands, channels, events
     EmitOnly,  // other pages: they may only emit events
+    None,      // untrusted pages (the in-app browser): no bridge, no message handler at all
 };
 
 struct WebViewOptions {
     std::string label;
-    std::string url;  // absolute URL of the first page
+    std::string window_label;  // the window it sits in; set by Window
+    std::string url;           // absolute URL of the first page
     BridgeKind bridge = BridgeKind::Full;
     bool devtools = false;
     bool transparent = false;
     bool controlled_by_automation = false;
+    std::string user_agent;  // empty: the engine's own
+    /// Runs once before the first load, on the main thread, to add scripts or message handlers
+    /// of the view's owner (the in-app browser's page script, for instance).
+    std::function<void(WebKitWebView*, WebKitUserContentManager*)> prepare;
 };
 
 /// One WebKit view registered under its label. The widget is owned by this object (a sunk
@@ -36,6 +43,7 @@ class WebView {
     WebView& operator=(const WebView&) = delete;
 
     const std::string& label() const { return label_; }
+    const std::string& window_label() const { return window_label_; }
     WebKitWebView* view() const { return view_.get(); }
     GtkWidget* widget() const { return GTK_WIDGET(view_.get()); }
     std::string uri() const;
@@ -55,6 +63,7 @@ class WebView {
 
     AppCore& core_;
     std::string label_;
+    std::string window_label_;
     std::string token_;
     BridgeKind bridge_;
     GObjectPtr<WebKitUserContentManager> content_;

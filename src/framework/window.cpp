@@ -1,6 +1,7 @@
 #include "framework/window.hpp"
 
 #include "framework/app_core.hpp"
+#include "framework/file_drops.hpp"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
@@ -46,6 +47,7 @@ Window::Window(AppCore& core, const WindowConfig& config) : core_(core), label_(
 
     WebViewOptions options;
     options.label = label_;
+    options.window_label = label_;
     options.url = app_url(config.url);
     options.devtools = config.devtools;
     options.transparent = config.transparent;
@@ -54,6 +56,8 @@ Window::Window(AppCore& core, const WindowConfig& config) : core_(core), label_(
     gtk_container_add(GTK_CONTAINER(overlay_), webview_->widget());
     if (!config.drag_drop) {
         gtk_drag_dest_unset(webview_->widget());
+    } else {
+        watch_file_drops(webview_->widget(), core_, label_);
     }
 
     g_signal_connect(window_, "delete-event", G_CALLBACK(&Window::on_delete_event), this);
@@ -190,7 +194,9 @@ std::expected<WebView*, std::string> Window::add_child_webview(const WebViewOpti
     if (core_.webviews.contains(options.label) || core_.windows.contains(options.label)) {
         return std::unexpected("a web view with the label `" + options.label + "` already exists");
     }
-    auto view = std::make_unique<WebView>(core_, options);
+    WebViewOptions placed = options;
+    placed.window_label = label_;  // a child carries its window's label for the permission check
+    auto view = std::make_unique<WebView>(core_, placed);
     place(view->widget(), x, y, width, height);
     gtk_overlay_add_overlay(GTK_OVERLAY(overlay_), view->widget());
     gtk_widget_show(view->widget());

@@ -1,5 +1,6 @@
 #include "lib/app_context.hpp"
 
+#include "lib/permission_sets.hpp"
 #include "manifest_data.hpp"
 
 #include <nlohmann/json.hpp>
@@ -64,6 +65,9 @@ std::expected<framework::Context, std::string> build_context_from(std::string_vi
         return std::unexpected(std::string("the manifest is incomplete: ") + e.what());
     }
     ctx.package = {ctx.config.product_name, ctx.config.version};
+    ctx.permissions =
+        std::make_shared<framework::permissions::PermissionAuthority>(permission_config(
+            scope_dirs_from_environment(ctx.config.identifier), ctx.config.asset_protocol_scope));
     return ctx;
 }
 

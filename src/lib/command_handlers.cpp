@@ -1,7 +1,12 @@
 #include "lib/command_handlers.hpp"
 
+#include "browser/registry.hpp"
+#include "lib/agent_link_commands.hpp"
 #include "lib/command_table.hpp"
 #include "lib/host_registry.hpp"
+#include "pty/registry.hpp"
+#include "toplevels/registry.hpp"
+#include "voice/commands/registry.hpp"
 
 #include <cstdio>
 
@@ -44,6 +49,11 @@ const CommandHandlers& command_handlers() {
         CommandHandlers h;
         // One line per area; each area's registry lives in its own folder.
         register_host_commands(h);
+        voice::register_voice_commands(h);
+        toplevels::register_toplevel_commands(h);
+        pty::register_pty_commands(h);
+        register_agent_link_commands(h);
+        browser::register_browser_commands(h);
         for (const auto& problem : h.problems()) {
             std::fprintf(stderr, "%s\n", problem.c_str());
         }

@@ -5,11 +5,14 @@
 #include "lib/app_context.hpp"
 #include "lib/app_slot.hpp"
 #include "lib/command_dispatcher.hpp"
+#include "lib/interface_plugins.hpp"
 #include "lib/rendering_env.hpp"
 #include "lib/setup_hook.hpp"
 #include "lib/startup_thread.hpp"
 #include "lib/window_events.hpp"
 #include "pty/pty_state.hpp"
+#include "uds/registry.hpp"
+#include "voice/voice_shared.hpp"
 
 #ifdef DEVODIZ_TEST_BUILD
 #include "lib/bench_hooks.hpp"
@@ -50,10 +53,13 @@ void run(int argc, char** argv) {
     framework::AppBuilder builder;
     // Plugin order matters: the page scripts run in this order.
     builder.plugin(std::make_unique<framework::plugins::OpenerPlugin>());
+    add_interface_plugins(builder);
 #ifdef DEVODIZ_TEST_BUILD
     builder.plugin(make_bench_plugin());
 #endif
     builder.manage(std::make_shared<pty::PtyState>());
+    builder.manage(std::make_shared<voice::VoiceShared>());
+    uds::manage_agent_link_state(builder);
 #ifdef DEVODIZ_TEST_BUILD
     builder.manage(std::make_shared<DispatchProbe>());
 #endif

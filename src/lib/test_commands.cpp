@@ -3,6 +3,7 @@
 #include "framework/channel.hpp"
 #include "framework/window.hpp"
 #include "lib/dispatch_probe.hpp"
+#include "lib/permission_test_commands.hpp"
 #include "runtime/main_thread.hpp"
 #include "runtime/runtime.hpp"
 
@@ -185,7 +186,7 @@ bool dispatch_test_command(Invoke& invoke, AppHandle& app) {
     const auto& table = test_commands();
     auto it = table.find(invoke.command);
     if (it == table.end()) {
-        return false;
+        return dispatch_permission_test_command(invoke, app);
     }
     it->second(std::move(invoke), app);
     return true;

@@ -181,6 +181,13 @@ std::expected<Child, SpawnError> Child::spawn(const ChildSpec& spec) {
     return child;
 }
 
+Child Child::adopt(pid_t pid) {
+    Child child;
+    child.pid_ = pid;
+    child.pidfd_.reset(open_pidfd(pid));
+    return child;
+}
+
 Child::Child(Child&& other) noexcept {
     take_over(other);
 }

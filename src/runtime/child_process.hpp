@@ -57,6 +57,11 @@ class Child {
     /// On failure nothing is left behind.
     static std::expected<Child, SpawnError> spawn(const ChildSpec& spec);
 
+    /// Takes charge of a child that this process started by other means (a fork onto a
+    /// pseudo-terminal, which a spawn cannot do): from here on it is reaped by this object like
+    /// any spawned child. `pid` must be an unreaped child of this process.
+    static Child adopt(pid_t pid);
+
     Child(Child&& other) noexcept;
     Child& operator=(Child&& other) noexcept;
     Child(const Child&) = delete;

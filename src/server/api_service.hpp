@@ -1,6 +1,5 @@
 #pragma once
 
-#include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/awaitable.hpp>
 #include <nlohmann/json.hpp>
 
@@ -30,9 +29,6 @@ using CommandRunner = std::function<boost::asio::awaitable<CommandOutcome>(std::
 struct ApiService {
     RouteLookup find_route;
     CommandRunner run_command;
-    // Not read: commands run inside their request's task. Kept only until the audio test server
-    // stops setting it; remove both together.
-    boost::asio::any_io_executor command_executor;
 };
 
 }  // namespace devodiz::server

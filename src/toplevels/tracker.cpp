@@ -1,12 +1,46 @@
 #include "toplevels/tracker.hpp"
 
+#include "toplevels/tracker_loop.hpp"
+
 #include <cstdio>
+#include <system_error>
+#include <thread>
 
 namespace devodiz::toplevels {
 
-std::expected<void, std::string> start_tracker(framework::AppHandle) {
-    std::fprintf(stderr, "The window tracker is not built yet; continuing without it.\n");
+namespace imp {
+namespace {
+
+constexpr std::string_view k_event = "toplevels_changed";
+
+}  // namespace
+
+void launch_detached(std::function<void()> body) {
+    std::thread(std::move(body)).detach();
+}
+
+std::expected<void, std::string> start(framework::AppHandle app, const ThreadLauncher& launch) {
+    auto body = [app = std::move(app)] {
+        // Emitting only queues the event for the web views: it never waits for the main
+        // thread, which may itself be waiting for the table's mutex in a window command.
+        const ToplevelSink emit = [&app](const std::vector<ToplevelInfo>& list) {
+            static_cast<void>(app.emit(k_event, nlohmann::json(toplevel_list_json(list))));
+        };
+        run_tracker(shared(), emit, DisplayEnvironment::current());
+    };
+    try {
+        launch(std::move(body));
+    } catch (const std::system_error& error) {
+        std::fprintf(stderr, "The window tracker thread could not be created: %s\n", error.what());
+        return std::unexpected(std::string("failed to spawn thread"));
+    }
     return {};
+}
+
+}  // namespace imp
+
+std::expected<void, std::string> start_tracker(framework::AppHandle app) {
+    return imp::start(std::move(app));
 }
 
 }  // namespace devodiz::toplevels

@@ -27,11 +27,12 @@ boost::asio::awaitable<std::expected<void, std::string>> proxy_http_stream(
     if (!cancellations) {
         co_return std::unexpected("the agent link's stream state is not set up");
     }
-    co_return co_await forward_stream(
-        shell_agent_endpoint(), *cancellations, std::move(method), std::move(endpoint),
-        std::move(body), std::move(stream_id),
-        // A page that is gone cannot take the piece; the stream goes on regardless.
-        [on_chunk](std::string piece) { on_chunk.send_text(piece); });
+    // A page that is gone cannot take the piece; the stream goes on regardless. Named first:
+    // g++ 12 destroys the captures of a lambda written inside a co_await expression twice.
+    auto forward_piece = [on_chunk](std::string piece) { on_chunk.send_text(piece); };
+    co_return co_await forward_stream(shell_agent_endpoint(), *cancellations, std::move(method),
+                                      std::move(endpoint), std::move(body), std::move(stream_id),
+                                      std::move(forward_piece));
 }
 
 void cancel_http_stream(framework::AppHandle app, const std::string& stream_id) {

@@ -93,9 +93,13 @@ describe('agent events in the real shell', { timeout: 300_000 }, () => {
       await event.listen('e2e-child-saw', (ev) => window.__childSaw.push(ev.payload));
       const ready = new Promise((resolve) => event.listen('e2e-child-ready', resolve));
       // A browser web view showing one of the application's own pages must still see nothing.
-      const script = `window.__DEVODIZ__.event
-        .listen('state_event', (ev) => window.__DEVODIZ__.event.emit('e2e-child-saw', ev.payload))
-        .then(() => window.__DEVODIZ__.event.emit('e2e-child-ready', true))`;
+      // Its own emits reach native listeners only, so it reports through a test command that
+      // broadcasts to the windows.
+      const script = `const tell = (event) =>
+          window.__DEVODIZ__.invoke('test_emit_burst', { event, count: 1 });
+        window.__DEVODIZ__.event
+          .listen('state_event', () => tell('e2e-child-saw'))
+          .then(() => tell('e2e-child-ready'))`;
       await invoke('test_open_child', {
         parent: 'main',
         label: 'tarni-browser-e2e',
@@ -144,5 +148,140 @@ describe('agent events in the real shell', { timeout: 300_000 }, () => {
     }));
     assert.deepEqual(seen.events, expected);
     assert.deepEqual(seen.child, []);
+  });
+
+  it('forwards a request and hands back the status and the body text exactly', async () => {
+    await control('/_test/requests/clear');
+    const health = await session.exec(() =>
+      window.__DEVODIZ__.invoke('proxy_http_request', { method: 'GET', endpoint: '/health' }),
+    );
+    assert.equal(health, '{"__status":200,"__body":"{\\"status\\":\\"ok\\"}"}');
+    const log = (await callAgent(socket, 'GET', '/_test/requests')).body;
+    const seen = log.find((r) => r.target === '/health');
+    assert.deepEqual(seen.headers, [
+      ['Host', 'localhost'],
+      ['Content-Type', 'application/json'],
+    ]);
+    assert.equal(seen.body, '');
+
+    const cases = [
+      { reply: { status: 204, text: '' }, method: 'GET', expected: '{"__status":204,"__body":""}' },
+      {
+        reply: { status: 200, text: 'q"\n\t' },
+        method: 'POST',
+        expected: '{"__status":200,"__body":"q\\"\\n\\t"}',
+      },
+      { reply: { status: 200, hex: '61ff62' }, method: 'GET', expected: '{"__status":200,"__body":"a\uFFFDb"}' },
+      { reply: { status: 404, text: '' }, method: 'PURGE', expected: '{"__status":404,"__body":""}' },
+    ];
+    for (const c of cases) {
+      await control('/_test/echo/set', c.reply);
+      const got = await session.exec(
+        (method) =>
+          window.__DEVODIZ__.invoke('proxy_http_request', {
+            method,
+            endpoint: '/_test/echo',
+            body: method === 'GET' ? null : '{}',
+          }),
+        c.method,
+      );
+      assert.equal(got, c.expected, JSON.stringify(c));
+    }
+
+    await control('/_test/requests/clear');
+    const refused = await session.exec(() =>
+      window.__DEVODIZ__
+        .invoke('proxy_http_request', { method: 'GET', endpoint: '/health\r\nX-Evil: 1' })
+        .then(
+          () => 'resolved',
+          (e) => `rejected: ${e}`,
+        ),
+    );
+    assert.match(refused, /^rejected: /);
+    await sleep(300);
+    const after = (await callAgent(socket, 'GET', '/_test/requests')).body;
+    assert.deepEqual(
+      after.filter((r) => r.target !== '/api/events' && !r.target.startsWith('/_test/')),
+      [],
+    );
+  });
+
+  it('streams pieces at character boundaries and stops a stalled stream on cancel', async () => {
+    // "€" (e2 82 ac) split 1+2 across writes, then an invalid byte that must not hold back text.
+    await control('/_test/chat/script', {
+      pieces: [write('a\xe2', 0), write('\x82\xacb'), write('c\xffd')],
+    });
+    const pieces = await session.exec(() => {
+      const { invoke, Channel } = window.__DEVODIZ__;
+      const got = [];
+      const channel = new Channel((m) => got.push(m));
+      return invoke('proxy_http_stream', {
+        method: 'POST',
+        endpoint: '/chat/stream',
+        body: '{"message":"x"}',
+        streamId: 's-split',
+        onChunk: channel,
+      }).then(
+        (result) => ({ result, got }),
+        (error) => ({ error: String(error), got }),
+      );
+    });
+    assert.equal(pieces.error, undefined);
+    assert.equal(pieces.result, null);
+    assert.equal(pieces.got.join(''), 'a\u20acbc\uFFFDd');
+    assert.ok(!pieces.got.some((p) => p.includes('\uFFFD\uFFFD')), JSON.stringify(pieces.got));
+    assert.ok(pieces.got.includes('\u20acb') || pieces.got.some((p) => p.startsWith('\u20ac')));
+
+    await control('/_test/requests/clear');
+    await control('/_test/chat/script', { pieces: [write('data: {}\n\n', 0)], stall: true });
+    await session.exec(() => {
+      const { invoke, Channel } = window.__DEVODIZ__;
+      window.__stall = { got: [], result: undefined };
+      const channel = new Channel((m) => window.__stall.got.push(m));
+      invoke('proxy_http_stream', {
+        method: 'POST',
+        endpoint: '/chat/stream',
+        body: '{}',
+        streamId: 's-stall',
+        onChunk: channel,
+      }).then((r) => {
+        window.__stall.result = r;
+        window.__stall.at = performance.now();
+      });
+    });
+    await waitFor(async () => (await session.exec(() => window.__stall.got.length)) > 0, {
+      what: 'the first piece of the stalled stream',
+    });
+    const took = await session.exec(async () => {
+      const start = performance.now();
+      await window.__DEVODIZ__.invoke('cancel_http_stream', { streamId: 's-stall' });
+      while (window.__stall.at === undefined && performance.now() - start < 5_000) {
+        await new Promise((r) => setTimeout(r, 5));
+      }
+      return window.__stall.at === undefined ? -1 : window.__stall.at - start;
+    });
+    assert.ok(took >= 0 && took < 500, `the stalled stream resolved ${took} ms after the cancel`);
+    assert.equal(await session.exec(() => window.__stall.result), null);
+    await waitFor(
+      async () => {
+        const log = (await callAgent(socket, 'GET', '/_test/requests')).body;
+        return log.find((r) => r.target === '/chat/stream')?.client_closed_at_ms !== undefined;
+      },
+      { what: 'the agent to see the client close' },
+    );
+
+    // The same id runs normally afterwards.
+    const again = await session.exec(() => {
+      const { invoke, Channel } = window.__DEVODIZ__;
+      const got = [];
+      return invoke('proxy_http_stream', {
+        method: 'POST',
+        endpoint: '/chat/stream',
+        body: '{"message":"x"}',
+        streamId: 's-stall',
+        onChunk: new Channel((m) => got.push(m)),
+      }).then(() => got.join(''));
+    });
+    assert.ok(again.endsWith('data: [DONE]\n\n'), again);
   });
 });

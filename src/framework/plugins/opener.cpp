@@ -1,9 +1,16 @@
 #include "framework/plugins/opener.hpp"
 
+#include "framework/app.hpp"
+#include "framework/gobject_ptr.hpp"
 #include "runtime/child_process.hpp"
+#include "runtime/runtime.hpp"
+
+#include <gio/gio.h>
 
 #include <algorithm>
 #include <cctype>
+#include <string>
+#include <vector>
 
 namespace devodiz::framework::plugins {
 
@@ -43,7 +50,71 @@ std::string OpenerPlugin::init_script() const {
     return std::string(k_link_script);
 }
 
-void OpenerPlugin::handle(std::string_view command, Invoke invoke, AppHandle&) {
+namespace {
+
+// Asks the desktop's file manager to show the item selected; without one, opens its folder.
+void reveal(const std::string& path, const Resolver& resolver) {
+    GObjectPtr<GFile> file = GObjectPtr<GFile>::adopt(g_file_new_for_path(path.c_str()));
+    GCharPtr uri(g_file_get_uri(file.get()));
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (bus) {
+        GVariantBuilder items;
+        g_variant_builder_init(&items, G_VARIANT_TYPE("as"));
+        g_variant_builder_add(&items, "s", uri.get());
+        GVariant* reply = g_dbus_connection_call_sync(
+            bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+            "org.freedesktop.FileManager1", "ShowItems", g_variant_new("(ass)", &items, ""),
+            nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, 2000, nullptr, nullptr);
+        g_object_unref(bus);
+        if (reply) {
+            g_variant_unref(reply);
+            resolver.resolve(nullptr);
+            return;
+        }
+    }
+    const auto slash = path.rfind('/');
+    const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+    if (auto pid = runtime::spawn_detached({"xdg-open", folder}); !pid) {
+        resolver.reject(pid.error());
+        return;
+    }
+    resolver.resolve(nullptr);
+}
+
+std::vector<std::string> reveal_paths(const nlohmann::json& args) {
+    std::vector<std::string> out;
+    if (auto p = args.find("path"); p != args.end() && p->is_string()) {
+        out.push_back(p->get<std::string>());
+    }
+    if (auto ps = args.find("paths"); ps != args.end() && ps->is_array()) {
+        for (const auto& p : *ps) {
+            if (p.is_string()) {
+                out.push_back(p.get<std::string>());
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void OpenerPlugin::handle(std::string_view command, Invoke invoke, AppHandle& app) {
+    if (command == "reveal_item_in_dir") {
+        const auto paths = reveal_paths(invoke.args);
+        if (paths.empty()) {
+            invoke.resolver.reject(
+                "invalid args `paths` for command `reveal_item_in_dir`: expected a path");
+            return;
+        }
+        // Only existing, absolute paths; the file manager shows, it never runs anything.
+        const std::string& path = paths.front();
+        if (!path.starts_with("/") || !g_file_test(path.c_str(), G_FILE_TEST_EXISTS)) {
+            invoke.resolver.reject("the path does not exist: " + path);
+            return;
+        }
+        app.runtime().post_blocking([path, resolver = invoke.resolver] { reveal(path, resolver); });
+        return;
+    }
     if (command != "open_url") {
         invoke.resolver.reject("Command plugin:opener|" + std::string(command) + " not found");
         return;
@@ -56,6 +127,15 @@ void OpenerPlugin::handle(std::string_view command, Invoke invoke, AppHandle&) {
     const std::string& text = url->get_ref<const std::string&>();
     // Only web, mail and phone addresses; a leading '-' could be taken for an option.
     if (!is_external_link_scheme(text)) {
+        invoke.resolver.reject("Not allowed to open url " + text);
+        return;
+    }
+    const auto& authority = app.context().permissions;
+    if (!invoke.scope || !authority) {
+        invoke.resolver.reject("Not allowed to open url " + text);
+        return;
+    }
+    if (auto allowed = authority->check_url(*invoke.scope, text); !allowed) {
         invoke.resolver.reject("Not allowed to open url " + text);
         return;
     }

@@ -76,7 +76,6 @@ int main() {
     service->run_command = [table, app](std::string_view name, json args) {
         return server::run_device_command(*table, app, name, std::move(args));
     };
-    service->command_executor = app.runtime().executor();
     server::start_shell_api(app.runtime().io(), service);
 
     int signal_number = 0;

@@ -1,0 +1,49 @@
+import './startup-gate.css';
+
+export interface StartupGateProps {
+  /** 30 s have passed without a healthy agent: offer entering anyway. */
+  timeoutReached: boolean;
+  onContinueAnyway: () => void;
+}
+
+const DOT_DELAYS_MS = [0, 150, 300];
+
+/** The start screen shown until the agent answers its health check. */
+export function StartupGate({ timeoutReached, onContinueAnyway }: StartupGateProps) {
+  return (
+    <div
+      data-testid="startup-gate"
+      className="fixed inset-0 z-[2147483647] flex items-center justify-center text-white"
+      style={{ background: '#3b5cf5', fontFamily: "'Varela Round', Nunito, sans-serif" }}
+    >
+      <div className="devodiz-gate-content flex flex-col items-center">
+        <h1 className="m-0 mb-8 text-[60px] font-extrabold tracking-tight md:text-[72px]">
+          DevodIZ
+        </h1>
+        <div className="flex gap-2.5" aria-hidden="true">
+          {DOT_DELAYS_MS.map((delay) => (
+            <span
+              key={delay}
+              className="block h-3 w-3 animate-bounce rounded-full bg-white"
+              style={{ animationDelay: `${delay}ms` }}
+            />
+          ))}
+        </div>
+        {timeoutReached && (
+          <div className="devodiz-gate-late mt-10 flex flex-col items-center">
+            <p className="m-0 mb-3 text-[14px] opacity-85">
+              The AI core is taking longer than usual to start.
+            </p>
+            <button
+              type="button"
+              onClick={onContinueAnyway}
+              className="cursor-pointer rounded-xl border border-white/50 bg-white/15 px-6 py-2.5 text-[14px] font-bold text-white"
+            >
+              Enter desktop anyway
+            </button>
+          </div>
+        )}
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,115 @@
+#include "browser/overlay_layer.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace devodiz::browser {
+namespace {
+
+GtkWidget* layer_of(GtkOverlay* overlay) {
+    GList* children = gtk_container_get_children(GTK_CONTAINER(overlay));
+    GtkWidget* found = nullptr;
+    for (GList* l = children; l && !found; l = l->next) {
+        auto* child = GTK_WIDGET(l->data);
+        if (GTK_IS_FIXED(child) && k_overlay_layer_name == gtk_widget_get_name(child)) {
+            found = child;
+        }
+    }
+    g_list_free(children);
+    return found;
+}
+
+std::expected<GtkOverlay*, std::string> overlay_of(GtkWindow* window) {
+    GtkWidget* child = gtk_bin_get_child(GTK_BIN(window));
+    if (!child) {
+        return std::unexpected("window has no child widget");
+    }
+    if (GTK_IS_OVERLAY(child)) {
+        return GTK_OVERLAY(child);
+    }
+    if (!GTK_IS_BOX(child)) {
+        return std::unexpected(std::string("window child is ") + G_OBJECT_TYPE_NAME(child) +
+                               " (expected GtkBox/GtkOverlay)");
+    }
+    GtkWidget* overlay = gtk_overlay_new();
+    g_object_ref(child);  // keeps the box alive between the two containers
+    gtk_container_remove(GTK_CONTAINER(window), child);
+    gtk_container_add(GTK_CONTAINER(overlay), child);
+    g_object_unref(child);
+    gtk_container_add(GTK_CONTAINER(window), overlay);
+    gtk_widget_show(overlay);
+    if (!gtk_widget_get_parent(child)) {
+        return std::unexpected("overlay wrap lost the content box");
+    }
+    std::fprintf(stderr, "[browser] wrapped the window content box in a GtkOverlay\n");
+    return GTK_OVERLAY(overlay);
+}
+
+}  // namespace
+
+std::expected<bool, std::string> place_webview_widget(GtkWindow* window, GtkWidget* webview,
+                                                      const DeviceRect& rect) {
+    auto overlay = overlay_of(window);
+    if (!overlay) {
+        return std::unexpected(overlay.error());
+    }
+    GtkWidget* layer = layer_of(*overlay);
+    if (!layer) {
+        layer = gtk_fixed_new();
+        gtk_widget_set_name(layer, std::string(k_overlay_layer_name).c_str());
+        gtk_widget_set_halign(layer, GTK_ALIGN_START);
+        gtk_widget_set_valign(layer, GTK_ALIGN_START);
+        gtk_overlay_add_overlay(*overlay, layer);
+        gtk_widget_show(layer);
+    }
+    bool reparented = false;
+    if (gtk_widget_get_parent(webview) != layer) {
+        if (GtkWidget* parent = gtk_widget_get_parent(webview);
+            parent && GTK_IS_CONTAINER(parent)) {
+            g_object_ref(webview);  // the framework's reference; held across the move as well
+            gtk_container_remove(GTK_CONTAINER(parent), webview);
+            if (gtk_widget_get_parent(webview)) {
+                g_object_unref(webview);
+                return std::unexpected("could not detach the webview from its container");
+            }
+            gtk_fixed_put(GTK_FIXED(layer), webview, 0, 0);
+            g_object_unref(webview);
+        } else {
+            gtk_fixed_put(GTK_FIXED(layer), webview, 0, 0);
+        }
+        // The framework placed the view by its margins; inside the layer it sits at (0, 0).
+        gtk_widget_set_margin_start(webview, 0);
+        gtk_widget_set_margin_top(webview, 0);
+        reparented = true;
+    }
+    const int width = std::max(rect.width, 1);
+    const int height = std::max(rect.height, 1);
+    gtk_widget_set_margin_start(layer, std::max(rect.x, 0));
+    gtk_widget_set_margin_top(layer, std::max(rect.y, 0));
+    gtk_widget_set_size_request(layer, width, height);
+    gtk_fixed_move(GTK_FIXED(layer), webview, 0, 0);
+    gtk_widget_set_size_request(webview, width, height);
+    gtk_widget_show(webview);
+    gtk_widget_show(layer);
+    return reparented;
+}
+
+void hide_empty_layer(GtkWindow* window) {
+    GtkWidget* child = gtk_bin_get_child(GTK_BIN(window));
+    if (!child || !GTK_IS_OVERLAY(child)) {
+        return;
+    }
+    GtkWidget* layer = layer_of(GTK_OVERLAY(child));
+    if (!layer) {
+        return;
+    }
+    GList* views = gtk_container_get_children(GTK_CONTAINER(layer));
+    const bool empty = views == nullptr;
+    g_list_free(views);
+    if (empty) {
+        gtk_widget_set_size_request(layer, 0, 0);
+        gtk_widget_hide(layer);
+    }
+}
+
+}  // namespace devodiz::browser

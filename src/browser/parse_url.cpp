@@ -1,0 +1,63 @@
+#include "browser/parse_url.hpp"
+
+#include "browser/url_parts.hpp"
+#include "lib/white_space.hpp"
+
+namespace devodiz::browser {
+namespace {
+
+bool unreserved(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
+}
+
+// The schemes a browser page may show. Everything else (script URLs, data, blobs, the
+// application's own pages, local files through "asset:") never reaches a browser view.
+bool is_web_scheme(std::string_view scheme) {
+    return scheme == "http" || scheme == "https" || scheme == "file";
+}
+
+}  // namespace
+
+std::string web_search_url(std::string_view query) {
+    static constexpr char k_hex[] = "0123456789ABCDEF";
+    std::string url(k_search_origin);
+    url += "/?q=";
+    for (char ch : query) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (unreserved(c)) {
+            url += ch;
+        } else {
+            url += '%';
+            url += k_hex[c >> 4];
+            url += k_hex[c & 0xf];
+        }
+    }
+    return url;
+}
+
+std::expected<std::string, std::string> parse_url(std::string_view text) {
+    const std::string_view trimmed = lib::trim_white_space(text);
+    std::string candidate;
+    if (trimmed.find("://") != std::string_view::npos) {
+        candidate = trimmed;
+    } else if (trimmed.find(' ') != std::string_view::npos) {
+        candidate = web_search_url(trimmed);
+    } else if (trimmed.find('.') != std::string_view::npos || trimmed == "localhost" ||
+               trimmed.starts_with("localhost:")) {
+        candidate = "https://" + std::string(trimmed);
+    } else {
+        candidate = web_search_url(trimmed);
+    }
+    auto url = parse_absolute_url(candidate);
+    if (!url) {
+        return std::unexpected("bad url: " + url.error());
+    }
+    if (!is_web_scheme(url->scheme)) {
+        return std::unexpected("bad url: the scheme `" + url->scheme +
+                               "` cannot be shown in the browser");
+    }
+    return std::move(url->href);
+}
+
+}  // namespace devodiz::browser

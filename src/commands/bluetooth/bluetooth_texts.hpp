@@ -1,0 +1,29 @@
+#pragma once
+
+#include "commands/linux_native/bus_error.hpp"
+#include "commands/linux_native/native.hpp"
+
+#include <string>
+
+namespace devodiz::commands::bluetooth {
+
+// The answers shared by several Bluetooth commands. A prefix ending in ": " takes the D-Bus
+// error's text: "{name}: {message}", "no details" standing for an empty message.
+inline constexpr const char* k_bus_unavailable = "D-Bus system bus unavailable: ";
+inline constexpr const char* k_no_adapter = "No Bluetooth adapter found";
+inline constexpr const char* k_adapter_error = "Adapter error: ";
+inline constexpr const char* k_device_error = "Device error: ";
+inline constexpr const char* k_device_not_found = "Device not found: ";
+// Two texts for a missing address, on purpose: the access layer's has no full stop, the one of
+// the commands that need an address (pair, remove) has one.
+inline constexpr const char* k_mac_required = "MAC address required";
+inline constexpr const char* k_mac_required_by_command = "MAC address required.";
+inline constexpr const char* k_provide_mac_or_name = "Provide 'mac' or 'name'.";
+
+/// A failure answer: `prefix` and the error's text.
+inline linux_native::Native bus_failure(const std::string& prefix,
+                                        const linux_native::BusError& error) {
+    return linux_native::Native::err(prefix + error.text());
+}
+
+}  // namespace devodiz::commands::bluetooth

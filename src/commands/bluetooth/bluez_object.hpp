@@ -1,0 +1,78 @@
+#pragma once
+
+#include "commands/linux_native/bus_error.hpp"
+#include "commands/linux_native/bus_value.hpp"
+#include "commands/linux_native/system_bus.hpp"
+
+#include <chrono>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sdbus {
+class IProxy;
+class MethodCall;
+}  // namespace sdbus
+
+namespace devodiz::commands::bluetooth {
+
+using linux_native::BusError;
+using linux_native::BusValue;
+using linux_native::SystemBus;
+
+template <class T>
+using BusResult = std::expected<T, BusError>;
+
+/// How long a BlueZ query may take: the object list, a property, starting or stopping
+/// discovery. BlueZ answers these at once; a query still open after this is stuck.
+inline constexpr std::chrono::seconds k_query_time_limit{10};
+/// How long Pair, Connect, Disconnect and RemoveDevice may take. A real pairing waits for the
+/// user to compare or type a code on both devices, and a connection for the device's profiles to
+/// come up; two minutes leave room for both without holding a pool thread forever.
+inline constexpr std::chrono::seconds k_action_time_limit{120};
+
+/// One interface of one BlueZ object ("org.bluez"), on a command's own `SystemBus`. Every call
+/// blocks its thread until BlueZ answers or the given time limit passes, so it runs on the
+/// runtime's blocking pool. Replies are read at message level (no library variants: those are
+/// not safe to build on several threads at once). Every failure comes back as a `BusError`.
+class BluezObject {
+  public:
+    /// Fails only when the object path is not valid; sends nothing.
+    static BusResult<BluezObject> create(SystemBus& bus, const std::string& path,
+                                         std::string interface);
+
+    BluezObject(BluezObject&&) noexcept;
+    BluezObject& operator=(BluezObject&&) noexcept;
+    ~BluezObject();
+
+    const std::string& path() const { return path_; }
+
+    /// Appends a call's arguments to the message.
+    using ArgumentWriter = std::function<void(sdbus::MethodCall&)>;
+
+    /// Calls `method` of the interface and gives the values of its reply.
+    BusResult<std::vector<BusValue>> call(const std::string& method,
+                                          std::chrono::seconds time_limit,
+                                          const ArgumentWriter& arguments = {});
+    /// Reads one property through "org.freedesktop.DBus.Properties".
+    BusResult<BusValue> property(const std::string& name);
+    /// Reads every property of the interface at once (a{sv}).
+    BusResult<BusValue> all_properties();
+    /// Writes one property; `variant_value` appends the variant.
+    BusResult<void> set_property(const std::string& name, const ArgumentWriter& variant_value);
+
+  private:
+    BluezObject(std::unique_ptr<sdbus::IProxy> proxy, std::string path, std::string interface);
+    BusResult<std::vector<BusValue>> call_on(const std::string& interface,
+                                             const std::string& method,
+                                             std::chrono::seconds time_limit,
+                                             const ArgumentWriter& arguments);
+
+    std::unique_ptr<sdbus::IProxy> proxy_;
+    std::string path_;
+    std::string interface_;
+};
+
+}  // namespace devodiz::commands::bluetooth

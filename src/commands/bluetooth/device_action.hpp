@@ -1,0 +1,21 @@
+#pragma once
+
+#include "commands/bluetooth/bluez_proxies.hpp"
+#include "commands/bluetooth/system_bus_work.hpp"
+
+#include <string>
+
+namespace devodiz::runtime {
+class Runtime;
+}
+
+namespace devodiz::commands::bluetooth::native {
+
+/// Pairs, connects or disconnects the device whose address is `mac` (letter case ignored) and
+/// answers "Paired with {mac}", "Connected to {mac}" or "Disconnected {mac}", quoting `mac` as
+/// given; never any data. An empty `mac` is answered "MAC address required" before the bus is
+/// opened. Looks up no adapter and calls nothing besides the one method; on failure nothing
+/// else is tried.
+NativeTask device_action(runtime::Runtime& runtime, std::string mac, DeviceAction action);
+
+}  // namespace devodiz::commands::bluetooth::native

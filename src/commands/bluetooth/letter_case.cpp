@@ -1,0 +1,54 @@
+#include "commands/bluetooth/letter_case.hpp"
+
+#include "framework/gobject_ptr.hpp"
+
+#include <glib.h>
+
+#include <string_view>
+
+namespace devodiz::commands::bluetooth {
+namespace {
+
+using CaseMapping = gchar* (*)(const gchar*, gssize);
+
+std::string ascii_mapped(std::string_view text, bool upper) {
+    std::string mapped(text);
+    for (char& c : mapped) {
+        c = upper ? g_ascii_toupper(c) : g_ascii_tolower(c);
+    }
+    return mapped;
+}
+
+/// GLib's mappings stop at a NUL, so each run between NULs is mapped on its own.
+std::string mapped(const std::string& text, CaseMapping mapping, bool upper) {
+    if (!g_utf8_validate_len(text.data(), static_cast<gsize>(text.size()), nullptr)) {
+        return ascii_mapped(text, upper);
+    }
+    std::string result;
+    std::string_view rest(text);
+    while (true) {
+        const auto nul = rest.find('\0');
+        const std::string_view run = rest.substr(0, nul);
+        if (!run.empty()) {
+            const framework::GCharPtr piece(mapping(run.data(), static_cast<gssize>(run.size())));
+            result += piece.get();
+        }
+        if (nul == std::string_view::npos) {
+            return result;
+        }
+        result.push_back('\0');
+        rest.remove_prefix(nul + 1);
+    }
+}
+
+}  // namespace
+
+std::string unicode_upper(const std::string& text) {
+    return mapped(text, g_utf8_strup, true);
+}
+
+std::string unicode_lower(const std::string& text) {
+    return mapped(text, g_utf8_strdown, false);
+}
+
+}  // namespace devodiz::commands::bluetooth

@@ -1,0 +1,19 @@
+#include "commands/bluetooth/bluetooth_args.hpp"
+#include "commands/bluetooth/bluetooth_commands.hpp"
+#include "commands/bluetooth/bluetooth_texts.hpp"
+#include "commands/bluetooth/device_action.hpp"
+#include "runtime/runtime.hpp"
+
+namespace devodiz::commands::bluetooth {
+
+BluetoothCommandTask pair_device(AppHandle app, nlohmann::json args) {
+    // No pairing agent is registered and the device is neither trusted nor connected after.
+    std::string mac = mac_text(args);
+    if (mac.empty()) {
+        co_return device_response(false, k_mac_required_by_command);
+    }
+    co_return (co_await native::device_action(app.runtime(), std::move(mac), DeviceAction::Pair))
+        .to_record();
+}
+
+}  // namespace devodiz::commands::bluetooth

@@ -1,0 +1,96 @@
+#include "commands/bluetooth/bluetooth_args.hpp"
+#include "commands/bluetooth/bluetooth_commands.hpp"
+#include "commands/bluetooth/bluetooth_operations.hpp"
+#include "commands/bluetooth/bluetooth_texts.hpp"
+#include "commands/bluetooth/bluez_lookups.hpp"
+#include "commands/bluetooth/chosen_adapter.hpp"
+#include "commands/bluetooth/device_json.hpp"
+#include "runtime/runtime.hpp"
+
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/this_coro.hpp>
+#include <boost/asio/use_awaitable.hpp>
+
+#include <optional>
+
+namespace devodiz::commands::bluetooth {
+namespace {
+
+namespace asio = boost::asio;
+
+/// The scan's connection and adapter handle, kept across the wait: BlueZ ties a discovery to
+/// the connection that started it.
+struct ScanSession {
+    std::optional<SystemBus> bus;
+    std::optional<BluezAdapterProxy> adapter;
+
+    /// The handle first: it refers to the connection.
+    void close() {
+        adapter.reset();
+        bus.reset();
+    }
+};
+
+/// Opens the bus and the adapter, powers the adapter on unless it reads powered, and starts
+/// discovery. An answer means the scan ends here.
+std::optional<Native> start_discovery(ScanSession& session) {
+    auto bus = SystemBus::open();
+    if (!bus) {
+        return bus_failure(k_bus_unavailable, bus.error());
+    }
+    session.bus.emplace(std::move(*bus));
+    auto adapter = chosen_adapter(*session.bus);
+    if (!adapter) {
+        return std::move(adapter.error());
+    }
+    session.adapter.emplace(std::move(*adapter));
+    // A refused power-on or discovery still gives the devices BlueZ already knows, and nothing
+    // waits for the adapter to come up.
+    if (!session.adapter->powered().value_or(false)) {
+        (void)session.adapter->set_powered(true);
+    }
+    (void)session.adapter->start_discovery();
+    return std::nullopt;
+}
+
+/// Stops discovery (a refusal is ignored) and lists every device BlueZ holds now, under any
+/// adapter, whether or not it answered this scan.
+Native list_found(ScanSession& session) {
+    (void)session.adapter->stop_discovery();
+    nlohmann::json devices = nlohmann::json::array();
+    for (const auto& path : bt_devices(*session.bus)) {
+        if (auto record = device_json(*session.bus, path)) {
+            devices.push_back(std::move(*record));
+        }
+    }
+    session.close();
+    const std::string count = std::to_string(devices.size());
+    return Native::ok("**Bluetooth Scan** (" + count + " devices found)",
+                      nlohmann::json{{"devices", std::move(devices)}});
+}
+
+}  // namespace
+
+NativeTask native::scan_bluetooth(runtime::Runtime& runtime, std::chrono::seconds wait) {
+    ScanSession session;
+    auto opening = [&session] { return start_discovery(session); };
+    std::optional<Native> early = co_await runtime.spawn_blocking(opening);
+    if (early) {
+        auto closing = [&session] { session.close(); };
+        co_await runtime.spawn_blocking(closing);
+        co_return std::move(*early);
+    }
+    // The wait holds no thread: the task is parked on the timer.
+    asio::steady_timer timer(co_await asio::this_coro::executor);
+    timer.expires_after(wait);
+    co_await timer.async_wait(asio::use_awaitable);
+    auto listing = [&session] { return list_found(session); };
+    co_return co_await runtime.spawn_blocking(listing);
+}
+
+BluetoothCommandTask scan_bluetooth(AppHandle app, nlohmann::json args) {
+    const auto wait = scan_wait(args);
+    co_return (co_await native::scan_bluetooth(app.runtime(), wait)).to_record();
+}
+
+}  // namespace devodiz::commands::bluetooth

@@ -1,0 +1,160 @@
+#include "commands/maps/download_offline_map.hpp"
+
+#include "commands/maps/app_data_dir.hpp"
+#include "commands/maps/area_locks.hpp"
+#include "commands/maps/build_extract_url.hpp"
+#include "commands/maps/geocode_bbox.hpp"
+#include "commands/maps/https_client.hpp"
+#include "commands/maps/map_sources.hpp"
+#include "commands/maps/maps_download_result.hpp"
+#include "commands/maps/slugify.hpp"
+#include "lib/utf8_lossy.hpp"
+#include "lib/white_space.hpp"
+#include "runtime/child_process.hpp"
+#include "runtime/runtime.hpp"
+#include "runtime/unique_fd.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+
+namespace devodiz::commands::maps {
+namespace {
+
+namespace fs = std::filesystem;
+using runtime::system_error_text;
+
+/// The area of the request: `area_name` trimmed; empty when missing or not a text.
+std::string area_of(const nlohmann::json& args) {
+    if (!args.is_object()) {
+        return {};
+    }
+    const auto found = args.find("area_name");
+    if (found == args.end() || !found->is_string()) {
+        return {};
+    }
+    return std::string(lib::trim_white_space(found->get_ref<const std::string&>()));
+}
+
+/// Writes all of `bytes`; the system's text when the file takes them not all.
+std::optional<std::string> write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n == 0) {
+            return std::string("failed to write whole buffer");
+        } else if (errno != EINTR) {
+            return system_error_text(errno);
+        }
+    }
+    return std::nullopt;
+}
+
+/// The download proper, from the directory to the rename; blocking, for the blocking pool.
+DeviceResult download(const std::string& area, const std::string& data_dir) {
+    const fs::path maps_dir = fs::path(data_dir) / "maps";
+    if (std::error_code ec; !fs::create_directories(maps_dir, ec) && ec) {
+        return err("Could not create maps dir: " + ec.message()).record();
+    }
+    const MapSources sources = map_sources_from_environment();
+    auto client = HttpsClient::create(sources.ca_bundle);
+    if (!client) {
+        return std::unexpected("HTTP client init failed: " + client.error());
+    }
+    auto bbox = geocode_bbox(*client, sources.geocoder_base, area);
+    if (!bbox) {
+        return err(bbox.error()).record();
+    }
+    const auto url = build_extract_url(sources, area, *bbox);
+    if (!url) {
+        return err("No offline map source configured. Set TARNI_MAPS_EXTRACT_URL or "
+                   "PROTOMAPS_API_KEY.")
+            .record();
+    }
+    const std::string slug = slugify(area);
+    const fs::path final_path = maps_dir / (slug + ".pmtiles");
+    const fs::path partial_path = maps_dir / (slug + ".pmtiles.part");
+
+    // Another download of the same area finishes first: one partial file, one writer.
+    AreaLocks::Hold hold(area_locks(), slug);
+    runtime::UniqueFd partial;
+    std::optional<std::string> open_error;
+    std::optional<std::string> write_error;
+    auto on_head = [&](long status) {
+        if (status < 200 || status > 299) {
+            return HeadStep::Stop;  // nothing is touched for a refusal
+        }
+        partial.reset(::open(partial_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+        if (!partial) {
+            open_error = system_error_text(errno);
+            return HeadStep::Stop;
+        }
+        return HeadStep::Read;
+    };
+    auto on_body = [&](std::string_view piece) -> std::optional<std::string> {
+        write_error = write_all(partial.get(), piece);
+        return write_error;
+    };
+    auto answer = client->get(*url, std::string(k_maps_user_agent), on_head, on_body);
+    if (!answer) {
+        return err("Download request failed: " + answer.error()).record();
+    }
+    if (open_error) {
+        return err("Could not open output file: " + *open_error).record();
+    }
+    if (answer->status < 200 || answer->status > 299) {
+        return err("Extract service returned HTTP " + std::to_string(answer->status) + " " +
+                   std::string(reason_phrase(answer->status)))
+            .record();
+    }
+    auto fail_and_remove = [&](std::string message) {
+        partial.reset();
+        ::unlink(partial_path.c_str());  // its own failure does not matter
+        return err(std::move(message)).record();
+    };
+    if (write_error) {
+        return fail_and_remove("Write failed: " + *write_error);
+    }
+    if (answer->body_error) {
+        return fail_and_remove("Download interrupted: " + *answer->body_error);
+    }
+    // The data is on disk before the rename makes it the area's archive.
+    if (::fsync(partial.get()) != 0 || ::close(partial.release()) != 0) {
+        return fail_and_remove("Flush failed: " + system_error_text(errno));
+    }
+    if (std::error_code ec; fs::rename(partial_path, final_path, ec), ec) {
+        return fail_and_remove("Could not finalize file: " + ec.message());
+    }
+    return MapsDownloadResult{.success = true,
+                              .message = "Downloaded '" + area + "' for offline use.",
+                              .path = lib::utf8_lossy(final_path.native()),
+                              .area = area}
+        .record();
+}
+
+}  // namespace
+
+boost::asio::awaitable<DeviceResult> download_offline_map(framework::AppHandle app,
+                                                          nlohmann::json args) {
+    const std::string area = area_of(args);
+    if (area.empty()) {
+        co_return err("No area name provided.").record();
+    }
+    auto data_dir = app_data_dir(app);
+    if (!data_dir) {
+        co_return err("Could not resolve app data dir: " + data_dir.error()).record();
+    }
+    auto work = [area, dir = std::move(*data_dir)] { return download(area, dir); };
+    try {
+        co_return co_await app.runtime().spawn_blocking(work);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "A map download of %s failed: %s\n", area.c_str(), e.what());
+        co_return err("Download request failed: background task failed").record();
+    }
+}
+
+}  // namespace devodiz::commands::maps

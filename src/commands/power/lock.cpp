@@ -1,0 +1,36 @@
+#include "commands/power/lock.hpp"
+
+#include "commands/power/system_tool.hpp"
+#include "lib/utf8_lossy.hpp"
+
+#include <cstdlib>
+
+namespace devodiz::commands::power {
+namespace {
+
+std::optional<std::string> tarni_root() {
+    const char* value = std::getenv("TARNI_ROOT");
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+}  // namespace
+
+std::string lock_script_path(const std::optional<std::string>& root) {
+    const bool usable = root && lib::utf8_lossy(*root) == *root;
+    return (usable ? *root : std::string("..")) + "/linux/lock.sh";
+}
+
+boost::asio::awaitable<DeviceResult> lock(nlohmann::json) {
+    std::vector<std::string> lock_session = {"loginctl", "lock-session"};
+    if (co_await system_tool_succeeds(std::move(lock_session))) {
+        co_return power_response(true, "Session lock signal sent");
+    }
+    // The script is the program itself: it runs without arguments and without a shell.
+    std::vector<std::string> script = {lock_script_path(tarni_root())};
+    if (co_await system_tool_succeeds(std::move(script))) {
+        co_return power_response(true, "Lock screen launched");
+    }
+    co_return std::unexpected(std::string("Lock failed and fallback also failed"));
+}
+
+}  // namespace devodiz::commands::power

@@ -1,0 +1,15 @@
+#include "commands/power/reboot.hpp"
+
+#include "commands/power/system_tool.hpp"
+
+namespace devodiz::commands::power {
+
+boost::asio::awaitable<DeviceResult> reboot(nlohmann::json) {
+    std::vector<std::string> restart = {"systemctl", "reboot"};
+    if (!co_await system_tool_succeeds(std::move(restart))) {
+        co_return std::unexpected(std::string("Reboot failed"));
+    }
+    co_return power_response(true, "System rebooting...");
+}
+
+}  // namespace devodiz::commands::power

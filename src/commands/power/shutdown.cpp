@@ -1,0 +1,15 @@
+#include "commands/power/shutdown.hpp"
+
+#include "commands/power/system_tool.hpp"
+
+namespace devodiz::commands::power {
+
+boost::asio::awaitable<DeviceResult> shutdown(nlohmann::json) {
+    std::vector<std::string> poweroff = {"systemctl", "poweroff"};
+    if (!co_await system_tool_succeeds(std::move(poweroff))) {
+        co_return std::unexpected(std::string("Shutdown failed"));
+    }
+    co_return power_response(true, "System powering off...");
+}
+
+}  // namespace devodiz::commands::power

@@ -1,0 +1,26 @@
+#include "commands/window/window_tile_window.hpp"
+
+#include "commands/window/window_options.hpp"
+#include "commands/window/wlrctl.hpp"
+
+namespace devodiz::commands::window {
+
+boost::asio::awaitable<DeviceRecord> window_tile_window(runtime::Runtime& runtime,
+                                                        nlohmann::json args) {
+    const std::string query = query_option(args);
+    if (query.empty()) {
+        co_return device_response(false, "Query required");
+    }
+    if (!region_is_maximize(args)) {
+        co_return device_response(false,
+                                  "Tiling to specific regions requires ydotool or custom IPC");
+    }
+    std::vector<std::string> maximize = {"maximize", match_argument("title:", query)};
+    const lib::ToolReport run = co_await run_wlrctl_toplevel(runtime, std::move(maximize));
+    if (!run.success) {
+        co_return device_response(false, "Failed to tile window: " + run.err);
+    }
+    co_return device_response(true, "Maximized window");
+}
+
+}  // namespace devodiz::commands::window

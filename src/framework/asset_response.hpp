@@ -1,0 +1,38 @@
+#pragma once
+
+#include "framework/permissions/permission_authority.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace devodiz::framework {
+
+/// The answer to one request of the local-file scheme, before it is handed to the engine.
+struct AssetResponse {
+    int status = 200;
+    std::string mime = "text/plain";
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;                 // the body, unless `file` is set
+    std::optional<std::string> file;  // stream this file from `offset` for `length` bytes
+    std::uint64_t offset = 0;
+    std::uint64_t length = 0;
+};
+
+/// Largest span read into memory for a bounded range; a longer one is answered shorter, which
+/// the `content-range` header tells the page.
+inline constexpr std::uint64_t k_max_range_in_memory = 4 * 1024 * 1024;  // bytes
+
+/// Serves `request_path` (the URL's path: "/" and the percent-encoded absolute file path):
+/// 403 for a ".." component (logged) or a path outside the scheme's scope, 404 for a missing
+/// file, 500 for a read error; else 200 with the file, or 206 with the ranges of
+/// `range_header` (several ranges as multipart/byteranges with `boundary`), or 416.
+/// `allow_origin` goes into `Access-Control-Allow-Origin`.
+AssetResponse asset_response(const permissions::PermissionAuthority& authority,
+                             std::string_view request_path, std::string_view range_header,
+                             std::string_view boundary, std::string_view allow_origin);
+
+}  // namespace devodiz::framework

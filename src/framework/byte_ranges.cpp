@@ -1,0 +1,89 @@
+#include "framework/byte_ranges.hpp"
+
+#include <charconv>
+
+namespace devodiz::framework {
+namespace {
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+std::optional<std::uint64_t> number(std::string_view s) {
+    if (s.empty()) {
+        return std::nullopt;
+    }
+    std::uint64_t value = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc() || end != s.data() + s.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace
+
+std::optional<std::vector<ByteRange>> parse_byte_ranges(std::string_view header,
+                                                        std::uint64_t size) {
+    header = trim(header);
+    constexpr std::string_view k_unit = "bytes=";
+    if (!header.starts_with(k_unit)) {
+        return std::nullopt;
+    }
+    header.remove_prefix(k_unit.size());
+    std::vector<ByteRange> ranges;
+    bool any = false;
+    while (!header.empty()) {
+        const auto comma = header.find(',');
+        const std::string_view spec = trim(header.substr(0, comma));
+        header = comma == std::string_view::npos ? std::string_view() : header.substr(comma + 1);
+        if (spec.empty()) {
+            continue;
+        }
+        const auto dash = spec.find('-');
+        if (dash == std::string_view::npos) {
+            return std::nullopt;
+        }
+        const auto first = spec.substr(0, dash);
+        const auto last = spec.substr(dash + 1);
+        any = true;
+        if (first.empty()) {
+            auto suffix = number(last);
+            if (!suffix) {
+                return std::nullopt;
+            }
+            if (*suffix > 0 && size > 0) {
+                const std::uint64_t n = *suffix < size ? *suffix : size;
+                ranges.push_back({size - n, size - 1});
+            }
+            continue;
+        }
+        auto from = number(first);
+        if (!from) {
+            return std::nullopt;
+        }
+        std::uint64_t to = size == 0 ? 0 : size - 1;
+        if (!last.empty()) {
+            auto end = number(last);
+            if (!end || *end < *from) {
+                return std::nullopt;
+            }
+            to = *end < to ? *end : to;
+        }
+        if (*from < size) {
+            ranges.push_back({*from, to});
+        }
+    }
+    if (!any) {
+        return std::nullopt;
+    }
+    return ranges;
+}
+
+}  // namespace devodiz::framework

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace devodiz::framework {
+
+/// One requested span of a file, both ends included.
+struct ByteRange {
+    std::uint64_t first = 0;
+    std::uint64_t last = 0;
+    std::uint64_t length() const { return last - first + 1; }
+};
+
+/// Reads a `Range` header for a file of `size` bytes.
+/// - nullopt: the header is absent, not of unit "bytes", or malformed; the whole file is sent.
+/// - an empty list: no range can be satisfied (answer 416).
+/// - otherwise the satisfiable ranges in request order, ends clamped to the file
+///   ("bytes=-N" is the last N bytes, "bytes=N-" runs to the end).
+std::optional<std::vector<ByteRange>> parse_byte_ranges(std::string_view header,
+                                                        std::uint64_t size);
+
+}  // namespace devodiz::framework

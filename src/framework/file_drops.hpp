@@ -1,0 +1,24 @@
+#pragma once
+
+#include "framework/app.hpp"
+
+#include <gtk/gtk.h>
+
+#include <string>
+#include <vector>
+
+namespace devodiz::framework {
+
+/// The event a window's page receives when files are dropped on it: {paths, position: {x, y}}.
+inline constexpr std::string_view k_file_drop_event = "devodiz://drag-drop";
+
+/// Watches a window's own web view for dropped files. The page still gets the engine's own
+/// drop events; this adds the paths, which the page cannot learn otherwise.
+void watch_file_drops(GtkWidget* view, AppCore& core, std::string label);  // core: outlives view
+
+/// Admits dropped paths (a folder with everything below it) to the file commands' and the
+/// local-file scheme's scopes and tells the window's page. Main thread.
+void deliver_file_drop(const AppHandle& app, const std::string& label,
+                       const std::vector<std::string>& paths, int x, int y);
+
+}  // namespace devodiz::framework

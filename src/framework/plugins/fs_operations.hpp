@@ -1,0 +1,31 @@
+#pragma once
+
+// The file operations of the file-system plugin on already checked, canonical paths. Each
+// answers the command's JSON or the error text; on failure nothing has been changed, except
+// that a recursive removal or copy may stop part way.
+
+#include <nlohmann/json.hpp>
+
+#include <expected>
+#include <string>
+
+namespace devodiz::framework::plugins::fs {
+
+using Result = std::expected<nlohmann::json, std::string>;
+
+/// Entries of a directory in the order the system lists them: `name`, `isDirectory`, `isFile`,
+/// `isSymlink` (a link to a directory counts as a directory).
+Result read_dir(const std::string& path);
+/// The whole file as raw bytes in a string.
+std::expected<std::string, std::string> read_bytes(const std::string& path);
+/// `isFile`, `isDirectory`, `isSymlink`, `size` (bytes), `mtime`, `atime`, `birthtime`
+/// (ms since 1970, null when unknown), `readonly`, `mode`, `uid`, `gid`, `nlink`, `ino`, `dev`.
+/// Links are followed; a dangling link fails.
+Result stat(const std::string& path);
+Result write_bytes(const std::string& path, const std::string& bytes, bool append);
+Result mkdir(const std::string& path, bool recursive);
+Result remove(const std::string& path, bool recursive);
+Result rename(const std::string& from, const std::string& to);
+Result copy_file(const std::string& from, const std::string& to);
+
+}  // namespace devodiz::framework::plugins::fs

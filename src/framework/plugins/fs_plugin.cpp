@@ -1,0 +1,128 @@
+#include "framework/plugins/fs_plugin.hpp"
+
+#include "framework/app.hpp"
+#include "framework/plugins/fs_operations.hpp"
+#include "framework/plugins/plugin_args.hpp"
+#include "runtime/runtime.hpp"
+
+#include <functional>
+#include <map>
+
+namespace devodiz::framework::plugins {
+namespace {
+
+using nlohmann::json;
+using Work = std::function<fs::Result(const AppHandle&, const Invoke&)>;
+
+fs::Result read_dir(const AppHandle& app, const Invoke& invoke) {
+    auto path = scoped_path(app, invoke, "path", "read_dir");
+    return path ? fs::read_dir(*path) : std::unexpected(path.error());
+}
+
+fs::Result read_file(const AppHandle& app, const Invoke& invoke) {
+    auto path = scoped_path(app, invoke, "path", "read_file");
+    if (!path) {
+        return std::unexpected(path.error());
+    }
+    auto bytes = fs::read_bytes(*path);
+    return bytes ? fs::Result(base64_encode(*bytes)) : std::unexpected(bytes.error());
+}
+
+fs::Result read_text_file(const AppHandle& app, const Invoke& invoke) {
+    auto path = scoped_path(app, invoke, "path", "read_text_file");
+    if (!path) {
+        return std::unexpected(path.error());
+    }
+    auto bytes = fs::read_bytes(*path);
+    // The answer is serialised with invalid UTF-8 replaced, so any file gives valid text.
+    return bytes ? fs::Result(json(std::move(*bytes))) : std::unexpected(bytes.error());
+}
+
+fs::Result stat(const AppHandle& app, const Invoke& invoke) {
+    auto path = scoped_path(app, invoke, "path", "stat");
+    return path ? fs::stat(*path) : std::unexpected(path.error());
+}
+
+fs::Result write_file(const AppHandle& app, const Invoke& invoke) {
+    auto path = scoped_path(app, invoke, "path", "write_file");
+    if (!path) {
+        return std::unexpected(path.error());
+    }
+    std::string bytes;
+    if (auto data = invoke.args.find("data"); data != invoke.args.end() && data->is_string()) {
+        auto decoded = base64_decode(data->get_ref<const std::string&>());
+        if (!decoded) {
+            return std::unexpected(
+                "invalid args `data` for command `write_file`: expected Base64 text");
+        }
+        bytes = std::move(*decoded);
+    } else if (auto text = invoke.args.find("text");
+               text != invoke.args.end() && text->is_string()) {
+        bytes = text->get<std::string>();
+    } else {
+        return std::unexpected(
+            "invalid args `data` for command `write_file`: command write_file missing required "
+            "key data");
+    }
+    return fs::write_bytes(*path, bytes, option_flag(invoke.args, "options", "append"));
+}
+
+fs::Result mkdir(const AppHandle& app, const Invoke& invoke) {
+    auto path = scoped_path(app, invoke, "path", "mkdir");
+    return path ? fs::mkdir(*path, option_flag(invoke.args, "options", "recursive"))
+                : std::unexpected(path.error());
+}
+
+fs::Result remove(const AppHandle& app, const Invoke& invoke) {
+    auto path = scoped_path(app, invoke, "path", "remove");
+    return path ? fs::remove(*path, option_flag(invoke.args, "options", "recursive"))
+                : std::unexpected(path.error());
+}
+
+fs::Result rename(const AppHandle& app, const Invoke& invoke) {
+    auto from = scoped_path(app, invoke, "oldPath", "rename");
+    if (!from) {
+        return std::unexpected(from.error());
+    }
+    auto to = scoped_path(app, invoke, "newPath", "rename");
+    return to ? fs::rename(*from, *to) : std::unexpected(to.error());
+}
+
+fs::Result copy_file(const AppHandle& app, const Invoke& invoke) {
+    auto from = scoped_path(app, invoke, "fromPath", "copy_file");
+    if (!from) {
+        return std::unexpected(from.error());
+    }
+    auto to = scoped_path(app, invoke, "toPath", "copy_file");
+    return to ? fs::copy_file(*from, *to) : std::unexpected(to.error());
+}
+
+const std::map<std::string_view, Work>& operations() {
+    static const std::map<std::string_view, Work> table = {
+        {"read_dir", read_dir},   {"read_file", read_file},   {"read_text_file", read_text_file},
+        {"stat", stat},           {"write_file", write_file}, {"write", write_file},
+        {"mkdir", mkdir},         {"remove", remove},         {"rename", rename},
+        {"copy_file", copy_file},
+    };
+    return table;
+}
+
+}  // namespace
+
+void FsPlugin::handle(std::string_view command, Invoke invoke, AppHandle& app) {
+    auto it = operations().find(command);
+    if (it == operations().end()) {
+        invoke.resolver.reject("Command plugin:fs|" + std::string(command) + " not found");
+        return;
+    }
+    app.runtime().post_blocking([work = it->second, app, invoke = std::move(invoke)] {
+        auto result = work(app, invoke);
+        if (result) {
+            invoke.resolver.resolve(*result);
+        } else {
+            invoke.resolver.reject(result.error());
+        }
+    });
+}
+
+}  // namespace devodiz::framework::plugins

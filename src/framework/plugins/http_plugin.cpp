@@ -1,0 +1,183 @@
+#include "framework/plugins/http_plugin.hpp"
+
+#include "framework/app.hpp"
+#include "framework/plugins/http_transfer.hpp"
+#include "framework/plugins/plugin_args.hpp"
+#include "runtime/runtime.hpp"
+
+#include <curl/curl.h>
+
+namespace devodiz::framework::plugins {
+namespace {
+
+using nlohmann::json;
+
+std::expected<HttpRequest, std::string> request_from(const json& args) {
+    auto config = args.find("clientConfig");
+    if (config == args.end() || !config->is_object()) {
+        return std::unexpected(
+            "invalid args `clientConfig` for command `fetch`: command fetch missing required key "
+            "clientConfig");
+    }
+    HttpRequest r;
+    auto url = text_arg(*config, "url", "fetch");
+    if (!url) {
+        return std::unexpected(url.error());
+    }
+    r.url = std::move(*url);
+    r.method = config->value("method", "GET");
+    for (char& ch : r.method) {
+        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    }
+    if (r.method.empty() || r.method.find_first_of(" \r\n\t") != std::string::npos) {
+        return std::unexpected("invalid args `method` for command `fetch`: not a method");
+    }
+    if (auto h = config->find("headers"); h != config->end()) {
+        auto add = [&](const json& k, const json& v) -> bool {
+            if (!k.is_string() || !v.is_string()) {
+                return false;
+            }
+            const std::string& name = k.get_ref<const std::string&>();
+            const std::string& value = v.get_ref<const std::string&>();
+            // A line break would start a header of the page's own making.
+            if (name.find_first_of("\r\n:") != std::string::npos ||
+                value.find_first_of("\r\n") != std::string::npos) {
+                return false;
+            }
+            r.headers.emplace_back(name, value);
+            return true;
+        };
+        bool ok = true;
+        if (h->is_array()) {
+            for (const auto& pair : *h) {
+                ok = ok && pair.is_array() && pair.size() == 2 && add(pair[0], pair[1]);
+            }
+        } else if (h->is_object()) {
+            for (const auto& [k, v] : h->items()) {
+                ok = ok && add(json(k), v);
+            }
+        } else if (!h->is_null()) {
+            ok = false;
+        }
+        if (!ok) {
+            return std::unexpected(
+                "invalid args `headers` for command `fetch`: expected pairs of "
+                "texts without line breaks");
+        }
+    }
+    if (auto d = config->find("data"); d != config->end() && d->is_string()) {
+        auto bytes = base64_decode(d->get_ref<const std::string&>());
+        if (!bytes) {
+            return std::unexpected("invalid args `data` for command `fetch`: expected Base64 text");
+        }
+        r.body = std::move(*bytes);
+    } else if (auto b = config->find("body"); b != config->end() && b->is_string()) {
+        r.body = b->get<std::string>();
+    }
+    if (auto t = config->find("connectTimeout"); t != config->end() && t->is_number_unsigned()) {
+        r.connect_timeout_ms = t->get<long>();
+    }
+    if (auto m = config->find("maxRedirections"); m != config->end() && m->is_number_unsigned()) {
+        r.max_redirections = m->get<long>();
+    }
+    return r;
+}
+
+}  // namespace
+
+HttpPlugin::HttpPlugin() {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+}
+
+HttpPlugin::~HttpPlugin() {
+    std::lock_guard lock(mutex_);
+    for (auto& [rid, transfer] : active_) {
+        transfer->cancel();
+    }
+}
+
+std::shared_ptr<HttpTransfer> HttpPlugin::find(const json& args, std::string_view command,
+                                               const Resolver& resolver) {
+    auto rid = args.find("rid");
+    if (rid == args.end() || !rid->is_number_unsigned()) {
+        resolver.reject("invalid args `rid` for command `" + std::string(command) +
+                        "`: expected a request id");
+        return nullptr;
+    }
+    std::lock_guard lock(mutex_);
+    auto it = active_.find(rid->get<std::uint64_t>());
+    if (it == active_.end()) {
+        resolver.reject("the request " + rid->dump() + " does not exist");
+        return nullptr;
+    }
+    return it->second;
+}
+
+void HttpPlugin::handle(std::string_view command, Invoke invoke, AppHandle& app) {
+    if (command == "fetch") {
+        auto request = request_from(invoke.args);
+        if (!request) {
+            invoke.resolver.reject(request.error());
+            return;
+        }
+        const auto& authority = app.context().permissions;
+        if (!invoke.scope || !authority) {
+            invoke.resolver.reject("url not allowed on the configured scope: " + request->url);
+            return;
+        }
+        if (auto ok = authority->check_url(*invoke.scope, request->url); !ok) {
+            invoke.resolver.reject(ok.error());
+            return;
+        }
+        auto transfer = std::make_shared<HttpTransfer>(std::move(*request));
+        std::uint64_t rid = 0;
+        {
+            std::lock_guard lock(mutex_);
+            rid = next_rid_++;
+            active_[rid] = transfer;
+        }
+        app.runtime().post_blocking([transfer] { transfer->run(); });
+        invoke.resolver.resolve(rid);
+        return;
+    }
+    if (command == "fetch_send") {
+        if (auto t = find(invoke.args, command, invoke.resolver)) {
+            const auto rid = invoke.args["rid"];
+            // The head answer carries the id the body is read with.
+            Resolver page = invoke.resolver;
+            t->await_head(Resolver([page, rid](bool ok, std::string text) {
+                if (!ok) {
+                    page.reject(std::move(text));
+                    return;
+                }
+                json head = json::parse(text, nullptr, false);
+                head["rid"] = rid;
+                page.resolve(head);
+            }));
+        }
+        return;
+    }
+    if (command == "fetch_read_body") {
+        if (auto t = find(invoke.args, command, invoke.resolver)) {
+            const auto rid = invoke.args["rid"].get<std::uint64_t>();
+            t->await_body(invoke.resolver);
+            if (t->finished()) {
+                std::lock_guard lock(mutex_);
+                active_.erase(rid);
+            }
+        }
+        return;
+    }
+    if (command == "fetch_cancel" || command == "fetch_cancel_body") {
+        if (auto t = find(invoke.args, command, invoke.resolver)) {
+            t->cancel();
+            std::lock_guard lock(mutex_);
+            active_.erase(invoke.args["rid"].get<std::uint64_t>());
+            invoke.resolver.resolve(nullptr);
+        }
+        return;
+    }
+    invoke.resolver.reject("Command plugin:http|" + std::string(command) + " not found");
+}
+
+}  // namespace devodiz::framework::plugins

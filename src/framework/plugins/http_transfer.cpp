@@ -1,0 +1,240 @@
+#include "framework/plugins/http_transfer.hpp"
+
+#include "framework/plugins/plugin_args.hpp"
+
+#include <curl/curl.h>
+
+#include <memory>
+
+namespace devodiz::framework::plugins {
+namespace {
+
+using nlohmann::json;
+
+std::size_t header_callback(char* data, std::size_t size, std::size_t count, void* self) {
+    const std::size_t n = size * count;
+    return static_cast<HttpTransfer*>(self)->on_header_line(std::string_view(data, n)) ? n : 0;
+}
+
+std::size_t body_callback(char* data, std::size_t size, std::size_t count, void* self) {
+    const std::size_t n = size * count;
+    return static_cast<HttpTransfer*>(self)->on_body(std::string_view(data, n)) ? n : 0;
+}
+
+int progress_callback(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<HttpTransfer*>(self)->cancelled() ? 1 : 0;
+}
+
+struct CurlDeleter {
+    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+struct SlistDeleter {
+    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+
+std::string trim(std::string_view s) {
+    while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' ')) {
+        s.remove_suffix(1);
+    }
+    while (!s.empty() && s.front() == ' ') {
+        s.remove_prefix(1);
+    }
+    return std::string(s);
+}
+
+}  // namespace
+
+bool HttpTransfer::on_header_line(std::string_view line) {
+    if (cancelled()) {
+        return false;
+    }
+    std::lock_guard lock(mutex_);
+    if (line.starts_with("HTTP/")) {
+        // A new response (after a redirect or a 100 Continue): start its head afresh.
+        headers_.clear();
+        const auto sp = line.find(' ');
+        const auto sp2 = sp == std::string_view::npos ? sp : line.find(' ', sp + 1);
+        status_text_ = sp2 == std::string_view::npos ? "" : trim(line.substr(sp2 + 1));
+        return true;
+    }
+    const std::string text = trim(line);
+    if (text.empty()) {
+        return true;  // end of one head; the body callback or the end marks the real one
+    }
+    if (const auto colon = text.find(':'); colon != std::string::npos) {
+        headers_.emplace_back(trim(std::string_view(text).substr(0, colon)),
+                              trim(std::string_view(text).substr(colon + 1)));
+    }
+    return true;
+}
+
+bool HttpTransfer::on_body(std::string_view bytes) {
+    std::unique_lock lock(mutex_);
+    drained_.wait(lock, [&] { return buffered_ < k_max_buffered || cancelled(); });
+    if (cancelled()) {
+        return false;
+    }
+    if (!head_done_) {
+        // The first body byte comes after the last head: its status and URL are final.
+        long status = 0;
+        char* effective = nullptr;
+        curl_easy_getinfo(static_cast<CURL*>(curl_), CURLINFO_RESPONSE_CODE, &status);
+        curl_easy_getinfo(static_cast<CURL*>(curl_), CURLINFO_EFFECTIVE_URL, &effective);
+        status_ = status;
+        final_url_ = effective ? effective : request_.url;
+        head_ready_locked();
+    }
+    pieces_.emplace_back(bytes);
+    buffered_ += bytes.size();
+    settle_body_locked();
+    return true;
+}
+
+void HttpTransfer::head_ready_locked() {
+    head_done_ = true;
+    if (head_waiter_) {
+        json headers = json::array();
+        for (const auto& [k, v] : headers_) {
+            headers.push_back({k, v});
+        }
+        head_waiter_->resolve(json{{"status", status_},
+                                   {"statusText", status_text_},
+                                   {"url", final_url_},
+                                   {"headers", headers}});
+        head_waiter_.reset();
+    }
+}
+
+void HttpTransfer::settle_body_locked() {
+    if (!body_waiter_) {
+        return;
+    }
+    if (error_) {
+        body_waiter_->reject(*error_);
+    } else if (!pieces_.empty()) {
+        std::string piece = std::move(pieces_.front());
+        pieces_.pop_front();
+        buffered_ -= piece.size();
+        drained_.notify_all();
+        body_waiter_->resolve(json{{"data", base64_encode(piece)}, {"done", false}});
+    } else if (body_done_) {
+        body_waiter_->resolve(json{{"data", ""}, {"done", true}});
+    } else {
+        return;
+    }
+    body_waiter_.reset();
+}
+
+void HttpTransfer::fail(std::string error) {
+    std::lock_guard lock(mutex_);
+    error_ = std::move(error);
+    if (head_waiter_) {
+        head_waiter_->reject(*error_);
+        head_waiter_.reset();
+    }
+    settle_body_locked();
+}
+
+void HttpTransfer::run() {
+    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    if (!curl) {
+        fail("the HTTP client could not be started");
+        return;
+    }
+    CURL* c = curl.get();
+    std::unique_ptr<curl_slist, SlistDeleter> headers;
+    for (const auto& [k, v] : request_.headers) {
+        const std::string line = v.empty() ? k + ";" : k + ": " + v;
+        headers.reset(curl_slist_append(headers.release(), line.c_str()));
+    }
+    curl_easy_setopt(c, CURLOPT_URL, request_.url.c_str());
+    // Web addresses only, also after redirects; certificates are always verified.
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, request_.max_redirections > 0 ? 1L : 0L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, request_.max_redirections);
+    curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
+    if (request_.connect_timeout_ms > 0) {
+        curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, request_.connect_timeout_ms);
+    }
+    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, request_.method.c_str());
+    if (request_.method == "HEAD") {
+        curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    }
+    if (request_.body) {
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, request_.body->data());
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(request_.body->size()));
+    }
+    if (headers) {
+        curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    }
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &header_callback);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &body_callback);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &progress_callback);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, this);
+
+    curl_ = c;
+    const CURLcode code = curl_easy_perform(c);
+    curl_ = nullptr;
+    if (cancelled()) {
+        fail("the request was cancelled");
+        return;
+    }
+    if (code != CURLE_OK) {
+        fail(std::string("the request failed: ") + curl_easy_strerror(code));
+        return;
+    }
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    char* effective = nullptr;
+    curl_easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &effective);
+    std::lock_guard lock(mutex_);
+    status_ = status;
+    final_url_ = effective ? effective : request_.url;
+    if (!head_done_) {
+        head_ready_locked();
+    }
+    body_done_ = true;
+    settle_body_locked();
+}
+
+void HttpTransfer::await_head(Resolver resolver) {
+    std::lock_guard lock(mutex_);
+    if (error_) {
+        resolver.reject(*error_);
+        return;
+    }
+    head_waiter_ = std::move(resolver);
+    if (head_done_) {
+        head_ready_locked();
+    }
+}
+
+void HttpTransfer::await_body(Resolver resolver) {
+    std::lock_guard lock(mutex_);
+    if (body_waiter_) {
+        body_waiter_->reject("another read of this body took its place");
+    }
+    body_waiter_ = std::move(resolver);
+    settle_body_locked();
+}
+
+void HttpTransfer::cancel() {
+    cancelled_ = true;
+    drained_.notify_all();
+    fail("the request was cancelled");
+}
+
+bool HttpTransfer::finished() const {
+    std::lock_guard lock(mutex_);
+    return error_.has_value() || (body_done_ && pieces_.empty());
+}
+
+}  // namespace devodiz::framework::plugins

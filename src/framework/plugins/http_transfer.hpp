@@ -1,0 +1,76 @@
+#pragma once
+
+#include "framework/invoke.hpp"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace devodiz::framework::plugins {
+
+/// What the page asked to send.
+struct HttpRequest {
+    std::string method = "GET";
+    std::string url;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::optional<std::string> body;
+    long connect_timeout_ms = 0;  // 0: the library's default
+    long max_redirections = 20;
+};
+
+/// One request in flight. `run` performs it (blocking, on a worker); the page's calls pull the
+/// response head and body pieces without blocking: a call that finds nothing yet leaves its
+/// resolver, which the worker settles when data arrives. Thread-safe.
+class HttpTransfer {
+  public:
+    explicit HttpTransfer(HttpRequest request) : request_(std::move(request)) {}
+
+    /// Performs the request; returns when it has ended, failed or was cancelled.
+    void run();
+    /// Settles with {status, statusText, url, headers: [[name, value]]} once the head is in.
+    void await_head(Resolver resolver);
+    /// Settles with {data: Base64 text, done: bool}: the next body piece, or done at the end.
+    void await_body(Resolver resolver);
+    /// Stops the transfer; pending calls reject with "the request was cancelled".
+    void cancel();
+    bool finished() const;
+
+    // Called by the transfer library on the worker.
+    bool on_header_line(std::string_view line);
+    bool on_body(std::string_view bytes);
+    bool cancelled() const { return cancelled_.load(); }
+
+  private:
+    void head_ready_locked();
+    void settle_body_locked();
+    void fail(std::string error);
+
+    /// Buffered body bytes above which the worker waits for the page to read.
+    static constexpr std::size_t k_max_buffered = 4 * 1024 * 1024;  // bytes
+
+    HttpRequest request_;
+    void* curl_ = nullptr;  // the library's handle while `run` performs; worker only
+    std::atomic<bool> cancelled_{false};
+    mutable std::mutex mutex_;
+    std::condition_variable drained_;
+    // Guarded by mutex_:
+    long status_ = 0;
+    std::string status_text_;
+    std::string final_url_;
+    std::vector<std::pair<std::string, std::string>> headers_;
+    bool head_done_ = false;
+    std::deque<std::string> pieces_;
+    std::size_t buffered_ = 0;
+    bool body_done_ = false;
+    std::optional<std::string> error_;
+    std::optional<Resolver> head_waiter_;
+    std::optional<Resolver> body_waiter_;
+};
+
+}  // namespace devodiz::framework::plugins

@@ -1,0 +1,14 @@
+#include "voice/commands/voice_commands.hpp"
+#include "voice/speech_control.hpp"
+#include "voice/voice_backends.hpp"
+
+namespace devodiz::voice {
+
+lib::CommandResult voice_stop_speaking(const lib::CommandCall& call) {
+    if (auto shared = voice_shared(call.app)) {
+        stop_speech_now(**shared);
+    }
+    return nullptr;
+}
+
+}  // namespace devodiz::voice

@@ -1,0 +1,179 @@
+// Helpers of the Chromium suites: the interface as a plain web page (built with vite, served
+// from a local static server), the stand-in agent on 127.0.0.1:8000, and a Chromium page
+// whose clock the test drives.
+import { spawnSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { extname, join, normalize, resolve } from 'node:path';
+import { chromium } from 'playwright-core';
+import { GiveUp, TempHome, repoRoot, shellBin, sleep, startGroup, waitFor } from './harness.mjs';
+
+export const agentBin = resolve(process.env.AGENT_BIN ?? join(shellBin, '..', 'devodiz-agent'));
+export const agentAddress = '127.0.0.1:8000';
+export const agentUrl = `http://${agentAddress}`;
+const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
+
+/**
+ * The built interface: FRONTEND_DIST when set (built once by the ctest fixture), else a
+ * fresh vite build into a temporary folder, removed by `cleanup`.
+ */
+export function frontendDist() {
+  const given = process.env.FRONTEND_DIST;
+  if (given) {
+    if (!existsSync(join(given, 'index.html'))) {
+      throw new Error(`FRONTEND_DIST=${given} holds no index.html: run the build fixture first`);
+    }
+    return { dir: given, cleanup() {} };
+  }
+  const dir = mkdtempSync(join(tmpdir(), 'devodiz-fe-dist-'));
+  buildFrontend(dir);
+  return { dir, cleanup: () => rmSync(dir, { recursive: true, force: true }) };
+}
+
+/** Builds the interface into `outDir` (never into frontend/dist, which is shared). */
+export function buildFrontend(outDir) {
+  const vite = join(repoRoot, 'frontend/node_modules/.bin/vite');
+  const result = spawnSync(
+    vite,
+    ['build', '--outDir', outDir, '--emptyOutDir', '--logLevel', 'warn'],
+    {
+      cwd: join(repoRoot, 'frontend'),
+      encoding: 'utf8',
+      timeout: 180_000,
+    },
+  );
+  if (result.status !== 0) {
+    throw new Error(
+      `vite build failed (${result.status ?? result.signal})\n${result.stdout}\n${result.stderr}`,
+    );
+  }
+}
+
+const MIME = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.woff': 'font/woff',
+  '.woff2': 'font/woff2',
+  '.svg': 'image/svg+xml',
+  '.png': 'image/png',
+};
+
+/** Serves `dir` on a free loopback port; unknown paths get index.html. Resolves with its URL. */
+export async function serveStatic(dir) {
+  const root = resolve(dir);
+  const server = createServer((req, res) => {
+    const path = decodeURIComponent(new URL(req.url ?? '/', 'http://x').pathname);
+    let file = normalize(join(root, path));
+    if (!file.startsWith(root) || !existsSync(file) || statSync(file).isDirectory()) {
+      file = join(root, 'index.html');
+    }
+    res.writeHead(200, {
+      'Content-Type': MIME[extname(file)] ?? 'application/octet-stream',
+      'Cache-Control': 'no-store',
+    });
+    res.end(readFileSync(file));
+  });
+  await new Promise((ok, fail) => {
+    server.once('error', fail);
+    server.listen(0, '127.0.0.1', ok);
+  });
+  const { port } = server.address();
+  return {
+    url: `http://127.0.0.1:${port}`,
+    close: () => new Promise((ok) => server.close(ok)),
+  };
+}
+
+/**
+ * The stand-in agent with its test controls on 127.0.0.1:8000, in a private runtime
+ * directory. `start` may be called again after `stop` (the same port, a fresh request log).
+ */
+export class StandInAgent {
+  constructor(name) {
+    this.home = new TempHome(name);
+    this.group = null;
+  }
+
+  async start() {
+    if (!existsSync(agentBin)) {
+      throw new Error(`no stand-in agent at ${agentBin}: build the devodiz-agent target`);
+    }
+    const group = startGroup(agentBin, ['--tcp', agentAddress, '--test'], {
+      env: this.home.env({ DEVODIZ_AGENT_STATE: join(this.home.dir, 'agent-state.json') }),
+      name: 'devodiz-agent',
+    });
+    this.group = group;
+    await waitFor(
+      () => {
+        if (!group.running) throw new GiveUp(`the agent ended\n${group.log()}`);
+        return group.out.stdout.includes(`serving on ${agentUrl}`);
+      },
+      { timeout: 10_000, what: `the agent on ${agentAddress}` },
+    );
+  }
+
+  async stop() {
+    await this.group?.stop();
+    this.group = null;
+  }
+
+  async control(path, body = {}) {
+    const res = await fetch(`${agentUrl}/_test/${path}`, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify(body),
+    });
+    if (!res.ok) throw new Error(`/_test/${path}: ${res.status} ${await res.text()}`);
+  }
+
+  /** Sets what /health answers: ok, starting, down, slow or flapping. */
+  health(mode) {
+    return this.control('health', { mode });
+  }
+
+  /** The requests the agent received (test controls excluded), oldest first. */
+  async requests() {
+    const res = await fetch(`${agentUrl}/_test/requests`);
+    return res.json();
+  }
+
+  async cleanup() {
+    await this.stop();
+    this.home.cleanup();
+  }
+}
+
+/** A headless Chromium. Never downloaded: the system's own binary. */
+export function launchChromium() {
+  return chromium.launch({ executablePath: chromiumPath, args: ['--no-sandbox'] });
+}
+
+/**
+ * A new page whose timers run only when the test says (`page.clock.runFor`), opened at `url`.
+ * Network traffic runs in real time; the console is kept in `page.consoleLines`.
+ */
+export async function openPausedPage(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const page = await context.newPage();
+  page.consoleLines = [];
+  page.on('console', (m) => page.consoleLines.push(`${m.type()}: ${m.text()}`));
+  page.on('pageerror', (e) => page.consoleLines.push(`pageerror: ${e.message}`));
+  const start = Date.now();
+  await page.clock.install({ time: start });
+  await page.clock.pauseAt(start + 1_000);
+  await page.goto(url);
+  return page;
+}
+
+/**
+ * Polls the page in real time (the page's own timers are paused) until `fn` returns a
+ * truthy value.
+ */
+export async function until(page, fn, arg, what, timeout = 10_000) {
+  return waitFor(() => page.evaluate(fn, arg), { timeout, interval: 50, what });
+}
+
+/** Lets in-flight requests settle: real time passes while the page's clock stands still. */
+export const settle = (ms = 400) => sleep(ms);

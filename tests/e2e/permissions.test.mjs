@@ -1,0 +1,575 @@
+// The permission sets of the real shell on a private Xvfb display: plugin grants by window,
+// web-view label and page kind; path scopes with the hidden-component rule; the in-app
+// browser's page (a remote page served by python3 -m http.server) that may only emit its own
+// event to native listeners; a remote frame in `main`; the "asset" scheme with ranges; the HTTP
+// client with a streamed body and a cancel; and paths admitted by a dialog pick or a drop.
+import assert from "node:assert/strict";
+import { mkdirSync, symlinkSync, writeFileSync } from "node:fs";
+import { createServer } from "node:http";
+import { join } from "node:path";
+import { after, before, describe, it } from "node:test";
+import { freePort, startGroup, TempHome, waitFor } from "./lib/harness.mjs";
+import { Driver } from "./lib/webdriver.mjs";
+
+const ICON = "/usr/share/icons/hicolor/index.theme";
+
+/** Settles a bridge call in the page as {value} or {error}. */
+const call = (session, cmd, args) =>
+  session.exec(
+    (c, a) =>
+      window.__DEVODIZ__.invoke(c, a).then(
+        (value) => ({ value }),
+        (error) => ({ error }),
+      ),
+    cmd,
+    args,
+  );
+
+/** Runs `body` (an async function body) in another web view of the shell and returns its result. */
+const evalIn = (session, label, body) =>
+  session.exec(
+    (l, s) =>
+      window.__DEVODIZ__.invoke("test_eval_in", { label: l, script: s }),
+    label,
+    body,
+  );
+
+/** A WAV file of `seconds` of silence, so that a media element has something to seek in. */
+function silentWav(seconds) {
+  const rate = 8000;
+  const data = Buffer.alloc(rate * seconds);
+  const head = Buffer.alloc(44);
+  head.write("RIFF", 0);
+  head.writeUInt32LE(36 + data.length, 4);
+  head.write("WAVEfmt ", 8);
+  head.writeUInt32LE(16, 16);
+  head.writeUInt16LE(1, 20); // PCM
+  head.writeUInt16LE(1, 22); // mono
+  head.writeUInt32LE(rate, 24);
+  head.writeUInt32LE(rate, 28);
+  head.writeUInt16LE(1, 32);
+  head.writeUInt16LE(8, 34);
+  head.write("data", 36);
+  head.writeUInt32LE(data.length, 40);
+  return Buffer.concat([head, data.fill(128)]);
+}
+
+describe("permission sets of the real shell", { timeout: 300_000 }, () => {
+  let home;
+  let driver;
+  let session;
+  let pages;
+  let pagePort;
+  let streamServer;
+  let streamPort;
+  const p = {};
+
+  before(async () => {
+    home = new TempHome("perm");
+    Object.assign(p, {
+      docs: join(home.home, "docs"),
+      text: join(home.home, "docs/a.txt"),
+      config: join(home.home, ".config"),
+      ssh: join(home.home, ".ssh"),
+      hidden: join(home.home, ".hidden/x"),
+      picked: join(home.home, ".picked/p.txt"),
+      dropped: join(home.home, ".dropped"),
+      apps: join(home.home, ".local/share/applications"),
+      dangling: join(home.home, "docs/dangling"),
+      wav: join(home.home, "docs/silence.wav"),
+    });
+    for (const d of [
+      p.docs,
+      p.config,
+      p.ssh,
+      join(home.home, ".hidden"),
+      join(home.home, ".picked"),
+      p.dropped,
+      p.apps,
+    ])
+      mkdirSync(d, { recursive: true });
+    writeFileSync(p.text, "0123456789abcdefghijklmnopqrstuvwxyz");
+    writeFileSync(join(p.ssh, "id"), "secret");
+    writeFileSync(p.hidden, "hidden");
+    writeFileSync(p.picked, "picked");
+    writeFileSync(join(p.dropped, "d.txt"), "dropped");
+    writeFileSync(
+      join(p.apps, "a.desktop"),
+      "[Desktop Entry]\nName=A\nExec=a\n",
+    );
+    writeFileSync(p.wav, silentWav(4));
+    symlinkSync(join(home.home, "nowhere"), p.dangling);
+
+    // The remote pages: one for the in-app browser view, one for a frame inside `main`.
+    const site = join(home.dir, "site");
+    mkdirSync(site);
+    writeFileSync(
+      join(site, "page.html"),
+      "<!doctype html><title>remote</title><p>remote page</p>",
+    );
+    writeFileSync(
+      join(site, "frame.html"),
+      `<!doctype html><script>
+        const report = (r) => parent.postMessage({ frame: r }, '*');
+        const h = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.devodiz;
+        if (typeof window.__DEVODIZ__ !== 'undefined') report('bridge present');
+        else if (!h) report('no handler');
+        else h.postMessage(JSON.stringify({ kind: 'invoke', cmd: 'run_command', args: { command: 'true' } }))
+          .then((v) => report('answered ' + v), (e) => report('refused: ' + (e && e.message !== undefined ? e.message : e)));
+      </script>`,
+    );
+    pagePort = await freePort();
+    pages = startGroup(
+      "python3",
+      ["-m", "http.server", String(pagePort), "--bind", "127.0.0.1"],
+      {
+        cwd: site,
+        name: "http.server",
+      },
+    );
+    await waitFor(
+      () => fetch(`http://127.0.0.1:${pagePort}/page.html`).then((r) => r.ok),
+      {
+        what: "python3 -m http.server",
+      },
+    );
+
+    // A body in three pieces, and one that never ends (for the cancel).
+    streamServer = createServer((req, res) => {
+      res.writeHead(200, { "content-type": "text/plain" });
+      if (req.url === "/pieces") {
+        res.write("one ");
+        setTimeout(() => res.write("two "), 150);
+        setTimeout(() => res.end("three"), 300);
+      } else {
+        res.write("first");
+      }
+    });
+    streamPort = await freePort();
+    await new Promise((r) => streamServer.listen(streamPort, "127.0.0.1", r));
+
+    driver = await Driver.start(
+      home.env({ DEVODIZ_TEST_DIALOG_PICK: p.picked }),
+    );
+    session = await driver.newSession();
+    await session.waitForApp();
+  });
+
+  after(async () => {
+    await session?.delete();
+    await driver?.stop();
+    await pages?.stop();
+    streamServer?.closeAllConnections?.();
+    await new Promise((r) => (streamServer ? streamServer.close(r) : r()));
+    home?.cleanup();
+  });
+
+  it('lets `main` list "/" and refuses hidden directories and commands outside the grants', async () => {
+    const root = await call(session, "plugin:fs|read_dir", { path: "/" });
+    assert.ok(
+      root.value?.some((e) => e.name === "etc" && e.isDirectory),
+      JSON.stringify(root),
+    );
+    for (const path of [p.config, join(p.config, "sub"), p.ssh]) {
+      assert.deepEqual(await call(session, "plugin:fs|read_dir", { path }), {
+        error: `forbidden path: ${path}`,
+      });
+    }
+    for (const cmd of [
+      "plugin:clipboard-manager|read_image",
+      "plugin:opener|open_path",
+      "plugin:shell|execute",
+      "plugin:shell|spawn",
+      "plugin:window|set_fullscreen",
+    ]) {
+      assert.deepEqual(await call(session, cmd, {}), {
+        error: `Command ${cmd} not allowed by ACL`,
+      });
+    }
+    // Granted but served by nothing: the check ran first, then the plain "not found".
+    assert.deepEqual(await call(session, "plugin:tray|new", {}), {
+      error: "Command plugin:tray|new not found",
+    });
+  });
+
+  it("reads the launcher and maps places but nothing else below a dot-directory", async () => {
+    const apps = await call(session, "plugin:fs|read_dir", { path: p.apps });
+    assert.deepEqual(
+      apps.value?.map((e) => e.name),
+      ["a.desktop"],
+    );
+    const text = await call(session, "plugin:fs|read_text_file", {
+      path: join(p.apps, "a.desktop"),
+    });
+    assert.match(text.value, /Name=A/);
+    assert.deepEqual(
+      await call(session, "plugin:fs|read_text_file", {
+        path: join(p.ssh, "id"),
+      }),
+      {
+        error: `forbidden path: ${join(p.ssh, "id")}`,
+      },
+    );
+    const st = await call(session, "plugin:fs|stat", { path: p.text });
+    assert.equal(st.value.size, 36);
+    assert.ok(st.value.mtime > 1e12, "mtime in ms");
+    const dangling = await call(session, "plugin:fs|stat", {
+      path: p.dangling,
+    });
+    assert.ok(dangling.error, "a dangling link has no information");
+    const bytes = await call(session, "plugin:fs|read_file", { path: p.text });
+    assert.equal(
+      Buffer.from(bytes.value, "base64").toString(),
+      "0123456789abcdefghijklmnopqrstuvwxyz",
+    );
+  });
+
+  it("gives `second` exactly the rights of `main`", async () => {
+    assert.deepEqual(
+      await call(session, "test_open_window", {
+        label: "second",
+        url: "index.html?screen=second",
+      }),
+      { value: null },
+    );
+    await waitFor(
+      () =>
+        evalIn(
+          session,
+          "second",
+          'return typeof window.__DEVODIZ__ === "object";',
+        ).catch(() => false),
+      { what: "the bridge in `second`" },
+    );
+    const probe = `
+      const { invoke } = window.__DEVODIZ__;
+      const settle = (c, a) => invoke(c, a).then((value) => ({ value: value === null ? null : typeof value }), (error) => ({ error }));
+      const out = [];
+      for (const [c, a] of CALLS) out.push(await settle(c, a));
+      return out;`;
+    const calls = [
+      ["plugin:fs|read_dir", { path: "/" }],
+      ["plugin:fs|read_dir", { path: p.config }],
+      ["plugin:fs|stat", { path: p.text }],
+      ["plugin:path|resolve_directory", { directory: 21 }],
+      ["plugin:clipboard-manager|read_image", {}],
+      ["plugin:shell|execute", {}],
+      ["run_command", { command: "true" }],
+      ["plugin:http|fetch", { clientConfig: { url: "file:///etc/passwd" } }],
+    ];
+    const script = `const CALLS = ${JSON.stringify(calls)};${probe}`;
+    const fromSecond = await evalIn(session, "second", script);
+    const fromMain = await evalIn(session, "main", script);
+    assert.deepEqual(fromSecond, fromMain);
+    assert.deepEqual(
+      fromMain[6],
+      { value: "string" },
+      "host commands work from both windows",
+    );
+    assert.equal(
+      fromMain[7].error,
+      "url not allowed on the configured scope: file:///etc/passwd",
+    );
+  });
+
+  it("lets the in-app browser page emit its own event, to native listeners only, and nothing else", async () => {
+    await call(session, "test_native_events", { event: "tarni://browser" });
+    await session.exec(() => {
+      window.__pageSaw = [];
+      return window.__DEVODIZ__.event.listen("tarni://browser", (e) =>
+        window.__pageSaw.push(e.payload),
+      );
+    });
+    const url = `http://127.0.0.1:${pagePort}/page.html`;
+    assert.deepEqual(
+      await call(session, "test_open_browser_view", {
+        parent: "main",
+        label: "tarni-browser-t",
+        url,
+      }),
+      { value: null },
+    );
+    await waitFor(
+      () =>
+        evalIn(
+          session,
+          "tarni-browser-t",
+          'return document.readyState === "complete" && !!window.__DEVODIZ__;',
+        ).catch(() => false),
+      { what: "the remote page with its bridge" },
+    );
+    const seen = await evalIn(
+      session,
+      "tarni-browser-t",
+      `const { invoke, event } = window.__DEVODIZ__;
+       const settle = (p) => p.then((value) => ({ value: value ?? null }), (error) => ({ error: String(error) }));
+       const assetUrl = 'asset://localhost/' + encodeURIComponent(${JSON.stringify(ICON)});
+       return {
+         own: await settle(event.emit('tarni://browser', { id: 'r1', ok: true })),
+         forged: await settle(event.emit('state_event', '{"type":"SPAWN_UI"}')),
+         voice: await settle(event.emit('voice-final', { text: 'stop' })),
+         runCommand: await settle(invoke('run_command', { command: 'true' })),
+         readDir: await settle(invoke('plugin:fs|read_dir', { path: '/' })),
+         asset: await settle(fetch(assetUrl).then((r) => r.status)),
+       };`,
+    );
+    assert.deepEqual(seen.own, { value: null });
+    assert.match(seen.forged.error, /not allowed by ACL/);
+    assert.match(seen.voice.error, /not allowed by ACL/);
+    assert.deepEqual(seen.runCommand, {
+      error: "Command run_command not allowed by ACL",
+    });
+    assert.deepEqual(seen.readDir, {
+      error: "Command plugin:fs|read_dir not allowed by ACL",
+    });
+    assert.ok(
+      seen.asset.error,
+      `the browser page read a file: ${JSON.stringify(seen.asset)}`,
+    );
+
+    const native = await waitFor(
+      async () => {
+        const r = await call(session, "test_native_events", {
+          event: "tarni://browser",
+        });
+        return r.value?.length ? r.value : null;
+      },
+      { what: "the browser event at the native listener" },
+    );
+    assert.deepEqual(native, [
+      { payload: { id: "r1", ok: true }, source: "tarni-browser-t" },
+    ]);
+    assert.deepEqual(
+      await session.exec(() => window.__pageSaw),
+      [],
+      "the event reached a page",
+    );
+  });
+
+  it("gives a remote frame inside `main` nothing", async () => {
+    const answer = await session.exec(
+      (src) =>
+        new Promise((resolve) => {
+          const timer = setTimeout(() => resolve("no answer"), 15_000);
+          window.addEventListener("message", (e) => {
+            if (e.data && e.data.frame !== undefined) {
+              clearTimeout(timer);
+              resolve(e.data.frame);
+            }
+          });
+          const f = document.createElement("iframe");
+          f.src = src;
+          document.body.append(f);
+        }),
+      `http://127.0.0.1:${pagePort}/frame.html`,
+    );
+    assert.ok(
+      answer === "no handler" || answer.startsWith("refused: "),
+      answer,
+    );
+  });
+
+  it(
+    'serves "asset" URLs in scope, with ranges, and refuses the rest with 403',
+    { todo: 'the page cannot read Content-Range of an asset answer yet' },
+    async () => {
+    const r = await session.exec(
+      async (paths) => {
+        const url = (path) => "asset://localhost/" + encodeURIComponent(path);
+        const status = (path, init) =>
+          fetch(url(path), init).then(
+            (res) => res.status,
+            (e) => String(e),
+          );
+        const ranged = await fetch(url(paths.text), {
+          headers: { Range: "bytes=10-19" },
+        });
+        const multi = await fetch(url(paths.text), {
+          headers: { Range: "bytes=0-1,34-35" },
+        });
+        return {
+          icon: await status(paths.icon),
+          ranged: {
+            status: ranged.status,
+            range: ranged.headers.get("content-range"),
+            body: await ranged.text(),
+          },
+          multi: {
+            status: multi.status,
+            type: multi.headers.get("content-type"),
+            body: await multi.text(),
+          },
+          etc: await status("/etc/hostname"),
+          hidden: await status(paths.hidden),
+          parent: await status(paths.docs + "/../.ssh/id"),
+          missing: await status(paths.docs + "/missing.png"),
+        };
+      },
+      { icon: ICON, text: p.text, hidden: p.hidden, docs: p.docs },
+    );
+    assert.equal(r.icon, 200);
+    assert.deepEqual(r.ranged, {
+      status: 206,
+      range: "bytes 10-19/36",
+      body: "abcdefghij",
+    });
+    assert.equal(r.multi.status, 206);
+    const boundary = /^multipart\/byteranges; boundary=(\w+)$/.exec(
+      r.multi.type,
+    )?.[1];
+    assert.ok(boundary, r.multi.type);
+    assert.ok(
+      r.multi.body.includes("Content-Range: bytes 34-35/36\r\n\r\nyz\r\n"),
+      r.multi.body,
+    );
+    assert.ok(r.multi.body.endsWith(`--${boundary}--\r\n`));
+    assert.deepEqual(
+      { etc: r.etc, hidden: r.hidden, parent: r.parent, missing: r.missing },
+      { etc: 403, hidden: 403, parent: 403, missing: 404 },
+    );
+    assert.match(
+      driver.group.out.stderr,
+      /cannot traverse directory, rewrite the path without the use of `\.\.\/`/,
+    );
+  },
+  );
+
+  // Open: the media element answers MEDIA_ERR_SRC_NOT_SUPPORTED for this file here although the
+  // same URL serves 206 ranges to fetch; kept running so the fault stays visible.
+  it(
+    'seeks in a media file served through "asset"',
+    { todo: "media source not accepted yet" },
+    async () => {
+      const seeked = await session.exec(
+        (path) =>
+          new Promise((resolve) => {
+            const v = document.createElement("video");
+            const timer = setTimeout(
+              () =>
+                resolve({
+                  error: "timed out",
+                  state: v.readyState,
+                  err: v.error?.code,
+                }),
+              20_000,
+            );
+            v.muted = true;
+            v.preload = "auto";
+            v.addEventListener("loadedmetadata", () => {
+              v.currentTime = 3;
+            });
+            v.addEventListener("seeked", () => {
+              clearTimeout(timer);
+              resolve({ time: v.currentTime, duration: v.duration });
+            });
+            v.addEventListener("error", () =>
+              resolve({ error: `media error ${v.error?.code}` }),
+            );
+            v.src = "asset://localhost/" + encodeURIComponent(path);
+            document.body.append(v);
+          }),
+        p.wav,
+      );
+      assert.ok(!seeked.error, JSON.stringify(seeked));
+      assert.ok(Math.abs(seeked.time - 3) < 0.5, JSON.stringify(seeked));
+    },
+  );
+
+  it("streams an HTTP body piece by piece and cancels a request that never ends", async () => {
+    const r = await session.exec(async (base) => {
+      const { invoke } = window.__DEVODIZ__;
+      const rid = await invoke("plugin:http|fetch", {
+        clientConfig: {
+          method: "GET",
+          url: base + "/pieces",
+          headers: [["x-test", "1"]],
+        },
+      });
+      const head = await invoke("plugin:http|fetch_send", { rid });
+      const pieces = [];
+      for (;;) {
+        const piece = await invoke("plugin:http|fetch_read_body", { rid });
+        if (piece.done) break;
+        pieces.push(atob(piece.data));
+      }
+      const hang = await invoke("plugin:http|fetch", {
+        clientConfig: { url: base + "/hang" },
+      });
+      await invoke("plugin:http|fetch_send", { rid: hang });
+      const first = atob(
+        (await invoke("plugin:http|fetch_read_body", { rid: hang })).data,
+      );
+      const pending = invoke("plugin:http|fetch_read_body", { rid: hang }).then(
+        () => "resolved",
+        (e) => e,
+      );
+      await invoke("plugin:http|fetch_cancel", { rid: hang });
+      return { status: head.status, pieces, first, afterCancel: await pending };
+    }, `http://127.0.0.1:${streamPort}`);
+    assert.equal(r.status, 200);
+    assert.equal(r.pieces.join(""), "one two three");
+    assert.ok(
+      r.pieces.length >= 2,
+      `one piece only: ${JSON.stringify(r.pieces)}`,
+    );
+    assert.equal(r.first, "first");
+    assert.equal(r.afterCancel, "the request was cancelled");
+  });
+
+  it("makes a dialog-picked file and a dropped folder readable", async () => {
+    assert.deepEqual(
+      await call(session, "plugin:fs|read_text_file", { path: p.picked }),
+      {
+        error: `forbidden path: ${p.picked}`,
+      },
+    );
+    assert.deepEqual(
+      await call(session, "plugin:dialog|open", { options: { title: "Pick" } }),
+      {
+        value: p.picked,
+      },
+    );
+    assert.deepEqual(
+      await call(session, "plugin:fs|read_text_file", { path: p.picked }),
+      {
+        value: "picked",
+      },
+    );
+
+    const dropped = join(p.dropped, "d.txt");
+    assert.ok(
+      (await call(session, "plugin:fs|read_text_file", { path: dropped }))
+        .error,
+    );
+    await session.exec(() => {
+      window.__drops = [];
+      return window.__DEVODIZ__.event.listen("devodiz://drag-drop", (e) =>
+        window.__drops.push(e.payload),
+      );
+    });
+    await call(session, "test_drop_files", {
+      label: "main",
+      paths: [p.dropped],
+    });
+    const drops = await waitFor(
+      () => session.exec(() => (window.__drops.length ? window.__drops : null)),
+      {
+        what: "the drop event",
+      },
+    );
+    assert.deepEqual(drops[0].paths, [p.dropped]);
+    assert.deepEqual(
+      await call(session, "plugin:fs|read_text_file", { path: dropped }),
+      {
+        value: "dropped",
+      },
+    );
+    const listing = await call(session, "plugin:fs|read_dir", {
+      path: p.dropped,
+    });
+    assert.deepEqual(
+      listing.value?.map((e) => e.name),
+      ["d.txt"],
+    );
+  });
+});

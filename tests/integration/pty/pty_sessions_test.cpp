@@ -1,0 +1,284 @@
+// Terminal sessions with a real bash on real pseudo-terminals, on an application without windows:
+// the events are watched through native listeners, processes through /proc.
+
+#include "framework/app_core.hpp"
+#include "pty/pty_kill.hpp"
+#include "pty/pty_resize.hpp"
+#include "pty/pty_spawn.hpp"
+#include "pty/pty_state.hpp"
+#include "pty/pty_write.hpp"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace devodiz;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+constexpr auto k_wait = 10s;
+
+struct ProcInfo {
+    pid_t pid = 0;
+    pid_t ppid = 0;
+    char state = '?';
+    std::string comm;
+};
+
+std::optional<ProcInfo> proc_info(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto open = text.find('(');
+    const auto close = text.rfind(')');
+    if (open == std::string::npos || close == std::string::npos) {
+        return std::nullopt;
+    }
+    ProcInfo info;
+    info.pid = pid;
+    info.comm = text.substr(open + 1, close - open - 1);
+    std::istringstream rest(text.substr(close + 2));
+    rest >> info.state >> info.ppid;
+    return info;
+}
+
+std::vector<ProcInfo> children_of(pid_t parent) {
+    std::vector<ProcInfo> out;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        if (auto info = proc_info(std::stoi(name)); info && info->ppid == parent) {
+            out.push_back(*info);
+        }
+    }
+    return out;
+}
+
+/// Every "pty://output" and "pty://exit" event, by session id. The listeners share the log's
+/// data, so a reader thread that outlives a test never touches freed memory.
+class EventLog {
+  public:
+    explicit EventLog(const framework::AppHandle& app) {
+        (void)app.listen("pty://output", [data = data_](const framework::Event& e) {
+            std::lock_guard lock(data->mutex);
+            data->output[e.payload.at("id").get<std::uint32_t>()] +=
+                e.payload.at("data").get<std::string>();
+            data->changed.notify_all();
+        });
+        (void)app.listen("pty://exit", [data = data_](const framework::Event& e) {
+            std::lock_guard lock(data->mutex);
+            ++data->exits[e.payload.get<std::uint32_t>()];
+            data->changed.notify_all();
+        });
+    }
+
+    /// Waits until the output of `id` contains `text`; true when it did in time.
+    bool wait_output(std::uint32_t id, const std::string& text) {
+        std::unique_lock lock(data_->mutex);
+        return data_->changed.wait_for(
+            lock, k_wait, [&] { return data_->output[id].find(text) != std::string::npos; });
+    }
+    bool wait_exits(std::uint32_t id, int count) {
+        std::unique_lock lock(data_->mutex);
+        return data_->changed.wait_for(lock, k_wait, [&] { return data_->exits[id] >= count; });
+    }
+    std::string output(std::uint32_t id) {
+        std::lock_guard lock(data_->mutex);
+        return data_->output[id];
+    }
+    int exits(std::uint32_t id) {
+        std::lock_guard lock(data_->mutex);
+        return data_->exits[id];
+    }
+
+  private:
+    struct Data {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::map<std::uint32_t, std::string> output;
+        std::map<std::uint32_t, int> exits;
+    };
+    std::shared_ptr<Data> data_ = std::make_shared<Data>();
+};
+
+class PtySessions : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        home_ = fs::temp_directory_path() / ("pty-test-" + std::to_string(::getpid()));
+        fs::create_directories(home_);
+        ::setenv("HOME", home_.c_str(), 1);
+        ::setenv("SHELL", "/bin/bash", 1);
+        // A quiet, predictable login shell.
+        std::ofstream(home_ / ".bash_profile") << "PS1='$ '\n";
+    }
+    void TearDown() override {
+        std::lock_guard lock(state_.mutex);
+        state_.sessions.clear();
+        std::error_code ec;
+        fs::remove_all(home_, ec);
+    }
+
+    /// The newest bash started by this process.
+    std::optional<pid_t> newest_shell() {
+        std::optional<pid_t> newest;
+        for (const auto& child : children_of(::getpid())) {
+            if (child.comm == "bash" && child.state != 'Z' && (!newest || child.pid > *newest)) {
+                newest = child.pid;
+            }
+        }
+        return newest;
+    }
+
+    /// True once `pid` no longer exists at all (reaped, not a zombie).
+    static bool wait_gone(pid_t pid) {
+        const auto deadline = std::chrono::steady_clock::now() + k_wait;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (!proc_info(pid)) {
+                return true;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
+    }
+
+    std::shared_ptr<framework::AppCore> core_ = std::make_shared<framework::AppCore>(
+        framework::Context{{}, {}, {}, framework::AssetStore::embedded()},
+        std::vector<std::unique_ptr<framework::Plugin>>{},
+        std::unordered_map<std::type_index, std::shared_ptr<void>>{});
+    // Page deliveries go nowhere: there is no window.
+    bool delivery_ = [this] {
+        core_->delivery = std::make_shared<framework::DeliveryQueue>(
+            [](std::vector<framework::DeliveryQueue::Item>) {});
+        return true;
+    }();
+    framework::AppHandle app_ = core_->handle();
+    pty::PtyState state_;
+    EventLog events_{app_};
+    fs::path home_;
+};
+
+TEST_F(PtySessions, LoginShellSeesItsTerminalTypeAndSize) {
+    ASSERT_TRUE(pty::pty_spawn(app_, state_, 1, 80, 24));
+    ASSERT_TRUE(pty::pty_write(state_, 1, "echo T=$TERM; stty size\n"));
+    EXPECT_TRUE(events_.wait_output(1, "T=xterm-256color")) << events_.output(1);
+    EXPECT_TRUE(events_.wait_output(1, "24 80")) << events_.output(1);
+
+    pty::pty_resize(state_, 1, 100, 30);
+    ASSERT_TRUE(pty::pty_write(state_, 1, "stty size\n"));
+    EXPECT_TRUE(events_.wait_output(1, "30 100")) << events_.output(1);
+
+    const auto shell = newest_shell();
+    ASSERT_TRUE(shell);
+    ASSERT_TRUE(pty::pty_write(state_, 1, "exit\n"));
+    EXPECT_TRUE(events_.wait_exits(1, 1));
+    EXPECT_TRUE(wait_gone(*shell)) << "the shell was not reaped";
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(events_.exits(1), 1);
+    // The ended session stays stored until it is killed; writing to it is no error.
+    EXPECT_EQ(state_.sessions.count(1), 1u);
+    pty::pty_kill(state_, 1);
+    EXPECT_EQ(state_.sessions.count(1), 0u);
+}
+
+TEST_F(PtySessions, KillEndsProgramsThatIgnoreTheEndOfInput) {
+    // `sleep` never reads the terminal; the raw-mode `cat` swallows the end-of-input bytes.
+    const std::vector<std::pair<std::string, std::string>> programs = {
+        {"sleep 1000", "sleep"},
+        {"stty raw -echo; cat >/dev/null", "cat"},
+    };
+    std::uint32_t id = 10;
+    for (const auto& [command, name] : programs) {
+        SCOPED_TRACE(command);
+        ++id;
+        ASSERT_TRUE(pty::pty_spawn(app_, state_, id, 80, 24));
+        ASSERT_TRUE(pty::pty_write(state_, id, "echo READY$((1+1))\n"));
+        ASSERT_TRUE(events_.wait_output(id, "READY2"));
+        const auto shell = newest_shell();
+        ASSERT_TRUE(shell);
+        ASSERT_TRUE(pty::pty_write(state_, id, command + "\n"));
+        std::optional<pid_t> program;
+        const auto deadline = std::chrono::steady_clock::now() + k_wait;
+        while (!program && std::chrono::steady_clock::now() < deadline) {
+            for (const auto& child : children_of(*shell)) {
+                if (child.comm == name) {
+                    program = child.pid;
+                }
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        ASSERT_TRUE(program) << "the program did not start";
+
+        pty::pty_kill(state_, id);
+        EXPECT_TRUE(events_.wait_exits(id, 1));
+        EXPECT_TRUE(wait_gone(*program)) << "the program outlived its session";
+        EXPECT_TRUE(wait_gone(*shell)) << "the shell was not reaped";
+    }
+    for (const auto& child : children_of(::getpid())) {
+        EXPECT_NE(child.state, 'Z') << child.comm << " " << child.pid << " is a zombie";
+    }
+}
+
+TEST_F(PtySessions, ACharacterSplitBetweenReadsArrivesAsReplacements) {
+    ASSERT_TRUE(pty::pty_spawn(app_, state_, 3, 80, 24));
+    ASSERT_TRUE(pty::pty_write(state_, 3, "printf 'A\\342\\202'; sleep 0.5; printf '\\254Z\\n'\n"));
+    const std::string replacement = "\xEF\xBF\xBD";
+    EXPECT_TRUE(events_.wait_output(3, "A" + replacement + replacement + "Z")) << events_.output(3);
+    EXPECT_EQ(events_.output(3).find("\xE2\x82\xAC"), std::string::npos);
+}
+
+TEST_F(PtySessions, ReplacingASessionKeepsTheOldOutputUnderTheSameId) {
+    ASSERT_TRUE(pty::pty_spawn(app_, state_, 4, 80, 24));
+    ASSERT_TRUE(pty::pty_write(state_, 4, "echo OLD$((1+1))\n"));
+    ASSERT_TRUE(events_.wait_output(4, "OLD2"));
+    ASSERT_TRUE(pty::pty_spawn(app_, state_, 4, 80, 24));
+    // The old shell reads the end of input and leaves; its exit comes under the same id.
+    EXPECT_TRUE(events_.wait_exits(4, 1));
+    ASSERT_TRUE(pty::pty_write(state_, 4, "echo NEW$((2+3))\n"));
+    EXPECT_TRUE(events_.wait_output(4, "NEW5")) << events_.output(4);
+    EXPECT_EQ(state_.sessions.size(), 1u);
+}
+
+TEST_F(PtySessions, UnknownIdsAndFailedStarts) {
+    EXPECT_TRUE(pty::pty_write(state_, 99, "ignored"));
+    pty::pty_resize(state_, 99, 10, 10);
+    pty::pty_kill(state_, 99);
+
+    ASSERT_TRUE(pty::pty_spawn(app_, state_, 5, 0, 0));  // a zero size is passed on as it is
+    ASSERT_TRUE(pty::pty_write(state_, 5, ""));
+    ASSERT_TRUE(pty::pty_write(state_, 5, "stty size\n"));
+    EXPECT_TRUE(events_.wait_output(5, "0 0")) << events_.output(5);
+
+    ::setenv("SHELL", "/nonexistent/shell", 1);
+    const auto failed = pty::pty_spawn(app_, state_, 5, 80, 24);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error(), "No such file or directory");
+    const auto not_a_program = home_ / "notes.txt";
+    std::ofstream(not_a_program) << "text\n";
+    fs::permissions(not_a_program, fs::perms::owner_read | fs::perms::owner_write);
+    ::setenv("SHELL", not_a_program.c_str(), 1);
+    const auto refused = pty::pty_spawn(app_, state_, 6, 80, 24);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), "Permission denied");
+    // The older session with the id is untouched by the failed start.
+    ASSERT_TRUE(pty::pty_write(state_, 5, "echo STILL$((3+4))\n"));
+    EXPECT_TRUE(events_.wait_output(5, "STILL7")) << events_.output(5);
+    EXPECT_EQ(state_.sessions.count(6), 0u);
+}
+
+}  // namespace
