@@ -260,7 +260,9 @@ class Forwarding(ServerTest):
                 self.assertEqual(by_title[title]["category"], "system")
         self.assertEqual(by_title[""], {"action_data": {}, "body": "", "category": "system",
                                         "priority": "normal", "source_app": "", "title": ""})
-        self.assertIn("Intercepted DBus notification from :  - ", self.server.out.snapshot())
+        # The forward can reach the agent before the server's log line is read here.
+        wait_for(lambda: "Intercepted DBus notification from :  - " in self.server.out.snapshot(),
+                 "the log line of the empty notification")
 
     def test_a_call_with_the_wrong_signature_is_refused_and_takes_no_id(self):
         self.start()
