@@ -41,17 +41,17 @@ std::optional<std::vector<ByteRange>> parse_byte_ranges(std::string_view header,
     bool any = false;
     while (!header.empty()) {
         const auto comma = header.find(',');
-        const std::string_view spec = trim(header.substr(0, comma));
+        const std::string_view range_text = trim(header.substr(0, comma));
         header = comma == std::string_view::npos ? std::string_view() : header.substr(comma + 1);
-        if (spec.empty()) {
+        if (range_text.empty()) {
             continue;
         }
-        const auto dash = spec.find('-');
+        const auto dash = range_text.find('-');
         if (dash == std::string_view::npos) {
             return std::nullopt;
         }
-        const auto first = spec.substr(0, dash);
-        const auto last = spec.substr(dash + 1);
+        const auto first = range_text.substr(0, dash);
+        const auto last = range_text.substr(dash + 1);
         any = true;
         if (first.empty()) {
             auto suffix = number(last);

@@ -193,16 +193,16 @@ std::optional<std::string> describe_mismatch(ArgType type, const json& value) {
     return std::nullopt;
 }
 
-std::expected<DecodedArgs, std::string> decode_command_args(const CommandSpec& spec,
+std::expected<DecodedArgs, std::string> decode_command_args(const CommandSpec& table_entry,
                                                             const json& args,
                                                             const DecodeContext& context) {
-    const std::string name(spec.name);
+    const std::string name(table_entry.name);
     auto reject = [&](std::string_view key, const std::string& why) {
         return std::unexpected("invalid args `" + std::string(key) + "` for command `" + name +
                                "`: " + why);
     };
     DecodedArgs decoded;
-    for (const ArgSpec& arg : spec.args) {
+    for (const ArgSpec& arg : table_entry.args) {
         const std::string key(arg.key);
         const auto found = args.is_object() ? args.find(key) : args.end();
         const bool missing = !args.is_object() || found == args.end();

@@ -72,7 +72,7 @@ std::optional<std::string> describe_mismatch(ArgType type, const nlohmann::json&
 /// Decodes `args` (the call's object) by the table entry: each parameter in table order from
 /// its key, stopping at the first failure. Unknown keys are ignored. The error is the whole
 /// rejection text: "invalid args `{key}` for command `{name}`: " and what went wrong.
-std::expected<DecodedArgs, std::string> decode_command_args(const CommandSpec& spec,
+std::expected<DecodedArgs, std::string> decode_command_args(const CommandSpec& table_entry,
                                                             const nlohmann::json& args,
                                                             const DecodeContext& context);
 

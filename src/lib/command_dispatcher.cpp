@@ -31,9 +31,10 @@ void settle(const Resolver& resolver, const CommandResult& result) {
     }
 }
 
-std::expected<CommandCall, std::string> decode_call(const CommandSpec& spec, const Invoke& invoke,
-                                                    const AppHandle& app) {
-    auto args = decode_command_args(spec, invoke.args, {app.delivery(), invoke.webview_label});
+std::expected<CommandCall, std::string> decode_call(const CommandSpec& table_entry,
+                                                    const Invoke& invoke, const AppHandle& app) {
+    auto args =
+        decode_command_args(table_entry, invoke.args, {app.delivery(), invoke.webview_label});
     if (!args) {
         return std::unexpected(args.error());
     }
@@ -61,11 +62,12 @@ asio::awaitable<void> finish_as_task(const AsyncHandler& handler, CommandCall ca
     settle(resolver, co_await run_async_handler(handler, std::move(call)));
 }
 
-asio::awaitable<CommandResult> run_device_command(const CommandSpec& spec, CommandCall call) {
+asio::awaitable<CommandResult> run_device_command(const CommandSpec& table_entry,
+                                                  CommandCall call) {
     const auto& table = commands::device_commands();
-    auto it = table.find(spec.name);
+    auto it = table.find(table_entry.name);
     if (it == table.end()) {
-        co_return std::unexpected(not_available_text(spec.name));
+        co_return std::unexpected(not_available_text(table_entry.name));
     }
     try {
         auto record = co_await it->second(call.app, call.args.value("args"));
@@ -85,21 +87,21 @@ std::shared_ptr<DispatchProbe> active_probe(const AppHandle& app) {
 }
 #endif
 
-void dispatch_sync(const CommandSpec& spec, Invoke invoke, AppHandle& app) {
-    auto call = decode_call(spec, invoke, app);
+void dispatch_sync(const CommandSpec& table_entry, Invoke invoke, AppHandle& app) {
+    auto call = decode_call(table_entry, invoke, app);
     if (!call) {
         invoke.resolver.reject(call.error());
         return;
     }
 #ifdef DEVODIZ_TEST_BUILD
     if (auto probe = active_probe(app)) {
-        invoke.resolver.resolve(probe->answer(spec, *call));
+        invoke.resolver.resolve(probe->answer(table_entry, *call));
         return;
     }
 #endif
-    const HandlerSlot* slot = command_handlers().find(spec.name);
+    const HandlerSlot* slot = command_handlers().find(table_entry.name);
     if (!slot) {
-        invoke.resolver.reject(not_available_text(spec.name));
+        invoke.resolver.reject(not_available_text(table_entry.name));
         return;
     }
     if (const auto* handler = std::get_if<SyncHandler>(slot)) {
@@ -112,8 +114,8 @@ void dispatch_sync(const CommandSpec& spec, Invoke invoke, AppHandle& app) {
         "the command " + invoke.command);
 }
 
-asio::awaitable<void> dispatch_async(const CommandSpec& spec, Invoke invoke, AppHandle app) {
-    auto call = decode_call(spec, invoke, app);
+asio::awaitable<void> dispatch_async(const CommandSpec& table_entry, Invoke invoke, AppHandle app) {
+    auto call = decode_call(table_entry, invoke, app);
     if (!call) {
         invoke.resolver.reject(call.error());
         co_return;
@@ -122,18 +124,18 @@ asio::awaitable<void> dispatch_async(const CommandSpec& spec, Invoke invoke, App
     if (auto probe = active_probe(app)) {
         asio::steady_timer delay(co_await asio::this_coro::executor, probe_delay(invoke.args));
         co_await delay.async_wait(asio::use_awaitable);
-        invoke.resolver.resolve(probe->answer(spec, *call));
+        invoke.resolver.resolve(probe->answer(table_entry, *call));
         co_return;
     }
 #endif
-    if (spec.device) {
-        settle(invoke.resolver, co_await run_device_command(spec, std::move(*call)));
+    if (table_entry.device) {
+        settle(invoke.resolver, co_await run_device_command(table_entry, std::move(*call)));
         co_return;
     }
-    const HandlerSlot* slot = command_handlers().find(spec.name);
+    const HandlerSlot* slot = command_handlers().find(table_entry.name);
     const auto* handler = slot ? std::get_if<AsyncHandler>(slot) : nullptr;
     if (!handler) {
-        invoke.resolver.reject(not_available_text(spec.name));
+        invoke.resolver.reject(not_available_text(table_entry.name));
         co_return;
     }
     settle(invoke.resolver, co_await run_async_handler(*handler, std::move(*call)));
@@ -146,8 +148,8 @@ std::string not_available_text(std::string_view name) {
 }
 
 void dispatch_command(Invoke invoke, AppHandle& app) {
-    const CommandSpec* spec = find_command_spec(invoke.command);
-    if (!spec) {
+    const CommandSpec* table_entry = find_command_spec(invoke.command);
+    if (!table_entry) {
 #ifdef DEVODIZ_TEST_BUILD
         if (dispatch_test_command(invoke, app)) {
             return;
@@ -156,12 +158,12 @@ void dispatch_command(Invoke invoke, AppHandle& app) {
         invoke.resolver.reject("Command " + invoke.command + " not found");
         return;
     }
-    if (spec->mode == CommandMode::Sync) {
-        dispatch_sync(*spec, std::move(invoke), app);
+    if (table_entry->mode == CommandMode::Sync) {
+        dispatch_sync(*table_entry, std::move(invoke), app);
         return;
     }
     std::string what = "the command " + invoke.command;
-    app.runtime().spawn(dispatch_async(*spec, std::move(invoke), app), std::move(what));
+    app.runtime().spawn(dispatch_async(*table_entry, std::move(invoke), app), std::move(what));
 }
 
 }  // namespace devodiz::lib

@@ -21,13 +21,14 @@ void CommandHandlers::add(std::string_view name, AsyncHandler handler) {
 }
 
 void CommandHandlers::add_slot(std::string_view name, HandlerSlot slot) {
-    const CommandSpec* spec = find_command_spec(name);
+    const CommandSpec* table_entry = find_command_spec(name);
     std::string why;
-    if (!spec) {
+    if (!table_entry) {
         why = "is not a command of the table";
-    } else if (spec->device) {
+    } else if (table_entry->device) {
         why = "is a device command, served from the device command table";
-    } else if (spec->mode == CommandMode::Async && std::holds_alternative<SyncHandler>(slot)) {
+    } else if (table_entry->mode == CommandMode::Async &&
+               std::holds_alternative<SyncHandler>(slot)) {
         why = "is asynchronous and needs an asynchronous handler";
     } else if (slots_.contains(name)) {
         why = "has a handler already";

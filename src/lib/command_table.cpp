@@ -148,9 +148,9 @@ std::span<const CommandSpec> command_specs() {
 }
 
 const CommandSpec* find_command_spec(std::string_view name) {
-    for (const auto& spec : k_commands) {
-        if (spec.name == name) {
-            return &spec;
+    for (const auto& table_entry : k_commands) {
+        if (table_entry.name == name) {
+            return &table_entry;
         }
     }
     return nullptr;

@@ -4,10 +4,10 @@
 
 namespace devodiz::lib {
 
-nlohmann::json DispatchProbe::answer(const CommandSpec& spec, const CommandCall& call) {
+nlohmann::json DispatchProbe::answer(const CommandSpec& table_entry, const CommandCall& call) {
     runs.fetch_add(1);
-    return {{"command", std::string(spec.name)},
-            {"mode", spec.mode == CommandMode::Sync ? "S" : "A"},
+    return {{"command", std::string(table_entry.name)},
+            {"mode", table_entry.mode == CommandMode::Sync ? "S" : "A"},
             {"mainThread", runtime::is_main_thread()},
             {"args", call.args.describe()}};
 }

@@ -21,7 +21,7 @@ struct DispatchProbe {
     std::atomic<std::uint64_t> runs{0};  // calls that got past decoding
 
     /// {command, mode ("S"/"A"), mainThread, args (as decoded)}; counts the run.
-    nlohmann::json answer(const CommandSpec& spec, const CommandCall& call);
+    nlohmann::json answer(const CommandSpec& table_entry, const CommandCall& call);
 };
 
 /// How long an asynchronous call waits before the probe answers: the call's own

@@ -132,8 +132,8 @@ std::string system_error_text(int error_number) {
     return std::error_code(error_number, std::system_category()).message();
 }
 
-std::expected<Child, SpawnError> Child::spawn(const ChildSpec& spec) {
-    if (spec.argv.empty()) {
+std::expected<Child, SpawnError> Child::spawn(const ChildSpec& launch_options) {
+    if (launch_options.argv.empty()) {
         return std::unexpected(SpawnError{0, "Empty command"});
     }
     FileActions actions;
@@ -143,7 +143,7 @@ std::expected<Child, SpawnError> Child::spawn(const ChildSpec& spec) {
     }
     Child child;
     UniqueFd child_ends[3];
-    const Stdio modes[3] = {spec.in, spec.out, spec.err};
+    const Stdio modes[3] = {launch_options.in, launch_options.out, launch_options.err};
     UniqueFd* parent_ends[3] = {&child.in_, &child.out_, &child.err_};
     for (int target = 0; target < 3; ++target) {
         if (int rc = plan_stream(actions, target, modes[target], *parent_ends[target],
@@ -166,8 +166,8 @@ std::expected<Child, SpawnError> Child::spawn(const ChildSpec& spec) {
     ::posix_spawnattr_setflags(attr.get(), POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
     std::vector<char*> args;
-    args.reserve(spec.argv.size() + 1);
-    for (const auto& a : spec.argv) {
+    args.reserve(launch_options.argv.size() + 1);
+    for (const auto& a : launch_options.argv) {
         args.push_back(const_cast<char*>(a.c_str()));
     }
     args.push_back(nullptr);

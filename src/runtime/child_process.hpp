@@ -55,7 +55,7 @@ class Child {
     /// Starts the child with an empty signal mask and default signal dispositions. Every
     /// descriptor of the shell other than the three standard streams is closed in the child.
     /// On failure nothing is left behind.
-    static std::expected<Child, SpawnError> spawn(const ChildSpec& spec);
+    static std::expected<Child, SpawnError> spawn(const ChildSpec& launch_options);
 
     /// Takes charge of a child that this process started by other means (a fork onto a
     /// pseudo-terminal, which a spawn cannot do): from here on it is reaped by this object like
@@ -71,7 +71,8 @@ class Child {
     pid_t pid() const { return pid_; }
     bool reaped() const { return reaped_; }
 
-    /// The parent's ends of the pipes asked for in the spec (empty otherwise or once taken).
+    /// The parent's ends of the pipes asked for in the launch_options (empty otherwise or once
+    /// taken).
     UniqueFd take_stdin() { return std::move(in_); }
     UniqueFd take_stdout() { return std::move(out_); }
     UniqueFd take_stderr() { return std::move(err_); }

@@ -68,11 +68,11 @@ asio::awaitable<void> pump(Child child, OutputEvents events) {
 
 }  // namespace
 
-std::expected<PumpedChild, SpawnError> spawn_line_pump(Runtime& runtime, ChildSpec spec,
+std::expected<PumpedChild, SpawnError> spawn_line_pump(Runtime& runtime, ChildSpec launch_options,
                                                        OutputEvents events) {
-    spec.out = Stdio::Pipe;
-    spec.err = Stdio::Pipe;
-    auto child = Child::spawn(spec);
+    launch_options.out = Stdio::Pipe;
+    launch_options.err = Stdio::Pipe;
+    auto child = Child::spawn(launch_options);
     if (!child) {
         return std::unexpected(child.error());
     }
@@ -80,7 +80,7 @@ std::expected<PumpedChild, SpawnError> spawn_line_pump(Runtime& runtime, ChildSp
     // A strand of its own keeps the callbacks of the two readers from running at once.
     runtime.spawn(asio::co_spawn(asio::make_strand(runtime.io()),
                                  pump(std::move(*child), std::move(events)), asio::use_awaitable),
-                  "the output pump of " + spec.argv.front());
+                  "the output pump of " + launch_options.argv.front());
     return started;
 }
 

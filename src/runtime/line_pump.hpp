@@ -26,12 +26,14 @@ struct OutputEvents {
 /// A child started by `spawn_line_pump`; the pump owns and reaps the process itself.
 struct PumpedChild {
     pid_t pid = -1;
-    UniqueFd stdin_pipe;  // the writing end of its standard input when the spec asked for a pipe
+    UniqueFd stdin_pipe;  // the writing end of its standard input when the launch_options asked for
+                          // a pipe
 };
 
-/// Starts `spec` with standard output and standard error on pipes (whatever the spec says for
-/// them) and pumps both, line by line, into `events` until the child has ended and is reaped.
-std::expected<PumpedChild, SpawnError> spawn_line_pump(Runtime& runtime, ChildSpec spec,
+/// Starts `launch_options` with standard output and standard error on pipes (whatever the
+/// launch_options says for them) and pumps both, line by line, into `events` until the child has
+/// ended and is reaped.
+std::expected<PumpedChild, SpawnError> spawn_line_pump(Runtime& runtime, ChildSpec launch_options,
                                                        OutputEvents events);
 
 }  // namespace devodiz::runtime

@@ -14,7 +14,7 @@ using nlohmann::json;
 
 namespace {
 
-const CommandSpec& spec(std::string_view name) {
+const CommandSpec& table_entry(std::string_view name) {
     const CommandSpec* s = find_command_spec(name);
     if (!s) {
         throw std::runtime_error("no command " + std::string(name));
@@ -23,7 +23,7 @@ const CommandSpec& spec(std::string_view name) {
 }
 
 std::expected<DecodedArgs, std::string> decode(std::string_view name, const json& args) {
-    return decode_command_args(spec(name), args, DecodeContext{{}, "main"});
+    return decode_command_args(table_entry(name), args, DecodeContext{{}, "main"});
 }
 
 }  // namespace

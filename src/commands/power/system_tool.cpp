@@ -4,11 +4,11 @@ namespace devodiz::commands::power {
 
 boost::asio::awaitable<std::optional<int>> run_system_tool(std::vector<std::string> argv,
                                                            runtime::Stdio out) {
-    const runtime::ChildSpec spec{.argv = std::move(argv),
-                                  .in = runtime::Stdio::Inherit,
-                                  .out = out,
-                                  .err = runtime::Stdio::Inherit};
-    auto child = runtime::Child::spawn(spec);
+    const runtime::ChildSpec launch_options{.argv = std::move(argv),
+                                            .in = runtime::Stdio::Inherit,
+                                            .out = out,
+                                            .err = runtime::Stdio::Inherit};
+    auto child = runtime::Child::spawn(launch_options);
     if (!child) {
         co_return std::nullopt;
     }
