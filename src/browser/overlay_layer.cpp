@@ -94,14 +94,14 @@ std::expected<bool, std::string> place_webview_widget(GtkWindow* window, GtkWidg
     return reparented;
 }
 
-void hide_empty_layer(GtkWindow* window) {
+bool hide_empty_layer(GtkWindow* window) {
     GtkWidget* child = gtk_bin_get_child(GTK_BIN(window));
     if (!child || !GTK_IS_OVERLAY(child)) {
-        return;
+        return false;
     }
     GtkWidget* layer = layer_of(GTK_OVERLAY(child));
     if (!layer) {
-        return;
+        return false;
     }
     GList* views = gtk_container_get_children(GTK_CONTAINER(layer));
     const bool empty = views == nullptr;
@@ -110,6 +110,7 @@ void hide_empty_layer(GtkWindow* window) {
         gtk_widget_set_size_request(layer, 0, 0);
         gtk_widget_hide(layer);
     }
+    return empty;
 }
 
 }  // namespace devodiz::browser

@@ -22,7 +22,8 @@ std::expected<bool, std::string> place_webview_widget(GtkWindow* window, GtkWidg
                                                       const DeviceRect& rect);
 
 /// Main thread only: hides the window's browser layer when no browser web view is left in it
-/// (size request 0 × 0). The overlay and the layer stay for the next placement.
-void hide_empty_layer(GtkWindow* window);
+/// (size request 0 × 0). The overlay and the layer stay for the next placement. True when it
+/// hid the layer.
+bool hide_empty_layer(GtkWindow* window);
 
 }  // namespace devodiz::browser

@@ -11,10 +11,12 @@ bool unreserved(unsigned char c) {
            c == '.' || c == '_' || c == '~';
 }
 
-// The schemes a browser page may show. Everything else (script URLs, data, blobs, the
-// application's own pages, local files through "asset:") never reaches a browser view.
+// The schemes a browser page may show: web pages only. Everything else (script URLs, data,
+// blobs, the application's own pages, local files through "file:" or "asset:") never reaches a
+// browser view, so nothing a page or the agent asks for can swap a web page for the user's
+// files and read them back.
 bool is_web_scheme(std::string_view scheme) {
-    return scheme == "http" || scheme == "https" || scheme == "file";
+    return scheme == "http" || scheme == "https";
 }
 
 }  // namespace

@@ -13,8 +13,8 @@ inline constexpr std::string_view k_search_origin = "https://duckduckgo.com";
 /// Turns address-bar text into the URL a browser web view loads: text with "://" as it stands,
 /// a dotted name or "localhost[:port]" behind "https://", anything else a web search. The
 /// result is the URL's serialization. Fails with "bad url: " and the parser's description, also
-/// for every scheme a browser page may not show (only http, https and file are allowed, so
-/// "javascript:", "data:", the application's own scheme and "asset:" are refused).
+/// for every scheme a browser page may not show (only http and https are allowed, so
+/// "javascript:", "data:", "file:", the application's own scheme and "asset:" are refused).
 std::expected<std::string, std::string> parse_url(std::string_view text);
 
 /// The search URL for `query`: every byte but A–Z, a–z, 0–9, "-", ".", "_" and "~" is written

@@ -122,8 +122,10 @@ void place_webview(const framework::AppHandle& app, std::string label, LogicalRe
 
 void schedule_layer_cleanup(const framework::AppHandle& app) {
     auto step = [app]() {
-        if (framework::Window* window = host_window(app)) {
-            hide_empty_layer(window->gtk_window());
+        if (framework::Window* window = host_window(app); window && window->gtk_window()) {
+            if (hide_empty_layer(window->gtk_window())) {
+                log_line("hid the empty browser layer");
+            }
         }
     };
     after(app, k_cleanup_delay, std::move(step), "the browser layer clean-up");

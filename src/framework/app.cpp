@@ -4,7 +4,9 @@
 #include "framework/app_scheme.hpp"
 #include "framework/asset_scheme.hpp"
 #include "framework/event_name.hpp"
+#include "framework/updater/replace_executable.hpp"
 #include "framework/window.hpp"
+#include "runtime/child_process.hpp"
 #include "runtime/main_thread.hpp"
 
 #include <glib-unix.h>
@@ -213,7 +215,10 @@ std::expected<void, std::string> AppHandle::emit(std::string_view name,
     if (auto ok = validate_event_name(name); !ok) {
         return ok;
     }
-    core_->delivery->push_event(std::nullopt, name, json_text(payload));
+    // An application without pages (a test host) has no delivery queue: native listeners only.
+    if (core_->delivery) {
+        core_->delivery->push_event(std::nullopt, name, json_text(payload));
+    }
     core_->bus.dispatch(Event{std::string(name), payload, std::nullopt});
     return {};
 }
@@ -223,7 +228,9 @@ std::expected<void, std::string> AppHandle::emit_to(std::string_view label, std:
     if (auto ok = validate_event_name(name); !ok) {
         return ok;
     }
-    core_->delivery->push_event(std::string(label), name, json_text(payload));
+    if (core_->delivery) {
+        core_->delivery->push_event(std::string(label), name, json_text(payload));
+    }
     return {};
 }
 
@@ -428,9 +435,16 @@ void App::run(RunEventHandler on_run_event) {
     std::fflush(stdout);
     std::fflush(stderr);
     if (restart) {
-        char* argv[] = {const_cast<char*>("/proc/self/exe"), nullptr};
-        ::execv("/proc/self/exe", argv);
-        std::fprintf(stderr, "Restarting the shell failed.\n");
+        // The program starts again as a new process from its file's path: /proc/self/exe would
+        // still be the old file when an update has been put in its place meanwhile.
+        auto path = updater::running_executable_path();
+        std::expected<pid_t, std::string> started = std::unexpected(path ? "" : path.error());
+        if (path) {
+            started = runtime::spawn_detached({*path});
+        }
+        if (!started) {
+            std::fprintf(stderr, "Restarting the shell failed: %s\n", started.error().c_str());
+        }
     }
     // The web processes and runtime threads end with the process; tearing them down one by one
     // only risks a hang on the way out.

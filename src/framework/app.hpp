@@ -78,7 +78,8 @@ class AppHandle {
 
     /// Ends the event loop; the exit event runs, then the process ends with `code`.
     void exit(int code) const;
-    /// Like exit, but the program starts again afterwards.
+    /// Like exit, but the program starts again afterwards, as a new process from the path of
+    /// its file (so an installed update is what starts).
     void restart() const;
 
     const std::shared_ptr<AppCore>& core() const { return core_; }

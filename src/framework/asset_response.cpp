@@ -82,11 +82,9 @@ ByteRange capped(ByteRange r) {
     return r;
 }
 
-}  // namespace
-
-AssetResponse asset_response(const permissions::PermissionAuthority& authority,
-                             std::string_view request_path, std::string_view range_header,
-                             std::string_view boundary, std::string_view allow_origin) {
+AssetResponse serve(const permissions::PermissionAuthority& authority,
+                    std::string_view request_path, std::string_view range_header,
+                    std::string_view boundary) {
     auto path = decode(request_path);
     if (!path) {
         return status_only(403, "the path is not valid");
@@ -118,9 +116,7 @@ AssetResponse asset_response(const permissions::PermissionAuthority& authority,
 
     AssetResponse r;
     r.mime = mime;
-    r.headers = {{"Access-Control-Allow-Origin", std::string(allow_origin)},
-                 {"Access-Control-Expose-Headers", "Content-Range, Accept-Ranges, Content-Length"},
-                 {"Accept-Ranges", "bytes"}};
+    r.headers = {{"Accept-Ranges", "bytes"}};
     auto ranges = range_header.empty() ? std::nullopt : parse_byte_ranges(range_header, size);
     if (!ranges) {
         r.file = *canonical;
@@ -166,6 +162,19 @@ AssetResponse asset_response(const permissions::PermissionAuthority& authority,
         r.body += "\r\n";
     }
     r.body += "--" + std::string(boundary) + "--\r\n";
+    return r;
+}
+
+}  // namespace
+
+AssetResponse asset_response(const permissions::PermissionAuthority& authority,
+                             std::string_view request_path, std::string_view range_header,
+                             std::string_view boundary, std::string_view allow_origin) {
+    AssetResponse r = serve(authority, request_path, range_header, boundary);
+    // Refusals carry the origin too: without it the page sees a failed load, not the status.
+    r.headers.insert(r.headers.begin(), {{"Access-Control-Allow-Origin", std::string(allow_origin)},
+                                         {"Access-Control-Expose-Headers",
+                                          "Content-Range, Accept-Ranges, Content-Length"}});
     return r;
 }
 

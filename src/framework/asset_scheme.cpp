@@ -71,6 +71,9 @@ void finish(WebKitURISchemeRequest* request, AssetResponse r) {
     for (const auto& [name, value] : r.headers) {
         soup_message_headers_append(headers, name.c_str(), value.c_str());
     }
+    // The engine keeps only the bare MIME type from the response's content type; the header
+    // itself must be given too, or a multipart answer loses its boundary parameter.
+    soup_message_headers_append(headers, "Content-Type", r.mime.c_str());
     soup_message_headers_append(headers, "Content-Length", std::to_string(r.length).c_str());
     webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes ownership
     webkit_uri_scheme_request_finish_with_response(request, response.get());

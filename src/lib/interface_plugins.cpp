@@ -7,6 +7,7 @@
 #include "framework/plugins/http_plugin.hpp"
 #include "framework/plugins/path_plugin.hpp"
 #include "framework/plugins/process_plugin.hpp"
+#include "framework/plugins/updater_plugin.hpp"
 
 #include <cstdlib>
 #include <sstream>
@@ -39,6 +40,26 @@ framework::plugins::ScriptedPicker test_picker() {
 #endif
 }
 
+framework::plugins::UpdaterOverrides updater_overrides() {
+    framework::plugins::UpdaterOverrides overrides;
+#ifdef DEVODIZ_TEST_BUILD
+    // The end-to-end test serves updates from a loopback server with a certificate of its own
+    // authority, signed with a key made for the run. Certificate checks stay on. Test builds
+    // only: the product always uses the manifest's endpoint, key and the system's authorities.
+    // Without the test's endpoint a test build asks no server at all: tests reach only
+    // loopback addresses.
+    const char* endpoint = std::getenv("DEVODIZ_TEST_UPDATER_ENDPOINT");
+    overrides.endpoint = endpoint ? endpoint : "";
+    if (const char* pubkey = std::getenv("DEVODIZ_TEST_UPDATER_PUBKEY")) {
+        overrides.pubkey = pubkey;
+    }
+    if (const char* ca_file = std::getenv("DEVODIZ_TEST_UPDATER_CA_FILE")) {
+        overrides.ca_file = ca_file;
+    }
+#endif
+    return overrides;
+}
+
 }  // namespace
 
 void add_interface_plugins(framework::AppBuilder& builder) {
@@ -49,6 +70,7 @@ void add_interface_plugins(framework::AppBuilder& builder) {
     builder.plugin(std::make_unique<framework::plugins::ProcessPlugin>());
     builder.plugin(std::make_unique<framework::plugins::PathPlugin>());
     builder.plugin(std::make_unique<framework::plugins::EventPlugin>());
+    builder.plugin(std::make_unique<framework::plugins::UpdaterPlugin>(updater_overrides()));
 }
 
 }  // namespace devodiz::lib

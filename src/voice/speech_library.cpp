@@ -2,11 +2,20 @@
 
 #include <dlfcn.h>
 
+#include <filesystem>
+#include <system_error>
+
 namespace devodiz::voice {
 
 std::expected<std::shared_ptr<SpeechLibrary>, std::string> SpeechLibrary::open() {
     const std::string name(k_speech_library);
-    void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // The copy beside the executable, by its full path when it is there: the loader searches
+    // the run path of the object that calls dlopen, and under a sanitizer that is the
+    // sanitizer's runtime, not this executable.
+    std::error_code error;
+    const auto beside = std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / name;
+    const bool found = !error && std::filesystem::exists(beside, error);
+    void* handle = dlopen(found ? beside.c_str() : name.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* why = dlerror();
         return std::unexpected(why ? std::string(why) : "cannot open " + name);

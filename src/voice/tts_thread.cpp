@@ -140,6 +140,9 @@ void tts_thread(framework::AppHandle app, std::shared_ptr<VoiceShared> shared,
     pthread_setname_np(pthread_self(), "voice-tts");
     auto output = AlsaOutput::open_default();
     if (!output) {
+        // The queue goes first, with the jobs in it: a speak that follows the report must
+        // find the thread dead and start a new one, not land in a queue nobody reads.
+        { const JobReceiver<TtsJob> dropped = std::move(receiver); }
         emit_error(app, "audio output open failed: " + output.error());
         return;
     }

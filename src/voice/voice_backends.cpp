@@ -1,6 +1,7 @@
 #include "voice/voice_backends.hpp"
 
 #include "voice/kokoro_engine.hpp"
+#include "voice/nemo_recognizer.hpp"
 
 namespace devodiz::voice {
 
@@ -18,6 +19,13 @@ TtsEngineFactory tts_engine_factory(const framework::AppHandle& app) {
         return backends->tts_engine;
     }
     return create_kokoro_engine;
+}
+
+SpeechRecognizerFactory stt_recognizer_factory(const framework::AppHandle& app) {
+    if (auto backends = app.state<VoiceBackends>(); backends && backends->stt_recognizer) {
+        return backends->stt_recognizer;
+    }
+    return create_nemo_recognizer;
 }
 
 }  // namespace devodiz::voice

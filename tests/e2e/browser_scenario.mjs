@@ -4,7 +4,14 @@
 //   node browser_scenario.mjs WEBDRIVER_MODULE PNG_MODULE FIXTURE_FILES…
 // The modules and fixtures come as arguments so that with-sway makes them readable for the user.
 import { spawn, spawnSync } from 'node:child_process';
-import { copyFileSync, mkdtempSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import {
+  appendFileSync,
+  copyFileSync,
+  mkdtempSync,
+  readdirSync,
+  readFileSync,
+  writeFileSync,
+} from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { basename, join } from 'node:path';
@@ -48,7 +55,13 @@ function swaymsg(...args) {
   return r.stdout;
 }
 
-/** A grim screenshot of the output; the bounding box of its pure red pixels. */
+/**
+ * A grim screenshot of the output; the bounding box of its red pixels. A pixel counts as red
+ * when red clearly dominates: after a live change of the output's scale the engine may keep
+ * painting the page at the old scale and GTK scales it up, which blends the outermost device
+ * pixels with what lies behind (75 % red). They still belong to the rectangle; `pure` says
+ * whether its corners are pure red.
+ */
 function redBox(name) {
   const r = spawnSync('grim', ['-o', 'HEADLESS-1', join(out, name)], { timeout: 20_000 });
   if (r.status !== 0) throw new Error(`grim failed: ${r.stderr}`);
@@ -57,7 +70,7 @@ function redBox(name) {
   for (let y = 0; y < png.height; y++) {
     for (let x = 0; x < png.width; x++) {
       const i = (y * png.width + x) * png.channels;
-      if (png.pixels[i] === 255 && png.pixels[i + 1] === 0 && png.pixels[i + 2] === 0) {
+      if (png.pixels[i] >= 160 && png.pixels[i + 1] <= 40 && png.pixels[i + 2] <= 40) {
         if (!box) box = { x0: x, y0: y, x1: x, y1: y };
         box.x0 = Math.min(box.x0, x);
         box.y0 = Math.min(box.y0, y);
@@ -67,9 +80,34 @@ function redBox(name) {
     }
   }
   const image = { width: png.width, height: png.height };
-  return box
-    ? { image, x: box.x0, y: box.y0, width: box.x1 - box.x0 + 1, height: box.y1 - box.y0 + 1 }
-    : { image, x: null };
+  if (!box) return { image, x: null };
+  const pureAt = (x, y) => {
+    const i = (y * png.width + x) * png.channels;
+    return png.pixels[i] === 255 && png.pixels[i + 1] === 0 && png.pixels[i + 2] === 0;
+  };
+  const pure = [
+    [box.x0, box.y0],
+    [box.x1, box.y0],
+    [box.x0, box.y1],
+    [box.x1, box.y1],
+  ].every(([x, y]) => pureAt(x, y));
+  return { image, x: box.x0, y: box.y0, width: box.x1 - box.x0 + 1, height: box.y1 - box.y0 + 1, pure };
+}
+
+/**
+ * Screenshots until the red box is `want` ({x, y, width, height}, or {x: null} for none) or
+ * `timeout` passes; the last one is returned either way. A compositor that has just changed
+ * scale, or a page that is still painting, shows its final frame a moment later.
+ */
+async function settledRedBox(name, want, timeout = 6_000) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const box = redBox(name);
+    const same =
+      want.x === null ? box.x === null : box.pure && ['x', 'y', 'width', 'height'].every((k) => box[k] === want[k]);
+    if (same || Date.now() > deadline) return box;
+    await sleep(250);
+  }
 }
 
 /** A mono 16-bit WAV of `seconds` of a quiet tone, for the media fixture. */
@@ -95,7 +133,7 @@ function toneWav(seconds) {
 }
 
 
-/** Resident memory (kB) of the shell and WebKit's processes of this user. */
+/** Resident memory (kB) of the shell and of WebKit's web and network processes of this user. */
 function shellMemory() {
   const rows = [];
   for (const pid of readdirSync('/proc').filter((n) => /^\d+$/.test(n))) {
@@ -104,12 +142,15 @@ function shellMemory() {
       const name = /^Name:\s+(.*)$/m.exec(status)?.[1] ?? '';
       const uid = Number(/^Uid:\s+(\d+)/m.exec(status)?.[1]);
       const rss = Number(/^VmRSS:\s+(\d+)/m.exec(status)?.[1] ?? 0);
-      if (uid === process.getuid() && (name === 'shell' || name.startsWith('WebKit'))) rows.push({ name, rss });
+      const web = name.startsWith('WebKit') && name !== 'WebKitWebDriver';
+      if (uid === process.getuid() && (name === 'shell' || web)) rows.push({ name, rss });
     } catch {
       /* gone meanwhile */
     }
   }
-  return { totalKb: rows.reduce((a, r) => a + r.rss, 0), processes: rows.length };
+  const sum = (list) => list.reduce((a, r) => a + r.rss, 0);
+  const web = rows.filter((r) => r.name !== 'shell');
+  return { shellKb: sum(rows) - sum(web), webProcessesKb: sum(web), webProcesses: web.length };
 }
 
 /** browser_read on a page of 10,000 elements, and the memory of five open views. */
@@ -120,21 +161,32 @@ async function runBench({ call, read, readUntil, page, root }) {
   const view = { x: 0, y: 0, width: 800, height: 600 };
   const B = 'tarni-browser-bench0';
   const before = shellMemory();
-  await call('browser_create', { label: B, url: page('big.html'), ...view });
+  const rounds = async () => {
+    const times = [];
+    for (let i = 0; i < 20; i++) times.push((await read(B)).ms);
+    return times.sort((a, b) => a - b);
+  };
+  // The same round trip on a tiny page: the 150 ms wait plus the way through the driver and
+  // the shell, which the big page's figure less this one leaves as the snapshot's own time.
+  await call('browser_create', { label: B, url: page('red.html'), ...view });
+  await readUntil(B, (snap) => snap.title === 'red', 'the tiny page');
+  const tiny = await rounds();
+  await call('browser_navigate', { label: B, url: page('big.html') });
   const first = await readUntil(B, (snap) => snap.title === 'big', 'the big page');
   const nodes = (first.raw.match(/"id":"m/g) ?? []).length;
-  const times = [];
-  for (let i = 0; i < 20; i++) times.push((await read(B)).ms);
-  times.sort((a, b) => a - b);
+  const times = await rounds();
   for (let i = 1; i < 5; i++) {
     await call('browser_create', { label: `tarni-browser-bench${i}`, url: page('big.html'), ...view });
     await readUntil(`tarni-browser-bench${i}`, (snap) => snap.title === 'big', 'another view');
   }
   await sleep(2_000);
   report.bench = {
-    elements: nodes,
+    pageElements: 10_000,
+    elementsInReply: nodes,
     readMs: { min: times[0], median: times[10], max: times[19] },
+    tinyPageReadMs: { min: tiny[0], median: tiny[10], max: tiny[19] },
     snapshotPastDelayMs: { median: times[10] - 150, max: times[19] - 150 },
+    snapshotBeyondTinyPageMs: { median: times[10] - tiny[10], max: times[19] - tiny[19] },
     memoryKb: { noView: before, fiveViews: shellMemory() },
   };
 }
@@ -168,10 +220,17 @@ try {
   driverProcess = spawn(
     'dbus-run-session',
     ['--', 'WebKitWebDriver', `--port=${port}`, '--host=127.0.0.1'],
-    { stdio: ['ignore', 'pipe', 'pipe'] },
+    // A group of its own: the session bus, the driver and the accessibility bus it starts
+    // outlive dbus-run-session unless the whole group is ended.
+    { stdio: ['ignore', 'pipe', 'pipe'], detached: true },
   );
-  driverProcess.stdout.on('data', (d) => (log += d));
-  driverProcess.stderr.on('data', (d) => (log += d));
+  // The shell's output also goes to an artifact as it comes, for a run that hangs.
+  const keep = (d) => {
+    log += d;
+    appendFileSync(join(out, 'browser-shell.log'), d);
+  };
+  driverProcess.stdout.on('data', keep);
+  driverProcess.stderr.on('data', keep);
   const base = `http://127.0.0.1:${port}`;
   const driver = {
     async request(method, path, body) {
@@ -271,8 +330,7 @@ try {
   s.create = await call('browser_create', { label: 'tarni-browser-red', url: page('red.html'), ...rect });
   await readUntil('tarni-browser-red', (snap) => snap.readyState === 'complete', 'red to load');
   await until(() => log.includes('[browser] placed tarni-browser-red'), 'the placement line');
-  await sleep(700);
-  s.redScale1 = redBox('browser-red-scale1.png');
+  s.redScale1 = await settledRedBox('browser-red-scale1.png', rect);
   s.bounds = await call('browser_bounds', { label: 'tarni-browser-red', ...rect });
   await until(() => log.split('reparented=false').length > 1, 'the second placement line');
   s.zoom = await call('browser_zoom', { label: 'tarni-browser-red', factor: 0.1 });
@@ -290,14 +348,16 @@ try {
   await sleep(1_500);
   s.boundsScale2 = await call('browser_bounds', { label: 'tarni-browser-red', ...rect });
   await until(() => log.includes('scale=2'), 'the scale-2 placement line');
-  await sleep(1_000);
-  s.redScale2 = redBox('browser-red-scale2.png');
+  // GTK margins are logical pixels: the output shows the rectangle at twice the numbers.
+  s.redScale2 = await settledRedBox('browser-red-scale2.png', { x: 200, y: 100, width: 600, height: 400 });
   swaymsg('output', 'HEADLESS-1', 'scale', '1');
   await sleep(1_500);
 
   s.close = await call('browser_close', { label: 'tarni-browser-red' });
-  await sleep(600);
-  s.afterClose = redBox('browser-red-closed.png');
+  const closedAt = Date.now();
+  await until(() => log.includes('[browser] hid the empty browser layer'), 'the layer to hide', 5_000);
+  s.layerHiddenAfterMs = Date.now() - closedAt;
+  s.afterClose = await settledRedBox('browser-red-closed.png', { x: null });
   s.readClosed = await call('browser_read', { label: 'tarni-browser-red' });
 
   // Reads: element and text limits, passwords, sorted keys, the 150 ms wait.
@@ -372,9 +432,17 @@ try {
   if (e?.message !== '__bench_done__') report.errors.push(String(e?.stack ?? e));
 } finally {
   if (session) await session.request('DELETE', '').catch(() => {});
-  if (driverProcess && driverProcess.exitCode === null) driverProcess.kill('SIGTERM');
+  const endGroup = (signal) => {
+    try {
+      if (driverProcess) process.kill(-driverProcess.pid, signal);
+    } catch {
+      /* the group is gone */
+    }
+  };
+  endGroup('SIGTERM');
   if (server && server.exitCode === null) server.kill('SIGTERM');
   await sleep(500);
+  endGroup('SIGKILL');
   report.browserLog = log
     .split('\n')
     .filter((l) => l.startsWith('[browser] '));

@@ -73,10 +73,15 @@ describe('browser web views under headless sway', { timeout: 300_000 }, () => {
     assert.match(steps.create.value, /^http:\/\/127\.0\.0\.1:\d+\/red\.html$/);
     const one = steps.redScale1;
     assert.deepEqual([one.x, one.y, one.width, one.height], [100, 50, 300, 200], JSON.stringify(one));
+    assert.ok(one.pure, 'the page is pure red up to its edges at scale 1');
+    // The output keeps its mode at scale 2, so grim's device pixels are the same image size and
+    // the same logical rectangle covers twice the numbers: the layer's margins and size stay
+    // logical pixels (GTK scales them itself) and must not be multiplied by the scale factor.
     const two = steps.redScale2;
-    assert.equal(two.image.width, 2560, 'grim at scale 2 gives device pixels');
+    assert.deepEqual(two.image, one.image, 'grim gives the output in device pixels');
     assert.deepEqual([two.x, two.y, two.width, two.height], [200, 100, 600, 400], JSON.stringify(two));
     assert.equal(steps.afterClose.x, null, 'red is still on screen after close');
+    assert.ok(steps.layerHiddenAfterMs < 1_000, `layer hidden ${steps.layerHiddenAfterMs} ms after close`);
     const placed = browserLog.filter((l) => l.startsWith('[browser] placed tarni-browser-red'));
     assert.match(placed[0], /^\[browser\] placed tarni-browser-red at=\(100,50\) size=300x200 scale=1 reparented=true$/);
     assert.ok(placed.some((l) => / at=\(100,50\) size=300x200 scale=1 reparented=false$/.test(l)), placed.join('\n'));

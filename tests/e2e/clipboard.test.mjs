@@ -1,5 +1,5 @@
 // The clipboard plugin on a real Wayland clipboard: the shell under a private headless sway,
-// checked with wl-copy and wl-paste (package wl-clipboard).
+// checked with wl-copy and wl-paste (package wl-clipboard); wtype gives the shell a key press.
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { join } from "node:path";
@@ -14,16 +14,14 @@ import {
 } from "./lib/harness.mjs";
 
 const haveWlClipboard =
-  spawnSync("sh", ["-c", "command -v wl-copy && command -v wl-paste"])
+  spawnSync("sh", ["-c", "command -v wl-copy && command -v wl-paste && command -v wtype"])
     .status === 0;
 
 describe("clipboard under headless sway", { timeout: 150_000 }, () => {
   it(
     "hands text both ways between the shell and other Wayland clients",
     {
-      skip: !haveWlClipboard && "wl-clipboard is not installed",
-      // Open: write_text reaches wl-paste, but the shell does not see wl-copy's offer yet.
-      todo: "reading the selection set by another client",
+      skip: !haveWlClipboard && "wl-clipboard or wtype is not installed",
     },
     async () => {
       requireShell();
@@ -62,6 +60,7 @@ describe("clipboard under headless sway", { timeout: 150_000 }, () => {
         [],
         `${report.errors.join("\n")}\n--- log ---\n${report.log}`,
       );
+      assert.equal(steps.keyStatus, 0);
       assert.deepEqual(steps.write, { value: null });
       assert.equal(steps.pasted, "from the shell ✓");
       assert.equal(steps.copyStatus, 0);

@@ -85,6 +85,11 @@ try {
       args,
     );
 
+  // The compositor takes a selection only from a client that has had an input event (its
+  // serial proves the user acted); headless sway has no input devices, so a virtual keyboard
+  // presses a key on the focused shell first, as a user would before copying.
+  report.steps.keyStatus = wl('wtype', ['-k', 'Shift_L']).status;
+  await sleep(200);
   report.steps.write = await invoke('plugin:clipboard-manager|write_text', {
     text: 'from the shell ✓',
   });

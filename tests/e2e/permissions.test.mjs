@@ -371,7 +371,6 @@ describe("permission sets of the real shell", { timeout: 300_000 }, () => {
 
   it(
     'serves "asset" URLs in scope, with ranges, and refuses the rest with 403',
-    { todo: 'the page cannot read Content-Range of an asset answer yet' },
     async () => {
     const r = await session.exec(
       async (paths) => {
@@ -417,7 +416,7 @@ describe("permission sets of the real shell", { timeout: 300_000 }, () => {
     const boundary = /^multipart\/byteranges; boundary=(\w+)$/.exec(
       r.multi.type,
     )?.[1];
-    assert.ok(boundary, r.multi.type);
+    assert.ok(boundary, JSON.stringify(r.multi));
     assert.ok(
       r.multi.body.includes("Content-Range: bytes 34-35/36\r\n\r\nyz\r\n"),
       r.multi.body,
@@ -434,11 +433,12 @@ describe("permission sets of the real shell", { timeout: 300_000 }, () => {
   },
   );
 
-  // Open: the media element answers MEDIA_ERR_SRC_NOT_SUPPORTED for this file here although the
-  // same URL serves 206 ranges to fetch; kept running so the fault stays visible.
+  // The engine's media player takes only http(s), blob and file sources: it refuses a custom
+  // scheme before any request is made (the same file seeks from a blob or over http). Kept
+  // running so that an engine which accepts it shows up.
   it(
     'seeks in a media file served through "asset"',
-    { todo: "media source not accepted yet" },
+    { todo: "the engine's media player refuses custom-scheme sources" },
     async () => {
       const seeked = await session.exec(
         (path) =>

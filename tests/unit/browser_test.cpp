@@ -47,8 +47,6 @@ TEST(ParseUrl, FollowsTheAddressRuleAndTheUrlStandard) {
         {"http://[::FFFF:1.2.3.4]/", "http://[::ffff:102:304]/"},
         {"http://[2001:db8:0:0:1:0:0:1]:81/", "http://[2001:db8::1:0:0:1]:81/"},
         {"https://b\u00fccher.example/", "https://xn--bcher-kva.example/"},
-        {"file:///etc/hosts", "file:///etc/hosts"},
-        {"file://localhost/tmp/a b", "file:///tmp/a%20b"},
         {"https://example.com/q?a='b'\"c\"", "https://example.com/q?a=%27b%27%22c%22"},
         // Failures carry the parser's description.
         {"Hello world://x", "bad url: relative URL without a base"},
@@ -68,6 +66,8 @@ TEST(ParseUrl, FollowsTheAddressRuleAndTheUrlStandard) {
          "bad url: the scheme `devodiz` cannot be shown in the browser"},
         {"asset://localhost/etc/passwd",
          "bad url: the scheme `asset` cannot be shown in the browser"},
+        {"file:///etc/hosts", "bad url: the scheme `file` cannot be shown in the browser"},
+        {"FILE://localhost/tmp/a b", "bad url: the scheme `file` cannot be shown in the browser"},
     };
     for (const auto& c : cases) {
         auto url = parse_url(c.input);

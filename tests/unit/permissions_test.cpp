@@ -330,6 +330,15 @@ TEST_F(TempTree, AssetAnswers) {
     EXPECT_EQ(get(enc("/etc/hostname")).status, 403);
     EXPECT_EQ(get(enc(home_ + "/docs/missing.png")).status, 404);
     EXPECT_EQ(get(enc(home_ + "/.local/share/com.example.app/maps/none.pmtiles")).status, 404);
+
+    // A refusal must reach the page as its status, not as a failed cross-origin load.
+    for (const auto& refused : {get(enc("/etc/hostname")), get(enc(home_ + "/docs/missing.png"))}) {
+        bool has_origin = false;
+        for (const auto& [k, v] : refused.headers) {
+            has_origin = has_origin || (k == "Access-Control-Allow-Origin" && v == origin);
+        }
+        EXPECT_TRUE(has_origin) << refused.status;
+    }
 }
 
 }  // namespace

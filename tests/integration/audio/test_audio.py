@@ -10,19 +10,19 @@ commands on an application without windows), against real peers:
     test_audio.py --server PATH [unittest arguments, e.g. a class name]
 """
 
-import argparse
 import concurrent.futures
-import http.client
 import json
 import os
 import re
 import shutil
-import socket
 import subprocess
 import sys
 import tempfile
 import time
 import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import integration_support as support  # noqa: E402
 
 SERVER = ""  # the audio test server executable, from the command line
 TIMEOUT = 20  # s, for every request and helper command
@@ -30,17 +30,6 @@ MPRIS_PREFIX = "org.mpris.MediaPlayer2."
 PLAYER_PATH = "/org/mpris/MediaPlayer2"
 PLAYER_IFACE = "org.mpris.MediaPlayer2.Player"
 ACTION_REFUSAL = 'Action must be one of: ["play", "pause", "toggle", "next", "previous"]'
-
-
-class UnixHTTPConnection(http.client.HTTPConnection):
-    def __init__(self, path):
-        super().__init__("localhost", timeout=TIMEOUT)
-        self.socket_path = path
-
-    def connect(self):
-        self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        self.sock.settimeout(TIMEOUT)
-        self.sock.connect(self.socket_path)
 
 
 class AudioServer:
@@ -52,32 +41,14 @@ class AudioServer:
         self.process = subprocess.Popen([SERVER], env=env, stdin=subprocess.DEVNULL,
                                         stdout=subprocess.DEVNULL, stderr=self.stderr_file)
         self.socket_path = os.path.join(env["XDG_RUNTIME_DIR"], "tarni", "shell.sock")
-        deadline = time.monotonic() + 10
-        while time.monotonic() < deadline:
-            with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
-                try:
-                    probe.connect(self.socket_path)
-                    return
-                except OSError:
-                    pass
-            if self.process.poll() is not None:
-                break
-            time.sleep(0.02)
-        self.stop()
-        raise AssertionError(f"the audio test server did not serve: {self.stderr()}")
+        if not support.wait_until_serving(self.socket_path, self.process):
+            self.stop()
+            raise AssertionError(f"the audio test server did not serve: {self.stderr()}")
 
     def post(self, path, body=b"{}"):
         """(status, body text) of one POST."""
-        if not isinstance(body, bytes):
-            body = json.dumps(body).encode()
-        connection = UnixHTTPConnection(self.socket_path)
-        try:
-            connection.request("POST", path, body=body,
-                               headers={"Content-Type": "application/json"})
-            response = connection.getresponse()
-            return response.status, response.read().decode()
-        finally:
-            connection.close()
+        return support.post(self.socket_path, path, body, TIMEOUT,
+                            headers={"Content-Type": "application/json"})
 
     def answer(self, path, body=b"{}"):
         """The record of a route that must answer 200, as parsed JSON."""
@@ -95,13 +66,7 @@ class AudioServer:
         return self.stderr_file.read().decode(errors="replace")
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        support.stop_process(self.process)
         self.stderr_file.close()
 
 
@@ -339,13 +304,7 @@ class FakePlayer:
                 if str(method) in PLAYER_METHODS]
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        support.stop_process(self.process)
 
 
 def bus_names():
@@ -461,11 +420,9 @@ class Media(unittest.TestCase):
 
 def main():
     global SERVER
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--server", required=True)
-    known, rest = parser.parse_known_args()
-    SERVER = known.server
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    options, argv = support.parse_arguments("server")
+    SERVER = options.server
+    unittest.main(argv=argv, verbosity=2)
 
 
 if __name__ == "__main__":

@@ -11,17 +11,18 @@ interface receives it, and through the shell API with curl --unix-socket. The pe
     test_bluetooth.py --server PATH [unittest arguments, e.g. a class name]
 """
 
-import argparse
 import concurrent.futures
 import json
 import os
 import shutil
-import socket
 import subprocess
 import sys
 import tempfile
 import time
 import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import integration_support as support  # noqa: E402
 
 import dbus
 
@@ -85,17 +86,7 @@ class PrivateBus:
             raise AssertionError("dbus-daemon gave no address")
 
     def stop(self):
-        stop_process(self.process)
-
-
-def stop_process(process):
-    if process.poll() is None:
-        process.terminate()
-        try:
-            process.wait(5)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
+        support.stop_process(self.process)
 
 
 class BlueZMock:
@@ -157,7 +148,7 @@ class BlueZMock:
 
     def stop(self):
         self.connection.close()
-        stop_process(self.process)
+        support.stop_process(self.process)
         self.log.close()
 
 
@@ -176,19 +167,9 @@ class BluetoothServer:
         self.process = subprocess.Popen([SERVER], env=env, stdin=subprocess.DEVNULL,
                                         stdout=subprocess.DEVNULL, stderr=self.stderr_file)
         self.socket_path = os.path.join(runtime, "tarni", "shell.sock")
-        deadline = time.monotonic() + 10
-        while time.monotonic() < deadline:
-            with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
-                try:
-                    probe.connect(self.socket_path)
-                    return
-                except OSError:
-                    pass
-            if self.process.poll() is not None:
-                break
-            time.sleep(0.02)
-        self.stop()
-        raise AssertionError("the Bluetooth test server did not serve")
+        if not support.wait_until_serving(self.socket_path, self.process):
+            self.stop()
+            raise AssertionError("the Bluetooth test server did not serve")
 
     def post(self, path, body):
         """(status, body text) of one POST made by curl; `body` is bytes or a JSON value."""
@@ -217,7 +198,7 @@ class BluetoothServer:
         return json.loads(text)["message"]
 
     def stop(self):
-        stop_process(self.process)
+        support.stop_process(self.process)
         self.stderr_file.close()
         shutil.rmtree(self.work, ignore_errors=True)
 
@@ -583,11 +564,9 @@ class NoBus(BluetoothTestCase):
 
 def main():
     global SERVER
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--server", required=True)
-    known, rest = parser.parse_known_args()
-    SERVER = known.server
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    options, argv = support.parse_arguments("server")
+    SERVER = options.server
+    unittest.main(argv=argv, verbosity=2)
 
 
 if __name__ == "__main__":

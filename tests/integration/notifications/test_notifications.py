@@ -7,12 +7,9 @@ test controls) on the agent socket of a private runtime directory.
     test_notifications.py --server PATH --agent PATH [unittest arguments]
 """
 
-import argparse
-import http.client
 import json
 import os
 import shutil
-import socket
 import subprocess
 import sys
 import tempfile
@@ -21,6 +18,9 @@ import time
 import unittest
 
 from gi.repository import Gio, GLib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import integration_support as support  # noqa: E402
 
 SERVER = ""
 AGENT = ""
@@ -40,17 +40,6 @@ def wait_for(predicate, what, timeout=TIMEOUT):
             return value
         time.sleep(0.02)
     raise AssertionError(f"timed out waiting for {what}")
-
-
-class UnixHTTPConnection(http.client.HTTPConnection):
-    def __init__(self, path):
-        super().__init__("localhost", timeout=TIMEOUT)
-        self.socket_path = path
-
-    def connect(self):
-        self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        self.sock.settimeout(TIMEOUT)
-        self.sock.connect(self.socket_path)
 
 
 class Lines:
@@ -97,7 +86,8 @@ class Environment:
         wait_for(lambda: os.path.exists(sock), "the agent socket")
 
     def agent_requests(self):
-        connection = UnixHTTPConnection(os.path.join(self.socket_dir, "tarni.sock"))
+        connection = support.UnixHTTPConnection(os.path.join(self.socket_dir, "tarni.sock"),
+                                                TIMEOUT)
         try:
             connection.request("GET", "/_test/requests")
             return json.loads(connection.getresponse().read())
@@ -125,12 +115,7 @@ class Server:
         wait_for(lambda: SUCCESS_LINE in self.out.snapshot(), "the success line", timeout)
 
     def stop(self):
-        self.process.terminate()
-        try:
-            self.process.wait(TIMEOUT)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        support.stop_process(self.process, grace=TIMEOUT)
 
 
 def bus():
@@ -330,11 +315,8 @@ class CompetingOwner(ServerTest):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--server", required=True)
-    parser.add_argument("--agent", required=True)
-    options, rest = parser.parse_known_args()
+    options, argv = support.parse_arguments("server", "agent")
     SERVER, AGENT = options.server, options.agent
     if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
         sys.exit("run under dbus-run-session")
-    unittest.main(argv=[sys.argv[0]] + rest)
+    unittest.main(argv=argv)

@@ -5,20 +5,15 @@
 // A few extra routes under /test/ serve the concurrency checks.
 
 #include "commands/device_command.hpp"
-#include "framework/app_core.hpp"
-#include "runtime/runtime.hpp"
-#include "server/device_command_runner.hpp"
+#include "device_test_server.hpp"
 #include "server/routes.hpp"
-#include "server/shell_api.hpp"
 
-#include <pthread.h>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <map>
 #include <memory>
 
@@ -93,40 +88,17 @@ commands::DeviceCommandTable test_commands() {
 }  // namespace
 
 int main() {
-    // The stop signals are taken by sigwait below; block them before any thread starts.
-    sigset_t stop_signals;
-    sigemptyset(&stop_signals);
-    sigaddset(&stop_signals, SIGINT);
-    sigaddset(&stop_signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
-
-    // An application with its runtime but no window: the server runs on the runtime the shell
-    // gives it, with as many threads.
-    auto core = std::make_shared<framework::AppCore>(
-        framework::Context{{}, {}, {}, framework::AssetStore::embedded()},
-        std::vector<std::unique_ptr<framework::Plugin>>{},
-        std::unordered_map<std::type_index, std::shared_ptr<void>>{});
-    const framework::AppHandle app = core->handle();
-    auto table = std::make_shared<const commands::DeviceCommandTable>(test_commands());
-
-    auto service = std::make_shared<server::ApiService>();
-    service->find_route = [](std::string_view path) -> std::optional<std::string_view> {
-        if (auto command = server::route_command(path)) {
-            return command;
-        }
-        if (const auto found = k_test_routes.find(path); found != k_test_routes.end()) {
-            return found->second;
-        }
-        return std::nullopt;
-    };
-    service->run_command = [table, app](std::string_view name, json args) {
-        return server::run_device_command(*table, app, name, std::move(args));
-    };
-    server::start_shell_api(app.runtime().io(), service);
-
-    int signal_number = 0;
-    while (sigwait(&stop_signals, &signal_number) != 0) {
-    }
-    app.runtime().shutdown();
-    return 0;
+    // The server runs on the runtime the shell gives it, with as many threads.
+    return test_support::run_until_stopped([](framework::AppHandle app) {
+        const auto find_route = [](std::string_view path) -> std::optional<std::string_view> {
+            if (auto command = server::route_command(path)) {
+                return command;
+            }
+            if (const auto found = k_test_routes.find(path); found != k_test_routes.end()) {
+                return found->second;
+            }
+            return std::nullopt;
+        };
+        test_support::serve_shell_api(app, test_commands(), find_route);
+    });
 }

@@ -6,7 +6,6 @@ commands, with stand-ins for the commands that need a device.
     test_shell_api.py --server PATH [unittest arguments, e.g. a class name]
 """
 
-import argparse
 import json
 import os
 import shutil
@@ -17,6 +16,9 @@ import sys
 import tempfile
 import time
 import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import integration_support as support  # noqa: E402
 
 SERVER = ""  # the test server executable, from the command line
 NOBODY = 65534
@@ -150,17 +152,10 @@ class TestServer:
         return self
 
     def wait_until_serving(self):
-        deadline = time.monotonic() + 10
-        while time.monotonic() < deadline:
-            with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
-                try:
-                    probe.connect(self.socket_path)
-                    return
-                except OSError:
-                    pass
-            if self.process.poll() is not None:
-                raise AssertionError(f"the test server ended early: {self.stderr()}")
-            time.sleep(0.02)
+        if support.wait_until_serving(self.socket_path, self.process):
+            return
+        if self.process.poll() is not None:
+            raise AssertionError(f"the test server ended early: {self.stderr()}")
         raise AssertionError(f"the test server did not bind {self.socket_path}: {self.stderr()}")
 
     def wait_for_stderr_lines(self, count, seconds=5):
@@ -180,13 +175,8 @@ class TestServer:
         return self.process.poll() is None
 
     def stop(self):
-        if self.process is not None and self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        if self.process is not None:
+            support.stop_process(self.process)
         shutil.rmtree(self.workdir, ignore_errors=True)
 
 
@@ -627,11 +617,9 @@ class StaleSocket(unittest.TestCase):
 
 def main():
     global SERVER
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--server", required=True)
-    args, rest = parser.parse_known_args()
-    SERVER = os.path.abspath(args.server)
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    options, argv = support.parse_arguments("server")
+    SERVER = os.path.abspath(options.server)
+    unittest.main(argv=argv, verbosity=2)
 
 
 if __name__ == "__main__":

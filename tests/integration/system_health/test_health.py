@@ -6,17 +6,16 @@ directory of empty stand-in tools beside a `which`, real or slow.
     test_health.py --server PATH [unittest arguments]
 """
 
-import argparse
-import http.client
 import json
 import os
 import shutil
-import socket
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import integration_support as support  # noqa: E402
 
 SERVER = ""
 TIMEOUT = 30  # s
@@ -34,17 +33,6 @@ METHODS = {
 SLOW_MARK = "3.0137"  # the slow probe's sleep, to find it among processes
 
 
-class UnixHTTPConnection(http.client.HTTPConnection):
-    def __init__(self, path):
-        super().__init__("localhost", timeout=TIMEOUT)
-        self.socket_path = path
-
-    def connect(self):
-        self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        self.sock.settimeout(TIMEOUT)
-        self.sock.connect(self.socket_path)
-
-
 class ServicesServer:
     """The services test server with its socket in `<XDG_RUNTIME_DIR>/tarni`."""
 
@@ -52,27 +40,12 @@ class ServicesServer:
         self.process = subprocess.Popen([SERVER], env=env, stdin=subprocess.DEVNULL,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.socket_path = os.path.join(env["XDG_RUNTIME_DIR"], "tarni", "shell.sock")
-        deadline = time.monotonic() + 10
-        while time.monotonic() < deadline:
-            with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
-                try:
-                    probe.connect(self.socket_path)
-                    return
-                except OSError:
-                    time.sleep(0.02)
-        self.stop()
-        raise AssertionError("the services test server did not serve")
+        if not support.wait_until_serving(self.socket_path, self.process):
+            self.stop()
+            raise AssertionError("the services test server did not serve")
 
     def post(self, path, body=b"{}"):
-        if not isinstance(body, bytes):
-            body = json.dumps(body).encode()
-        connection = UnixHTTPConnection(self.socket_path)
-        try:
-            connection.request("POST", path, body=body)
-            response = connection.getresponse()
-            return response.status, response.read().decode()
-        finally:
-            connection.close()
+        return support.post(self.socket_path, path, body, TIMEOUT)
 
     def command_path(self, command, args):
         status, body = self.post("/test/command_path", {"command": command, "args": args})
@@ -203,8 +176,6 @@ class Install(HealthTest):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--server", required=True)
-    options, rest = parser.parse_known_args()
+    options, argv = support.parse_arguments("server")
     SERVER = options.server
-    unittest.main(argv=[sys.argv[0]] + rest)
+    unittest.main(argv=argv)

@@ -101,6 +101,7 @@ class Host:
         return self.stderr_file.read().decode("utf-8", "replace")
 
     def close(self):
+        """Ends the process; returns what it wrote on stderr."""
         if self.process.poll() is None:
             self.process.stdin.close()
             try:
@@ -109,7 +110,9 @@ class Host:
                 self.process.kill()
                 self.process.wait()
         self.reader.join(timeout=5)
+        text = self.stderr()
         self.stderr_file.close()
+        return text
 
 
 class VoiceCase(unittest.TestCase):
@@ -124,9 +127,15 @@ class VoiceCase(unittest.TestCase):
         self.hosts = []
 
     def tearDown(self):
-        for host in self.hosts:
-            host.close()
-        shutil.rmtree(self.tmp, ignore_errors=True)
+        try:
+            # A host built with ThreadSanitizer reports a race on stderr and goes on; any
+            # report fails the test that ran into it.
+            reports = [text for text in (host.close() for host in self.hosts)
+                       if "WARNING: ThreadSanitizer" in text]
+            if reports:
+                self.fail("\n".join(reports))
+        finally:
+            shutil.rmtree(self.tmp, ignore_errors=True)
 
     def models(self):
         path = os.path.join(self.resources, MODELS)
@@ -212,7 +221,7 @@ class Runtime(VoiceCase):
         models = self.models()
         host = self.host(engine="runtime")
         # The runtime checks the files in this order; each one found moves it to the next.
-        for missing in ["model.onnx", "voices.bin", "tokens.txt", "espeak-ng-data"]:
+        for missing in ["model.onnx", "tokens.txt", "voices.bin", "espeak-ng-data"]:
             with self.subTest(missing=missing):
                 mark = len(host.events())
                 self.assertIsNone(host.ok("voice_speak", text="hello", interrupt=False)["reply"])
@@ -251,16 +260,31 @@ class Recorder:
     WINDOW = RATE // 100  # samples: 10 ms
 
     def __init__(self):
+        # The null sink feeds its monitor only while some stream plays into it: a stream of
+        # zeros keeps it running, so the recording is continuous and adds nothing to it.
+        self.zeros = open("/dev/zero", "rb")
+        self.keepalive = subprocess.Popen(
+            ["pacat", "--playback", "--raw", "--format=float32le", f"--rate={RATE}",
+             "--channels=1", "--latency-msec=20"],
+            stdin=self.zeros,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.process = subprocess.Popen(
             ["parec", "-d", "t.monitor", "--raw", "--format=float32le", f"--rate={RATE}",
-             "--channels=1", "--latency-msec=10"],
+             "--channels=1", "--latency-msec=20"],
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         self.samples = array.array("f")
         self.stamps = []  # (index of the first sample after a read, arrival time)
         self.lock = threading.Lock()
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
-        time.sleep(0.3)  # let the stream settle before anything plays
+        # A loaded server may take a second or more before the monitor delivers: wait until
+        # the recording runs, so that nothing played is missed.
+        deadline = time.monotonic() + TIMEOUT
+        while len(self.samples) < RATE // 5:
+            if time.monotonic() > deadline or self.process.poll() is not None:
+                raise AssertionError("the monitor recording did not start")
+            time.sleep(0.02)
+        time.sleep(0.1)
 
     def _read(self):
         pending = b""
@@ -277,8 +301,10 @@ class Recorder:
             pending = pending[usable:]
 
     def stop(self):
-        self.process.terminate()
-        self.process.wait(timeout=5)
+        for process in (self.process, self.keepalive):
+            process.terminate()
+            process.wait(timeout=5)
+        self.zeros.close()
         self.reader.join(timeout=5)
 
     def windows(self):
@@ -304,6 +330,23 @@ class Recorder:
 
     def loud(self, threshold=0.05):
         return [(t, hz) for t, rms, hz in self.windows() if rms > threshold]
+
+    def heard(self, target, run=3):
+        """Times of the loud windows at the target frequency that belong to a run of at least
+        `run` such windows in a row: a window that straddles two tones reads as a frequency
+        between them, never for long."""
+        windows = self.windows()
+        hits = [rms > 0.05 and near(hz, target) for _, rms, hz in windows]
+        times = []
+        start = None
+        for i, hit in enumerate(hits + [False]):
+            if hit and start is None:
+                start = i
+            elif not hit and start is not None:
+                if i - start >= run:
+                    times.extend(windows[j][0] for j in range(start, i))
+                start = None
+        return times
 
 
 def near(hz, target):
@@ -335,13 +378,12 @@ class Playback(VoiceCase):
         loud = self.recorder.loud()
         self.assertTrue(loud, "nothing was heard on the monitor")
         # The three tones one after another, each about 400 ms.
-        order = [hz for hz in (440, 660, 880) for _ in range(1)
-                 if any(near(f, hz) for _, f in loud)]
-        self.assertEqual(order, [440, 660, 880])
-        firsts = [min(t for t, f in loud if near(f, hz)) for hz in (440, 660, 880)]
+        heard = {hz: self.recorder.heard(hz) for hz in (440, 660, 880)}
+        self.assertTrue(all(heard.values()), {hz: len(t) for hz, t in heard.items()})
+        firsts = [min(heard[hz]) for hz in (440, 660, 880)]
         self.assertEqual(firsts, sorted(firsts))
-        heard = loud[-1][0] - loud[0][0]
-        self.assertAlmostEqual(heard, 1200, delta=150)
+        span = loud[-1][0] - loud[0][0]
+        self.assertAlmostEqual(span, 1200, delta=150)
         gap = end["t"] - loud[-1][0]
         self.assertGreaterEqual(gap, 250, f"speaking ended {gap:.0f} ms after the last sound")
         self.assertLessEqual(gap, 450, f"speaking ended {gap:.0f} ms after the last sound")
@@ -365,8 +407,9 @@ class Playback(VoiceCase):
         self.assertLess(silent_after, 150, f"sound went on {silent_after:.0f} ms after the stop")
         # The player stays usable.
         host.ok("voice_speak", text="tone:300:880", interrupt=False)
-        host.wait_event("voice-speaking", False, after=stop["t"] + 400)
-        self.assertTrue(any(near(f, 880) for t, f in self.recorder.loud() if t > stop["t"]))
+        started = host.wait_event("voice-speaking", True, after=stop["t"])
+        host.wait_event("voice-speaking", False, after=started["t"])
+        self.assertTrue([t for t in self.recorder.heard(880) if t > stop["t"]])
 
     def test_interrupting_speak_drops_the_queue(self):
         host = self.host()
@@ -376,11 +419,10 @@ class Playback(VoiceCase):
         time.sleep(0.3)
         cut = host.ok("voice_speak", text="tone:500:880", interrupt=True)
         host.wait_event("voice-speaking", False)
-        loud = self.recorder.loud()
-        self.assertFalse([t for t, f in loud if near(f, 660)], "the queued text was played")
-        late_440 = [t for t, f in loud if near(f, 440) and t > cut["t"] + 150]
+        self.assertEqual(self.recorder.heard(660), [], "the queued text was played")
+        late_440 = [t for t in self.recorder.heard(440) if t > cut["t"] + 150]
         self.assertEqual(late_440, [], "the interrupted text went on")
-        self.assertTrue(any(near(f, 880) for t, f in loud if t > cut["t"]))
+        self.assertTrue([t for t in self.recorder.heard(880) if t > cut["t"]])
         self.assertEqual(host.events("voice-speaking")[0]["payload"], True)
         self.assertEqual(len(host.events("voice-speaking")), 2)
 
@@ -392,9 +434,8 @@ class Playback(VoiceCase):
         host.ok("voice_stop_speaking")
         host.ok("voice_speak", text="tone:300:880", interrupt=False)
         host.wait_event("voice-speaking", False)
-        loud = self.recorder.loud()
-        self.assertFalse([t for t, f in loud if near(f, 440)], "the stopped text was played")
-        self.assertTrue(any(near(f, 880) for _, f in loud))
+        self.assertEqual(self.recorder.heard(440), [], "the stopped text was played")
+        self.assertTrue(self.recorder.heard(880))
 
     def test_nul_cuts_the_text_and_odd_results_keep_the_thread(self):
         host = self.host()
@@ -405,9 +446,8 @@ class Playback(VoiceCase):
                          ["tone:200:440", "empty", "fail", "tone:200:880"])
         self.assertEqual([e["payload"] for e in host.events("voice-error")],
                          [{"text": "TTS generation failed"}])
-        loud = self.recorder.loud()
-        self.assertFalse([t for t, f in loud if near(f, 660)], "text after the NUL was spoken")
-        self.assertTrue(any(near(f, 880) for _, f in loud))
+        self.assertEqual(self.recorder.heard(660), [], "text after the NUL was spoken")
+        self.assertTrue(self.recorder.heard(880))
         self.assertNotIn("respawning", host.stderr())
 
 

@@ -1,5 +1,6 @@
 // The voice commands as the dispatcher runs them (the real table, decoder and handlers) on an
-// application without windows, driven line by line for the voice tests.
+// application without windows, driven line by line for the voice tests. As in the shell, the
+// commands run on the main thread inside its event loop; stdin is read on a thread of its own.
 //
 //   voice_test_host [--engine tone|runtime]
 //
@@ -15,13 +16,16 @@
 // and "fail" no result. "--engine runtime" uses the speech runtime's engine instead.
 
 #include "framework/app_core.hpp"
+#include "framework/delivery_queue.hpp"
 #include "lib/command_args.hpp"
 #include "lib/command_handlers.hpp"
 #include "lib/command_table.hpp"
+#include "runtime/main_thread.hpp"
 #include "voice/voice_backends.hpp"
 #include "voice/voice_events.hpp"
 #include "voice/voice_shared.hpp"
 
+#include <glib.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -145,6 +149,10 @@ int main(int argc, char** argv) {
     auto core = std::make_shared<framework::AppCore>(
         framework::Context{{}, {}, {}, framework::AssetStore::embedded()},
         std::vector<std::unique_ptr<framework::Plugin>>{}, std::move(state));
+    // Every emit also queues the event for the pages; with no window that delivery goes
+    // nowhere, but it must exist, or the first voice event would find no queue at all.
+    core->delivery = std::make_shared<framework::DeliveryQueue>(
+        [](std::vector<framework::DeliveryQueue::Item>) {});
     const framework::AppHandle app = core->handle();
 
     for (auto event :
@@ -155,12 +163,19 @@ int main(int argc, char** argv) {
         });
     }
 
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        if (!line.empty()) {
-            out->write(run_line(app, line));
+    const std::unique_ptr<GMainLoop, decltype(&g_main_loop_unref)> loop(
+        g_main_loop_new(g_main_context_default(), FALSE), &g_main_loop_unref);
+    std::thread reader([&app, &out, main_loop = loop.get()] {
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            if (!line.empty()) {
+                runtime::post_to_main([app, out, line] { out->write(run_line(app, line)); });
+            }
         }
-    }
+        runtime::post_to_main([main_loop] { g_main_loop_quit(main_loop); });
+    });
+    g_main_loop_run(loop.get());
+    reader.join();
     // The voice threads are detached and run until the process ends.
     std::fflush(stdout);
     std::fflush(stderr);
