@@ -1,6 +1,6 @@
 #include "lib/agent_output.hpp"
 
-#include "lib/utf8_lossy.hpp"
+#include "text/utf8_text.hpp"
 
 #include <cstdio>
 #include <optional>
@@ -22,7 +22,7 @@ void write_stderr(const std::string& text) {
 std::string agent_line_text(runtime::OutputStream stream, std::string_view line) {
     std::string text =
         stream == runtime::OutputStream::Stdout ? "[agent/stdout] " : "[agent/stderr] ";
-    text += utf8_lossy(line);
+    text += devodiz::text::utf8_lossy(line);
     text += '\n';
     return text;
 }

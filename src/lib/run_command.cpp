@@ -1,15 +1,15 @@
 #include "lib/run_command.hpp"
 
-#include "lib/utf8_lossy.hpp"
 #include "runtime/run_captured.hpp"
 #include "runtime/runtime.hpp"
+#include "text/utf8_text.hpp"
 
 #include <cstdlib>
 
 namespace devodiz::lib {
 
 std::string run_command_shell(std::optional<std::string_view> shell_variable) {
-    if (!shell_variable || utf8_lossy(*shell_variable) != *shell_variable) {
+    if (!shell_variable || text::utf8_lossy(*shell_variable) != *shell_variable) {
         return "/bin/sh";
     }
     return std::string(*shell_variable);
@@ -25,7 +25,8 @@ boost::asio::awaitable<CommandResult> run_command(CommandCall call) {
     if (!finished) {
         co_return std::unexpected(finished.error().message);
     }
-    co_return nlohmann::ordered_json(utf8_lossy(finished->out) + utf8_lossy(finished->err));
+    co_return nlohmann::ordered_json(text::utf8_lossy(finished->out) +
+                                     text::utf8_lossy(finished->err));
 }
 
 }  // namespace devodiz::lib

@@ -1,6 +1,6 @@
 #include "pty/output_reader.hpp"
 
-#include "lib/utf8_lossy.hpp"
+#include "text/utf8_text.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -54,7 +54,7 @@ void read_until_end(framework::AppHandle app, runtime::UniqueFd terminal, std::u
 
 void emit_output_chunk(const framework::AppHandle& app, std::uint32_t id, std::string_view bytes) {
     // Emission failures are nobody's business here: the next chunk tries again.
-    (void)app.emit("pty://output", {{"id", id}, {"data", lib::utf8_lossy(bytes)}});
+    (void)app.emit("pty://output", {{"id", id}, {"data", text::utf8_lossy(bytes)}});
 }
 
 std::expected<void, std::string> start_output_reader(framework::AppHandle app,

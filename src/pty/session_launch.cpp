@@ -1,6 +1,6 @@
 #include "pty/session_launch.hpp"
 
-#include "lib/utf8_lossy.hpp"
+#include "text/utf8_text.hpp"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -22,7 +22,7 @@ constexpr std::string_view k_cwd_tools = "/agent/bin";
 constexpr std::string_view k_home_tools = "/Desktop/DE/veldmark/agent/bin";
 
 bool is_text(std::string_view value) {
-    return lib::utf8_lossy(value) == value;
+    return text::utf8_lossy(value) == value;
 }
 
 /// The entry's value when NAME is present at all (valid text or not).

@@ -1,6 +1,6 @@
 #include "toplevels/tracker_loop.hpp"
 
-#include "lib/utf8_lossy.hpp"
+#include "text/utf8_text.hpp"
 #include "toplevels/toplevel_state.hpp"
 
 #include <algorithm>
@@ -50,7 +50,7 @@ void on_title(void* data, zwlr_foreign_toplevel_handle_v1* handle, const char* t
         Shared& table = state_of(data).table;
         std::lock_guard lock(table.mutex);
         if (auto info = table.infos.find(object_id(handle)); info != table.infos.end()) {
-            info->second.title = lib::utf8_lossy(title);
+            info->second.title = text::utf8_lossy(title);
         }
     });
 }
@@ -60,7 +60,7 @@ void on_app_id(void* data, zwlr_foreign_toplevel_handle_v1* handle, const char* 
         Shared& table = state_of(data).table;
         std::lock_guard lock(table.mutex);
         if (auto info = table.infos.find(object_id(handle)); info != table.infos.end()) {
-            info->second.app_id = lib::utf8_lossy(app_id);
+            info->second.app_id = text::utf8_lossy(app_id);
         }
     });
 }

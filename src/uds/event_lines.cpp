@@ -1,6 +1,6 @@
 #include "uds/event_lines.hpp"
 
-#include "uds/utf8_text.hpp"
+#include "text/utf8_text.hpp"
 
 namespace devodiz::uds {
 namespace {
@@ -57,8 +57,8 @@ std::string_view trim(std::string_view s) {
 }
 
 void emit_line(std::string_view raw, const EventLineSplitter::LineSink& sink) {
-    const std::string text = decode_utf8_lossy(raw);
-    const std::string_view line = trim(text);
+    const std::string decoded = text::utf8_lossy(raw);
+    const std::string_view line = trim(decoded);
     if (line.empty() || is_heartbeat_line(line)) {
         return;
     }

@@ -1,9 +1,9 @@
 #include "uds/forwarding.hpp"
 
+#include "text/utf8_text.hpp"
 #include "uds/agent_exchange.hpp"
 #include "uds/proxy_result.hpp"
 #include "uds/request_check.hpp"
-#include "uds/utf8_text.hpp"
 
 #include <memory>
 
@@ -66,7 +66,7 @@ boost::asio::awaitable<std::expected<void, std::string>> forward_stream(
     // Each body item first asks whether the stream was cancelled meanwhile.
     auto cancelled = [&] { return stream_id && cancellations.consume(*stream_id); };
 
-    Utf8PieceDecoder decoder;
+    text::Utf8PieceDecoder decoder;
     bool stopped = false;
     auto end = co_await exchange_with_agent(
         agent, std::move(*request),

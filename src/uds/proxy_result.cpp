@@ -1,6 +1,6 @@
 #include "uds/proxy_result.hpp"
 
-#include "uds/utf8_text.hpp"
+#include "text/utf8_text.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -8,7 +8,7 @@ namespace devodiz::uds {
 
 std::string proxy_result_text(unsigned status, std::string_view body_bytes) {
     // The body is valid UTF-8 after decoding, so the JSON writer cannot fail on it.
-    const std::string body = nlohmann::json(decode_utf8_lossy(body_bytes)).dump();
+    const std::string body = nlohmann::json(text::utf8_lossy(body_bytes)).dump();
     std::string out;
     out.reserve(body.size() + 32);
     out += R"({"__status":)";

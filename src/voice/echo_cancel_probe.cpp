@@ -1,7 +1,7 @@
 #include "voice/echo_cancel_probe.hpp"
 
-#include "lib/utf8_lossy.hpp"
 #include "runtime/child_process.hpp"
+#include "text/utf8_text.hpp"
 
 #include <poll.h>
 #include <signal.h>
@@ -68,7 +68,7 @@ bool default_source_is_echo_cancelled() {
         child->kill(SIGKILL);
     }
     (void)child->wait();
-    return !timed_out && names_echo_cancel_source(lib::utf8_lossy(bytes));
+    return !timed_out && names_echo_cancel_source(text::utf8_lossy(bytes));
 }
 
 }  // namespace devodiz::voice

@@ -1,8 +1,7 @@
 #include "voice/kokoro_engine.hpp"
 
-#include "lib/utf8_lossy.hpp"
+#include "voice/runtime_symbols.hpp"
 #include "voice/sherpa_tts_api.hpp"
-#include "voice/speech_library.hpp"
 
 namespace devodiz::voice {
 namespace {
@@ -21,18 +20,11 @@ struct TtsFunctions {
     SherpaOnnxDestroyOfflineTtsGeneratedAudioFn destroy_audio = nullptr;
 };
 
-std::expected<TtsFunctions, std::string> bind_functions(const SpeechLibrary& library) {
-    TtsFunctions f;
-    for (auto bound :
-         {library.bind(f.create, "SherpaOnnxCreateOfflineTts"),
-          library.bind(f.destroy, "SherpaOnnxDestroyOfflineTts"),
-          library.bind(f.generate, "SherpaOnnxOfflineTtsGenerateWithConfig"),
-          library.bind(f.destroy_audio, "SherpaOnnxDestroyOfflineTtsGeneratedAudio")}) {
-        if (!bound) {
-            return std::unexpected(bound.error());
-        }
-    }
-    return f;
+std::expected<void, std::string> bind_functions(const SpeechLibrary& library, TtsFunctions& f) {
+    return all_bound({library.bind(f.create, "SherpaOnnxCreateOfflineTts"),
+                      library.bind(f.destroy, "SherpaOnnxDestroyOfflineTts"),
+                      library.bind(f.generate, "SherpaOnnxOfflineTtsGenerateWithConfig"),
+                      library.bind(f.destroy_audio, "SherpaOnnxDestroyOfflineTtsGeneratedAudio")});
 }
 
 class KokoroEngine final : public TtsEngine {
@@ -77,18 +69,14 @@ class KokoroEngine final : public TtsEngine {
 }  // namespace
 
 std::string build_tts(const std::filesystem::path& model_dir, const std::string& file) {
-    return lib::utf8_lossy((model_dir / file).native());
+    return model_file_text(model_dir, file);
 }
 
 std::expected<std::unique_ptr<TtsEngine>, std::string> create_kokoro_engine(
     const std::filesystem::path& model_dir) {
-    auto library = SpeechLibrary::open();
-    if (!library) {
-        return std::unexpected("cannot load the speech runtime: " + library.error());
-    }
-    auto functions = bind_functions(**library);
-    if (!functions) {
-        return std::unexpected("cannot load the speech runtime: " + functions.error());
+    auto runtime = load_speech_runtime<TtsFunctions>(bind_functions);
+    if (!runtime) {
+        return std::unexpected(runtime.error());
     }
     const std::string model = build_tts(model_dir, "model.onnx");
     const std::string voices = build_tts(model_dir, "voices.bin");
@@ -106,11 +94,11 @@ std::expected<std::unique_ptr<TtsEngine>, std::string> create_kokoro_engine(
     config.model.debug = 0;
     config.max_num_sentences = k_max_num_sentences;
     config.silence_scale = 0.0f;
-    const SherpaOnnxOfflineTts* tts = functions->create(&config);
+    const SherpaOnnxOfflineTts* tts = runtime->functions.create(&config);
     if (!tts) {
         return std::unexpected(std::string("failed to create Kokoro TTS"));
     }
-    return std::make_unique<KokoroEngine>(std::move(*library), *functions, tts);
+    return std::make_unique<KokoroEngine>(std::move(runtime->library), runtime->functions, tts);
 }
 
 }  // namespace devodiz::voice

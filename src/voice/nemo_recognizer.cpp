@@ -1,8 +1,7 @@
 #include "voice/nemo_recognizer.hpp"
 
-#include "lib/utf8_lossy.hpp"
+#include "voice/runtime_symbols.hpp"
 #include "voice/sherpa_stt_api.hpp"
-#include "voice/speech_library.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -25,21 +24,16 @@ struct RecognizerFunctions {
     SherpaOnnxDestroyOfflineStreamResultJsonFn destroy_json = nullptr;
 };
 
-std::expected<RecognizerFunctions, std::string> bind_functions(const SpeechLibrary& library) {
-    RecognizerFunctions f;
-    for (auto bound : {library.bind(f.create, "SherpaOnnxCreateOfflineRecognizer"),
-                       library.bind(f.destroy, "SherpaOnnxDestroyOfflineRecognizer"),
-                       library.bind(f.create_stream, "SherpaOnnxCreateOfflineStream"),
-                       library.bind(f.destroy_stream, "SherpaOnnxDestroyOfflineStream"),
-                       library.bind(f.accept, "SherpaOnnxAcceptWaveformOffline"),
-                       library.bind(f.decode, "SherpaOnnxDecodeOfflineStream"),
-                       library.bind(f.result_json, "SherpaOnnxGetOfflineStreamResultAsJson"),
-                       library.bind(f.destroy_json, "SherpaOnnxDestroyOfflineStreamResultJson")}) {
-        if (!bound) {
-            return std::unexpected(bound.error());
-        }
-    }
-    return f;
+std::expected<void, std::string> bind_functions(const SpeechLibrary& library,
+                                                RecognizerFunctions& f) {
+    return all_bound({library.bind(f.create, "SherpaOnnxCreateOfflineRecognizer"),
+                      library.bind(f.destroy, "SherpaOnnxDestroyOfflineRecognizer"),
+                      library.bind(f.create_stream, "SherpaOnnxCreateOfflineStream"),
+                      library.bind(f.destroy_stream, "SherpaOnnxDestroyOfflineStream"),
+                      library.bind(f.accept, "SherpaOnnxAcceptWaveformOffline"),
+                      library.bind(f.decode, "SherpaOnnxDecodeOfflineStream"),
+                      library.bind(f.result_json, "SherpaOnnxGetOfflineStreamResultAsJson"),
+                      library.bind(f.destroy_json, "SherpaOnnxDestroyOfflineStreamResultJson")});
 }
 
 class NemoRecognizer final : public SpeechRecognizer {
@@ -80,18 +74,14 @@ class NemoRecognizer final : public SpeechRecognizer {
 }  // namespace
 
 std::string build_recognizer(const std::filesystem::path& model_dir, const std::string& file) {
-    return lib::utf8_lossy((model_dir / file).native());
+    return model_file_text(model_dir, file);
 }
 
 std::expected<std::unique_ptr<SpeechRecognizer>, std::string> create_nemo_recognizer(
     const std::filesystem::path& model_dir) {
-    auto library = SpeechLibrary::open();
-    if (!library) {
-        return std::unexpected("cannot load the speech runtime: " + library.error());
-    }
-    auto functions = bind_functions(**library);
-    if (!functions) {
-        return std::unexpected("cannot load the speech runtime: " + functions.error());
+    auto runtime = load_speech_runtime<RecognizerFunctions>(bind_functions);
+    if (!runtime) {
+        return std::unexpected(runtime.error());
     }
     const std::string encoder = build_recognizer(model_dir, "encoder.int8.onnx");
     const std::string decoder = build_recognizer(model_dir, "decoder.int8.onnx");
@@ -109,11 +99,12 @@ std::expected<std::unique_ptr<SpeechRecognizer>, std::string> create_nemo_recogn
     config.model_config.num_threads = k_num_threads;
     config.model_config.debug = 0;
     config.model_config.model_type = k_model_type;
-    const SherpaOnnxOfflineRecognizer* recognizer = functions->create(&config);
+    const SherpaOnnxOfflineRecognizer* recognizer = runtime->functions.create(&config);
     if (!recognizer) {
         return std::unexpected(std::string("failed to create STT recognizer"));
     }
-    return std::make_unique<NemoRecognizer>(std::move(*library), *functions, recognizer);
+    return std::make_unique<NemoRecognizer>(std::move(runtime->library), runtime->functions,
+                                            recognizer);
 }
 
 }  // namespace devodiz::voice

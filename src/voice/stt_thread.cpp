@@ -1,7 +1,7 @@
 #include "voice/stt_thread.hpp"
 
-#include "lib/utf8_lossy.hpp"
 #include "lib/white_space.hpp"
+#include "text/utf8_text.hpp"
 #include "voice/mic_capture.hpp"
 #include "voice/resampler.hpp"
 #include "voice/speech_control.hpp"
@@ -230,7 +230,7 @@ class RecognitionLoop {
             if (!text) {
                 continue;
             }
-            const std::string valid = lib::utf8_lossy(*text);
+            const std::string valid = text::utf8_lossy(*text);
             const std::string_view trimmed = lib::trim_white_space(valid);
             if (!trimmed.empty()) {
                 emit_text(app_, k_event_final, trimmed);

@@ -1,6 +1,7 @@
 #include "voice/vad_detector.hpp"
 
-#include "lib/utf8_lossy.hpp"
+#include "text/utf8_text.hpp"
+#include "voice/runtime_symbols.hpp"
 
 namespace devodiz::voice {
 namespace {
@@ -14,39 +15,30 @@ constexpr std::int32_t k_sample_rate = 16000;  // Hz
 constexpr std::int32_t k_num_threads = 1;
 constexpr float k_buffer_size = 60.0f;  // s
 
-std::expected<VadDetector::Functions, std::string> bind_functions(const SpeechLibrary& library) {
-    VadDetector::Functions f;
-    for (auto bound : {library.bind(f.create, "SherpaOnnxCreateVoiceActivityDetector"),
-                       library.bind(f.destroy, "SherpaOnnxDestroyVoiceActivityDetector"),
-                       library.bind(f.accept, "SherpaOnnxVoiceActivityDetectorAcceptWaveform"),
-                       library.bind(f.detected, "SherpaOnnxVoiceActivityDetectorDetected"),
-                       library.bind(f.empty, "SherpaOnnxVoiceActivityDetectorEmpty"),
-                       library.bind(f.front, "SherpaOnnxVoiceActivityDetectorFront"),
-                       library.bind(f.destroy_segment, "SherpaOnnxDestroySpeechSegment"),
-                       library.bind(f.pop, "SherpaOnnxVoiceActivityDetectorPop"),
-                       library.bind(f.clear, "SherpaOnnxVoiceActivityDetectorClear"),
-                       library.bind(f.reset, "SherpaOnnxVoiceActivityDetectorReset"),
-                       library.bind(f.flush, "SherpaOnnxVoiceActivityDetectorFlush")}) {
-        if (!bound) {
-            return std::unexpected(bound.error());
-        }
-    }
-    return f;
+std::expected<void, std::string> bind_functions(const SpeechLibrary& library,
+                                                VadDetector::Functions& f) {
+    return all_bound({library.bind(f.create, "SherpaOnnxCreateVoiceActivityDetector"),
+                      library.bind(f.destroy, "SherpaOnnxDestroyVoiceActivityDetector"),
+                      library.bind(f.accept, "SherpaOnnxVoiceActivityDetectorAcceptWaveform"),
+                      library.bind(f.detected, "SherpaOnnxVoiceActivityDetectorDetected"),
+                      library.bind(f.empty, "SherpaOnnxVoiceActivityDetectorEmpty"),
+                      library.bind(f.front, "SherpaOnnxVoiceActivityDetectorFront"),
+                      library.bind(f.destroy_segment, "SherpaOnnxDestroySpeechSegment"),
+                      library.bind(f.pop, "SherpaOnnxVoiceActivityDetectorPop"),
+                      library.bind(f.clear, "SherpaOnnxVoiceActivityDetectorClear"),
+                      library.bind(f.reset, "SherpaOnnxVoiceActivityDetectorReset"),
+                      library.bind(f.flush, "SherpaOnnxVoiceActivityDetectorFlush")});
 }
 
 }  // namespace
 
 std::expected<std::unique_ptr<VadDetector>, std::string> VadDetector::create(
     const std::filesystem::path& model_path) {
-    auto library = SpeechLibrary::open();
-    if (!library) {
-        return std::unexpected("cannot load the speech runtime: " + library.error());
+    auto runtime = load_speech_runtime<Functions>(bind_functions);
+    if (!runtime) {
+        return std::unexpected(runtime.error());
     }
-    auto functions = bind_functions(**library);
-    if (!functions) {
-        return std::unexpected("cannot load the speech runtime: " + functions.error());
-    }
-    const std::string model = lib::utf8_lossy(model_path.native());
+    const std::string model = text::utf8_lossy(model_path.native());
     // Zero means "the library's default" for every setting left out (the provider among them).
     SherpaOnnxVadModelConfig config{};
     config.silero_vad.model = model.c_str();
@@ -58,11 +50,13 @@ std::expected<std::unique_ptr<VadDetector>, std::string> VadDetector::create(
     config.sample_rate = k_sample_rate;
     config.num_threads = k_num_threads;
     config.debug = 0;
-    const SherpaOnnxVoiceActivityDetector* detector = functions->create(&config, k_buffer_size);
+    const SherpaOnnxVoiceActivityDetector* detector =
+        runtime->functions.create(&config, k_buffer_size);
     if (!detector) {
         return std::unexpected(std::string("failed to create VAD"));
     }
-    return std::unique_ptr<VadDetector>(new VadDetector(std::move(*library), *functions, detector));
+    return std::unique_ptr<VadDetector>(
+        new VadDetector(std::move(runtime->library), runtime->functions, detector));
 }
 
 VadDetector::~VadDetector() {

@@ -280,11 +280,12 @@ describe('self-updater in the real shell', { timeout: 300_000 }, () => {
   }
 
   /**
-   * The percentages a failed attempt painted: 0, then 30 and 60 as the first two chunks came in
-   * (the test waits for each), then 100 for the last one unless the page rendered that together
-   * with the failure, which follows the last byte at once.
+   * The percentages an attempt painted: 0, then 30 and 60 as the first two chunks came in (the
+   * test waits for each), then 100 for the last one unless the page rendered that together with
+   * the outcome (the failure, or the installed state), which can arrive in the same batch of
+   * messages as the last byte.
    */
-  function assertFailedProgress(seen) {
+  function assertProgress(seen) {
     assert.deepEqual(seen.slice(0, 3), [0, 30, 60], `painted ${seen}`);
     assert.ok(seen.length === 3 || (seen.length === 4 && seen[3] === 100), `painted ${seen}`);
   }
@@ -300,7 +301,7 @@ describe('self-updater in the real shell', { timeout: 300_000 }, () => {
     const delay = await loadAndWaitForOffer();
     assert.ok(delay >= 2_500, `checked ${delay} ms after the desktop appeared`);
 
-    assertFailedProgress(await attempt());
+    assertProgress(await attempt());
     const failed = await card();
     assert.match(
       failed,
@@ -338,7 +339,7 @@ describe('self-updater in the real shell', { timeout: 300_000 }, () => {
     offer.artifact = tampered;
     await loadAndWaitForOffer();
 
-    assertFailedProgress(await attempt());
+    assertProgress(await attempt());
     assert.match(
       await card(),
       /Error: the update's signature is not valid \(the signature does not match the download\)/,
@@ -348,8 +349,7 @@ describe('self-updater in the real shell', { timeout: 300_000 }, () => {
     offer.artifact = marks.program;
     const oldPid = session.shellPid;
     assert.ok(oldPid && alive(oldPid), 'could not find the shell process');
-    // Writing the new file takes long enough for the last chunk's 100 % to be painted.
-    assert.deepEqual(await attempt(), [0, 30, 60, 100]);
+    assertProgress(await attempt());
     assert.equal(await card(), '✅ Update Installed Restarting DevodIZ...');
     assert.equal(sha(readFileSync(installed)), sha(marks.program));
     assert.equal(statSync(installed).mode & 0o777, 0o755);

@@ -3,8 +3,8 @@
 #include "lib/agent_launch.hpp"
 #include "lib/agent_output.hpp"
 #include "lib/run_command.hpp"
-#include "lib/utf8_lossy.hpp"
 #include "runtime/line_splitter.hpp"
+#include "text/utf8_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +80,7 @@ TEST(Utf8Lossy, ReplacesEachMaximalIllFormedSubpart) {
         {std::string("\0z", 2), std::string("\0z", 2)},
     };
     for (const auto& r : rows) {
-        EXPECT_EQ(lib::utf8_lossy(r.in), r.out);
+        EXPECT_EQ(text::utf8_lossy(r.in), r.out);
     }
 }
 

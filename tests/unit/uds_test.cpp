@@ -1,11 +1,11 @@
 // The agent link's pure parts: UTF-8 decoding, event lines, request checks, the result text and
 // the cancelled-stream table.
 
+#include "text/utf8_text.hpp"
 #include "uds/event_lines.hpp"
 #include "uds/proxy_result.hpp"
 #include "uds/request_check.hpp"
 #include "uds/stream_cancellations.hpp"
-#include "uds/utf8_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ TEST(Utf8Text, ReplacesEachMaximalInvalidSubpart) {
         {"\x80\x80", k_fffd + k_fffd},    // lone continuation bytes
     };
     for (const auto& [bytes, expected] : cases) {
-        EXPECT_EQ(decode_utf8_lossy(bytes), expected) << testing::PrintToString(bytes);
+        EXPECT_EQ(text::utf8_lossy(bytes), expected) << testing::PrintToString(bytes);
     }
 }
 
@@ -62,7 +62,7 @@ TEST(Utf8Text, PieceDecoderHoldsBackOnlyAnUnfinishedCharacter) {
         {{"\xc3"}, {""}, k_fffd},
     };
     for (const auto& c : cases) {
-        Utf8PieceDecoder decoder;
+        text::Utf8PieceDecoder decoder;
         std::vector<std::string> pieces;
         for (const auto& chunk : c.chunks) {
             pieces.push_back(decoder.take(chunk));

@@ -1,7 +1,7 @@
 #include "commands/linux_native/backlight_device.hpp"
 
-#include "lib/utf8_lossy.hpp"
 #include "lib/white_space.hpp"
+#include "text/utf8_text.hpp"
 
 #include <charconv>
 #include <cstdlib>
@@ -19,7 +19,7 @@ std::optional<std::string> read_text(const std::filesystem::path& path) {
         return std::nullopt;
     }
     std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad() || lib::utf8_lossy(bytes) != bytes) {
+    if (in.bad() || text::utf8_lossy(bytes) != bytes) {
         return std::nullopt;
     }
     return bytes;
@@ -72,7 +72,7 @@ std::optional<BacklightDevice> read_backlight() {
         const auto maximum = read_value(entry / "max_brightness");
         const auto brightness = read_value(entry / "brightness");
         if (maximum && brightness && *maximum != 0) {
-            return BacklightDevice{lib::utf8_lossy(entry.filename().native()), *brightness,
+            return BacklightDevice{text::utf8_lossy(entry.filename().native()), *brightness,
                                    *maximum};
         }
     }

@@ -1,6 +1,6 @@
 #include "commands/linux_native/nm_values.hpp"
 
-#include "lib/utf8_lossy.hpp"
+#include "text/utf8_text.hpp"
 
 #include <string_view>
 
@@ -29,7 +29,7 @@ std::optional<std::string> ov_str(const BusValue& value) {
 }
 
 std::string ssid_text(std::span<const std::uint8_t> bytes) {
-    return lib::utf8_lossy(
+    return text::utf8_lossy(
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 

@@ -8,11 +8,11 @@
 #include "commands/maps/map_sources.hpp"
 #include "commands/maps/maps_download_result.hpp"
 #include "commands/maps/slugify.hpp"
-#include "lib/utf8_lossy.hpp"
 #include "lib/white_space.hpp"
 #include "runtime/child_process.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/unique_fd.hpp"
+#include "text/utf8_text.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -131,7 +131,7 @@ DeviceResult download(const std::string& area, const std::string& data_dir) {
     }
     return MapsDownloadResult{.success = true,
                               .message = "Downloaded '" + area + "' for offline use.",
-                              .path = lib::utf8_lossy(final_path.native()),
+                              .path = text::utf8_lossy(final_path.native()),
                               .area = area}
         .record();
 }

@@ -1,7 +1,7 @@
 #include "commands/power/lock.hpp"
 
 #include "commands/power/system_tool.hpp"
-#include "lib/utf8_lossy.hpp"
+#include "text/utf8_text.hpp"
 
 #include <cstdlib>
 
@@ -16,7 +16,7 @@ std::optional<std::string> tarni_root() {
 }  // namespace
 
 std::string lock_script_path(const std::optional<std::string>& root) {
-    const bool usable = root && lib::utf8_lossy(*root) == *root;
+    const bool usable = root && text::utf8_lossy(*root) == *root;
     return (usable ? *root : std::string("..")) + "/linux/lock.sh";
 }
 

@@ -13,10 +13,8 @@ an application without windows), against real peers:
 
 import argparse
 import array
-import json
 import math
 import os
-import queue
 import shutil
 import subprocess
 import sys
@@ -24,6 +22,11 @@ import tempfile
 import threading
 import time
 import unittest
+
+# The helpers both voice drivers use, from the folder beside this one.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir,
+                                "voice_support"))
+from voice_host import HostProcess, without_sound_server  # noqa: E402
 
 HOST = ""  # the voice test host executable, from the command line
 TIMEOUT = 10  # s, for every reply and awaited event
@@ -36,83 +39,14 @@ def not_installed(resource_dir, relative):
             " — run shell/download_voice_models")
 
 
-class Host:
+class Host(HostProcess):
     """One voice test host process; its stdout lines are collected as they come."""
 
     def __init__(self, env, engine="tone", executable=None):
-        self.stderr_file = tempfile.TemporaryFile()
-        self.process = subprocess.Popen([executable or HOST, "--engine", engine], env=env,
-                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        stderr=self.stderr_file, text=True, bufsize=1)
-        self.lines = []
-        self.replies = queue.Queue()
-        self.changed = threading.Condition()
-        self.reader = threading.Thread(target=self._read, daemon=True)
-        self.reader.start()
-
-    def _read(self):
-        for raw in self.process.stdout:
-            line = json.loads(raw)
-            if "event" in line:
-                with self.changed:
-                    self.lines.append(line)
-                    self.changed.notify_all()
-            else:
-                self.replies.put(line)
-
-    def call(self, cmd, **args):
-        """Runs a command; returns the reply line ({"reply"} or {"error"}, with "t")."""
-        self.process.stdin.write(json.dumps({"cmd": cmd, "args": args}) + "\n")
-        self.process.stdin.flush()
-        return self.replies.get(timeout=TIMEOUT)
+        super().__init__([executable or HOST, "--engine", engine], env, TIMEOUT, "engine")
 
     def ok(self, cmd, **args):
-        line = self.call(cmd, **args)
-        if "error" in line:
-            raise AssertionError(f"{cmd} failed: {line['error']}")
-        return line
-
-    def events(self, name=None):
-        with self.changed:
-            return [e for e in self.lines if name is None or e["event"] == name]
-
-    def wait_for(self, predicate, timeout=TIMEOUT, what="an event"):
-        deadline = time.monotonic() + timeout
-        with self.changed:
-            while True:
-                for e in self.lines:
-                    if predicate(e):
-                        return e
-                left = deadline - time.monotonic()
-                if left <= 0:
-                    raise AssertionError(f"no {what} within {timeout} s; events: {self.lines}")
-                self.changed.wait(left)
-
-    def wait_event(self, name, payload=None, after=0.0, **kw):
-        return self.wait_for(lambda e: e["event"] == name and e["t"] >= after and
-                             (payload is None or e["payload"] == payload),
-                             what=f"{name} {payload!r}", **kw)
-
-    def voice_events(self):
-        return [(e["event"], e["payload"]) for e in self.events() if e["event"] != "engine"]
-
-    def stderr(self):
-        self.stderr_file.seek(0)
-        return self.stderr_file.read().decode("utf-8", "replace")
-
-    def close(self):
-        """Ends the process; returns what it wrote on stderr."""
-        if self.process.poll() is None:
-            self.process.stdin.close()
-            try:
-                self.process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
-        self.reader.join(timeout=5)
-        text = self.stderr()
-        self.stderr_file.close()
-        return text
+        return self.ok_line(cmd, **args)
 
 
 class VoiceCase(unittest.TestCase):
@@ -151,17 +85,7 @@ class VoiceCase(unittest.TestCase):
 class NoSoundServer(VoiceCase):
     def setUp(self):
         super().setUp()
-        home = os.path.join(self.tmp, "home")
-        runtime = os.path.join(self.tmp, "runtime")
-        os.makedirs(os.path.join(home, ".config", "pulse"))
-        os.makedirs(runtime, mode=0o700)
-        with open(os.path.join(home, ".asoundrc"), "w") as f:
-            f.write("pcm.!default { type pulse }\nctl.!default { type pulse }\n")
-        with open(os.path.join(home, ".config", "pulse", "client.conf"), "w") as f:
-            f.write("autospawn = no\n")
-        self.env.update(HOME=home, XDG_RUNTIME_DIR=runtime)
-        for name in ("PULSE_SERVER", "PULSE_COOKIE", "PULSE_RUNTIME_PATH"):
-            self.env.pop(name, None)
+        without_sound_server(self.tmp, self.env)
 
     def test_fresh_state_and_missing_models(self):
         host = self.host()

@@ -16,49 +16,20 @@
 // white space shows that the transcript is trimmed). Speech output uses a tone engine: a text
 // "tone:MS" plays MS milliseconds of a 440 Hz sine at 24 kHz.
 
-#include "framework/app_core.hpp"
-#include "lib/command_args.hpp"
-#include "lib/command_handlers.hpp"
-#include "lib/command_table.hpp"
+#include "../voice_support/voice_host.hpp"
 #include "voice/voice_backends.hpp"
-#include "voice/voice_events.hpp"
-#include "voice/voice_shared.hpp"
 
-#include <unistd.h>
-
-#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <iostream>
-#include <mutex>
 #include <numbers>
 #include <string>
 
 using namespace devodiz;
-using nlohmann::json;
+using voice_host::LineWriter;
 
 namespace {
 
 constexpr int k_tone_rate = 24000;  // Hz
-
-double now_ms() {
-    using namespace std::chrono;
-    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
-
-class LineWriter {
-  public:
-    void write(json line) {
-        line["t"] = now_ms();
-        const std::string text = line.dump() + "\n";
-        std::lock_guard lock(mutex_);
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fflush(stdout);
-    }
-
-  private:
-    std::mutex mutex_;
-};
 
 class CountingRecognizer final : public voice::SpeechRecognizer {
   public:
@@ -91,29 +62,6 @@ class ToneEngine final : public voice::TtsEngine {
     }
 };
 
-json run_line(const framework::AppHandle& app, const std::string& line) {
-    const json request = json::parse(line, nullptr, false);
-    if (!request.is_object() || !request.contains("cmd") || !request["cmd"].is_string()) {
-        return {{"error", "a line must be {\"cmd\": name, \"args\": {...}}"}};
-    }
-    const std::string name = request["cmd"];
-    const auto* entry = lib::find_command_spec(name);
-    const auto* slot = lib::command_handlers().find(name);
-    if (!entry || !slot || !std::holds_alternative<lib::SyncHandler>(*slot)) {
-        return {{"error", "no synchronous handler for " + name}};
-    }
-    auto args = lib::decode_command_args(*entry, request.value("args", json::object()), {});
-    if (!args) {
-        return {{"error", args.error()}};
-    }
-    lib::CommandCall call{app, std::move(*args), "main"};
-    auto result = std::get<lib::SyncHandler>(*slot)(call);
-    if (!result) {
-        return {{"error", result.error()}};
-    }
-    return {{"reply", json::parse(result->dump())}};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -121,8 +69,6 @@ int main(int argc, char** argv) {
         argc >= 3 && std::string(argv[1]) == "--recognizer" && std::string(argv[2]) == "runtime";
     auto out = std::make_shared<LineWriter>();
 
-    std::unordered_map<std::type_index, std::shared_ptr<void>> state;
-    state[typeid(voice::VoiceShared)] = std::make_shared<voice::VoiceShared>();
     auto backends = std::make_shared<voice::VoiceBackends>();
     backends->tts_engine = [](const std::filesystem::path&)
         -> std::expected<std::unique_ptr<voice::TtsEngine>, std::string> {
@@ -134,32 +80,14 @@ int main(int argc, char** argv) {
             return std::make_unique<CountingRecognizer>(out);
         };
     }
-    state[typeid(voice::VoiceBackends)] = backends;
-    auto core = std::make_shared<framework::AppCore>(
-        framework::Context{{}, {}, {}, framework::AssetStore::embedded()},
-        std::vector<std::unique_ptr<framework::Plugin>>{}, std::move(state));
-    // Events also go to the pages through the delivery queue; this application has none, so
-    // the queue drops what it is given (the listeners below see every event).
-    core->delivery = std::make_shared<framework::DeliveryQueue>(
-        [](std::vector<framework::DeliveryQueue::Item>) {});
+    const auto core = voice_host::make_voice_app(std::move(backends), out);
     const framework::AppHandle app = core->handle();
-
-    for (auto event :
-         {voice::k_event_listening, voice::k_event_stt_loading, voice::k_event_tts_loading,
-          voice::k_event_speaking, voice::k_event_final, voice::k_event_error}) {
-        (void)app.listen(event, [out](const framework::Event& e) {
-            out->write({{"event", e.name}, {"payload", e.payload}});
-        });
-    }
 
     std::string line;
     while (std::getline(std::cin, line)) {
         if (!line.empty()) {
-            out->write(run_line(app, line));
+            out->write(voice_host::run_line(app, line, voice_host::HandlerTiming::untimed));
         }
     }
-    // The voice threads are detached and run until the process ends.
-    std::fflush(stdout);
-    std::fflush(stderr);
-    ::_exit(0);
+    voice_host::exit_host();
 }

@@ -1,6 +1,6 @@
-#include "uds/utf8_text.hpp"
+#include "text/utf8_text.hpp"
 
-namespace devodiz::uds {
+namespace devodiz::text {
 namespace {
 
 constexpr std::string_view k_replacement = "\xEF\xBF\xBD";  // U+FFFD
@@ -100,7 +100,7 @@ std::size_t decode_into(std::string_view bytes, bool hold_tail, std::string& out
 
 }  // namespace
 
-std::string decode_utf8_lossy(std::string_view bytes) {
+std::string utf8_lossy(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
     decode_into(bytes, false, out);
@@ -121,9 +121,9 @@ std::string Utf8PieceDecoder::take(std::string_view bytes) {
 }
 
 std::string Utf8PieceDecoder::finish() {
-    std::string out = decode_utf8_lossy(pending_);
+    std::string out = utf8_lossy(pending_);
     pending_.clear();
     return out;
 }
 
-}  // namespace devodiz::uds
+}  // namespace devodiz::text

@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-namespace devodiz::uds {
+namespace devodiz::text {
 
 /// Decodes bytes as UTF-8, writing U+FFFD for every invalid sequence (one replacement per
 /// maximal ill-formed subpart, the common practice of decoders). Never fails.
-std::string decode_utf8_lossy(std::string_view bytes);
+std::string utf8_lossy(std::string_view bytes);
 
 /// Turns a byte stream into text pieces that never split a character. Invalid bytes become
 /// U+FFFD as soon as they are seen; only a tail that may still complete a character is held back
@@ -26,4 +26,4 @@ class Utf8PieceDecoder {
     std::string pending_;  // at most 3 bytes of an unfinished character
 };
 
-}  // namespace devodiz::uds
+}  // namespace devodiz::text
