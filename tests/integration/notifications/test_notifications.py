@@ -262,8 +262,6 @@ class Forwarding(ServerTest):
         self.assertEqual(self.server.out.matching("Intercepted"),
                          ["Intercepted DBus notification from app: after - B"])
 
-    @unittest.skip("a call sent without waiting for a reply is sometimes lost before the "
-                   "server reads it; under investigation")
     def test_a_call_that_expects_no_reply_is_still_forwarded(self):
         self.start()
         self.assertEqual(notify(summary="before"), 1)  # the connection is up and routed
@@ -271,8 +269,11 @@ class Forwarding(ServerTest):
         message.set_body(GLib.Variant("(susssasa{sv}i)",
                                       ("quiet", 0, "", "S", "B", [], {}, -1)))
         message.set_flags(Gio.DBusMessageFlags.NO_REPLY_EXPECTED)
-        bus().send_message(message, Gio.DBusSendMessageFlags.NONE)
-        bus().flush_sync(None)
+        # One connection for both: GIO holds the shared bus weakly, so a wrapper dropped
+        # between the send and the flush can close the connection with the call unsent.
+        connection = bus()
+        connection.send_message(message, Gio.DBusSendMessageFlags.NONE)
+        connection.flush_sync(None)
         wait_for(lambda: self.server.out.matching("Intercepted DBus notification from quiet"),
                  "the log line")
         records = wait_for(lambda: (lambda n: n if len(n) == 2 else None)(
