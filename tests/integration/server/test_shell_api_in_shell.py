@@ -8,6 +8,7 @@ others would lock, power off or scan the machine for real.
 """
 
 import argparse
+import json
 import os
 import shutil
 import signal
@@ -19,6 +20,8 @@ import unittest
 
 SHELL = ""
 WITH_XVFB = ""
+NM_TEMPLATE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "fixtures",
+                           "nm_template.py")
 TIMEOUT = 20  # s
 
 SET_SINK_ANSWER = b'{"message":"Sink ID or name is required","success":false}'
@@ -28,7 +31,8 @@ INSTALL_ANSWER = (b'{"data":{"status":"manual_required"},"message":"Automatic in
 
 
 class RealShell:
-    def __init__(self, test):
+    def __init__(self, test, system_bus=None):
+        self.system_bus = system_bus
         self.home = tempfile.mkdtemp(prefix="shell-api-home.")
         test.addCleanup(shutil.rmtree, self.home, True)
         self.xdg = os.path.join(self.home, "runtime")
@@ -52,6 +56,8 @@ class RealShell:
             "TARNI_AGENT_MANAGED": "1",
             "WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS": "1",
         })
+        if self.system_bus:
+            env["DBUS_SYSTEM_BUS_ADDRESS"] = self.system_bus
         with open(self.stderr_path, "wb") as stderr:
             self.process = subprocess.Popen([WITH_XVFB, SHELL], env=env,
                                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
@@ -126,6 +132,96 @@ class ShellApiInTheShell(unittest.TestCase):
         time.sleep(2)
         self.assertEqual(failures(), [f'Failed to bind UDS server to "{shell.socket_path}"'])
         self.assertTrue(shell.alive(), "the shell runs on")
+
+
+class MockNetworkManager:
+    """The project's NetworkManager mock (python3-dbusmock) on a private bus that stands in for
+    the system bus."""
+
+    def __init__(self, test):
+        import dbus  # only this suite needs the bus bindings
+        self.daemon = subprocess.Popen(["/usr/bin/dbus-daemon", "--session", "--nofork",
+                                        "--print-address=1"], stdout=subprocess.PIPE)
+        test.addCleanup(self._stop, self.daemon)
+        self.address = self.daemon.stdout.readline().decode().strip()
+        self.daemon.stdout.close()
+        self.mock = subprocess.Popen(["/usr/bin/python3", "-m", "dbusmock", "--system",
+                                      "--template", NM_TEMPLATE],
+                                     env=dict(os.environ, DBUS_SYSTEM_BUS_ADDRESS=self.address),
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        test.addCleanup(self._stop, self.mock)
+        self.bus = dbus.bus.BusConnection(self.address)
+        deadline = time.monotonic() + TIMEOUT
+        while not self.bus.name_has_owner("org.freedesktop.NetworkManager"):
+            if time.monotonic() > deadline:
+                raise AssertionError("the NetworkManager mock did not come up")
+            time.sleep(0.05)
+        self.control = dbus.Interface(
+            self.bus.get_object("org.freedesktop.NetworkManager", "/org/freedesktop"),
+            "org.freedesktop.DBus.Mock")
+        self.dbus = dbus
+
+    @staticmethod
+    def _stop(process):
+        process.terminate()
+        process.wait(TIMEOUT)
+
+    def home_and_guest(self):
+        """wlan0 connected to the WPA network "Home", with the open network "Guest" in range."""
+        self.control.Reset()
+        wlan = self.control.AddDevice("wlan0", "wlan0", self.dbus.UInt32(2),
+                                      self.dbus.UInt32(100), "11:22:33:44:55:66")
+        home = self.control.AddRawAccessPoint(wlan, "home", self.dbus.ByteArray(b"Home"),
+                                              self.dbus.Byte(70), 0, 0, 0x188)
+        self.control.AddRawAccessPoint(wlan, "guest", self.dbus.ByteArray(b"Guest"),
+                                       self.dbus.Byte(40), 0, 0, 0)
+        self.control.SetActiveAccessPoint(wlan, home)
+
+    def script_wrong_password(self):
+        # NEED_AUTH held over the polls: the device asks for secrets again and again.
+        self.control.ScriptActivation(self.dbus.Array([(0, 40, ""), (50, 50, ""), (50, 60, "")],
+                                                      signature="(uus)"))
+
+
+class NetworkThroughTheSocket(unittest.TestCase):
+    """The network commands as the agent reaches them: the real shell's routes and commands
+    against the NetworkManager mock, the same bodies over HTTP/1.1 and HTTP/2."""
+
+    def test_network_commands_answer_alike_on_both_protocols(self):
+        nm = MockNetworkManager(self)
+        shell = RealShell(self, system_bus=nm.address).start()
+        shell.wait_for(lambda: os.path.exists(shell.socket_path), "shell.sock")
+        answers = {}
+        for http2 in (False, True):
+            nm.home_and_guest()
+            calls = [("/network/wifi_status", "{}"),
+                     ("/network/list_networks", '{"rescan":false}'),
+                     ("/network/connect_wifi", '{"ssid":"Guest"}'),
+                     ("/network/list_saved", "{}"),
+                     ("/network/forget_network", '{"ssid":"Guest"}'),
+                     ("/network/list_saved", "{}")]
+            bodies = []
+            for path, data in calls:
+                head, body = curl(shell.socket_path, path, data, http2)
+                self.assertIn(" 200", head.splitlines()[0], path)
+                bodies.append(json.loads(body))
+            nm.script_wrong_password()
+            _, body = curl(shell.socket_path, "/network/connect_wifi",
+                           '{"ssid":"Home","password":"wrong"}', http2)
+            bodies.append(json.loads(body))
+            answers[http2] = bodies
+        self.assertEqual(answers[False], answers[True])
+        status, networks, connect, saved, forget, saved_after, wrong = answers[False]
+        self.assertTrue(status["success"], status)
+        self.assertEqual(status["data"]["ssid"], "Home")
+        self.assertEqual(sorted((n["ssid"], n["active"]) for n in networks["data"]["networks"]),
+                         [("Guest", False), ("Home", True)])
+        self.assertEqual(connect, {"success": True, "message": "Connected to Guest",
+                                   "data": {"ssid": "Guest", "state": "connected"}})
+        self.assertIn("Guest", json.dumps(saved))
+        self.assertTrue(forget["success"], forget)
+        self.assertNotIn("Guest", json.dumps(saved_after))
+        self.assertEqual(wrong, {"success": False, "message": "Wrong password for Home"})
 
 
 def main():
