@@ -107,6 +107,31 @@ describe('desktop root in the real shell', { timeout: 300_000 }, () => {
       page.keys.filter((k) => k !== 'Control' && k !== 'Shift'),
       ['a'],
     );
+
+    // The engine may not reload on a synthetic key at all, so the guard itself is checked:
+    // each guarded key is cancelled (dispatchEvent answers false) and stopped before the
+    // document's listener; an ordinary key passes untouched.
+    const dispatched = await session.exec(() => {
+      window.__keysSeen = [];
+      const send = (init) =>
+        document.body.dispatchEvent(
+          new KeyboardEvent('keydown', { bubbles: true, cancelable: true, ...init }),
+        );
+      return {
+        f5: send({ key: 'F5' }),
+        reload: send({ key: 'r', ctrlKey: true }),
+        inspector: send({ key: 'I', ctrlKey: true, shiftKey: true }),
+        plain: send({ key: 'a' }),
+        seen: window.__keysSeen,
+      };
+    });
+    assert.deepEqual(dispatched, {
+      f5: false,
+      reload: false,
+      inspector: false,
+      plain: true,
+      seen: ['a'],
+    });
   });
 
   it('lists a directory with details through the file-system plugin, a dangling link at 0', async () => {

@@ -172,7 +172,7 @@ describe('start-up gate in Chromium', { timeout: 240_000 }, () => {
     assert.equal((await page.evaluate(view)).gate, false, 'the gate never returns');
   });
 
-  it('on the second screen starts on workspace index 1 and never shows the banner or updater', async () => {
+  it('on the second screen starts on workspace index 1 and never shows the banner', async () => {
     await agent.health('down');
     page = await openPausedPage(browser, `${site.url}/?screen=second`);
     await runAndSettle(30_000, 15);
@@ -182,6 +182,7 @@ describe('start-up gate in Chromium', { timeout: 240_000 }, () => {
     const shown = await page.evaluate(view);
     assert.equal(shown.desktop, '1');
     assert.equal(shown.banner, false);
-    assert.equal(shown.updater, false);
+    // Whether the second screen asks for updates is checked in the real shell: outside the
+    // application the updater never checks at all, so here it could not fail.
   });
 });

@@ -65,9 +65,11 @@ function fakeFiles() {
       if (path !== '/tmp/a.txt') {
         throw new Error(`failed to open file at path: ${String(path)}`);
       }
-      return Array.from(new TextEncoder().encode('grüße'));
+      // As the native side answers: the text itself (invalid UTF-8 already replaced).
+      return 'grüße';
     },
-    'plugin:fs|read_file': () => [0, 255, 10],
+    // As the native side answers: the bytes in Base64 (here 00 ff 0a).
+    'plugin:fs|read_file': () => 'AP8K',
     'plugin:path|resolve_directory': ({ directory }) =>
       directory === 21 ? '/home/u' : 'wrong directory',
     'plugin:clipboard-manager|read_text': () => null,
