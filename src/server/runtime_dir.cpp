@@ -45,15 +45,13 @@ const std::string& shell_sock_path() {
     return path;
 }
 
-std::expected<void, std::string> prepare_runtime_dir(const std::string& dir) {
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(dir).parent_path(), ignored);
-    // Mode 0700 from the first moment: there is no window in which others may enter.
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-        return std::unexpected(std::string("cannot create it: ") + std::strerror(errno));
-    }
-    // Opened without following a link, so the checks and the mode change apply to the very
-    // directory that was checked.
+namespace {
+
+/// The directory at `dir`, opened without following a link so that every check (and a mode
+/// change) applies to the very directory that was checked; refused unless it is a real
+/// directory of this process's user.
+std::expected<FileDescriptor, std::string> open_own_directory(const std::string& dir,
+                                                              struct stat& st) {
     FileDescriptor fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd) {
         const int error = errno;
@@ -62,7 +60,6 @@ std::expected<void, std::string> prepare_runtime_dir(const std::string& dir) {
         }
         return std::unexpected(std::string("cannot open it: ") + std::strerror(error));
     }
-    struct stat st {};
     if (::fstat(fd.get(), &st) != 0) {
         return std::unexpected(std::string("cannot examine it: ") + std::strerror(errno));
     }
@@ -72,8 +69,41 @@ std::expected<void, std::string> prepare_runtime_dir(const std::string& dir) {
     if (st.st_uid != ::geteuid()) {
         return std::unexpected("it belongs to user " + std::to_string(st.st_uid));
     }
-    if ((st.st_mode & 07777) != 0700 && ::fchmod(fd.get(), 0700) != 0 && (st.st_mode & 077) != 0) {
+    return fd;
+}
+
+}  // namespace
+
+std::expected<void, std::string> prepare_runtime_dir(const std::string& dir) {
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(dir).parent_path(), ignored);
+    // Mode 0700 from the first moment: there is no window in which others may enter.
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+        return std::unexpected(std::string("cannot create it: ") + std::strerror(errno));
+    }
+    struct stat st {};
+    auto fd = open_own_directory(dir, st);
+    if (!fd) {
+        return std::unexpected(fd.error());
+    }
+    if ((st.st_mode & 07777) != 0700 && ::fchmod(fd->get(), 0700) != 0 && (st.st_mode & 077) != 0) {
         return std::unexpected(std::string("cannot make it private: ") + std::strerror(errno));
+    }
+    return {};
+}
+
+std::expected<void, std::string> check_runtime_dir(const std::string& dir) {
+    struct stat st {};
+    // A directory that is simply gone is the connection's own failure (no agent there yet).
+    if (::lstat(dir.c_str(), &st) != 0 && errno == ENOENT) {
+        return {};
+    }
+    auto fd = open_own_directory(dir, st);
+    if (!fd) {
+        return std::unexpected(fd.error());
+    }
+    if ((st.st_mode & 022) != 0) {
+        return std::unexpected("others may write into it");
     }
     return {};
 }

@@ -26,6 +26,12 @@ const std::string& shell_sock_path();
 /// first (/tmp is shared); such a directory is refused, never used. The error names the reason.
 std::expected<void, std::string> prepare_runtime_dir(const std::string& dir);
 
+/// Checks, without creating or changing anything, that `dir` is still a real directory of this
+/// process's user that nobody else may write into: /tmp is shared, so the directory can be
+/// replaced after start. A directory that does not exist passes (connecting then fails on its
+/// own). The error names the reason.
+std::expected<void, std::string> check_runtime_dir(const std::string& dir);
+
 /// `prepare_runtime_dir(runtime_dir_path())`, done once per process; later calls give the first
 /// result. A refusal is logged once. Both the shell API server and the agent client call it and
 /// stay off when it fails: a directory another user controls could hold a socket that is not

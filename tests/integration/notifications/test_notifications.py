@@ -292,6 +292,28 @@ class AgentDown(ServerTest):
             "Failed to forward DBus notification over UDS: "), "the forward failure")
 
 
+class ForeignRuntimeDir(ServerTest):
+    """The agent client checks the runtime directory before every connection: /tmp is shared,
+    so the directory can be handed to another user after the shell has started."""
+
+    def test_a_directory_given_away_after_start_refuses_the_next_forward(self):
+        if os.geteuid() != 0:
+            self.skipTest("needs root to give a directory away")
+        self.start()
+        self.assertEqual(notify(summary="trusted"), 1)
+        wait_for(self.env.notifications, "the first forward")
+        nobody = 65534
+        os.chown(self.env.socket_dir, nobody, nobody)
+        self.assertEqual(notify(summary="after"), 2)  # Notify still answers at once
+        line = wait_for(lambda: self.server.err.matching(
+            "Failed to forward DBus notification over UDS: "), "the refusal")
+        self.assertIn(f"the runtime directory {self.env.socket_dir} is not safe to use: "
+                      f"it belongs to user {nobody}", line[0])
+        os.chown(self.env.socket_dir, 0, 0)
+        self.assertEqual([json.loads(r["body"])["title"] for r in self.env.notifications()],
+                         ["trusted"])
+
+
 class CompetingOwner(ServerTest):
     def test_retries_while_refused_and_serves_once_the_owner_is_gone(self):
         daemon = subprocess.Popen(["/usr/bin/python3", os.path.join(HERE, "competing_daemon.py")],
