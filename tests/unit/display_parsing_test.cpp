@@ -1,7 +1,6 @@
 // The pure parts of the display commands: the wlr-randr listing, the layout arithmetic, the
 // texts made from numbers and options, and the backlight's values.
 
-#include "commands/device_command.hpp"
 #include "commands/display/display_options.hpp"
 #include "commands/display/layout_position.hpp"
 #include "commands/display/listing_lines.hpp"
@@ -9,7 +8,6 @@
 #include "commands/display/output_listing.hpp"
 #include "commands/display/output_setting_texts.hpp"
 #include "commands/display/output_sizes.hpp"
-#include "commands/display/registry.hpp"
 #include "commands/linux_native/backlight_device.hpp"
 #include "commands/linux_native/brightness_level.hpp"
 #include "lib/white_space.hpp"
@@ -18,7 +16,6 @@
 
 #include <cmath>
 #include <limits>
-#include <set>
 
 using namespace devodiz::commands::display;
 using namespace devodiz::commands::linux_native;
@@ -256,18 +253,4 @@ TEST(BrightnessLevel, MatchesTheWorkedValues) {
     for (const Raw& r : raws) {
         EXPECT_EQ(raw_brightness(r.level, r.maximum), r.raw) << r.level << "% of " << r.maximum;
     }
-}
-
-TEST(DisplayRegistry, RegistersEveryDisplayCommand) {
-    const std::set<std::string_view> expected = {"display_get_brightness", "display_set_brightness",
-                                                 "display_list_outputs",   "display_set_layout",
-                                                 "display_set_scale",      "display_set_resolution",
-                                                 "display_rotate_display", "display_toggle_output",
-                                                 "display_screen_off",     "display_night_light"};
-    std::set<std::string_view> listed;
-    for (const NamedDisplayCommand& entry : display_command_list()) {
-        listed.insert(entry.name);
-        EXPECT_TRUE(devodiz::commands::device_commands().contains(entry.name)) << entry.name;
-    }
-    EXPECT_EQ(listed, expected);
 }

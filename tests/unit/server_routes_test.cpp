@@ -113,12 +113,18 @@ TEST(Routes, RouteEveryDeviceCommandOnceByTheNamingRules) {
     EXPECT_EQ(routed.size(), k_device_commands.size() + 1);
 }
 
-TEST(Routes, EveryRegisteredDeviceCommandHasARoute) {
+// Both directions against the table the shell itself builds from its areas: a command an area
+// registers without a route is unreachable from the agent, and a route whose area stopped
+// registering its command would answer "unknown command" for a path the API promises.
+TEST(Routes, RoutesAndRegisteredDeviceCommandsMatchBothWays) {
     std::set<std::string> routed;
+    const auto& registered = devodiz::commands::device_commands();
     for (const auto& route : api_routes()) {
         routed.insert(std::string(route.command));
+        EXPECT_TRUE(registered.contains(std::string(route.command)))
+            << route.path << " routes to " << route.command << ", which no area registers";
     }
-    for (const auto& [name, command] : devodiz::commands::device_commands()) {
+    for (const auto& [name, command] : registered) {
         EXPECT_TRUE(routed.contains(name)) << name << " is registered but has no route";
     }
 }

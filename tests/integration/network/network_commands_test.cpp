@@ -393,6 +393,16 @@ TEST_F(ConnectWifi, FailedActivationIsReportedAndTheProfileGoes) {
     EXPECT_TRUE(mock_->profile_ids().empty());
 }
 
+TEST_F(ConnectWifi, AShortFailureBetweenTwoPollsIsSeenThroughTheSignals) {
+    // FAILED for 50 ms with the activation still there, then ACTIVATED on it: polls every
+    // 500 ms sample only the ACTIVATED, so only the state signals can report the failure.
+    mock_->script_activation({{0, 40, ""}, {700, 120, ""}, {50, 100, "activated"}});
+    EXPECT_EQ(run("connect_wifi", {{"ssid", "Home"}, {"password", "secret12"}}).command_text(),
+              "{\"success\":false,\"message\":\"Could not connect to Home \u2014 check the "
+              "password\"}");
+    EXPECT_TRUE(mock_->profile_ids().empty());
+}
+
 TEST_F(ConnectWifi, FallingBackToThePreviousNetworkIsNotSuccess) {
     ASSERT_EQ(run("connect_wifi", {{"ssid", "Old"}}).json()["message"], "Connected to Old");
     // A short FAILED, then NetworkManager is back on the old network, all within one poll.
