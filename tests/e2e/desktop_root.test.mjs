@@ -2,7 +2,14 @@
 // its socket: the start screen until the agent is healthy, then the desktop; the input guard;
 // the platform module inside the application.
 import assert from 'node:assert/strict';
-import { existsSync, mkdirSync, symlinkSync, writeFileSync } from 'node:fs';
+import {
+  chmodSync,
+  existsSync,
+  mkdirSync,
+  readFileSync,
+  symlinkSync,
+  writeFileSync,
+} from 'node:fs';
 import { request } from 'node:http';
 import { dirname, join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
@@ -164,5 +171,37 @@ describe('desktop root in the real shell', { timeout: 300_000 }, () => {
       window.__devodizProbes.platform.assetUrl('/home/u/a b.png'),
     );
     assert.equal(url, 'asset://localhost/%2Fhome%2Fu%2Fa%20b.png');
+  });
+});
+
+describe('the process plugin in the real shell', { timeout: 120_000 }, () => {
+  let home;
+  let driver;
+
+  after(async () => {
+    await driver?.stop();
+    home?.cleanup();
+  });
+
+  it('ends the shell with the code the page gives to exit', async () => {
+    home = new TempHome('process-exit');
+    // WebKitWebDriver does not report how the program it started ended: a wrapper records it.
+    const status = join(home.dir, 'status');
+    const wrapper = join(home.dir, 'shell-with-status');
+    writeFileSync(wrapper, `#!/bin/sh\n"${shellBin}" "$@"\necho $? > "${status}"\n`);
+    chmodSync(wrapper, 0o755);
+    driver = await Driver.start(home.env());
+    const session = await driver.newSession({ binary: wrapper });
+    await session.waitForApp();
+    await session
+      .exec(() => {
+        window.__DEVODIZ__.invoke('plugin:process|exit', { code: 7 });
+      })
+      .catch(() => {}); // the page may go before the script's answer does
+    await waitFor(() => existsSync(status) && readFileSync(status, 'utf8').trim() !== '', {
+      timeout: 20_000,
+      what: 'the shell to exit',
+    });
+    assert.equal(readFileSync(status, 'utf8').trim(), '7');
   });
 });

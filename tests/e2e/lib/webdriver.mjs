@@ -71,12 +71,15 @@ export class Driver {
     return parsed.value;
   }
 
-  /** Starts the shell with --automation (the driver adds no argument of its own) and opens a session. */
-  async newSession() {
+  /**
+   * Starts the shell with --automation (the driver adds no argument of its own) and opens a
+   * session. `binary` replaces the shell, e.g. by a wrapper that records its exit status.
+   */
+  async newSession({ binary = shellBin } = {}) {
     const value = await this.request('POST', '/session', {
       capabilities: {
         alwaysMatch: {
-          'webkitgtk:browserOptions': { binary: shellBin, args: ['--automation'] },
+          'webkitgtk:browserOptions': { binary, args: ['--automation'] },
         },
       },
     });
