@@ -346,6 +346,45 @@ describe("permission sets of the real shell", { timeout: 300_000 }, () => {
     );
   });
 
+  it("gives a real in-app browser view no way into the shell", async () => {
+    // Made as the interface makes one: the page gets no bridge and no message handler in its
+    // own world (the page script talks from a world of its own), and no "asset" scheme.
+    const url = `http://127.0.0.1:${pagePort}/page.html`;
+    const created = await call(session, "browser_create", {
+      label: "tarni-browser-real",
+      url,
+      x: 10,
+      y: 10,
+      width: 300,
+      height: 200,
+    });
+    assert.equal(created.error, undefined, JSON.stringify(created.error));
+    await waitFor(
+      () =>
+        evalIn(
+          session,
+          "tarni-browser-real",
+          'return document.readyState === "complete" && location.href;',
+        ).catch(() => false),
+      { what: "the remote page in the browser view" },
+    );
+    const seen = await evalIn(
+      session,
+      "tarni-browser-real",
+      `const assetUrl = 'asset://localhost/' + encodeURIComponent(${JSON.stringify(ICON)});
+       const handlers = window.webkit && window.webkit.messageHandlers;
+       return {
+         bridge: typeof window.__DEVODIZ__,
+         appHandler: typeof (handlers && handlers.devodiz),
+         asset: await fetch(assetUrl).then((r) => 'read ' + r.status, () => 'refused'),
+       };`,
+    );
+    assert.deepEqual(seen, { bridge: "undefined", appHandler: "undefined", asset: "refused" });
+    assert.deepEqual(await call(session, "browser_close", { label: "tarni-browser-real" }), {
+      value: null,
+    });
+  });
+
   it("gives a remote frame inside `main` nothing", async () => {
     const answer = await session.exec(
       (src) =>
