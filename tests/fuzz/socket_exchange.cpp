@@ -25,6 +25,10 @@ constexpr auto k_await = asio::as_tuple(asio::use_awaitable);
 // that has stopped reading (it is answering, or waits for the client) is not waited for longer.
 constexpr int k_rounds_per_write = 64;
 
+// Writes of one client, at most; the rest goes in one write. Small writes cost a trip through
+// the server each, so a long input cut into single bytes would run for a second.
+constexpr std::size_t k_max_writes = 512;
+
 // What the client has sent that the server has not read yet (for a Unix socket, the sender is
 // charged for its bytes until the receiver takes them).
 std::size_t unread_by_server(server::UnixSocket& client) {
@@ -35,8 +39,8 @@ std::size_t unread_by_server(server::UnixSocket& client) {
 asio::awaitable<void> write_client(server::UnixSocket& client, ClientBytes bytes) {
     std::string_view rest = bytes.bytes;
     const std::size_t size = bytes.write_size == 0 ? rest.size() : bytes.write_size;
-    while (!rest.empty()) {
-        const std::string_view piece = rest.substr(0, size);
+    for (std::size_t writes = 1; !rest.empty(); ++writes) {
+        const std::string_view piece = rest.substr(0, writes < k_max_writes ? size : rest.size());
         rest.remove_prefix(piece.size());
         auto [error, written] = co_await asio::async_write(client, asio::buffer(piece), k_await);
         if (error) {

@@ -15,8 +15,9 @@
 namespace devodiz::fuzz {
 
 /// The bytes a client sends and how they are cut into writes. The first input byte chooses the
-/// write size (0: everything in one write; else that many bytes per write), the rest is sent.
-/// One byte per write is how a slow or hostile client splits every element of the protocol.
+/// write size (0: everything in one write; else that many bytes per write, the 512th write
+/// taking the rest), the rest is sent. One byte per write is how a slow or hostile client splits
+/// every element of the protocol.
 struct ClientBytes {
     std::string_view bytes;
     std::size_t write_size = 0;  // bytes; 0 for one write
