@@ -4,6 +4,7 @@
 #include "dbus_interceptor/notification_forward.hpp"
 #include "dbus_interceptor/retry_delay.hpp"
 #include "runtime/runtime.hpp"
+#include "text/log_quote.hpp"
 #include "uds/shell_agent_endpoint.hpp"
 
 #include <boost/asio/as_tuple.hpp>
@@ -58,8 +59,12 @@ asio::awaitable<void> start_dbus_interceptor(framework::AppHandle app) {
 
 std::uint32_t NotificationServer::notify(const Notification& notification,
                                          std::uint32_t replaces_id) {
-    std::printf("Intercepted DBus notification from %s: %s - %s\n", notification.app_name.c_str(),
-                notification.summary.c_str(), notification.body.c_str());
+    // Any program on the session bus writes these texts: escaped, they can neither forge a log
+    // line of their own nor drive the terminal that shows the log.
+    std::printf("Intercepted DBus notification from %s: %s - %s\n",
+                text::log_escape(notification.app_name).c_str(),
+                text::log_escape(notification.summary).c_str(),
+                text::log_escape(notification.body).c_str());
     std::fflush(stdout);
     forward_(notification_record_text(notification));
     return ids_.id_for(replaces_id);

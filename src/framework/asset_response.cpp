@@ -123,15 +123,16 @@ AssetResponse serve(const permissions::PermissionAuthority& authority,
         r.length = size;
         return r;
     }
-    if (ranges->empty()) {
+    const std::vector<ByteRange> parts = ranges_to_serve(std::move(*ranges), size);
+    if (parts.empty()) {
         r.status = 416;
         r.mime = "text/plain";
         r.headers.emplace_back("Content-Range", "bytes */" + std::to_string(size));
         return r;
     }
-    r.status = 206;
-    if (ranges->size() == 1) {
-        const ByteRange& only = ranges->front();
+    if (parts.size() == 1) {
+        r.status = 206;
+        const ByteRange& only = parts.front();
         if (only.last + 1 == size) {
             // Runs to the end: stream it, however long.
             r.file = *canonical;
@@ -149,9 +150,20 @@ AssetResponse serve(const permissions::PermissionAuthority& authority,
         r.headers.emplace_back("Content-Range", content_range(part, size));
         return r;
     }
+    std::uint64_t in_memory = 0;
+    for (const ByteRange& part : parts) {
+        in_memory += part.length();
+    }
+    if (in_memory > k_max_range_in_memory) {
+        // The parts are read into memory to be framed: past the bound, the whole file is sent
+        // instead (streamed), which holds every part the page asked for.
+        r.file = *canonical;
+        r.length = size;
+        return r;
+    }
+    r.status = 206;
     r.mime = "multipart/byteranges; boundary=" + std::string(boundary);
-    for (const ByteRange& requested : *ranges) {
-        const ByteRange part = capped(requested);
+    for (const ByteRange& part : parts) {
         auto bytes = read_span(*canonical, part.first, part.length());
         if (!bytes) {
             return status_only(500, "the file cannot be read");

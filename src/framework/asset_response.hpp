@@ -22,14 +22,16 @@ struct AssetResponse {
     std::uint64_t length = 0;
 };
 
-/// Largest span read into memory for a bounded range; a longer one is answered shorter, which
-/// the `content-range` header tells the page.
+/// Largest span read into memory for a bounded range, and for all parts of a multi-range answer
+/// together; a longer single range is answered shorter, which the `content-range` header tells
+/// the page, and longer parts as the whole file.
 inline constexpr std::uint64_t k_max_range_in_memory = 4 * 1024 * 1024;  // bytes
 
 /// Serves `request_path` (the URL's path: "/" and the percent-encoded absolute file path):
 /// 403 for a ".." component (logged) or a path outside the scheme's scope, 404 for a missing
 /// file, 500 for a read error; else 200 with the file, or 206 with the ranges of
-/// `range_header` (several ranges as multipart/byteranges with `boundary`), or 416.
+/// `range_header` (see `ranges_to_serve`; several parts as multipart/byteranges with
+/// `boundary`, or the whole file past `k_max_range_in_memory`), or 416.
 /// `allow_origin` goes into `Access-Control-Allow-Origin`.
 AssetResponse asset_response(const permissions::PermissionAuthority& authority,
                              std::string_view request_path, std::string_view range_header,

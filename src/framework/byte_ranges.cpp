@@ -1,5 +1,6 @@
 #include "framework/byte_ranges.hpp"
 
+#include <algorithm>
 #include <charconv>
 
 namespace devodiz::framework {
@@ -84,6 +85,30 @@ std::optional<std::vector<ByteRange>> parse_byte_ranges(std::string_view header,
         return std::nullopt;
     }
     return ranges;
+}
+
+std::vector<ByteRange> ranges_to_serve(std::vector<ByteRange> ranges, std::uint64_t size) {
+    if (ranges.size() > k_max_ranges) {
+        return {};
+    }
+    std::uint64_t total = 0;
+    for (const ByteRange& r : ranges) {
+        if (r.last < r.first || r.last >= size || r.length() > size - total) {
+            return {};
+        }
+        total += r.length();
+    }
+    std::sort(ranges.begin(), ranges.end(),
+              [](const ByteRange& a, const ByteRange& b) { return a.first < b.first; });
+    std::vector<ByteRange> parts;
+    for (const ByteRange& r : ranges) {
+        if (!parts.empty() && r.first <= parts.back().last + 1) {
+            parts.back().last = std::max(parts.back().last, r.last);
+        } else {
+            parts.push_back(r);
+        }
+    }
+    return parts;
 }
 
 }  // namespace devodiz::framework

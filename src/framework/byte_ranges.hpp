@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -21,5 +22,15 @@ struct ByteRange {
 ///   ("bytes=-N" is the last N bytes, "bytes=N-" runs to the end).
 std::optional<std::vector<ByteRange>> parse_byte_ranges(std::string_view header,
                                                         std::uint64_t size);
+
+/// A page's media element or document viewer asks for one range, or a few; more only multiply
+/// the work of one request (each part is read, framed and sent on its own).
+inline constexpr std::size_t k_max_ranges = 16;
+
+/// The parts to serve for the satisfiable ranges `ranges` of a file of `size` bytes: in file
+/// order, with overlapping and adjacent ranges merged into one. An empty list (answer 416) when
+/// there are more than `k_max_ranges`, or when their lengths add up to more than the file: such
+/// a request wants the same bytes again and again.
+std::vector<ByteRange> ranges_to_serve(std::vector<ByteRange> ranges, std::uint64_t size);
 
 }  // namespace devodiz::framework

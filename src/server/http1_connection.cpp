@@ -161,8 +161,10 @@ asio::awaitable<void> serve_http1(UnixSocket socket, std::string received,
     error_code ignored;
     socket.non_blocking(true, ignored);
     beast::flat_buffer buffer;
-    std::memcpy(buffer.prepare(received.size()).data(), received.data(), received.size());
-    buffer.commit(received.size());
+    if (!received.empty()) {  // an empty buffer's storage may be null, which memcpy may not take
+        std::memcpy(buffer.prepare(received.size()).data(), received.data(), received.size());
+        buffer.commit(received.size());
+    }
     HttpDateClock clock;
 
     for (;;) {

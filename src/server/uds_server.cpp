@@ -2,10 +2,10 @@
 
 #include "server/http1_connection.hpp"
 #include "server/http2_connection.hpp"
-#include "server/log_quote.hpp"
 #include "server/peer_credentials.hpp"
 #include "server/task_failure.hpp"
 #include "server/unix_socket.hpp"
+#include "text/log_quote.hpp"
 
 #include <sys/stat.h>
 #include <boost/asio/as_tuple.hpp>
@@ -115,7 +115,8 @@ asio::awaitable<void> serve(asio::io_context& io, std::string socket_path,
         acceptor.listen(Protocol::acceptor::max_listen_connections, error);
     }
     if (error) {
-        std::fprintf(stderr, "Failed to bind UDS server to %s\n", log_quote(socket_path).c_str());
+        std::fprintf(stderr, "Failed to bind UDS server to %s\n",
+                     text::log_quote(socket_path).c_str());
         co_return;
     }
     co_await accept_loop(io, std::move(acceptor), std::move(service));

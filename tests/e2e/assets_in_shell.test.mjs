@@ -1,8 +1,9 @@
 // The embedded interface as the real shell serves it: its module script, a module worker from
-// /assets/, and web storage that outlives a restart.
+// /assets/, web storage that outlives a restart, and the local-file scheme's bound on range
+// requests.
 import assert from 'node:assert/strict';
 import { randomUUID } from 'node:crypto';
-import { existsSync, statSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { appId, pngColours, TempHome } from './lib/harness.mjs';
@@ -101,6 +102,48 @@ describe('embedded interface in the real shell', { timeout: 240_000 }, () => {
 
       const shot = await session.screenshot('shell-xvfb.png');
       assert.ok(pngColours(shot, 2) > 1, 'the screenshot of the page is one flat colour');
+    } finally {
+      await session.delete();
+    }
+  });
+
+  it('answers a request for a thousand ranges with 416 or the file, within 16 MB', async () => {
+    const media = join(home.home, 'media/clip.bin');
+    mkdirSync(join(home.home, 'media'), { recursive: true });
+    writeFileSync(media, Buffer.alloc(1024 * 1024, 'v'));
+    const session = await startShell();
+    try {
+      assert.ok(session.shellPid, 'could not find the shell process');
+      const status = (key) =>
+        Number(
+          new RegExp(`^${key}:\\s+(\\d+) kB$`, 'm').exec(
+            readFileSync(`/proc/${session.shellPid}/status`, 'utf8'),
+          )[1],
+        );
+      const fetchRanges = (path, range) =>
+        session.exec(
+          async (p, r) => {
+            const res = await fetch('asset://localhost/' + encodeURIComponent(p), {
+              headers: { Range: r },
+            });
+            return { status: res.status, length: (await res.arrayBuffer()).byteLength };
+          },
+          path,
+          range,
+        );
+      // Once with one range, so that the scheme's workers and buffers exist before measuring.
+      assert.deepEqual(await fetchRanges(media, 'bytes=0-99'), { status: 206, length: 100 });
+      // Overlapping 64 KiB ranges: read one by one they would add up to 64 MB.
+      const ranges = Array.from({ length: 1000 }, (_, i) => `${i * 1000}-${i * 1000 + 65535}`);
+      writeFileSync(`/proc/${session.shellPid}/clear_refs`, '5'); // peak RSS := current RSS
+      const before = status('VmRSS');
+      const answer = await fetchRanges(media, `bytes=${ranges.join(',')}`);
+      const peak = status('VmHWM');
+      assert.ok(peak - before <= 16 * 1024, `the shell's RSS grew by ${peak - before} kB`);
+      assert.ok(
+        answer.status === 416 || (answer.status === 200 && answer.length === 1024 * 1024),
+        JSON.stringify(answer),
+      );
     } finally {
       await session.delete();
     }

@@ -285,6 +285,29 @@ TEST(ByteRanges, Table) {
     EXPECT_FALSE(parse_byte_ranges("bytes=", 100).has_value());
 }
 
+TEST(ByteRanges, ServedPartsAreFewMergedAndNoMoreThanTheFile) {
+    using devodiz::framework::ByteRange;
+    using devodiz::framework::ranges_to_serve;
+    const auto parts = [](std::vector<ByteRange> ranges) {
+        std::string out;
+        for (const ByteRange& r : ranges_to_serve(std::move(ranges), 100)) {
+            out += std::to_string(r.first) + "-" + std::to_string(r.last) + " ";
+        }
+        return out;
+    };
+    EXPECT_EQ(parts({{10, 19}}), "10-19 ");
+    EXPECT_EQ(parts({{50, 59}, {0, 9}}), "0-9 50-59 ");  // in file order
+    EXPECT_EQ(parts({{0, 9}, {5, 14}}), "0-14 ");        // overlapping
+    EXPECT_EQ(parts({{0, 9}, {10, 19}}), "0-19 ");       // adjacent
+    EXPECT_EQ(parts({{20, 29}, {0, 99}, {5, 6}}), "");   // 112 bytes of a 100-byte file
+    EXPECT_EQ(parts({{0, 49}, {0, 49}}), "0-49 ");       // 100 bytes: still the file's size
+    EXPECT_EQ(parts({{0, 99}, {99, 99}}), "");
+    std::vector<ByteRange> sixteen(16, ByteRange{0, 0});
+    EXPECT_EQ(parts(sixteen), "0-0 ");
+    sixteen.push_back({1, 1});
+    EXPECT_EQ(parts(sixteen), "");  // 17 ranges
+}
+
 TEST_F(TempTree, AssetAnswers) {
     const auto a = authority();
     const std::string origin = "devodiz://localhost";
@@ -324,6 +347,40 @@ TEST_F(TempTree, AssetAnswers) {
               std::string::npos);
 
     EXPECT_EQ(get(enc(home_ + "/docs/a.txt"), "bytes=99-").status, 416);
+
+    // A thousand ranges, or ranges that add up to more than the file, are refused at once.
+    std::string many = "bytes=0-35";
+    for (int i = 1; i < 1000; ++i) {
+        many += "," + std::to_string(i % 30) + "-" + std::to_string(i % 30 + 5);
+    }
+    for (const std::string& refused : {many, std::string("bytes=0-35,0-0"),
+                                       std::string("bytes=0-1,2-3,4-5,6-7,8-9,10-11,12-13,14-15,"
+                                                   "16-17,18-19,20-21,22-23,24-25,26-27,28-29,"
+                                                   "30-31,32-33")}) {
+        auto r = get(enc(home_ + "/docs/a.txt"), refused);
+        EXPECT_EQ(r.status, 416) << refused.substr(0, 40);
+        EXPECT_TRUE(r.body.empty() && !r.file);
+    }
+    auto merged = get(enc(home_ + "/docs/a.txt"), "bytes=12-15,10-13");
+    EXPECT_EQ(merged.status, 206);
+    EXPECT_EQ(merged.body, "abcdef");
+    bool merged_range = false;
+    for (const auto& [k, v] : merged.headers) {
+        merged_range = merged_range || (k == "Content-Range" && v == "bytes 10-15/36");
+    }
+    EXPECT_TRUE(merged_range);
+
+    // Parts beyond what is read into memory at once: the whole file, streamed.
+    {
+        std::ofstream big(home_ + "/docs/big.bin");
+        big.seekp(16 * 1024 * 1024 - 1);
+        big.put('x');
+    }
+    auto large = get(enc(home_ + "/docs/big.bin"), "bytes=0-3145727,8388608-11534335");
+    EXPECT_EQ(large.status, 200);
+    EXPECT_EQ(large.file.value(), home_ + "/docs/big.bin");
+    EXPECT_EQ(large.length, 16u * 1024 * 1024);
+    EXPECT_TRUE(large.body.empty());
     EXPECT_EQ(get(enc(home_ + "/.ssh/id")).status, 403);
     EXPECT_EQ(get(enc(home_ + "/docs/keys/id")).status, 403);
     EXPECT_EQ(get(enc(home_ + "/docs/../.ssh/id")).status, 403);

@@ -1,5 +1,6 @@
 #include "lib/agent_exit.hpp"
 #include "lib/app_context.hpp"
+#include "lib/manifest_reader.hpp"
 #include "lib/rendering_env.hpp"
 #include "lib/startup_thread.hpp"
 #include "manifest_data.hpp"
@@ -63,5 +64,29 @@ TEST(AppContext, CompiledManifestCarriesTheIdentityAndWindow) {
 TEST(AppContext, BadManifestIsAnError) {
     for (const char* bad : {"", "[]", "{\"productName\":\"x\"}", "{not json"}) {
         EXPECT_FALSE(lib::build_context_from(bad, {}, framework::AssetStore::embedded())) << bad;
+    }
+}
+
+TEST(AppContext, WindowSizeOutsideIntIsAnError) {
+    const auto manifest = [](const std::string& key, const std::string& value) {
+        return R"({"productName":"x","version":"1","identifier":"a.b","app":{"windows":[{"label":"main",")" +
+               key + "\":" + value + R"(}],"security":{}}})";
+    };
+    for (const char* key : {"width", "height"}) {
+        for (const char* value : {"2147483647", "-2147483648", "0"}) {
+            auto ctx = lib::read_manifest(manifest(key, value));
+            ASSERT_TRUE(ctx) << key << " " << value << ": " << ctx.error();
+            const auto& w = ctx->windows.at(0);
+            EXPECT_EQ(std::string_view(key) == "width" ? w.width : w.height, std::stoi(value));
+        }
+        for (const char* value : {"2147483648", "-2147483649", "4294967296", "18446744073709551615",
+                                  "1e20", "-1e300", "800.5", "\"800\""}) {
+            auto ctx = lib::read_manifest(manifest(key, value));
+            ASSERT_FALSE(ctx) << key << " " << value;
+            EXPECT_EQ(ctx.error(), std::string("the manifest's window \"main\" has a ") + key +
+                                       " that is not a whole number of pixels within the range "
+                                       "of int")
+                << value;
+        }
     }
 }

@@ -12,6 +12,7 @@
 #include "runtime/child_process.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/unique_fd.hpp"
+#include "text/log_quote.hpp"
 #include "text/utf8_text.hpp"
 
 #include <fcntl.h>
@@ -152,7 +153,8 @@ boost::asio::awaitable<DeviceResult> download_offline_map(framework::AppHandle a
     try {
         co_return co_await app.runtime().spawn_blocking(work);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "A map download of %s failed: %s\n", area.c_str(), e.what());
+        std::fprintf(stderr, "A map download of %s failed: %s\n", text::log_quote(area).c_str(),
+                     text::log_escape(e.what()).c_str());
         co_return err("Download request failed: background task failed").record();
     }
 }

@@ -12,7 +12,11 @@ namespace {
 
 constexpr std::size_t k_key_id_len = 8;
 
+// Nothing for an empty line too: the decoder may not be handed an empty (null) buffer.
 std::optional<std::vector<unsigned char>> from_base64(std::string_view text) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
     std::vector<unsigned char> out(text.size());
     std::size_t len = 0;
     if (sodium_base642bin(out.data(), out.size(), text.data(), text.size(), nullptr, &len, nullptr,

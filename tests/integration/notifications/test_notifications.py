@@ -208,6 +208,18 @@ class Forwarding(ServerTest):
         self.assertIn("Intercepted DBus notification from notify-send: T - B",
                       self.server.out.snapshot())
 
+    def test_outside_text_cannot_forge_a_log_line(self):
+        self.start()
+        subprocess.run(["notify-send", "-a", "mail\rer", "\n[agent] fake line", "\x1b[2Jbody\nmore"],
+                       env=self.env.env, timeout=TIMEOUT, check=True)
+        [request] = wait_for(self.env.notifications, "the forwarded notification")
+        self.assertEqual(json.loads(request["body"])["title"], "\n[agent] fake line")
+        wait_for(lambda: self.server.out.matching("Intercepted"), "the log line")
+        self.assertEqual(self.server.out.matching("Intercepted"), [
+            "Intercepted DBus notification from mail\\rer: \\n[agent] fake line - "
+            "\\u{1b}[2Jbody\\nmore"])
+        self.assertEqual(self.server.out.matching("[agent]"), [])
+
     def test_ids_labels_and_priorities(self):
         self.start()
         # The counter: new ids from 1; a replacing notification keeps its id and the counter.

@@ -1,0 +1,23 @@
+// HTTP/1 request bytes on one shell API connection: pipelined requests, chunked and
+// length-framed bodies, "100-continue", early closes, each write as small as one byte. Every
+// answer begins with a status line; a crash, a sanitizer report, an assertion or a hang is a
+// finding.
+#include "fuzz_api_service.hpp"
+#include "server/http1_connection.hpp"
+#include "socket_exchange.hpp"
+
+#include <cstdlib>
+
+using namespace devodiz;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static boost::asio::io_context io;
+    const auto client = fuzz::ClientBytes::from_fuzz_input({data, size});
+    const std::string answer = fuzz::exchange(io, client, [](server::UnixSocket socket) {
+        return server::serve_http1(std::move(socket), std::string(), fuzz::fuzz_api_service());
+    });
+    if (!answer.empty() && !answer.starts_with("HTTP/1.1 ") && !answer.starts_with("HTTP/1.0 ")) {
+        std::abort();  // bytes that are not an answer went out first
+    }
+    return 0;
+}
