@@ -115,14 +115,15 @@ void FsPlugin::handle(std::string_view command, Invoke invoke, AppHandle& app) {
         invoke.resolver.reject("Command plugin:fs|" + std::string(command) + " not found");
         return;
     }
-    app.runtime().post_blocking([work = it->second, app, invoke = std::move(invoke)] {
-        auto result = work(app, invoke);
-        if (result) {
-            invoke.resolver.resolve(*result);
-        } else {
-            invoke.resolver.reject(result.error());
-        }
-    });
+    app.runtime().post_blocking(runtime::Lane::files,
+                                [work = it->second, app, invoke = std::move(invoke)] {
+                                    auto result = work(app, invoke);
+                                    if (result) {
+                                        invoke.resolver.resolve(*result);
+                                    } else {
+                                        invoke.resolver.reject(result.error());
+                                    }
+                                });
 }
 
 }  // namespace devodiz::framework::plugins

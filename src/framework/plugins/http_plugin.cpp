@@ -136,7 +136,7 @@ void HttpPlugin::handle(std::string_view command, Invoke invoke, AppHandle& app)
             rid = next_rid_++;
             active_[rid] = transfer;
         }
-        app.runtime().post_blocking([transfer] { transfer->run(); });
+        app.runtime().post_blocking(runtime::Lane::http, [transfer] { transfer->run(); });
         invoke.resolver.resolve(rid);
         return;
     }
