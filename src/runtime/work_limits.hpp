@@ -27,4 +27,30 @@ inline constexpr std::array<unsigned, k_lane_count> k_lane_threads = {
     0,  // general: given to the runtime's constructor
 };
 
+// Deadlines of the calls to system services. Each bounds one step of a command's bus work,
+// counted from the moment the command asks for it (time queued behind its lane counts too); a
+// deadline that passes answers the command's own failure text with the bus library's time-out
+// error, never a success.
+
+/// A NetworkManager query (status, lists, settings, the radio switch, a disconnect). It answers
+/// from memory at once; one still open after this is stuck.
+inline constexpr std::chrono::seconds k_network_query_deadline{10};
+/// The step of `connect_wifi` that finds the device and asks NetworkManager to add and activate
+/// the profile. NetworkManager answers once the profile is stored and the activation queued; the
+/// activation itself is followed by the polls, for as long as the join may take (25 s).
+inline constexpr std::chrono::seconds k_network_activation_deadline{25};
+/// A BlueZ query: the object list, a property, starting or stopping discovery. BlueZ answers
+/// these at once; a query still open after this is stuck.
+inline constexpr std::chrono::seconds k_bluez_query_deadline{10};
+/// Pair, Connect, Disconnect and RemoveDevice. A real pairing waits for the user to compare or
+/// type a code on both devices, and a connection for the device's profiles to come up; two
+/// minutes leave room for both without holding a thread of the lane forever.
+inline constexpr std::chrono::seconds k_bluez_action_deadline{120};
+/// A logind call (`SetBrightness` of the session). logind answers at once; a slider move that
+/// waits longer than this is better reported as failed.
+inline constexpr std::chrono::seconds k_logind_deadline{5};
+/// An MPRIS call: the bus's name list and the player's method. A player that never answers must
+/// not hold a thread of the lane for the library's default 25 s.
+inline constexpr std::chrono::seconds k_media_deadline{10};
+
 }  // namespace devodiz::runtime
