@@ -53,4 +53,17 @@ inline constexpr std::chrono::seconds k_logind_deadline{5};
 /// not hold a thread of the lane for the library's default 25 s.
 inline constexpr std::chrono::seconds k_media_deadline{10};
 
+// Map downloads have no overall limit: an area's archive may take an hour on a slow link. A
+// transfer that stops moving does end: no RST ever comes when Wi-Fi drops or a middlebox forgets
+// the connection.
+
+/// A download that receives fewer bytes per second than this ...
+inline constexpr long k_download_stall_rate = 1;  // bytes per second
+/// ... for this long has stalled and fails, releasing its area and removing its partial file.
+inline constexpr std::chrono::seconds k_download_stall_time{60};
+/// TCP keep-alive on a download's connection: probes after this much silence, then at this
+/// interval, so a peer that is gone is noticed even while no byte is due.
+inline constexpr std::chrono::seconds k_download_keepalive_idle{30};
+inline constexpr std::chrono::seconds k_download_keepalive_interval{15};
+
 }  // namespace devodiz::runtime
