@@ -66,4 +66,9 @@ inline constexpr std::chrono::seconds k_download_stall_time{60};
 inline constexpr std::chrono::seconds k_download_keepalive_idle{30};
 inline constexpr std::chrono::seconds k_download_keepalive_interval{15};
 
+/// The largest file the file-system plugin reads whole (`read_file`, `read_text_file`). The page
+/// gets it as Base64 text inside one JSON answer, several copies of it at once on the way; the
+/// interface reads icons, documents and previews, far below this.
+inline constexpr std::size_t k_file_read_limit = 256 * 1024 * 1024;  // bytes
+
 }  // namespace devodiz::runtime

@@ -3,7 +3,8 @@
 // mid-body), the brightness, Bluetooth and Wi-Fi commands answer as fast as when idle, the page
 // fetches its own index.html and an `asset:` file at once, and a reload shows the desktop.
 import assert from 'node:assert/strict';
-import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { closeSync, existsSync, ftruncateSync, mkdirSync, openSync, readFileSync, writeFileSync } from 'node:fs';
 import { createServer, request } from 'node:http';
 import { dirname, join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
@@ -13,6 +14,12 @@ import { Driver } from './lib/webdriver.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const slack = 1_500; // ms a probe may take beyond its idle time on a busy test machine
+
+/** The resident memory of process `pid`, in bytes. */
+function rss(pid) {
+  const line = readFileSync(`/proc/${pid}/status`, 'utf8').match(/^VmRSS:\s+(\d+) kB/m);
+  return Number(line[1]) * 1024;
+}
 
 /** POSTs `body` to `path` on the shell API; resolves with the status, the record and the time. */
 function post(socket, path, body = {}, timeout = 30_000) {
@@ -196,5 +203,43 @@ describe('bounded under faults in the real shell', { timeout: 400_000 }, () => {
         }, rids)
         .catch(() => {});
     }
+  });
+
+  it('rejects whole-file reads it cannot bound, with a clear text and no memory taken', async () => {
+    const big = join(home.home, 'docs', 'big.bin');
+    const fd = openSync(big, 'w');
+    ftruncateSync(fd, 300 * 1024 * 1024); // sparse: nothing is written
+    closeSync(fd);
+    const fifo = join(home.home, 'docs', 'pipe');
+    execFileSync('mkfifo', [fifo]);
+    const docs = join(home.home, 'docs');
+
+    const before = rss(session.shellPid);
+    const reads = await session.exec(async (paths) => {
+      const { invoke } = window.__DEVODIZ__;
+      const out = {};
+      for (const [name, path] of Object.entries(paths)) {
+        out[name] = await invoke('plugin:fs|read_file', { path }).then(
+          (v) => ({ value: typeof v }),
+          (e) => ({ error: String(e?.message ?? e) }),
+        );
+      }
+      return out;
+    }, { big, zero: '/dev/zero', fifo, dir: docs });
+    const prefix = (path) => `failed to read the file ${path}: `;
+    assert.deepEqual(reads, {
+      big: {
+        error:
+          prefix(big) + 'it is 314572800 bytes, more than the limit of 268435456 bytes (256 MiB)',
+      },
+      zero: { error: prefix('/dev/zero') + 'it is not a regular file' },
+      fifo: { error: prefix(fifo) + 'it is not a regular file' },
+      dir: { error: prefix(docs) + 'it is a directory' },
+    });
+    assert.ok(
+      rss(session.shellPid) - before < 64 * 1024 * 1024,
+      `RSS grew by ${((rss(session.shellPid) - before) / 1048576).toFixed(0)} MiB`,
+    );
+
   });
 });
