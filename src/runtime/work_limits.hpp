@@ -71,4 +71,13 @@ inline constexpr std::chrono::seconds k_download_keepalive_interval{15};
 /// interface reads icons, documents and previews, far below this.
 inline constexpr std::size_t k_file_read_limit = 256 * 1024 * 1024;  // bytes
 
+/// `run_command` keeps this much of each output stream. Then the stream is closed, so a command
+/// that goes on writing (`yes`) ends on a broken pipe, and the answer ends with a marker; the
+/// launcher's commands print a line or two.
+inline constexpr std::size_t k_command_output_limit = 16 * 1024 * 1024;  // bytes per stream
+/// Once the shell of `run_command` has ended, its output streams are read this much longer.
+/// Output still in the pipes is read at once; what a program started in the background writes
+/// later is not waited for, and neither is its closing of the streams.
+inline constexpr std::chrono::milliseconds k_command_output_linger{250};
+
 }  // namespace devodiz::runtime

@@ -242,4 +242,28 @@ describe('bounded under faults in the real shell', { timeout: 400_000 }, () => {
     );
 
   });
+
+  it('caps the output of run_command and answers once the shell has ended', async () => {
+    // `yes` ends on its own once its output is cut; a background job that keeps the streams
+    // open does not hold up the answer.
+    const commands = await session.exec(async () => {
+      const { invoke } = window.__DEVODIZ__;
+      let started = performance.now();
+      const yes = await invoke('run_command', { command: 'yes' });
+      const yesMs = performance.now() - started;
+      started = performance.now();
+      const background = await invoke('run_command', { command: 'echo hi; sleep 30 &' });
+      return {
+        yesLength: yes.length,
+        yesEnd: yes.slice(-40),
+        yesMs,
+        background,
+        backgroundMs: performance.now() - started,
+      };
+    });
+    assert.equal(commands.yesLength, 16 * 1024 * 1024 + '\n[output cut at 16 MiB]\n'.length);
+    assert.ok(commands.yesEnd.endsWith('y\n\n[output cut at 16 MiB]\n'), commands.yesEnd);
+    assert.equal(commands.background, 'hi\n');
+    assert.ok(commands.backgroundMs < 5_000, `took ${commands.backgroundMs} ms`);
+  });
 });
