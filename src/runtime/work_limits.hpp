@@ -80,4 +80,12 @@ inline constexpr std::size_t k_command_output_limit = 16 * 1024 * 1024;  // byte
 /// later is not waited for, and neither is its closing of the streams.
 inline constexpr std::chrono::milliseconds k_command_output_linger{250};
 
+/// A `plugin:http` transfer whose answer has not begun (no byte of its head) this long after it
+/// started fails. The interface's requests to other hosts are small API calls and pages; a server
+/// that has not begun to answer by then is not going to.
+inline constexpr std::chrono::seconds k_http_first_byte_deadline{30};
+/// A `plugin:http` transfer whose page stopped reading its body (it has the buffer full and no
+/// read came for this long) is dropped, freeing its thread of the lane.
+inline constexpr std::chrono::seconds k_http_unread_body_deadline{60};
+
 }  // namespace devodiz::runtime

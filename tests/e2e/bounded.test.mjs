@@ -266,4 +266,39 @@ describe('bounded under faults in the real shell', { timeout: 400_000 }, () => {
     assert.equal(commands.background, 'hi\n');
     assert.ok(commands.backgroundMs < 5_000, `took ${commands.backgroundMs} ms`);
   });
+
+  it('frees HTTP transfers that have no body to read, and all of a page on reload', async () => {
+    // 200 answers without a body, then a reload: no transfer is left.
+    const empty = createServer((req, res) => {
+      res.writeHead(req.url === '/hang' ? 200 : 204);
+      if (req.url !== '/hang') res.end();
+      else res.write('x');
+    });
+    const port = await freePort();
+    await new Promise((r) => empty.listen(port, '127.0.0.1', r));
+    try {
+      const left = await session.exec(async (base) => {
+        const { invoke } = window.__DEVODIZ__;
+        for (let i = 0; i < 200; i += 1) {
+          const rid = await invoke('plugin:http|fetch', { clientConfig: { url: base + '/none' } });
+          const head = await invoke('plugin:http|fetch_send', { rid });
+          if (head.status !== 204) throw new Error(`status ${head.status}`);
+        }
+        // Two more whose bodies the page never reads: the reload takes them.
+        for (let i = 0; i < 2; i += 1) {
+          const rid = await invoke('plugin:http|fetch', { clientConfig: { url: base + '/hang' } });
+          await invoke('plugin:http|fetch_send', { rid });
+        }
+        return invoke('test_http_transfers', {});
+      }, `http://127.0.0.1:${port}`);
+      assert.ok(left >= 2 && left < 10, `${left} transfers before the reload`);
+      await session.exec(() => setTimeout(() => location.reload(), 0));
+      await sleep(200);
+      await session.waitForApp(10_000);
+      assert.equal(await session.exec(() => window.__DEVODIZ__.invoke('test_http_transfers', {})), 0);
+    } finally {
+      empty.closeAllConnections?.();
+      await new Promise((r) => empty.close(r));
+    }
+  });
 });
