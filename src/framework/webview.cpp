@@ -2,6 +2,7 @@
 
 #include "framework/app_core.hpp"
 #include "framework/bridge_script.hpp"
+#include "framework/plugins/http_plugin.hpp"
 #include "framework/random_token.hpp"
 
 #include <nlohmann/json.hpp>
@@ -10,6 +11,25 @@
 
 namespace devodiz::framework {
 namespace {
+
+/// Which view's page a load leaves, for the plugins' clean-up.
+struct PageWatch {
+    AppCore* core;  // borrowed: outlives every view
+    std::string label;
+};
+
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+    if (event != WEBKIT_LOAD_STARTED) {
+        return;
+    }
+    // The page that is left takes its unfinished HTTP transfers with it.
+    const auto* watch = static_cast<const PageWatch*>(data);
+    for (auto& plugin : watch->core->plugins) {
+        if (auto* http = dynamic_cast<plugins::HttpPlugin*>(plugin.get())) {
+            http->on_page_left(watch->label);
+        }
+    }
+}
 
 /// Owns one reference to a script-message reply (a boxed, ref-counted type).
 class ReplyRef {
@@ -113,6 +133,7 @@ WebView::~WebView() {
     if (crash_handler_id_ != 0) {
         g_signal_handler_disconnect(view_.get(), crash_handler_id_);
     }
+
     if (bridge_ != BridgeKind::None) {
         webkit_user_content_manager_unregister_script_message_handler(
             content_.get(), std::string(k_message_handler).c_str());
@@ -126,6 +147,12 @@ void WebView::connect_signals() {
                          G_CALLBACK(&WebView::on_script_message_with_reply), this);
     crash_handler_id_ = g_signal_connect(view_.get(), "web-process-terminated",
                                          G_CALLBACK(&WebView::on_web_process_terminated), this);
+    // The watch owns what it needs (the core outlives every view), so it is safe even if the
+    // engine's view outlives this object; it is freed with the view.
+    g_signal_connect_data(
+        view_.get(), "load-changed", G_CALLBACK(&on_load_changed), new PageWatch{&core_, label_},
+        [](gpointer data, GClosure*) { delete static_cast<PageWatch*>(data); },
+        static_cast<GConnectFlags>(0));
 }
 
 std::string WebView::uri() const {

@@ -1,6 +1,8 @@
 #include "lib/test_commands.hpp"
 
+#include "framework/app_core.hpp"
 #include "framework/channel.hpp"
+#include "framework/plugins/http_plugin.hpp"
 #include "framework/window.hpp"
 #include "lib/dispatch_probe.hpp"
 #include "lib/permission_test_commands.hpp"
@@ -87,6 +89,17 @@ void test_run_on_main(Invoke invoke, AppHandle& app) {
     });
 }
 
+// How many transfers of the HTTP plugin are not yet freed.
+void test_http_transfers(Invoke invoke, AppHandle& app) {
+    for (auto& plugin : app.core()->plugins) {
+        if (auto* http = dynamic_cast<framework::plugins::HttpPlugin*>(plugin.get())) {
+            invoke.resolver.resolve(http->transfer_count());
+            return;
+        }
+    }
+    invoke.resolver.reject("no HTTP plugin");
+}
+
 void test_open_window(Invoke invoke, AppHandle& app) {
     framework::WindowConfig config;
     config.label = invoke.args.value("label", "");
@@ -171,6 +184,7 @@ const std::map<std::string_view, TestCommand>& test_commands() {
         {"test_emit_burst", test_emit_burst},
         {"test_channel_burst", test_channel_burst},
         {"test_run_on_main", test_run_on_main},
+        {"test_http_transfers", test_http_transfers},
         {"test_open_window", test_open_window},
         {"test_exit", test_exit},
         {"test_whoami", test_whoami},

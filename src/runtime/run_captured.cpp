@@ -11,6 +11,7 @@
 #include <boost/asio/strand.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 
@@ -22,30 +23,62 @@ namespace {
 
 constexpr std::size_t k_read_chunk = 64 * 1024;  // bytes
 
-/// Appends everything the pipe delivers until its end (or an error, which ends it too).
-asio::awaitable<void> drain(stream_descriptor& pipe, std::string& into) {
+/// Appends everything the pipe delivers until its end (or an error, which ends it too). At
+/// `limit` bytes the pipe is closed and `cut` set.
+asio::awaitable<void> drain(stream_descriptor& pipe, std::string& into, std::size_t limit,
+                            bool& cut) {
     std::array<char, k_read_chunk> buffer;
     for (;;) {
         auto [ec, n] = co_await pipe.async_read_some(asio::buffer(buffer),
                                                      asio::as_tuple(asio::use_awaitable));
-        into.append(buffer.data(), n);
+        into.append(buffer.data(), std::min(n, limit - into.size()));
+        if (into.size() >= limit && (n > 0 || !ec)) {
+            cut = true;
+            boost::system::error_code ignored;
+            pipe.close(ignored);
+            co_return;
+        }
         if (ec) {
             co_return;
         }
     }
 }
 
-asio::awaitable<std::expected<CapturedOutput, RunError>> capture(
-    Child child, std::optional<std::chrono::milliseconds> timeout) {
+asio::awaitable<std::expected<CapturedOutput, RunError>> capture(Child child,
+                                                                 CaptureOptions options) {
     using namespace asio::experimental::awaitable_operators;
     auto executor = co_await asio::this_coro::executor;
     stream_descriptor out(executor, child.take_stdout().release());
     stream_descriptor err(executor, child.take_stderr().release());
     CapturedOutput result;
+    const std::size_t limit = options.keep_at_most.value_or(std::string().max_size());
+    const auto timeout = options.timeout;
 
-    auto finish = [&]() -> asio::awaitable<void> {
-        co_await (drain(out, result.out) && drain(err, result.err));
+    auto drains = [&]() -> asio::awaitable<void> {
+        co_await (drain(out, result.out, limit, result.out_cut) &&
+                  drain(err, result.err, limit, result.err_cut));
+    };
+    bool exited = false;
+    auto exit_then_grace = [&]() -> asio::awaitable<void> {
         result.status = co_await child.wait_async();
+        exited = true;
+        asio::steady_timer grace(executor, *options.read_after_exit);
+        co_await grace.async_wait(asio::use_awaitable);
+    };
+    auto finish = [&]() -> asio::awaitable<void> {
+        if (!options.read_after_exit) {
+            co_await drains();
+            result.status = co_await child.wait_async();
+            co_return;
+        }
+        co_await (drains() || exit_then_grace());
+        if (!exited) {
+            result.status = co_await child.wait_async();
+        }
+        // A descendant may still hold the pipes open: stop reading them.
+        boost::system::error_code ignored;
+        out.close(ignored);
+        err.close(ignored);
     };
     if (!timeout) {
         co_await finish();
@@ -58,8 +91,9 @@ asio::awaitable<std::expected<CapturedOutput, RunError>> capture(
     }
     // A grandchild may still hold the pipes open: stop reading them as well.
     child.kill(SIGKILL);
-    out.close();
-    err.close();
+    boost::system::error_code ignored;
+    out.close(ignored);
+    err.close(ignored);
     co_await child.wait_async();
     co_return std::unexpected(RunError{RunFailure::TimedOut, 0, "Command timed out"});
 }
@@ -77,7 +111,7 @@ asio::awaitable<std::expected<CapturedOutput, RunError>> run_captured(Runtime& r
     }
     // One strand for the readers, the waiter and the timer: they share the Child.
     co_return co_await asio::co_spawn(asio::make_strand(runtime.io()),
-                                      capture(std::move(*child), options.timeout),
+                                      capture(std::move(*child), std::move(options)),
                                       asio::use_awaitable);
 }
 

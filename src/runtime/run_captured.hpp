@@ -19,6 +19,8 @@ struct CapturedOutput {
     std::string out;
     std::string err;
     ExitStatus status;
+    bool out_cut = false;  // more came than `CaptureOptions::keep_at_most`
+    bool err_cut = false;
 };
 
 enum class RunFailure {
@@ -37,11 +39,18 @@ struct CaptureOptions {
     std::optional<std::chrono::milliseconds> timeout;
     /// Standard input of the child; the default reads end of file at once.
     Stdio in = Stdio::Null;
+    /// Bytes kept of each stream. At this many the stream is closed, so a writer that goes on
+    /// gets a broken pipe (and, with the default disposition, ends), and the run is marked cut.
+    std::optional<std::size_t> keep_at_most;
+    /// Once the child has ended, how much longer its streams are read: a program it started in
+    /// the background that keeps them open does not hold up the answer or the reaping.
+    std::optional<std::chrono::milliseconds> read_after_exit;
 };
 
-/// Runs `argv` (no shell) and captures its standard output and standard error in full. Both
-/// pipes are drained at the same time, so a child that fills one while the other is read never
-/// stalls; the child is always reaped before this returns. Blocks no thread.
+/// Runs `argv` (no shell) and captures its standard output and standard error in full (or as
+/// `options` bound them). Both pipes are drained at the same time, so a child that fills one while
+/// the other is read never stalls; the child is always reaped before this returns. Blocks no
+/// thread.
 boost::asio::awaitable<std::expected<CapturedOutput, RunError>> run_captured(
     Runtime& runtime, std::vector<std::string> argv, CaptureOptions options = {});
 

@@ -1,5 +1,7 @@
 #include "runtime/runtime.hpp"
 
+#include "runtime/work_limits.hpp"
+
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 
@@ -8,7 +10,12 @@
 namespace devodiz::runtime {
 
 Runtime::Runtime(unsigned task_threads, unsigned blocking_threads)
-    : work_(asio::make_work_guard(io_)), blocking_(blocking_threads == 0 ? 1 : blocking_threads) {
+    : work_(asio::make_work_guard(io_)) {
+    for (std::size_t i = 0; i < k_lane_count; ++i) {
+        unsigned size =
+            i == static_cast<std::size_t>(Lane::general) ? blocking_threads : k_lane_threads[i];
+        lanes_[i] = std::make_unique<asio::thread_pool>(size == 0 ? 1 : size);
+    }
     if (task_threads == 0) {
         task_threads = 1;
     }
@@ -60,8 +67,12 @@ void Runtime::shutdown() {
             t.detach();
         }
     }
-    blocking_.stop();
-    blocking_.join();
+    for (auto& lane : lanes_) {
+        lane->stop();
+    }
+    for (auto& lane : lanes_) {
+        lane->join();
+    }
 }
 
 }  // namespace devodiz::runtime

@@ -9,7 +9,11 @@
 #include <boost/asio/thread_pool.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
+#include "runtime/work_lane.hpp"
+
+#include <array>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -20,10 +24,12 @@ namespace devodiz::runtime {
 
 namespace asio = boost::asio;
 
-/// The async runtime: one io_context run by a few threads for tasks, and a separate pool for
-/// blocking work (ALSA, D-Bus round trips, file I/O) so it never stalls the tasks.
+/// The async runtime: one io_context run by a few threads for tasks, and pools for blocking work
+/// (ALSA, D-Bus round trips, file I/O) so it never stalls the tasks. The blocking work is split
+/// into lanes by what it waits on (`Lane`), each lane a pool of its own.
 class Runtime {
   public:
+    /// `blocking_threads` is the size of the `general` lane; the others have their named sizes.
     Runtime(unsigned task_threads, unsigned blocking_threads);
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -36,35 +42,47 @@ class Runtime {
     /// failing task never stops the runtime.
     void spawn(asio::awaitable<void> task, std::string what);
 
-    /// Runs `fn` on the blocking pool and resumes the awaiting task with its result.
+    /// Runs `fn` on `lane` and resumes the awaiting task with its result; what `fn` throws is
+    /// rethrown in the task.
     template <class F, class R = std::invoke_result_t<F&>>
-    asio::awaitable<R> spawn_blocking(F fn);
-
-    /// Queues `fn` on the blocking pool without waiting for it.
-    template <class F>
-    void post_blocking(F fn) {
-        asio::post(blocking_, std::move(fn));
+    asio::awaitable<R> spawn_blocking(Lane lane, F fn);
+    /// The same on the `general` lane.
+    template <class F, class R = std::invoke_result_t<F&>>
+    asio::awaitable<R> spawn_blocking(F fn) {
+        return spawn_blocking<F, R>(Lane::general, std::move(fn));
     }
 
-    /// Stops both pools and joins their threads; safe to call twice.
+    /// Queues `fn` on `lane` without waiting for it. `fn` must not throw.
+    template <class F>
+    void post_blocking(Lane lane, F fn) {
+        asio::post(pool(lane), std::move(fn));
+    }
+    template <class F>
+    void post_blocking(F fn) {
+        post_blocking(Lane::general, std::move(fn));
+    }
+
+    /// Stops the task threads and every lane and joins their threads; safe to call twice.
     void shutdown();
 
   private:
+    asio::thread_pool& pool(Lane lane) { return *lanes_[static_cast<std::size_t>(lane)]; }
+
     asio::io_context io_;
     std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work_;
     std::vector<std::thread> threads_;
-    asio::thread_pool blocking_;
+    std::array<std::unique_ptr<asio::thread_pool>, k_lane_count> lanes_;
     bool stopped_ = false;
 };
 
 template <class F, class R>
-asio::awaitable<R> Runtime::spawn_blocking(F fn) {
+asio::awaitable<R> Runtime::spawn_blocking(Lane lane, F fn) {
     auto resume_on = co_await asio::this_coro::executor;
     std::optional<std::conditional_t<std::is_void_v<R>, bool, R>> result;
     std::exception_ptr failure;
     co_await asio::async_initiate<const asio::use_awaitable_t<>&, void()>(
         [&, resume_on](auto handler) mutable {
-            asio::post(blocking_, [&, resume_on, handler = std::move(handler)]() mutable {
+            asio::post(pool(lane), [&, resume_on, handler = std::move(handler)]() mutable {
                 try {
                     if constexpr (std::is_void_v<R>) {
                         fn();

@@ -5,6 +5,7 @@
 #include "framework/plugins/opener.hpp"
 #include "runtime/main_thread.hpp"
 #include "runtime/runtime.hpp"
+#include "runtime/work_limits.hpp"
 
 #include <glib.h>
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <boost/asio/use_future.hpp>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -168,6 +171,40 @@ TEST(Runtime, SpawnBlockingReturnsValuesAndErrors) {
     EXPECT_EQ(fut.get(), 42);
     rt.shutdown();
     rt.shutdown();  // twice is harmless
+}
+
+TEST(Runtime, AFullLaneHoldsUpNoOtherLane) {
+    runtime::Runtime rt(2, 2);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> waiting{0};
+    // More stuck jobs than any lane has threads, all on the network lane.
+    for (int i = 0; i < 16; ++i) {
+        rt.post_blocking(runtime::Lane::network, [released, &waiting] {
+            ++waiting;
+            released.wait();
+        });
+    }
+    auto answered = [&](runtime::Lane lane) {
+        auto task = [&rt, lane]() -> boost::asio::awaitable<int> {
+            co_return co_await rt.spawn_blocking(lane, [] { return 7; });
+        };
+        auto fut = boost::asio::co_spawn(rt.io(), task(), boost::asio::use_future);
+        return fut.wait_for(std::chrono::seconds(5)) == std::future_status::ready && fut.get() == 7;
+    };
+    for (auto lane : {runtime::Lane::pages, runtime::Lane::bluetooth, runtime::Lane::backlight,
+                      runtime::Lane::files, runtime::Lane::general}) {
+        EXPECT_TRUE(answered(lane)) << static_cast<int>(lane);
+    }
+    // The lane's own share waits; the rest is queued behind it.
+    const unsigned share =
+        runtime::k_lane_threads[static_cast<std::size_t>(runtime::Lane::network)];
+    for (int i = 0; i < 200 && waiting.load() < static_cast<int>(share); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(waiting.load(), static_cast<int>(share));
+    release.set_value();
+    rt.shutdown();
 }
 
 TEST(Opener, HandsOnlyWebMailAndPhoneLinksToTheSystem) {

@@ -10,15 +10,16 @@
 
 namespace devodiz::commands::audio {
 
-/// Runs the blocking device work `job` on the runtime's blocking pool and turns its result into
-/// the command's record with `answer`. A job that ends abnormally answers `success` false with
-/// "audio task failed: " and the description of its failure; the command itself never fails.
+/// Runs the blocking device work `job` on `lane` (the mixer's unless given) and turns its result
+/// into the command's record with `answer`. A job that ends abnormally answers `success` false
+/// with "audio task failed: " and the description of its failure; the command itself never
+/// fails.
 template <class Job, class Answer>
-boost::asio::awaitable<DeviceResult> run_audio_job(framework::AppHandle app, Job job,
-                                                   Answer answer) {
+boost::asio::awaitable<DeviceResult> run_audio_job(framework::AppHandle app, Job job, Answer answer,
+                                                   runtime::Lane lane = runtime::Lane::audio) {
     std::string failure;
     try {
-        auto result = co_await app.runtime().spawn_blocking(std::move(job));
+        auto result = co_await app.runtime().spawn_blocking(lane, std::move(job));
         co_return answer(std::move(result));
     } catch (const std::exception& e) {
         failure = e.what();

@@ -12,10 +12,11 @@ boost::asio::awaitable<DeviceResult> audio_media_control(framework::AppHandle ap
     if (!action) {
         co_return device_response(false, media_action_refusal());
     }
-    // The bus calls block, so they run on the blocking pool like the mixer's.
+    // The bus calls block, so they run on a lane of their own: a player that hangs holds up
+    // neither the mixer nor the other areas.
     co_return co_await run_audio_job(
         app, [action = *action] { return linux_native::media_control(action); },
-        [](linux_native::Native result) { return result.to_record(); });
+        [](linux_native::Native result) { return result.to_record(); }, runtime::Lane::media);
 }
 
 }  // namespace devodiz::commands::audio

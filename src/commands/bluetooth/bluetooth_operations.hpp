@@ -4,7 +4,7 @@
 // own, does its bus work on the runtime's blocking pool, waits on timers that hold no thread and
 // answers a `Native`; none throws, and nothing is kept after it answers.
 
-#include "commands/bluetooth/system_bus_work.hpp"
+#include "commands/bluetooth/bluetooth_bus_work.hpp"
 
 #include <chrono>
 #include <string>

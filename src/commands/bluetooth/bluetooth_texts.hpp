@@ -2,6 +2,7 @@
 
 #include "commands/linux_native/bus_error.hpp"
 #include "commands/linux_native/native.hpp"
+#include "commands/linux_native/network_failure.hpp"
 
 #include <string>
 
@@ -20,10 +21,7 @@ inline constexpr const char* k_mac_required = "MAC address required";
 inline constexpr const char* k_mac_required_by_command = "MAC address required.";
 inline constexpr const char* k_provide_mac_or_name = "Provide 'mac' or 'name'.";
 
-/// A failure answer: `prefix` and the error's text.
-inline linux_native::Native bus_failure(const std::string& prefix,
-                                        const linux_native::BusError& error) {
-    return linux_native::Native::err(prefix + error.text());
-}
+/// A failure answer: `prefix` and the error's text (the one helper of every bus area).
+using linux_native::bus_failure;
 
 }  // namespace devodiz::commands::bluetooth

@@ -77,13 +77,14 @@ BusResult<std::vector<BusValue>> BluezObject::call(const std::string& method,
 
 BusResult<BusValue> BluezObject::property(const std::string& name) {
     return single_value(
-        call_on(k_properties_interface, "Get", k_query_time_limit,
+        call_on(k_properties_interface, "Get", runtime::k_bluez_query_deadline,
                 [&](sdbus::MethodCall& message) { message << interface_ << name; }));
 }
 
 BusResult<BusValue> BluezObject::all_properties() {
-    auto all = single_value(call_on(k_properties_interface, "GetAll", k_query_time_limit,
-                                    [&](sdbus::MethodCall& message) { message << interface_; }));
+    auto all =
+        single_value(call_on(k_properties_interface, "GetAll", runtime::k_bluez_query_deadline,
+                             [&](sdbus::MethodCall& message) { message << interface_; }));
     if (all && !all->signature().starts_with("a{s")) {
         return std::unexpected(BusError{"org.freedesktop.DBus.Error.InvalidSignature",
                                         "The properties came as " + all->signature()});
@@ -93,11 +94,11 @@ BusResult<BusValue> BluezObject::all_properties() {
 
 BusResult<void> BluezObject::set_property(const std::string& name,
                                           const ArgumentWriter& variant_value) {
-    auto reply =
-        call_on(k_properties_interface, "Set", k_query_time_limit, [&](sdbus::MethodCall& message) {
-            message << interface_ << name;
-            variant_value(message);
-        });
+    auto reply = call_on(k_properties_interface, "Set", runtime::k_bluez_query_deadline,
+                         [&](sdbus::MethodCall& message) {
+                             message << interface_ << name;
+                             variant_value(message);
+                         });
     if (!reply) {
         return std::unexpected(std::move(reply.error()));
     }

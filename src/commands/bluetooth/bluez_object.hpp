@@ -3,6 +3,7 @@
 #include "commands/linux_native/bus_error.hpp"
 #include "commands/linux_native/bus_value.hpp"
 #include "commands/linux_native/system_bus.hpp"
+#include "runtime/work_limits.hpp"
 
 #include <chrono>
 #include <expected>
@@ -24,14 +25,6 @@ using linux_native::SystemBus;
 
 template <class T>
 using BusResult = std::expected<T, BusError>;
-
-/// How long a BlueZ query may take: the object list, a property, starting or stopping
-/// discovery. BlueZ answers these at once; a query still open after this is stuck.
-inline constexpr std::chrono::seconds k_query_time_limit{10};
-/// How long Pair, Connect, Disconnect and RemoveDevice may take. A real pairing waits for the
-/// user to compare or type a code on both devices, and a connection for the device's profiles to
-/// come up; two minutes leave room for both without holding a pool thread forever.
-inline constexpr std::chrono::seconds k_action_time_limit{120};
 
 /// One interface of one BlueZ object ("org.bluez"), on a command's own `SystemBus`. Every call
 /// blocks its thread until BlueZ answers or the given time limit passes, so it runs on the

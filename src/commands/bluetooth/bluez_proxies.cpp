@@ -73,7 +73,7 @@ BusResult<BluezObjectManagerProxy> BluezObjectManagerProxy::create(SystemBus& bu
 }
 
 BusResult<BusValue> BluezObjectManagerProxy::get_managed_objects() {
-    auto reply = object_.call("GetManagedObjects", k_query_time_limit);
+    auto reply = object_.call("GetManagedObjects", runtime::k_bluez_query_deadline);
     if (!reply) {
         return std::unexpected(std::move(reply.error()));
     }
@@ -111,15 +111,17 @@ BusResult<std::string> BluezAdapterProxy::address() {
 }
 
 BusResult<void> BluezAdapterProxy::start_discovery() {
-    return empty_reply(object_.call("StartDiscovery", k_query_time_limit), "StartDiscovery");
+    return empty_reply(object_.call("StartDiscovery", runtime::k_bluez_query_deadline),
+                       "StartDiscovery");
 }
 
 BusResult<void> BluezAdapterProxy::stop_discovery() {
-    return empty_reply(object_.call("StopDiscovery", k_query_time_limit), "StopDiscovery");
+    return empty_reply(object_.call("StopDiscovery", runtime::k_bluez_query_deadline),
+                       "StopDiscovery");
 }
 
 BusResult<void> BluezAdapterProxy::remove_device(const std::string& device_path) {
-    return empty_reply(object_.call("RemoveDevice", k_action_time_limit,
+    return empty_reply(object_.call("RemoveDevice", runtime::k_bluez_action_deadline,
                                     [&](sdbus::MethodCall& message) {
                                         message << sdbus::ObjectPath(device_path);
                                     }),
@@ -192,7 +194,7 @@ BusResult<std::string> BluezDeviceProxy::adapter() {
 
 BusResult<void> BluezDeviceProxy::act(DeviceAction action) {
     const std::string method = method_name(action);
-    return empty_reply(object_.call(method, k_action_time_limit), method);
+    return empty_reply(object_.call(method, runtime::k_bluez_action_deadline), method);
 }
 
 }  // namespace devodiz::commands::bluetooth

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "commands/bluetooth/bluetooth_bus_work.hpp"
 #include "commands/bluetooth/bluez_proxies.hpp"
-#include "commands/bluetooth/system_bus_work.hpp"
 
 #include <string>
 

@@ -5,7 +5,6 @@
 #include "commands/bluetooth/bluez_lookups.hpp"
 #include "commands/bluetooth/chosen_adapter.hpp"
 #include "commands/bluetooth/device_json.hpp"
-#include "runtime/runtime.hpp"
 
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>
@@ -18,28 +17,16 @@ namespace {
 
 namespace asio = boost::asio;
 
-/// The scan's connection and adapter handle, kept across the wait: BlueZ ties a discovery to
-/// the connection that started it.
+/// The scan's adapter handle, kept across the wait with the connection: BlueZ ties a discovery
+/// to the connection that started it.
 struct ScanSession {
-    std::optional<SystemBus> bus;
     std::optional<BluezAdapterProxy> adapter;
-
-    /// The handle first: it refers to the connection.
-    void close() {
-        adapter.reset();
-        bus.reset();
-    }
 };
 
-/// Opens the bus and the adapter, powers the adapter on unless it reads powered, and starts
-/// discovery. An answer means the scan ends here.
-std::optional<Native> start_discovery(ScanSession& session) {
-    auto bus = SystemBus::open();
-    if (!bus) {
-        return bus_failure(k_bus_unavailable, bus.error());
-    }
-    session.bus.emplace(std::move(*bus));
-    auto adapter = chosen_adapter(*session.bus);
+/// Opens the adapter, powers it on unless it reads powered, and starts discovery. An answer
+/// means the scan ends here.
+std::optional<Native> start_discovery(SystemBus& bus, ScanSession& session) {
+    auto adapter = chosen_adapter(bus);
     if (!adapter) {
         return std::move(adapter.error());
     }
@@ -55,15 +42,14 @@ std::optional<Native> start_discovery(ScanSession& session) {
 
 /// Stops discovery (a refusal is ignored) and lists every device BlueZ holds now, under any
 /// adapter, whether or not it answered this scan.
-Native list_found(ScanSession& session) {
+Native list_found(SystemBus& bus, ScanSession& session) {
     (void)session.adapter->stop_discovery();
     nlohmann::json devices = nlohmann::json::array();
-    for (const auto& path : bt_devices(*session.bus)) {
-        if (auto record = device_json(*session.bus, path)) {
+    for (const auto& path : bt_devices(bus)) {
+        if (auto record = device_json(bus, path)) {
             devices.push_back(std::move(*record));
         }
     }
-    session.close();
     const std::string count = std::to_string(devices.size());
     return Native::ok("**Bluetooth Scan** (" + count + " devices found)",
                       nlohmann::json{{"devices", std::move(devices)}});
@@ -72,20 +58,17 @@ Native list_found(ScanSession& session) {
 }  // namespace
 
 NativeTask native::scan_bluetooth(runtime::Runtime& runtime, std::chrono::seconds wait) {
-    ScanSession session;
-    auto opening = [&session] { return start_discovery(session); };
-    std::optional<Native> early = co_await runtime.spawn_blocking(opening);
-    if (early) {
-        auto closing = [&session] { session.close(); };
-        co_await runtime.spawn_blocking(closing);
-        co_return std::move(*early);
+    linux_native::BusSession<ScanSession> session(runtime, linux_native::k_bluez);
+    std::optional<Native> answer = co_await session.start(start_discovery);
+    if (!answer) {
+        // The wait holds no thread: the task is parked on the timer.
+        asio::steady_timer timer(co_await asio::this_coro::executor);
+        timer.expires_after(wait);
+        co_await timer.async_wait(asio::use_awaitable);
+        answer = co_await session.step(list_found);
     }
-    // The wait holds no thread: the task is parked on the timer.
-    asio::steady_timer timer(co_await asio::this_coro::executor);
-    timer.expires_after(wait);
-    co_await timer.async_wait(asio::use_awaitable);
-    auto listing = [&session] { return list_found(session); };
-    co_return co_await runtime.spawn_blocking(listing);
+    co_await session.close();
+    co_return std::move(*answer);
 }
 
 BluetoothCommandTask scan_bluetooth(AppHandle app, nlohmann::json args) {

@@ -8,7 +8,8 @@ namespace devodiz::commands::display {
 
 boost::asio::awaitable<DeviceRecord> display_get_brightness(runtime::Runtime& runtime,
                                                             nlohmann::json) {
-    const auto device = co_await runtime.spawn_blocking(linux_native::read_backlight);
+    const auto device =
+        co_await runtime.spawn_blocking(runtime::Lane::backlight, linux_native::read_backlight);
     if (!device) {
         co_return device_response(false, "No backlight device found");
     }

@@ -1,6 +1,7 @@
 #include "commands/display/display_set_brightness.hpp"
 
 #include "commands/display/display_options.hpp"
+#include "commands/linux_native/bus_work.hpp"
 #include "commands/linux_native/set_brightness.hpp"
 #include "runtime/runtime.hpp"
 
@@ -17,9 +18,20 @@ boost::asio::awaitable<DeviceRecord> display_set_brightness(runtime::Runtime& ru
                                                             nlohmann::json args) {
     const std::int64_t level =
         std::clamp<std::int64_t>(integer_option(args, "level").value_or(k_default_level), 0, 100);
-    const linux_native::Native outcome =
-        co_await runtime.spawn_blocking([level] { return linux_native::set_brightness(level); });
-    co_return outcome.to_record();
+    // The attribute on the backlight lane; the fallback to logind on its own lane and deadline,
+    // so a logind that hangs never holds up the reads of the level.
+    linux_native::BrightnessTarget target;
+    auto writing = [level, &target] { return linux_native::write_brightness(level, target); };
+    std::optional<linux_native::Native> written =
+        co_await runtime.spawn_blocking(runtime::Lane::backlight, writing);
+    if (written) {
+        co_return written->to_record();
+    }
+    const linux_native::BusWork asking = [&target, level](linux_native::SystemBus& bus) {
+        return linux_native::set_brightness_through_logind(bus, target, level);
+    };
+    co_return (co_await linux_native::with_system_bus(runtime, linux_native::k_logind, asking))
+        .to_record();
 }
 
 }  // namespace devodiz::commands::display

@@ -4,25 +4,20 @@
 #include <sdbus-c++/IProxy.h>
 #include <sdbus-c++/Message.h>
 
-#include <cstdint>
-#include <limits>
-
 namespace devodiz::commands::linux_native {
 namespace {
 
 constexpr const char* k_properties_interface = "org.freedesktop.DBus.Properties";
-// sd-bus reads the maximum as "wait for the answer however long it takes"; 0 would mean its
-// default of 25 s.
-constexpr std::uint64_t k_no_time_limit = std::numeric_limits<std::uint64_t>::max();  // µs
 
 }  // namespace
 
 BusProxy::BusProxy(std::unique_ptr<sdbus::IProxy> proxy, std::string path, std::string interface,
-                   Reads reads)
+                   Reads reads, std::shared_ptr<const SystemBus::Clock::time_point> deadline)
     : proxy_(std::move(proxy)),
       path_(std::move(path)),
       interface_(std::move(interface)),
-      reads_(reads) {}
+      reads_(reads),
+      deadline_(std::move(deadline)) {}
 
 BusProxy::BusProxy(BusProxy&&) noexcept = default;
 BusProxy& BusProxy::operator=(BusProxy&&) noexcept = default;
@@ -33,7 +28,7 @@ std::expected<BusProxy, BusError> BusProxy::create(SystemBus& bus, const std::st
                                                    Reads reads) {
     try {
         auto proxy = sdbus::createProxy(bus.connection(), destination, path);
-        return BusProxy(std::move(proxy), path, std::move(interface), reads);
+        return BusProxy(std::move(proxy), path, std::move(interface), reads, bus.deadline());
     } catch (const sdbus::Error& e) {
         return std::unexpected(BusError::from(e));
     } catch (const std::exception& e) {
@@ -49,7 +44,7 @@ std::expected<std::vector<BusValue>, BusError> BusProxy::call_on(const std::stri
         if (arguments) {
             arguments(message);
         }
-        auto reply = proxy_->callMethod(message, k_no_time_limit);
+        auto reply = proxy_->callMethod(message, time_left(*deadline_));
         return read_bus_values(reply);
     } catch (const sdbus::Error& e) {
         return std::unexpected(BusError::from(e));

@@ -19,8 +19,8 @@ class MethodCall;
 namespace devodiz::commands::linux_native {
 
 /// One interface of one object of a bus service, on a command's own `SystemBus`. Calls and
-/// property reads wait for the peer's answer with no time limit of their own (the library would
-/// give up after 25 s); every failure comes back as a `BusError`.
+/// property reads wait for the peer's answer until the connection's deadline; a deadline that
+/// passes, like every other failure, comes back as a `BusError` (the library's time-out error).
 class BusProxy {
   public:
     /// How property reads are answered.
@@ -55,7 +55,7 @@ class BusProxy {
 
   private:
     BusProxy(std::unique_ptr<sdbus::IProxy> proxy, std::string path, std::string interface,
-             Reads reads);
+             Reads reads, std::shared_ptr<const SystemBus::Clock::time_point> deadline);
     std::expected<std::vector<BusValue>, BusError> call_on(const std::string& interface,
                                                            const std::string& method,
                                                            const ArgumentWriter& arguments);
@@ -66,6 +66,7 @@ class BusProxy {
     std::string interface_;
     Reads reads_;
     std::optional<BusValue> all_properties_;  // a{sv}, filled by the first read when caching
+    std::shared_ptr<const SystemBus::Clock::time_point> deadline_;  // the connection's
 };
 
 /// The single value of a reply, or an error naming what was expected.

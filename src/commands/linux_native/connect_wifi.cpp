@@ -1,10 +1,10 @@
 #include "commands/linux_native/activation_tracker.hpp"
 #include "commands/linux_native/activation_watch.hpp"
+#include "commands/linux_native/bus_work.hpp"
 #include "commands/linux_native/connection_settings.hpp"
 #include "commands/linux_native/network_failure.hpp"
 #include "commands/linux_native/network_operations.hpp"
 #include "commands/linux_native/nm_access.hpp"
-#include "runtime/runtime.hpp"
 
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>
@@ -21,39 +21,28 @@ using namespace std::chrono_literals;
 constexpr auto k_poll_interval = 500ms;
 constexpr int k_polls = 50;
 
-struct Session {
-    std::optional<SystemBus> bus;
+/// What the polls need of the activation, kept across them.
+struct Join {
     std::optional<ActivationWatch> watch;  // none when signals could not be watched
     std::optional<Activation> activation;
     std::string device;
-
-    /// The watch first: it refers to the connection.
-    void close() {
-        watch.reset();
-        bus.reset();
-    }
 };
 
-/// Opens the bus, finds the device and asks NetworkManager to add and activate the profile; an
-/// answer means the call ends here.
-std::optional<Native> start_activation(Session& session, const std::string& ssid,
+/// Finds the device and asks NetworkManager to add and activate the profile; an answer means
+/// the call ends here.
+std::optional<Native> start_activation(SystemBus& bus, Join& session, const std::string& ssid,
                                        const std::string& password) {
-    auto bus = SystemBus::open();
-    if (!bus) {
-        return bus_failure(k_bus_unavailable, bus.error());
-    }
-    session.bus.emplace(std::move(*bus));
-    auto root = NetworkManagerProxy::create(*session.bus);
+    auto root = NetworkManagerProxy::create(bus);
     if (!root) {
         return bus_failure(k_nm_unavailable, root.error());
     }
-    auto device = wifi_device(*session.bus);
+    auto device = wifi_device(bus);
     if (!device) {
         return Native::err(k_no_wifi_device);
     }
     // Subscribed before the request so that no state change of the activation is missed. Without
     // the watch the polls still decide, only blind to short states.
-    if (auto watch = ActivationWatch::start(*session.bus, *device)) {
+    if (auto watch = ActivationWatch::start(bus, *device)) {
         session.watch.emplace(std::move(*watch));
     }
     // "/" as the specific object lets NetworkManager choose the access point.
@@ -67,8 +56,7 @@ std::optional<Native> start_activation(Session& session, const std::string& ssid
     return std::nullopt;
 }
 
-ActivationOutcome poll_once(Session& session, ActivationTracker& tracker) {
-    SystemBus& bus = *session.bus;
+ActivationOutcome poll_once(SystemBus& bus, Join& session, ActivationTracker& tracker) {
     const std::string& own = session.activation->active_connection;
     if (session.watch) {
         auto announced = session.watch->take(bus);
@@ -107,17 +95,23 @@ NativeTask connect_wifi(runtime::Runtime& runtime, std::string ssid, std::string
     if (ssid.empty()) {
         co_return Native::err("SSID required");
     }
-    Session session;
+    BusSession<Join> session(runtime, k_network_queries);
+    auto starting = [&ssid, &password](SystemBus& bus, Join& join) {
+        return start_activation(bus, join, ssid, password);
+    };
     std::optional<Native> answer =
-        co_await runtime.spawn_blocking([&] { return start_activation(session, ssid, password); });
+        co_await session.start(starting, runtime::k_network_activation_deadline);
     if (!answer) {
-        ActivationTracker tracker(session.activation->active_connection);
+        ActivationTracker tracker(session.state().activation->active_connection);
         asio::steady_timer wait(co_await asio::this_coro::executor);
         ActivationOutcome outcome = ActivationOutcome::pending;
         for (int poll = 0; poll < k_polls && outcome == ActivationOutcome::pending; ++poll) {
             wait.expires_after(k_poll_interval);
             co_await wait.async_wait(asio::use_awaitable);
-            outcome = co_await runtime.spawn_blocking([&] { return poll_once(session, tracker); });
+            auto polling = [&tracker](SystemBus& bus, Join& join) {
+                return poll_once(bus, join, tracker);
+            };
+            outcome = co_await session.step(polling);
         }
         switch (outcome) {
             case ActivationOutcome::connected:
@@ -130,17 +124,20 @@ NativeTask connect_wifi(runtime::Runtime& runtime, std::string ssid, std::string
                                 nlohmann::json{{"ssid", ssid}, {"state", "connecting"}}};
                 break;
             case ActivationOutcome::failed:
-            case ActivationOutcome::wrong_password:
-                co_await runtime.spawn_blocking(
-                    [&] { forget_new_profile(*session.bus, session.activation->profile); });
+            case ActivationOutcome::wrong_password: {
+                auto forgetting = [](SystemBus& bus, Join& join) {
+                    forget_new_profile(bus, join.activation->profile);
+                };
+                co_await session.step(forgetting);
                 answer =
                     Native::err(outcome == ActivationOutcome::failed
                                     ? "Could not connect to " + ssid + " \u2014 check the password"
                                     : "Wrong password for " + ssid);
                 break;
+            }
         }
     }
-    co_await runtime.spawn_blocking([&] { session.close(); });  // closing may flush: off the tasks
+    co_await session.close();
     co_return std::move(*answer);
 }
 

@@ -1,21 +1,17 @@
+#include "commands/linux_native/bus_work.hpp"
 #include "commands/linux_native/network_failure.hpp"
 #include "commands/linux_native/network_operations.hpp"
 #include "commands/linux_native/nm_access.hpp"
-#include "runtime/runtime.hpp"
 
 namespace devodiz::commands::linux_native {
 namespace {
 
-Native disconnect_device() {
-    auto bus = SystemBus::open();
-    if (!bus) {
-        return bus_failure(k_bus_unavailable, bus.error());
-    }
-    auto device = wifi_device(*bus);
+Native disconnect_device(SystemBus& bus) {
+    auto device = wifi_device(bus);
     if (!device) {
         return Native::err(k_no_wifi_device);
     }
-    auto proxy = NmDeviceProxy::create(*bus, *device);
+    auto proxy = NmDeviceProxy::create(bus, *device);
     if (!proxy) {
         return bus_failure("Failed: ", proxy.error());
     }
@@ -29,7 +25,8 @@ Native disconnect_device() {
 }  // namespace
 
 NativeTask disconnect_wifi(runtime::Runtime& runtime) {
-    co_return co_await runtime.spawn_blocking(disconnect_device);
+    const BusWork work = disconnect_device;
+    co_return co_await with_system_bus(runtime, k_network_queries, work);
 }
 
 }  // namespace devodiz::commands::linux_native

@@ -1,7 +1,7 @@
+#include "commands/linux_native/bus_work.hpp"
 #include "commands/linux_native/network_failure.hpp"
 #include "commands/linux_native/network_operations.hpp"
 #include "commands/linux_native/nm_access.hpp"
-#include "runtime/runtime.hpp"
 
 namespace devodiz::commands::linux_native {
 namespace {
@@ -22,12 +22,8 @@ std::string device_kind(const BusResult<std::uint32_t>& type) {
     }
 }
 
-Native read_interfaces() {
-    auto bus = SystemBus::open();
-    if (!bus) {
-        return bus_failure(k_bus_unavailable, bus.error());
-    }
-    auto root = NetworkManagerProxy::create(*bus);
+Native read_interfaces(SystemBus& bus) {
+    auto root = NetworkManagerProxy::create(bus);
     if (!root) {
         return bus_failure(k_nm_unavailable, root.error());
     }
@@ -35,7 +31,7 @@ Native read_interfaces() {
     const auto paths = root->get_devices().value_or(std::vector<std::string>{});
     nlohmann::json interfaces = nlohmann::json::array();
     for (const auto& path : paths) {
-        auto device = NmDeviceProxy::create(*bus, path);
+        auto device = NmDeviceProxy::create(bus, path);
         if (!device) {
             continue;
         }
@@ -54,7 +50,8 @@ Native read_interfaces() {
 }  // namespace
 
 NativeTask list_interfaces(runtime::Runtime& runtime) {
-    co_return co_await runtime.spawn_blocking(read_interfaces);
+    const BusWork work = read_interfaces;
+    co_return co_await with_system_bus(runtime, k_network_queries, work);
 }
 
 }  // namespace devodiz::commands::linux_native

@@ -1,9 +1,9 @@
+#include "commands/linux_native/bus_work.hpp"
 #include "commands/linux_native/network_failure.hpp"
 #include "commands/linux_native/network_list.hpp"
 #include "commands/linux_native/network_operations.hpp"
 #include "commands/linux_native/nm_access.hpp"
 #include "commands/linux_native/nm_values.hpp"
-#include "runtime/runtime.hpp"
 
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>
@@ -19,28 +19,17 @@ using namespace std::chrono_literals;
 
 constexpr auto k_scan_wait = 3s;  // NetworkManager offers no end-of-scan answer worth waiting on
 
-struct Session {
-    std::optional<SystemBus> bus;
+/// The Wi-Fi device's proxy, kept across the scan wait.
+struct Scan {
     std::optional<NmWirelessProxy> wireless;
-
-    /// Proxy first: it refers to the connection.
-    void close() {
-        wireless.reset();
-        bus.reset();
-    }
 };
 
-std::optional<Native> open_device(Session& session, bool rescan) {
-    auto bus = SystemBus::open();
-    if (!bus) {
-        return bus_failure(k_bus_unavailable, bus.error());
-    }
-    session.bus.emplace(std::move(*bus));
-    auto device = wifi_device(*session.bus);
+std::optional<Native> open_device(SystemBus& bus, Scan& session, bool rescan) {
+    auto device = wifi_device(bus);
     if (!device) {
         return Native::err(k_no_wifi_device);
     }
-    auto wireless = NmWirelessProxy::create(*session.bus, *device);
+    auto wireless = NmWirelessProxy::create(bus, *device);
     if (!wireless) {
         return bus_failure("Wi-Fi device error: ", wireless.error());
     }
@@ -53,8 +42,7 @@ std::optional<Native> open_device(Session& session, bool rescan) {
     return std::nullopt;
 }
 
-Native read_networks(Session& session) {
-    SystemBus& bus = *session.bus;
+Native read_networks(SystemBus& bus, Scan& session) {
     const auto active = session.wireless->active_access_point();
     const auto paths =
         session.wireless->get_all_access_points().value_or(std::vector<std::string>{});
@@ -83,17 +71,17 @@ Native read_networks(Session& session) {
 }  // namespace
 
 NativeTask list_networks(runtime::Runtime& runtime, bool rescan) {
-    Session session;
-    std::optional<Native> answer =
-        co_await runtime.spawn_blocking([&] { return open_device(session, rescan); });
+    BusSession<Scan> session(runtime, k_network_queries);
+    auto opening = [rescan](SystemBus& bus, Scan& scan) { return open_device(bus, scan, rescan); };
+    std::optional<Native> answer = co_await session.start(opening);
     if (!answer) {
         if (rescan) {
             asio::steady_timer wait(co_await asio::this_coro::executor, k_scan_wait);
             co_await wait.async_wait(asio::use_awaitable);
         }
-        answer = co_await runtime.spawn_blocking([&] { return read_networks(session); });
+        answer = co_await session.step(read_networks);
     }
-    co_await runtime.spawn_blocking([&] { session.close(); });  // closing may flush: off the tasks
+    co_await session.close();
     co_return std::move(*answer);
 }
 

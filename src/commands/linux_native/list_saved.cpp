@@ -1,17 +1,13 @@
+#include "commands/linux_native/bus_work.hpp"
 #include "commands/linux_native/network_failure.hpp"
 #include "commands/linux_native/network_operations.hpp"
 #include "commands/linux_native/nm_access.hpp"
-#include "runtime/runtime.hpp"
 
 namespace devodiz::commands::linux_native {
 namespace {
 
-Native read_saved() {
-    auto bus = SystemBus::open();
-    if (!bus) {
-        return bus_failure(k_bus_unavailable, bus.error());
-    }
-    auto settings = NmSettingsProxy::create(*bus);
+Native read_saved(SystemBus& bus) {
+    auto settings = NmSettingsProxy::create(bus);
     if (!settings) {
         return bus_failure(k_nm_unavailable, settings.error());
     }
@@ -19,7 +15,7 @@ Native read_saved() {
     const auto paths = settings->list_connections().value_or(std::vector<std::string>{});
     nlohmann::json networks = nlohmann::json::array();
     for (const auto& path : paths) {
-        auto profile = NmSettingsConnectionProxy::create(*bus, path);
+        auto profile = NmSettingsConnectionProxy::create(bus, path);
         if (!profile) {
             continue;
         }
@@ -40,7 +36,8 @@ Native read_saved() {
 }  // namespace
 
 NativeTask list_saved(runtime::Runtime& runtime) {
-    co_return co_await runtime.spawn_blocking(read_saved);
+    const BusWork work = read_saved;
+    co_return co_await with_system_bus(runtime, k_network_queries, work);
 }
 
 }  // namespace devodiz::commands::linux_native

@@ -1,6 +1,7 @@
 #include "commands/linux_native/media_control.hpp"
 
 #include "commands/linux_native/mpris_players.hpp"
+#include "runtime/work_limits.hpp"
 
 #include <sdbus-c++/sdbus-c++.h>
 
@@ -12,8 +13,7 @@
 namespace devodiz::commands::linux_native {
 namespace {
 
-// A player that never answers must not hold a blocking-pool thread for D-Bus's default 25 s.
-constexpr std::chrono::seconds k_bus_call_timeout{10};
+constexpr auto k_bus_call_timeout = runtime::k_media_deadline;
 
 const char* k_bus_name = "org.freedesktop.DBus";
 const char* k_bus_path = "/org/freedesktop/DBus";

@@ -1,8 +1,8 @@
+#include "commands/linux_native/bus_work.hpp"
 #include "commands/linux_native/network_failure.hpp"
 #include "commands/linux_native/network_operations.hpp"
 #include "commands/linux_native/nm_access.hpp"
 #include "commands/linux_native/nm_values.hpp"
-#include "runtime/runtime.hpp"
 
 namespace devodiz::commands::linux_native {
 namespace {
@@ -23,16 +23,12 @@ std::pair<std::string, std::string> ipv4_of(SystemBus& bus, const std::string& c
     return {std::move(gateway), std::move(ip)};
 }
 
-Native read_network_info() {
-    auto bus = SystemBus::open();
-    if (!bus) {
-        return bus_failure(k_bus_unavailable, bus.error());
-    }
-    auto device_path = wifi_device(*bus);
+Native read_network_info(SystemBus& bus) {
+    auto device_path = wifi_device(bus);
     if (!device_path) {
         return Native::err(k_no_wifi_device);
     }
-    auto device = NmDeviceProxy::create(*bus, *device_path);
+    auto device = NmDeviceProxy::create(bus, *device_path);
     if (!device) {
         return bus_failure("Device error: ", device.error());
     }
@@ -40,7 +36,7 @@ Native read_network_info() {
     std::string gateway;
     std::string ip;
     if (auto config = device->ip4_config(); config && *config != nm::k_no_object) {
-        std::tie(gateway, ip) = ipv4_of(*bus, *config);
+        std::tie(gateway, ip) = ipv4_of(bus, *config);
     }
     return Native::ok("Network info",
                       nlohmann::json{{"gateway", gateway}, {"ip", ip}, {"mac", mac}});
@@ -49,7 +45,8 @@ Native read_network_info() {
 }  // namespace
 
 NativeTask network_info(runtime::Runtime& runtime) {
-    co_return co_await runtime.spawn_blocking(read_network_info);
+    const BusWork work = read_network_info;
+    co_return co_await with_system_bus(runtime, k_network_queries, work);
 }
 
 }  // namespace devodiz::commands::linux_native

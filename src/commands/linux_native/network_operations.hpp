@@ -1,9 +1,10 @@
 #pragma once
 
 // The NetworkManager operations behind the network commands. Each one opens its own system bus
-// connection, does its bus work on the runtime's blocking pool (a D-Bus call blocks its thread
-// until NetworkManager answers, with no time limit of its own), waits on timers that hold no
-// thread, and answers a `Native`; none throws and none keeps anything after it answers.
+// connection, does its bus work on the network lane of the runtime's blocking pool (a D-Bus call
+// blocks its thread until NetworkManager answers or the step's deadline passes), waits on timers
+// that hold no thread, and answers a `Native`; none throws and none keeps anything after it
+// answers.
 
 #include "commands/linux_native/native.hpp"
 

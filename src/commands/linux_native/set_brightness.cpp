@@ -33,31 +33,35 @@ bool write_attribute(const std::filesystem::path& path, const std::string& digit
     return ::close(fd.release()) == 0;
 }
 
+std::string applied_text(std::int64_t level) {
+    return "Brightness set to " + std::to_string(level) + "%";
+}
+
 }  // namespace
 
-Native set_brightness(std::int64_t level) {
+std::optional<Native> write_brightness(std::int64_t level, BrightnessTarget& target) {
     const auto device = read_backlight();
     if (!device) {
         return Native::err("No backlight device found");
     }
     const std::uint32_t raw = raw_brightness(level, device->maximum);
-    const nlohmann::json data = {{"level", level}};
-    const std::string applied = "Brightness set to " + std::to_string(level) + "%";
     if (write_attribute(backlight_class_dir() / device->name / "brightness", std::to_string(raw))) {
-        return Native::ok(applied, data);
+        return Native::ok(applied_text(level), nlohmann::json{{"level", level}});
     }
-    auto bus = SystemBus::open();
-    if (!bus) {
-        return Native::err("D-Bus system bus unavailable: " + bus.error().text());
-    }
-    auto session = LogindSessionProxy::create(*bus);
+    target = BrightnessTarget{.device = device->name, .raw = raw};
+    return std::nullopt;
+}
+
+Native set_brightness_through_logind(SystemBus& bus, const BrightnessTarget& target,
+                                     std::int64_t level) {
+    auto session = LogindSessionProxy::create(bus);
     if (!session) {
         return Native::err("logind unavailable: " + session.error().text());
     }
-    if (auto set = session->set_brightness("backlight", device->name, raw); !set) {
+    if (auto set = session->set_brightness("backlight", target.device, target.raw); !set) {
         return Native::err("Failed to set brightness: " + set.error().text());
     }
-    return Native::ok(applied, data);
+    return Native::ok(applied_text(level), nlohmann::json{{"level", level}});
 }
 
 }  // namespace devodiz::commands::linux_native

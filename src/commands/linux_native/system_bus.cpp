@@ -6,16 +6,17 @@
 
 namespace devodiz::commands::linux_native {
 
-SystemBus::SystemBus(std::unique_ptr<sdbus::IConnection> connection)
-    : connection_(std::move(connection)) {}
+SystemBus::SystemBus(std::unique_ptr<sdbus::IConnection> connection, Clock::time_point deadline)
+    : connection_(std::move(connection)),
+      deadline_(std::make_shared<Clock::time_point>(deadline)) {}
 
 SystemBus::SystemBus(SystemBus&&) noexcept = default;
 SystemBus& SystemBus::operator=(SystemBus&&) noexcept = default;
 SystemBus::~SystemBus() = default;
 
-std::expected<SystemBus, BusError> SystemBus::open() {
+std::expected<SystemBus, BusError> SystemBus::open(Clock::time_point deadline) {
     try {
-        return SystemBus(sdbus::createSystemBusConnection());
+        return SystemBus(sdbus::createSystemBusConnection(), deadline);
     } catch (const sdbus::Error& e) {
         return std::unexpected(BusError::from(e));
     } catch (const std::exception& e) {
@@ -50,6 +51,12 @@ void SystemBus::dispatch_pending() {
     } catch (const std::exception&) {
         // A broken connection shows up at the next call, which reports it.
     }
+}
+
+std::uint64_t time_left(SystemBus::Clock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::microseconds>(deadline - SystemBus::Clock::now());
+    return left.count() < 1 ? 1 : static_cast<std::uint64_t>(left.count());
 }
 
 }  // namespace devodiz::commands::linux_native

@@ -1,7 +1,7 @@
+#include "commands/linux_native/bus_work.hpp"
 #include "commands/linux_native/network_failure.hpp"
 #include "commands/linux_native/network_operations.hpp"
 #include "commands/linux_native/nm_access.hpp"
-#include "runtime/runtime.hpp"
 
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>
@@ -22,26 +22,14 @@ std::string on_off(bool on) {
     return on ? "ON" : "OFF";
 }
 
-/// The connection and the root proxy, kept across the read-backs (proxy dropped first).
-struct Session {
-    std::optional<SystemBus> bus;
+/// The root proxy, kept across the read-backs.
+struct Radio {
     std::optional<NetworkManagerProxy> root;
-
-    /// Proxy first: it refers to the connection.
-    void close() {
-        root.reset();
-        bus.reset();
-    }
 };
 
-/// Opens the bus and writes the switch; an answer means the call ends here.
-std::optional<Native> write_switch(Session& session, bool enable) {
-    auto bus = SystemBus::open();
-    if (!bus) {
-        return bus_failure(k_bus_unavailable, bus.error());
-    }
-    session.bus.emplace(std::move(*bus));
-    auto root = NetworkManagerProxy::create(*session.bus);
+/// Writes the switch; an answer means the call ends here.
+std::optional<Native> write_switch(SystemBus& bus, Radio& session, bool enable) {
+    auto root = NetworkManagerProxy::create(bus);
     if (!root) {
         return bus_failure(k_nm_unavailable, root.error());
     }
@@ -55,9 +43,11 @@ std::optional<Native> write_switch(Session& session, bool enable) {
 }  // namespace
 
 NativeTask toggle_wifi(runtime::Runtime& runtime, bool enable) {
-    Session session;
-    std::optional<Native> answer =
-        co_await runtime.spawn_blocking([&] { return write_switch(session, enable); });
+    BusSession<Radio> session(runtime, k_network_queries);
+    auto writing = [enable](SystemBus& bus, Radio& radio) {
+        return write_switch(bus, radio, enable);
+    };
+    std::optional<Native> answer = co_await session.start(writing);
     if (!answer) {
         // Another part of the system (rfkill, a kill switch, power management) may switch the
         // radio back: watch it for a while before reporting success.
@@ -66,8 +56,8 @@ NativeTask toggle_wifi(runtime::Runtime& runtime, bool enable) {
         for (int i = 0; i < k_read_backs; ++i) {
             wait.expires_after(k_read_back_wait);
             co_await wait.async_wait(asio::use_awaitable);
-            auto read =
-                co_await runtime.spawn_blocking([&] { return session.root->wireless_enabled(); });
+            auto reading = [](SystemBus&, Radio& radio) { return radio.root->wireless_enabled(); };
+            auto read = co_await session.step(reading);
             if (read) {
                 observed = *read;
                 if (observed != enable) {
@@ -88,7 +78,7 @@ NativeTask toggle_wifi(runtime::Runtime& runtime, bool enable) {
                             data};
         }
     }
-    co_await runtime.spawn_blocking([&] { session.close(); });  // closing may flush: off the tasks
+    co_await session.close();
     co_return std::move(*answer);
 }
 

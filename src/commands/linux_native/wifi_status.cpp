@@ -1,8 +1,8 @@
+#include "commands/linux_native/bus_work.hpp"
 #include "commands/linux_native/network_failure.hpp"
 #include "commands/linux_native/network_operations.hpp"
 #include "commands/linux_native/nm_access.hpp"
 #include "commands/linux_native/nm_values.hpp"
-#include "runtime/runtime.hpp"
 
 namespace devodiz::commands::linux_native {
 namespace {
@@ -66,12 +66,8 @@ Native status_answer(bool wifi_on, std::optional<std::uint32_t> device_state,
     return Native::ok(std::move(message), std::move(data));
 }
 
-Native read_wifi_status() {
-    auto bus = SystemBus::open();
-    if (!bus) {
-        return bus_failure(k_bus_unavailable, bus.error());
-    }
-    auto root = NetworkManagerProxy::create(*bus);
+Native read_wifi_status(SystemBus& bus) {
+    auto root = NetworkManagerProxy::create(bus);
     if (!root) {
         return bus_failure(k_nm_unavailable, root.error());
     }
@@ -81,9 +77,9 @@ Native read_wifi_status() {
     }
     std::optional<std::uint32_t> device_state;
     std::string ssid;
-    if (auto device = wifi_device(*bus)) {
-        device_state = wifi_device_state(*bus, *device);
-        ssid = active_ssid(*bus, *device);
+    if (auto device = wifi_device(bus)) {
+        device_state = wifi_device_state(bus, *device);
+        ssid = active_ssid(bus, *device);
     }
     return status_answer(*wifi_on, device_state, ssid);
 }
@@ -91,7 +87,8 @@ Native read_wifi_status() {
 }  // namespace
 
 NativeTask wifi_status(runtime::Runtime& runtime) {
-    co_return co_await runtime.spawn_blocking(read_wifi_status);
+    const BusWork work = read_wifi_status;
+    co_return co_await with_system_bus(runtime, k_network_queries, work);
 }
 
 }  // namespace devodiz::commands::linux_native

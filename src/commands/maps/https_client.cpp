@@ -1,7 +1,11 @@
 #include "commands/maps/https_client.hpp"
 
+#include "runtime/work_limits.hpp"
+
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -80,6 +84,17 @@ extern "C" size_t on_body_piece(char* data, size_t size, size_t count, void* use
     return piece.size();
 }
 
+/// The stall time; test builds may shorten it (DEVODIZ_TEST_DOWNLOAD_STALL_SECONDS) to keep
+/// their waits short.
+long stall_time_seconds() {
+#ifdef DEVODIZ_TEST_BUILD
+    if (const char* value = std::getenv("DEVODIZ_TEST_DOWNLOAD_STALL_SECONDS"); value && *value) {
+        return std::max(1L, std::strtol(value, nullptr, 10));
+    }
+#endif
+    return static_cast<long>(runtime::k_download_stall_time.count());
+}
+
 void init_library_once() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -111,6 +126,13 @@ std::expected<HttpAnswer, std::string> HttpsClient::get(
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, k_connect_timeout_ms);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, runtime::k_download_stall_rate);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, stall_time_seconds());
+    curl_easy_setopt(curl, CURLOPT_TCP_KEEPALIVE, 1L);
+    curl_easy_setopt(curl, CURLOPT_TCP_KEEPIDLE,
+                     static_cast<long>(runtime::k_download_keepalive_idle.count()));
+    curl_easy_setopt(curl, CURLOPT_TCP_KEEPINTVL,
+                     static_cast<long>(runtime::k_download_keepalive_interval.count()));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, user_agent.c_str());
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error.data());

@@ -21,7 +21,8 @@ struct HttpAnswer {
 enum class HeadStep { Read, Stop };
 
 /// One libcurl handle for the requests of one download, HTTPS only, following redirects, with a
-/// connect time-out and no limit on a request's duration. Blocking: run it on the blocking pool.
+/// connect time-out, stall detection and TCP keep-alive, and no limit on a request's duration.
+/// Blocking: run it on the downloads lane.
 class HttpsClient {
   public:
     /// Time allowed for establishing each connection.

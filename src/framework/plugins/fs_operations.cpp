@@ -1,7 +1,13 @@
 #include "framework/plugins/fs_operations.hpp"
 
-#include <sys/stat.h>
+#include "runtime/unique_fd.hpp"
+#include "runtime/work_limits.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +24,8 @@ std::unexpected<std::string> failed(const std::string& what, const std::string& 
                                     const std::string& reason) {
     return std::unexpected("failed to " + what + " " + path + ": " + reason);
 }
+
+constexpr std::size_t k_read_step = 64 * 1024;  // bytes
 
 json millis(const struct timespec& t) {
     if (t.tv_sec == 0 && t.tv_nsec == 0) {
@@ -55,18 +63,58 @@ Result read_dir(const std::string& path) {
 }
 
 std::expected<std::string, std::string> read_bytes(const std::string& path) {
-    std::error_code ec;
-    if (stdfs::is_directory(path, ec)) {
-        return failed("read the file", path, "it is a directory");
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer that may never come.
+    runtime::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (!fd) {
         return failed("read the file", path, std::strerror(errno));
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return failed("read the file", path, "read error");
+    struct ::stat st {};
+    if (::fstat(fd.get(), &st) != 0) {
+        return failed("read the file", path, std::strerror(errno));
     }
+    // Only a regular file has an end to read up to: a FIFO, a device such as /dev/zero or a
+    // socket may give bytes for ever, or none.
+    if (S_ISDIR(st.st_mode)) {
+        return failed("read the file", path, "it is a directory");
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return failed("read the file", path, "it is not a regular file");
+    }
+    const auto too_large = [&](std::uint64_t size) {
+        return failed("read the file", path,
+                      "it is " + std::to_string(size) + " bytes, more than the limit of " +
+                          std::to_string(runtime::k_file_read_limit) + " bytes (256 MiB)");
+    };
+    if (static_cast<std::uint64_t>(st.st_size) > runtime::k_file_read_limit) {
+        return too_large(static_cast<std::uint64_t>(st.st_size));
+    }
+    std::string bytes;
+    bytes.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            // The file may have grown since fstat; read on in steps, up to the limit.
+            if (bytes.size() > runtime::k_file_read_limit) {
+                return too_large(bytes.size());
+            }
+            bytes.resize(std::min(bytes.size() + k_read_step, runtime::k_file_read_limit + 1));
+        }
+        const ssize_t n = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return failed("read the file", path, std::strerror(errno));
+        }
+        if (n == 0) {
+            break;
+        }
+        filled += static_cast<std::size_t>(n);
+    }
+    if (filled > runtime::k_file_read_limit) {
+        return too_large(filled);
+    }
+    bytes.resize(filled);
     return bytes;
 }
 

@@ -5,8 +5,10 @@
 #include "framework/plugins/plugin_args.hpp"
 #include "runtime/runtime.hpp"
 
+#include <exception>
 #include <functional>
 #include <map>
+#include <new>
 
 namespace devodiz::framework::plugins {
 namespace {
@@ -115,14 +117,28 @@ void FsPlugin::handle(std::string_view command, Invoke invoke, AppHandle& app) {
         invoke.resolver.reject("Command plugin:fs|" + std::string(command) + " not found");
         return;
     }
-    app.runtime().post_blocking([work = it->second, app, invoke = std::move(invoke)] {
-        auto result = work(app, invoke);
-        if (result) {
-            invoke.resolver.resolve(*result);
-        } else {
-            invoke.resolver.reject(result.error());
+    auto job = [work = it->second, app, invoke = std::move(invoke)] {
+        // Nothing may leave a pool job: a failure of any kind (memory, the library) becomes the
+        // call's rejection.
+        std::string failure;
+        try {
+            auto result = work(app, invoke);
+            if (result) {
+                invoke.resolver.resolve(*result);
+            } else {
+                invoke.resolver.reject(result.error());
+            }
+            return;
+        } catch (const std::bad_alloc&) {
+            failure = "not enough memory";
+        } catch (const std::exception& e) {
+            failure = e.what();
+        } catch (...) {
+            failure = "an unknown failure";
         }
-    });
+        invoke.resolver.reject("the file operation failed: " + failure);
+    };
+    app.runtime().post_blocking(runtime::Lane::files, std::move(job));
 }
 
 }  // namespace devodiz::framework::plugins

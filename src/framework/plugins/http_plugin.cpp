@@ -3,6 +3,7 @@
 #include "framework/app.hpp"
 #include "framework/plugins/http_transfer.hpp"
 #include "framework/plugins/plugin_args.hpp"
+#include "runtime/main_thread.hpp"
 #include "runtime/runtime.hpp"
 
 #include <curl/curl.h>
@@ -91,9 +92,31 @@ HttpPlugin::HttpPlugin() {
 
 HttpPlugin::~HttpPlugin() {
     std::lock_guard lock(mutex_);
-    for (auto& [rid, transfer] : active_) {
-        transfer->cancel();
+    for (auto& [rid, owned] : active_) {
+        owned.transfer->cancel();
     }
+}
+
+void HttpPlugin::on_page_left(std::string_view webview_label) {
+    std::lock_guard lock(mutex_);
+    for (auto it = active_.begin(); it != active_.end();) {
+        if (it->second.webview_label == webview_label) {
+            it->second.transfer->cancel();
+            it = active_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+std::size_t HttpPlugin::transfer_count() {
+    std::lock_guard lock(mutex_);
+    return active_.size();
+}
+
+void HttpPlugin::drop(std::uint64_t rid) {
+    std::lock_guard lock(mutex_);
+    active_.erase(rid);
 }
 
 std::shared_ptr<HttpTransfer> HttpPlugin::find(const json& args, std::string_view command,
@@ -110,7 +133,7 @@ std::shared_ptr<HttpTransfer> HttpPlugin::find(const json& args, std::string_vie
         resolver.reject("the request " + rid->dump() + " does not exist");
         return nullptr;
     }
-    return it->second;
+    return it->second.transfer;
 }
 
 void HttpPlugin::handle(std::string_view command, Invoke invoke, AppHandle& app) {
@@ -134,23 +157,34 @@ void HttpPlugin::handle(std::string_view command, Invoke invoke, AppHandle& app)
         {
             std::lock_guard lock(mutex_);
             rid = next_rid_++;
-            active_[rid] = transfer;
+            active_[rid] = Owned{transfer, invoke.webview_label};
         }
-        app.runtime().post_blocking([transfer] { transfer->run(); });
+        app.runtime().post_blocking(runtime::Lane::http, [transfer] { transfer->run(); });
         invoke.resolver.resolve(rid);
         return;
     }
     if (command == "fetch_send") {
         if (auto t = find(invoke.args, command, invoke.resolver)) {
             const auto rid = invoke.args["rid"];
-            // The head answer carries the id the body is read with.
+            const bool no_body = t->method_has_no_body();
+            // The head answer carries the id the body is read with. An answer that can have no
+            // body is never read, so its transfer goes once the head is handed over.
             Resolver page = invoke.resolver;
-            t->await_head(Resolver([page, rid](bool ok, std::string text) {
+            t->await_head(Resolver([this, page, rid, no_body, t](bool ok, std::string text) {
                 if (!ok) {
                     page.reject(std::move(text));
                     return;
                 }
                 json head = json::parse(text, nullptr, false);
+                const long status = head.value("status", 0L);
+                if (no_body || (status >= 100 && status < 200) || status == 204 || status == 205 ||
+                    status == 304) {
+                    // Not here: this runs with the transfer's lock held.
+                    runtime::post_to_main([this, t, id = rid.get<std::uint64_t>()] {
+                        t->cancel();
+                        drop(id);
+                    });
+                }
                 head["rid"] = rid;
                 page.resolve(head);
             }));
@@ -162,8 +196,7 @@ void HttpPlugin::handle(std::string_view command, Invoke invoke, AppHandle& app)
             const auto rid = invoke.args["rid"].get<std::uint64_t>();
             t->await_body(invoke.resolver);
             if (t->finished()) {
-                std::lock_guard lock(mutex_);
-                active_.erase(rid);
+                drop(rid);
             }
         }
         return;
@@ -171,8 +204,7 @@ void HttpPlugin::handle(std::string_view command, Invoke invoke, AppHandle& app)
     if (command == "fetch_cancel" || command == "fetch_cancel_body") {
         if (auto t = find(invoke.args, command, invoke.resolver)) {
             t->cancel();
-            std::lock_guard lock(mutex_);
-            active_.erase(invoke.args["rid"].get<std::uint64_t>());
+            drop(invoke.args["rid"].get<std::uint64_t>());
             invoke.resolver.resolve(nullptr);
         }
         return;

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace devodiz::framework::plugins {
 
@@ -21,20 +22,34 @@ class HttpTransfer;
 ///   arrives; after `done` the rid is gone
 /// - fetch_cancel {rid}, fetch_cancel_body {rid} → null; pending reads reject with
 ///   "the request was cancelled"
+/// A transfer is freed once its body has been read to the end, at once when its answer can have
+/// no body (HEAD, 1xx, 204, 205, 304), when it is cancelled, and when its page navigates or
+/// reloads.
 class HttpPlugin final : public Plugin {
   public:
     HttpPlugin();
     ~HttpPlugin() override;
     std::string_view name() const override { return "http"; }
     void handle(std::string_view command, Invoke invoke, AppHandle& app) override;
+    /// The page of the web view `webview_label` is left (a navigation or a reload): its
+    /// transfers are cancelled and freed. Main thread.
+    void on_page_left(std::string_view webview_label);
+    /// Transfers not yet freed (for the tests' count).
+    std::size_t transfer_count();
 
   private:
     std::shared_ptr<HttpTransfer> find(const nlohmann::json& args, std::string_view command,
                                        const Resolver& resolver);
 
+    void drop(std::uint64_t rid);
+
+    struct Owned {
+        std::shared_ptr<HttpTransfer> transfer;
+        std::string webview_label;  // the page's web view, whose navigation cancels it
+    };
     std::mutex mutex_;
-    std::uint64_t next_rid_ = 1;                                     // guarded by mutex_
-    std::map<std::uint64_t, std::shared_ptr<HttpTransfer>> active_;  // guarded by mutex_
+    std::uint64_t next_rid_ = 1;             // guarded by mutex_
+    std::map<std::uint64_t, Owned> active_;  // guarded by mutex_
 };
 
 }  // namespace devodiz::framework::plugins

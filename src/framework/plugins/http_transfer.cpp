@@ -1,9 +1,11 @@
 #include "framework/plugins/http_transfer.hpp"
 
 #include "framework/plugins/plugin_args.hpp"
+#include "runtime/work_limits.hpp"
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace devodiz::framework::plugins {
@@ -22,7 +24,8 @@ std::size_t body_callback(char* data, std::size_t size, std::size_t count, void*
 }
 
 int progress_callback(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<HttpTransfer*>(self)->cancelled() ? 1 : 0;
+    auto* transfer = static_cast<HttpTransfer*>(self);
+    return transfer->cancelled() || transfer->past_first_byte_deadline() ? 1 : 0;
 }
 
 struct CurlDeleter {
@@ -44,11 +47,19 @@ std::string trim(std::string_view s) {
 
 }  // namespace
 
+std::chrono::milliseconds HttpTransfer::first_byte_deadline() const {
+    // A caller that allows a longer connect gets at least that long.
+    return std::max<std::chrono::milliseconds>(
+        runtime::k_http_first_byte_deadline,
+        std::chrono::milliseconds(request_.connect_timeout_ms));
+}
+
 bool HttpTransfer::on_header_line(std::string_view line) {
     if (cancelled()) {
         return false;
     }
     std::lock_guard lock(mutex_);
+    answer_begun_ = true;
     if (line.starts_with("HTTP/")) {
         // A new response (after a redirect or a 100 Continue): start its head afresh.
         headers_.clear();
@@ -68,9 +79,24 @@ bool HttpTransfer::on_header_line(std::string_view line) {
     return true;
 }
 
+bool HttpTransfer::past_first_byte_deadline() {
+    std::lock_guard lock(mutex_);
+    if (answer_begun_ || std::chrono::steady_clock::now() - started_ < first_byte_deadline()) {
+        return false;
+    }
+    timed_out_ = true;
+    return true;
+}
+
 bool HttpTransfer::on_body(std::string_view bytes) {
     std::unique_lock lock(mutex_);
-    drained_.wait(lock, [&] { return buffered_ < k_max_buffered || cancelled(); });
+    answer_begun_ = true;
+    // A page that stopped reading must not hold the transfer (and its thread) for ever.
+    if (!drained_.wait_for(lock, runtime::k_http_unread_body_deadline,
+                           [&] { return buffered_ < k_max_buffered || cancelled(); })) {
+        unread_ = true;
+        return false;
+    }
     if (cancelled()) {
         return false;
     }
@@ -181,10 +207,21 @@ void HttpTransfer::run() {
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, this);
 
     curl_ = c;
+    started_ = std::chrono::steady_clock::now();
     const CURLcode code = curl_easy_perform(c);
     curl_ = nullptr;
     if (cancelled()) {
         fail("the request was cancelled");
+        return;
+    }
+    if (timed_out_) {
+        fail("the request timed out: no answer began within " +
+             std::to_string(first_byte_deadline().count()) + " ms");
+        return;
+    }
+    if (unread_) {
+        fail("the request was dropped: its body was not read for " +
+             std::to_string(runtime::k_http_unread_body_deadline.count()) + " s");
         return;
     }
     if (code != CURLE_OK) {

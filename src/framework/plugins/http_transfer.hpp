@@ -3,6 +3,7 @@
 #include "framework/invoke.hpp"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -40,16 +41,21 @@ class HttpTransfer {
     /// Stops the transfer; pending calls reject with "the request was cancelled".
     void cancel();
     bool finished() const;
+    /// A HEAD request: its answer has no body to read.
+    bool method_has_no_body() const { return request_.method == "HEAD"; }
 
     // Called by the transfer library on the worker.
     bool on_header_line(std::string_view line);
     bool on_body(std::string_view bytes);
     bool cancelled() const { return cancelled_.load(); }
+    /// True (once and for good) when no byte of the answer came within the first-byte deadline.
+    bool past_first_byte_deadline();
 
   private:
     void head_ready_locked();
     void settle_body_locked();
     void fail(std::string error);
+    std::chrono::milliseconds first_byte_deadline() const;
 
     /// Buffered body bytes above which the worker waits for the page to read.
     static constexpr std::size_t k_max_buffered = 4 * 1024 * 1024;  // bytes
@@ -71,6 +77,10 @@ class HttpTransfer {
     std::optional<std::string> error_;
     std::optional<Resolver> head_waiter_;
     std::optional<Resolver> body_waiter_;
+    std::chrono::steady_clock::time_point started_;  // set by `run` before the transfer begins
+    bool answer_begun_ = false;                      // a byte of the answer's head or body arrived
+    bool timed_out_ = false;                         // the first-byte deadline passed
+    bool unread_ = false;  // the page left the body unread past its deadline
 };
 
 }  // namespace devodiz::framework::plugins

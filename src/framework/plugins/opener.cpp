@@ -112,7 +112,8 @@ void OpenerPlugin::handle(std::string_view command, Invoke invoke, AppHandle& ap
             invoke.resolver.reject("the path does not exist: " + path);
             return;
         }
-        app.runtime().post_blocking([path, resolver = invoke.resolver] { reveal(path, resolver); });
+        app.runtime().post_blocking(runtime::Lane::files,
+                                    [path, resolver = invoke.resolver] { reveal(path, resolver); });
         return;
     }
     if (command != "open_url") {

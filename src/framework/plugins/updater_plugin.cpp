@@ -203,7 +203,7 @@ void UpdaterPlugin::check(Invoke invoke, AppHandle& app) {
         }
         resolver.resolve(answer);
     };
-    app.runtime().post_blocking(std::move(work));
+    app.runtime().post_blocking(runtime::Lane::updater, std::move(work));
 }
 
 void UpdaterPlugin::download_and_install(Invoke invoke, AppHandle& app) {
@@ -251,7 +251,7 @@ void UpdaterPlugin::download_and_install(Invoke invoke, AppHandle& app) {
         }
         resolver.resolve(nullptr);
     };
-    app.runtime().post_blocking(std::move(work));
+    app.runtime().post_blocking(runtime::Lane::updater, std::move(work));
 }
 
 }  // namespace devodiz::framework::plugins

@@ -53,10 +53,12 @@ def make_certificates(directory):
 class StandIn:
     """Geocoder at /search, extracts under /x/ and /extract/v1, on https://127.0.0.1:<port>.
     Tests set `places` (body text of /search) and `extract` (status, body bytes, mode), where
-    mode "cut" announces the whole body and closes after half, and "slow" sends it in pieces."""
+    mode "cut" announces the whole body and closes after half, "slow" sends it in pieces, and
+    "stall" sends half and then nothing (the connection stays open, as when Wi-Fi drops)."""
 
     def __init__(self):
         self.requests = []  # (path with query, headers dict, start, end)
+        self.stalled = []  # the times at which a stalled answer saw its connection end
         self.lock = threading.Lock()
         self.places = json.dumps([{"boundingbox": NYC_BOX}])
         self.extract = (200, b"PMTiles" + bytes(range(256)) * 64, "whole")
@@ -87,6 +89,20 @@ class StandIn:
                     self.wfile.flush()
                     self.close_connection = True
                     self.connection.shutdown(socket.SHUT_RDWR)
+                    return
+                if mode == "stall":
+                    self.wfile.write(body[:len(body) // 2])
+                    self.wfile.flush()
+                    # Nothing more, until the client gives up and closes (or 60 s pass).
+                    self.connection.settimeout(60)
+                    try:
+                        while self.connection.recv(1024):
+                            pass
+                    except OSError:
+                        pass
+                    with stand_in.lock:
+                        stand_in.stalled.append(time.monotonic())
+                    self.close_connection = True
                     return
                 if mode == "slow":
                     step = len(body) // 5
@@ -130,9 +146,10 @@ class MapsTest(unittest.TestCase):
         self.stand_in.close()
         shutil.rmtree(self.dir, ignore_errors=True)
 
-    def start(self, template="/x/{area}.pmtiles?bbox={bbox}", key=None):
+    def start(self, template="/x/{area}.pmtiles?bbox={bbox}", key=None, extra=None):
         env = {k: v for k, v in os.environ.items()
                if k not in ("TARNI_MAPS_EXTRACT_URL", "PROTOMAPS_API_KEY")}
+        env.update(extra or {})
         env.update(XDG_RUNTIME_DIR=self.dir, HOME=self.dir,
                    XDG_DATA_HOME=os.path.join(self.dir, "data"),
                    DEVODIZ_MAPS_GEOCODER_BASE=self.stand_in.base,
@@ -264,6 +281,32 @@ class Failures(MapsTest):
         self.assertEqual(self.files(), ["new-york.pmtiles"])
         with open(older, "rb") as f:
             self.assertEqual(f.read(), b"older archive")
+
+    def test_a_stalled_stream_fails_at_the_stall_limit_and_frees_its_area(self):
+        # The stall limit is shortened to 2 s in this test build; the product waits 60 s.
+        self.stand_in.extract = (200, b"x" * 200000, "stall")
+        self.start(extra={"DEVODIZ_TEST_DOWNLOAD_STALL_SECONDS": "2"})
+        started = time.monotonic()
+        with concurrent.futures.ThreadPoolExecutor(2) as pool:
+            first = pool.submit(self.download, {"area_name": "Oslo"})
+            time.sleep(0.5)  # the second asks while the first holds the area
+            second = pool.submit(self.download, {"area_name": "oslo"})
+            answers = [first.result(), second.result()]
+        for answer in answers:
+            self.assertFalse(answer["success"], answer)
+            self.assertTrue(answer["message"].startswith("Download interrupted: "), answer)
+        streams = sorted(self.stand_in.seen("/x/"), key=lambda r: r[2])
+        self.assertEqual(len(streams), 2, "the second download never started")
+        # Each ends a few seconds after its bytes stopped (the library checks the rate once a
+        # second over the stall time), the second after the first; never near the 60 s.
+        self.assertLess(streams[0][2] - started, 1.5)
+        self.assertLess(time.monotonic() - started, 2 * 10)
+        self.assertEqual(self.files(), [], "a partial file was left")
+        # The transfers are gone, not parked on a thread: the stand-in saw both connections end.
+        deadline = time.monotonic() + 5
+        while len(self.stand_in.stalled) < 2 and time.monotonic() < deadline:
+            time.sleep(0.05)
+        self.assertEqual(len(self.stand_in.stalled), 2)
 
     def test_an_untrusted_certificate_fails_the_request(self):
         self.start()

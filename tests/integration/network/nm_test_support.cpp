@@ -121,7 +121,8 @@ namespace {
 constexpr const char* k_nm = "org.freedesktop.NetworkManager";
 
 SystemBus open_bus() {
-    auto bus = SystemBus::open();
+    // The fixture's own connection lives as long as the mock: no deadline.
+    auto bus = SystemBus::open(SystemBus::Clock::time_point::max());
     if (!bus) {
         throw std::runtime_error("cannot reach the private bus: " + bus.error().text());
     }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+
+namespace devodiz::runtime {
+
+/// Blocking work is placed by what it waits on. Each lane is a pool of threads of its own, so a
+/// peer that hangs holds at most its lane's threads: the pages, the other device areas and the
+/// plugins go on being served while it recovers or its deadline passes.
+enum class Lane : std::size_t {
+    pages,      // the app scheme and `asset:`: in-memory assets and bounded local file reads
+    network,    // NetworkManager on the system bus
+    bluetooth,  // BlueZ on the system bus
+    backlight,  // the sysfs backlight attributes
+    logind,     // logind on the system bus (brightness through the session)
+    media,      // MPRIS players on the session bus
+    audio,      // the ALSA mixer and card lists
+    files,      // the file-system and opener plugins
+    http,       // the HTTP plugin's transfers
+    downloads,  // map downloads and their files
+    updater,    // update checks, downloads and installs
+    general,    // everything else (name lookups, the notification bus, test hooks)
+    count,
+};
+
+inline constexpr std::size_t k_lane_count = static_cast<std::size_t>(Lane::count);
+
+}  // namespace devodiz::runtime
