@@ -1,14 +1,6 @@
 #include "lib/command_handlers.hpp"
 
-#include "browser/registry.hpp"
-#include "lib/agent_link_commands.hpp"
 #include "lib/command_table.hpp"
-#include "lib/host_registry.hpp"
-#include "pty/registry.hpp"
-#include "toplevels/registry.hpp"
-#include "voice/commands/registry.hpp"
-
-#include <cstdio>
 
 namespace devodiz::lib {
 
@@ -43,24 +35,6 @@ void CommandHandlers::add_slot(std::string_view name, HandlerSlot slot) {
 const HandlerSlot* CommandHandlers::find(std::string_view name) const {
     auto it = slots_.find(name);
     return it == slots_.end() ? nullptr : &it->second;
-}
-
-const CommandHandlers& command_handlers() {
-    static const CommandHandlers handlers = [] {
-        CommandHandlers h;
-        // One line per area; each area's registry lives in its own folder.
-        register_host_commands(h);
-        voice::register_voice_commands(h);
-        toplevels::register_toplevel_commands(h);
-        pty::register_pty_commands(h);
-        register_agent_link_commands(h);
-        browser::register_browser_commands(h);
-        for (const auto& problem : h.problems()) {
-            std::fprintf(stderr, "%s\n", problem.c_str());
-        }
-        return h;
-    }();
-    return handlers;
 }
 
 }  // namespace devodiz::lib

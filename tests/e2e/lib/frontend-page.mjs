@@ -15,14 +15,15 @@ export const agentUrl = `http://${agentAddress}`;
 const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
 
 /**
- * The built interface: FRONTEND_DIST when set (built once by the ctest fixture), else a
- * fresh vite build into a temporary folder, removed by `cleanup`.
+ * The built interface: FRONTEND_DIST when set (the build's frontend/dist, or the ctest
+ * fixture's own build where the build makes none), else a fresh vite build into a temporary
+ * folder, removed by `cleanup`.
  */
 export function frontendDist() {
   const given = process.env.FRONTEND_DIST;
   if (given) {
     if (!existsSync(join(given, 'index.html'))) {
-      throw new Error(`FRONTEND_DIST=${given} holds no index.html: run the build fixture first`);
+      throw new Error(`FRONTEND_DIST=${given} holds no index.html: build the interface first`);
     }
     return { dir: given, cleanup() {} };
   }

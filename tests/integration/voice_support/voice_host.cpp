@@ -4,6 +4,7 @@
 #include "lib/command_args.hpp"
 #include "lib/command_handlers.hpp"
 #include "lib/command_table.hpp"
+#include "voice/commands/registry.hpp"
 #include "voice/voice_events.hpp"
 #include "voice/voice_shared.hpp"
 
@@ -29,6 +30,24 @@ void LineWriter::write(json line) {
     std::fflush(stdout);
 }
 
+namespace {
+
+// The voice area's own handlers, registered as the shell registers them; the hosts link
+// nothing of the other areas.
+const lib::CommandHandlers& voice_handlers() {
+    static const lib::CommandHandlers handlers = [] {
+        lib::CommandHandlers h;
+        voice::register_voice_commands(h);
+        for (const auto& problem : h.problems()) {
+            std::fprintf(stderr, "%s\n", problem.c_str());
+        }
+        return h;
+    }();
+    return handlers;
+}
+
+}  // namespace
+
 json run_line(const framework::AppHandle& app, const std::string& line, HandlerTiming timing) {
     const json request = json::parse(line, nullptr, false);
     if (!request.is_object() || !request.contains("cmd") || !request["cmd"].is_string()) {
@@ -36,7 +55,7 @@ json run_line(const framework::AppHandle& app, const std::string& line, HandlerT
     }
     const std::string name = request["cmd"];
     const auto* entry = lib::find_command_spec(name);
-    const auto* slot = lib::command_handlers().find(name);
+    const auto* slot = voice_handlers().find(name);
     if (!entry || !slot || !std::holds_alternative<lib::SyncHandler>(*slot)) {
         return {{"error", "no synchronous handler for " + name}};
     }

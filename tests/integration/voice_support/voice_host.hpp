@@ -31,8 +31,8 @@ class LineWriter {
 enum class HandlerTiming { untimed, timed };
 
 /// Runs one stdin line, {"cmd": name, "args": {...}}, through the real command table, argument
-/// decoder and synchronous handler: {"reply": value} or {"error": text}, with "us" (the time
-/// the handler took) when `timing` asks for it.
+/// decoder and the voice area's synchronous handler: {"reply": value} or {"error": text}, with
+/// "us" (the time the handler took) when `timing` asks for it.
 nlohmann::json run_line(const framework::AppHandle& app, const std::string& line,
                         HandlerTiming timing);
 
