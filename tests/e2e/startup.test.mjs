@@ -19,7 +19,9 @@ import {
 } from './lib/harness.mjs';
 import { Driver, waitForShellGone } from './lib/webdriver.mjs';
 
-const agentKill = ['-9', '-f', 'devodiz-agent'];
+// The clean-up of this user's stale agents before the start; the exit ends only the agent the
+// shell started, by its own process (the agent suites watch that), never by name.
+const agentKill = ['-9', '-x', '-u', String(process.geteuid()), 'devodiz-agent'];
 const watchedEnv = [
   'TARNI_AGENT_MANAGED',
   'WEBKIT_DISABLE_DMABUF_RENDERER',
@@ -56,7 +58,7 @@ async function runUntilTerm(extraEnv, whileUp = () => {}) {
 }
 
 describe('exit of the shell', { timeout: 240_000 }, () => {
-  // The agent is killed unless the variable is exactly "1".
+  // Stale agents are cleaned up unless the variable is exactly "1".
   const cases = [
     { managed: undefined, killed: true },
     { managed: '1', killed: false },
@@ -67,17 +69,17 @@ describe('exit of the shell', { timeout: 240_000 }, () => {
   ];
   for (const { managed, killed } of cases) {
     const label = managed === undefined ? 'unset' : JSON.stringify(managed);
-    it(`after SIGTERM with TARNI_AGENT_MANAGED ${label} ${killed ? 'runs' : 'does not run'} pkill`, async () => {
+    it(`with TARNI_AGENT_MANAGED ${label} ${killed ? 'runs' : 'does not run'} pkill, and exits on SIGTERM`, async () => {
       const { exit, calls, log } = await runUntilTerm({ TARNI_AGENT_MANAGED: managed });
       assert.deepEqual(
         exit,
         { code: 0, signal: null },
         `SIGTERM did not end the shell normally\n${log}`,
       );
-      // Once at start-up, before the agent is launched, and once at exit.
+      // Once at start-up, before the agent is launched; nothing by name at exit.
       assert.deepEqual(
         calls.map((c) => c.args),
-        killed ? [agentKill, agentKill] : [],
+        killed ? [agentKill] : [],
       );
     });
   }
@@ -239,7 +241,7 @@ describe('links and test_exit in a driven shell', { timeout: 180_000 }, () => {
     assert.equal(readCalls(xdgOpen).length, 1, 'the plain link went to xdg-open');
   });
 
-  it('runs pkill when the interface asks to exit (test_exit)', async () => {
+  it('runs no pkill when the interface asks to exit (test_exit)', async () => {
     await session.request('POST', '/url', { url: 'devodiz://localhost/index.html' });
     await session.waitForApp();
     const pid = session.shellPid;
@@ -253,7 +255,7 @@ describe('links and test_exit in a driven shell', { timeout: 180_000 }, () => {
     await waitForShellGone(pid);
     assert.deepEqual(
       readCalls(pkill).map((c) => c.args),
-      [agentKill, agentKill],
+      [agentKill],
     );
   });
 });
