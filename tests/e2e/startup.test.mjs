@@ -106,7 +106,7 @@ describe('exit of the shell', { timeout: 240_000 }, () => {
 
 describe('rendering variables', { timeout: 120_000 }, () => {
   // What the web engine sees: the environment its web process was started with, and what the
-  // shell still has at exit (its pkill child).
+  // shell's own children get (the pkill of the stale-agent clean-up).
   const cases = [
     {
       given: { WEBKIT_DISABLE_DMABUF_RENDERER: '', WEBKIT_DISABLE_COMPOSITING_MODE: undefined },
@@ -138,8 +138,8 @@ describe('rendering variables', { timeout: 120_000 }, () => {
         WEBKIT_DISABLE_COMPOSITING_MODE: env.WEBKIT_DISABLE_COMPOSITING_MODE,
       });
       assert.deepEqual(pick(upResult), want, 'web process environment');
-      assert.equal(calls.length, 2, 'pkill was not run at start-up and at exit');
-      assert.deepEqual(pick(calls[1].env), want, 'environment of the shell at exit');
+      assert.equal(calls.length, 1, 'pkill was not run once, at start-up');
+      assert.deepEqual(pick(calls[0].env), want, "environment of the shell's children");
     });
   }
 });
