@@ -1,5 +1,6 @@
-# The two commands of the README: `make run` shows the desktop, `make test` runs every test.
-.PHONY: deps build run test format clean
+# The commands of the README: `make run` shows the desktop, `make test` runs every test,
+# `make release` builds the product.
+.PHONY: deps build run test release format clean
 
 deps:
 	scripts/install-deps
@@ -13,6 +14,14 @@ run: build
 
 test: build
 	ctest --preset test -j4
+
+# The product build: stripped `shell` and `devodiz-agent` in build/release, each with its debug
+# information beside it (`.debug`) for crash reports.
+release: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release
+	@ls -l build/release/shell build/release/devodiz-agent build/release/shell.debug \
+	  build/release/devodiz-agent.debug
 
 format:
 	git ls-files '*.cpp' '*.hpp' | xargs clang-format -i
