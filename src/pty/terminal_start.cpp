@@ -1,6 +1,6 @@
 #include "pty/terminal_start.hpp"
 
-#include "runtime/parent_death.hpp"
+#include "runtime/child_setup.hpp"
 #include "runtime/program_path.hpp"
 
 #include <fcntl.h>
@@ -8,7 +8,6 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -52,32 +51,16 @@ std::vector<char*> pointers(const std::vector<std::string>& texts) {
     if (slave > 2) {
         ::close(slave);
     }
-    struct sigaction defaults {};
-    defaults.sa_handler = SIG_DFL;
-    for (int sig = 1; sig < NSIG; ++sig) {
-        ::sigaction(sig, &defaults, nullptr);
-    }
     // The session ends with the shell however the shell ends. A hang-up, the terminal's own
     // signal, since an interactive login shell ignores SIGTERM; what the user detached from the
     // terminal (nohup, disown) keeps running as it would after closing a terminal window.
-    runtime::arm_parent_death_signal(SIGHUP, parent);
-    sigset_t empty;
-    ::sigemptyset(&empty);
-    ::sigprocmask(SIG_SETMASK, &empty, nullptr);
+    runtime::reset_signals_and_arm(SIGHUP, parent);
     for (const char* dir : dirs) {
         if (::chdir(dir) == 0) {
             break;
         }
     }
-    // Nothing of the desktop shell's (sockets, other sessions' terminals) reaches the program;
-    // the error pipe closes by itself at the exec.
-    if (::syscall(SYS_close_range, 3U, ~0U, 4U /* CLOSE_RANGE_CLOEXEC */) != 0) {
-        for (int fd = 3; fd < 65536; ++fd) {
-            if (fd != error_pipe) {
-                ::close(fd);
-            }
-        }
-    }
+    runtime::close_descriptors_at_exec(error_pipe);
     ::execve(path, argv, envp);
     fail(errno);
     ::_exit(127);
@@ -148,13 +131,7 @@ std::expected<StartedTerminal, std::string> start_on_terminal(const SessionLaunc
     error_write.reset();
     slave.reset();  // the program holds its own
 
-    // The pipe closes at a successful exec; otherwise it carries the child's errno.
-    int child_error = 0;
-    ssize_t got = 0;
-    do {
-        got = ::read(error_read.get(), &child_error, sizeof child_error);
-    } while (got < 0 && errno == EINTR);
-    if (got > 0) {
+    if (const int child_error = runtime::exec_error_of(error_read.get()); child_error != 0) {
         program.wait();
         return std::unexpected(error_text(child_error));
     }

@@ -3,12 +3,11 @@
 // async-signal-safe calls, everything it needs having been built before.
 #include "runtime/fork_exec.hpp"
 
-#include "runtime/parent_death.hpp"
+#include "runtime/child_setup.hpp"
 #include "runtime/program_path.hpp"
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,8 +17,6 @@ extern char** environ;
 
 namespace devodiz::runtime {
 namespace {
-
-constexpr unsigned k_close_range_cloexec = 4U;  // CLOSE_RANGE_CLOEXEC, absent from older headers
 
 /// Blocks every signal of the calling thread for its life: no handler of the shell may run in
 /// the child between the fork and the reset of its dispositions.
@@ -83,24 +80,8 @@ std::expected<UniqueFd, int> open_stream(int target, Stdio mode, UniqueFd& paren
             fail(errno);
         }
     }
-    struct sigaction defaults {};
-    defaults.sa_handler = SIG_DFL;
-    for (int sig = 1; sig < NSIG; ++sig) {
-        ::sigaction(sig, &defaults, nullptr);
-    }
-    sigset_t empty;
-    ::sigemptyset(&empty);
-    ::sigprocmask(SIG_SETMASK, &empty, nullptr);
-    arm_parent_death_signal(SIGTERM, parent);
-    // Nothing of the shell's (sockets, pidfds, other children's pipes) reaches the program; the
-    // error pipe closes by itself at the exec.
-    if (::syscall(SYS_close_range, 3U, ~0U, k_close_range_cloexec) != 0) {
-        for (int fd = 3; fd < 65536; ++fd) {
-            if (fd != error_pipe) {
-                ::close(fd);
-            }
-        }
-    }
+    reset_signals_and_arm(SIGTERM, parent);
+    close_descriptors_at_exec(error_pipe);
     ::execve(path, argv, environ);
     fail(errno);
     ::_exit(127);
@@ -154,13 +135,7 @@ std::expected<pid_t, SpawnError> fork_and_exec(const ChildSpec& launch_options,
         return failure(errno);
     }
     error_write.reset();
-    // The pipe closes at a successful exec; otherwise it carries the child's errno.
-    int child_error = 0;
-    ssize_t got = 0;
-    do {
-        got = ::read(error_read.get(), &child_error, sizeof child_error);
-    } while (got < 0 && errno == EINTR);
-    if (got > 0) {
+    if (const int child_error = exec_error_of(error_read.get()); child_error != 0) {
         while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
         }
         return failure(child_error);

@@ -408,16 +408,21 @@ class NightLight(StandInTest):
                                  answer(False, "State must be 'on' or 'off'"))
 
     def test_a_tool_that_exits_at_once_is_a_failure_with_its_first_error_line(self):
+        # A plain sh script, not the Python stand-in: its start must fit well inside the 500 ms
+        # window even on a loaded machine.
         cases = [
-            ({"stderr": "gammastep: no gamma control\nsecond line\n", "status": 1},
+            ("printf 'gammastep: no gamma control\\nsecond line\\n' >&2; exit 1",
              "gammastep: no gamma control"),
-            ({"status": 0}, "exited with status 0"),  # gone is gone: no tint is left
+            ("exit 0", "exited with status 0"),  # gone is gone: no tint is left
         ]
-        self.tools.fake("gammastep")
-        for behaviour, reason in cases:
+        quick = os.path.join(self.tools.bin, "gammastep")
+        for script, reason in cases:
             with self.subTest(reason=reason):
-                self.tools.configure({"gammastep": behaviour})
-                self.assertEqual(self.run_command("display_night_light", {"state": "on"}),
+                with open(quick, "w", encoding="utf-8") as f:
+                    f.write("#!/bin/sh\n# A gammastep that gives up at once.\n" + script + "\n")
+                os.chmod(quick, 0o755)
+                only_stand_ins(self.tools, real=("gammastep",))
+                self.assertEqual(run("display_night_light", {"state": "on"}, self.tools.env()),
                                  answer(False, "Night light failed (gammastep): " + reason))
 
     def test_the_real_wlsunset_without_a_compositor_fails_with_its_own_line(self):
