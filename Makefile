@@ -1,5 +1,6 @@
-# The two commands of the README: `make run` shows the desktop, `make test` runs every test.
-.PHONY: deps build run test format clean
+# The commands of the README: `make run` shows the desktop, `make test` runs every test,
+# `make release` builds the product.
+.PHONY: deps build run test release format clean
 
 # Tests run side by side, one per core (a suite that drives a whole shell claims two).
 JOBS ?= $(shell nproc)
@@ -16,6 +17,14 @@ run: build
 
 test: build
 	ctest --preset test -j$(JOBS)
+
+# The product build: stripped `shell` and `devodiz-agent` in build/release, each with its debug
+# information beside it (`.debug`) for crash reports.
+release: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release
+	@ls -l build/release/shell build/release/devodiz-agent build/release/shell.debug \
+	  build/release/devodiz-agent.debug
 
 format:
 	git ls-files '*.cpp' '*.hpp' | xargs clang-format -i

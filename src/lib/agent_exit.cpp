@@ -1,6 +1,6 @@
 #include "lib/agent_exit.hpp"
 
-#include "runtime/child_process.hpp"
+#include "lib/started_agent.hpp"
 
 #include <cstdlib>
 
@@ -15,11 +15,17 @@ bool agent_is_managed() {
     return agent_is_managed(v ? std::optional<std::string_view>(v) : std::nullopt);
 }
 
-void kill_agent_on_exit() {
+std::vector<std::string> stale_agent_kill_command(unsigned user_id) {
+    return {"pkill", "-9", "-x", "-u", std::to_string(user_id), "devodiz-agent"};
+}
+
+void end_started_agent(const framework::AppHandle& app) {
     if (agent_is_managed()) {
         return;
     }
-    (void)runtime::run_and_wait({"pkill", "-9", "-f", "devodiz-agent"});
+    if (auto agent = app.state<StartedAgent>()) {
+        agent->end();
+    }
 }
 
 }  // namespace devodiz::lib

@@ -2,6 +2,7 @@
 
 #include "lib/agent_exit.hpp"
 #include "lib/agent_output.hpp"
+#include "lib/started_agent.hpp"
 #include "runtime/child_process.hpp"
 #include "runtime/line_pump.hpp"
 
@@ -11,6 +12,8 @@
 #include <filesystem>
 #include <system_error>
 #include <thread>
+
+#include <unistd.h>
 
 namespace devodiz::lib {
 namespace {
@@ -50,16 +53,19 @@ std::expected<void, std::string> launch_agent(framework::AppHandle& app) {
         std::fflush(stdout);
         return {};
     }
-    // Kills every process whose command line names the agent, one left from an earlier run too.
-    (void)runtime::run_and_wait({"pkill", "-9", "-f", "devodiz-agent"});
+    // An agent left from an earlier run of this user's shell.
+    (void)runtime::run_and_wait(stale_agent_kill_command(::geteuid()));
     std::this_thread::sleep_for(k_pause_after_pkill);
 
     auto path = sidecar_path();
     if (!path) {
         return std::unexpected(path.error());
     }
+    // Started from the main thread, which lives as long as the shell: the agent ends with it
+    // even when the shell is killed or crashes and its exit clean-up never runs.
     auto agent = runtime::spawn_line_pump(
-        app.runtime(), {.argv = {*path}, .in = runtime::Stdio::Pipe}, agent_output_pump());
+        app.runtime(), {.argv = {*path}, .in = runtime::Stdio::Pipe, .end_with_shell = true},
+        agent_output_pump());
     if (!agent) {
         std::fprintf(stderr,
                      "Failed to spawn devodiz-agent sidecar (it may not be signed properly): %s\n",
@@ -72,6 +78,9 @@ std::expected<void, std::string> launch_agent(framework::AppHandle& app) {
     // Closing the writing end of its standard input: the agent reads end of file at once. The
     // pump keeps the process itself and reaps it when it ends.
     agent->stdin_pipe.reset();
+    if (auto started = app.state<StartedAgent>()) {
+        started->keep(std::move(agent->process));
+    }
     return {};
 }
 

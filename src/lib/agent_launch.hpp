@@ -15,10 +15,11 @@ std::string sidecar_path_beside(std::string_view own_executable);
 /// is unknown.
 std::expected<std::string, std::string> sidecar_path();
 
-/// The start of the agent, on the main thread: unless the init system runs it, kills old
-/// agents (pkill, waited for), pauses 300 ms, starts `devodiz-agent` with its standard input
-/// closed at once and its output pumped to standard error. A failed start is reported and the
-/// set-up goes on; only a path that cannot be formed is an error, which stops the start.
+/// The start of the agent, on the main thread: unless the init system runs it, kills this
+/// user's stale agents (pkill, waited for), pauses 300 ms, starts `devodiz-agent` with its
+/// standard input closed at once, its output pumped to standard error and its life tied to the
+/// shell's, and keeps it in `StartedAgent`. A failed start is reported and the set-up goes on;
+/// only a path that cannot be formed is an error, which stops the start.
 std::expected<void, std::string> launch_agent(framework::AppHandle& app);
 
 }  // namespace devodiz::lib

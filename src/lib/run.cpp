@@ -8,6 +8,7 @@
 #include "lib/interface_plugins.hpp"
 #include "lib/rendering_env.hpp"
 #include "lib/setup_hook.hpp"
+#include "lib/started_agent.hpp"
 #include "lib/startup_thread.hpp"
 #include "lib/window_events.hpp"
 #include "pty/pty_state.hpp"
@@ -58,6 +59,7 @@ void run(int argc, char** argv) {
     builder.plugin(make_bench_plugin());
 #endif
     builder.manage(std::make_shared<pty::PtyState>());
+    builder.manage(std::make_shared<StartedAgent>());
     builder.manage(std::make_shared<voice::VoiceShared>());
     uds::manage_agent_link_state(builder);
 #ifdef DEVODIZ_TEST_BUILD
@@ -96,9 +98,9 @@ void run(int argc, char** argv) {
         fail_start("error while building the application: " + app.error(), 101);
     }
     app->set_automation({.enabled = wants_automation(argc, argv)});
-    app->run([](framework::AppHandle&, framework::RunEvent event) {
+    app->run([](framework::AppHandle& running, framework::RunEvent event) {
         if (event == framework::RunEvent::Exit) {
-            kill_agent_on_exit();
+            end_started_agent(running);
         }
     });
 }

@@ -2,6 +2,7 @@
 
 #include "dbus_interceptor/notification_server.hpp"
 #include "framework/window.hpp"
+#include "lib/agent_exit.hpp"
 #include "lib/agent_launch.hpp"
 #include "lib/context_menu.hpp"
 #include "lib/monitor_changes.hpp"
@@ -14,12 +15,9 @@
 
 namespace devodiz::lib {
 
-std::expected<void, std::string> setup_hook(framework::AppHandle& app) {
-    // Only a path to the agent that cannot be formed stops the start; every other step's
-    // failure is reported by the step and the rest still runs.
-    if (auto agent = launch_agent(app); !agent) {
-        return agent;
-    }
+namespace {
+
+std::expected<void, std::string> start_services(framework::AppHandle& app) {
     server::spawn_server(app);
     uds::start_event_stream(app);
     if (auto tracker = toplevels::start_tracker(app); !tracker) {
@@ -32,6 +30,22 @@ std::expected<void, std::string> setup_hook(framework::AppHandle& app) {
     }
     dbus_interceptor::start_notification_server(app);
     return {};
+}
+
+}  // namespace
+
+std::expected<void, std::string> setup_hook(framework::AppHandle& app) {
+    // Only a path to the agent that cannot be formed stops the start; every other step's
+    // failure is reported by the step and the rest still runs.
+    if (auto agent = launch_agent(app); !agent) {
+        return agent;
+    }
+    auto services = start_services(app);
+    if (!services) {
+        // The start stops with status 101 and no exit event: the agent must not be left behind.
+        end_started_agent(app);
+    }
+    return services;
 }
 
 }  // namespace devodiz::lib

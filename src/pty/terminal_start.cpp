@@ -1,11 +1,13 @@
 #include "pty/terminal_start.hpp"
 
+#include "runtime/child_setup.hpp"
+#include "runtime/program_path.hpp"
+
 #include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,41 +20,6 @@ namespace {
 
 using runtime::UniqueFd;
 
-/// The program's path as execve takes it: a name without "/" is looked up on the session's own
-/// PATH, before the fork, so the child only calls async-signal-safe functions.
-std::expected<std::string, int> resolve_program(const std::string& program,
-                                                const std::vector<std::string>& environment) {
-    if (program.empty()) {
-        return std::unexpected(ENOENT);
-    }
-    if (program.find('/') != std::string::npos) {
-        return program;
-    }
-    std::string_view path = "/usr/local/bin:/usr/bin:/bin";
-    for (const auto& entry : environment) {
-        if (entry.starts_with("PATH=")) {
-            path = std::string_view(entry).substr(5);
-        }
-    }
-    int failure = ENOENT;
-    while (true) {
-        const auto colon = path.find(':');
-        std::string dir(path.substr(0, colon));
-        std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + program;
-        if (::access(candidate.c_str(), X_OK) == 0) {
-            return candidate;
-        }
-        if (errno == EACCES) {
-            failure = EACCES;
-        }
-        if (colon == std::string_view::npos) {
-            break;
-        }
-        path.remove_prefix(colon + 1);
-    }
-    return std::unexpected(failure);
-}
-
 std::vector<char*> pointers(const std::vector<std::string>& texts) {
     std::vector<char*> out;
     out.reserve(texts.size() + 1);
@@ -64,8 +31,9 @@ std::vector<char*> pointers(const std::vector<std::string>& texts) {
 }
 
 /// Runs in the forked child: only async-signal-safe calls. Never returns.
-[[noreturn]] void exec_on_slave(int slave, int error_pipe, const char* path, char* const* argv,
-                                char* const* envp, const std::vector<const char*>& dirs) {
+[[noreturn]] void exec_on_slave(int slave, int error_pipe, pid_t parent, const char* path,
+                                char* const* argv, char* const* envp,
+                                const std::vector<const char*>& dirs) {
     auto fail = [error_pipe](int error_number) {
         while (::write(error_pipe, &error_number, sizeof error_number) < 0 && errno == EINTR) {
         }
@@ -83,28 +51,16 @@ std::vector<char*> pointers(const std::vector<std::string>& texts) {
     if (slave > 2) {
         ::close(slave);
     }
-    sigset_t empty;
-    ::sigemptyset(&empty);
-    ::sigprocmask(SIG_SETMASK, &empty, nullptr);
-    struct sigaction defaults {};
-    defaults.sa_handler = SIG_DFL;
-    for (int sig = 1; sig < NSIG; ++sig) {
-        ::sigaction(sig, &defaults, nullptr);
-    }
+    // The session ends with the shell however the shell ends. A hang-up, the terminal's own
+    // signal, since an interactive login shell ignores SIGTERM; what the user detached from the
+    // terminal (nohup, disown) keeps running as it would after closing a terminal window.
+    runtime::reset_signals_and_arm(SIGHUP, parent);
     for (const char* dir : dirs) {
         if (::chdir(dir) == 0) {
             break;
         }
     }
-    // Nothing of the desktop shell's (sockets, other sessions' terminals) reaches the program;
-    // the error pipe closes by itself at the exec.
-    if (::syscall(SYS_close_range, 3U, ~0U, 4U /* CLOSE_RANGE_CLOEXEC */) != 0) {
-        for (int fd = 3; fd < 65536; ++fd) {
-            if (fd != error_pipe) {
-                ::close(fd);
-            }
-        }
-    }
+    runtime::close_descriptors_at_exec(error_pipe);
     ::execve(path, argv, envp);
     fail(errno);
     ::_exit(127);
@@ -135,7 +91,14 @@ std::expected<StartedTerminal, std::string> start_on_terminal(const SessionLaunc
     if (launch.argv.empty()) {
         return std::unexpected(error_text(ENOENT));
     }
-    auto path = resolve_program(launch.argv.front(), launch.environment);
+    std::string_view search_path = "/usr/local/bin:/usr/bin:/bin";
+    for (const auto& entry : launch.environment) {
+        if (entry.starts_with("PATH=")) {
+            search_path = std::string_view(entry).substr(5);
+        }
+    }
+    // Looked up on the session's own PATH, before the fork.
+    auto path = runtime::resolve_program(launch.argv.front(), search_path);
     if (!path) {
         return std::unexpected(error_text(path.error()));
     }
@@ -153,6 +116,7 @@ std::expected<StartedTerminal, std::string> start_on_terminal(const SessionLaunc
     UniqueFd error_read(pipe_fds[0]);
     UniqueFd error_write(pipe_fds[1]);
 
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) {
         return std::unexpected(error_text(errno));
@@ -160,20 +124,14 @@ std::expected<StartedTerminal, std::string> start_on_terminal(const SessionLaunc
     if (pid == 0) {
         ::close(master.get());
         ::close(error_read.get());
-        exec_on_slave(slave.get(), error_write.get(), path->c_str(), argv.data(), envp.data(),
-                      dirs);
+        exec_on_slave(slave.get(), error_write.get(), parent, path->c_str(), argv.data(),
+                      envp.data(), dirs);
     }
     runtime::Child program = runtime::Child::adopt(pid);
     error_write.reset();
     slave.reset();  // the program holds its own
 
-    // The pipe closes at a successful exec; otherwise it carries the child's errno.
-    int child_error = 0;
-    ssize_t got = 0;
-    do {
-        got = ::read(error_read.get(), &child_error, sizeof child_error);
-    } while (got < 0 && errno == EINTR);
-    if (got > 0) {
+    if (const int child_error = runtime::exec_error_of(error_read.get()); child_error != 0) {
         program.wait();
         return std::unexpected(error_text(child_error));
     }

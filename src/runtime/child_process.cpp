@@ -1,5 +1,6 @@
 #include "runtime/child_process.hpp"
 
+#include "runtime/fork_exec.hpp"
 #include "runtime/runtime.hpp"
 
 #include <boost/asio/as_tuple.hpp>
@@ -136,6 +137,20 @@ std::expected<Child, SpawnError> Child::spawn(const ChildSpec& launch_options) {
     if (launch_options.argv.empty()) {
         return std::unexpected(SpawnError{0, "Empty command"});
     }
+    if (launch_options.end_with_shell) {
+        Child child;
+        UniqueFd ends[3];
+        auto pid = fork_and_exec(launch_options, ends);
+        if (!pid) {
+            return std::unexpected(pid.error());
+        }
+        child.in_ = std::move(ends[0]);
+        child.out_ = std::move(ends[1]);
+        child.err_ = std::move(ends[2]);
+        child.pid_ = *pid;
+        child.pidfd_.reset(open_pidfd(*pid));
+        return child;
+    }
     FileActions actions;
     SpawnAttr attr;
     if (!actions.ok() || !attr.ok()) {
@@ -228,6 +243,13 @@ void Child::abandon() noexcept {
     }
     pid_ = -1;
     reaped_ = false;
+}
+
+UniqueFd Child::duplicate_pidfd() const {
+    if (!pidfd_ || reaped_) {
+        return UniqueFd();
+    }
+    return UniqueFd(::fcntl(pidfd_.get(), F_DUPFD_CLOEXEC, 3));
 }
 
 bool Child::kill(int signal_number) const {

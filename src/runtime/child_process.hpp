@@ -28,6 +28,10 @@ struct ChildSpec {
     Stdio in = Stdio::Null;
     Stdio out = Stdio::Inherit;
     Stdio err = Stdio::Inherit;
+    /// The child gets SIGTERM when the shell ends, whatever way it ends (a crash, SIGKILL, the
+    /// out-of-memory killer): for helpers that must not be left running without it. Tied to
+    /// the starting thread, so start such a child from the main thread or a runtime thread.
+    bool end_with_shell = false;
 };
 
 /// How a child ended: `code` when it exited, `signal` when a signal ended it. Both are empty
@@ -56,6 +60,11 @@ class Child {
     /// descriptor of the shell other than the three standard streams is closed in the child.
     /// On failure nothing is left behind.
     static std::expected<Child, SpawnError> spawn(const ChildSpec& launch_options);
+
+    /// A descriptor that names this very process (a pidfd): signals sent through it can never
+    /// reach a process that reused the pid after this child ended. Empty on kernels without
+    /// pidfds or once reaped.
+    UniqueFd duplicate_pidfd() const;
 
     /// Takes charge of a child that this process started by other means (a fork onto a
     /// pseudo-terminal, which a spawn cannot do): from here on it is reaped by this object like

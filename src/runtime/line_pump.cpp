@@ -76,7 +76,7 @@ std::expected<PumpedChild, SpawnError> spawn_line_pump(Runtime& runtime, ChildSp
     if (!child) {
         return std::unexpected(child.error());
     }
-    PumpedChild started{child->pid(), child->take_stdin()};
+    PumpedChild started{ProcessHandle(child->pid(), child->duplicate_pidfd()), child->take_stdin()};
     // A strand of its own keeps the callbacks of the two readers from running at once.
     runtime.spawn(asio::co_spawn(asio::make_strand(runtime.io()),
                                  pump(std::move(*child), std::move(events)), asio::use_awaitable),

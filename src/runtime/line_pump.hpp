@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/child_process.hpp"
+#include "runtime/process_handle.hpp"
 
 #include <expected>
 #include <functional>
@@ -25,7 +26,7 @@ struct OutputEvents {
 
 /// A child started by `spawn_line_pump`; the pump owns and reaps the process itself.
 struct PumpedChild {
-    pid_t pid = -1;
+    ProcessHandle process;  // for ending it; the pump still reaps it
     UniqueFd stdin_pipe;  // the writing end of its standard input when the launch_options asked for
                           // a pipe
 };

@@ -19,7 +19,9 @@ import {
 } from './lib/harness.mjs';
 import { Driver, waitForShellGone } from './lib/webdriver.mjs';
 
-const agentKill = ['-9', '-f', 'devodiz-agent'];
+// The clean-up of this user's stale agents before the start; the exit ends only the agent the
+// shell started, by its own process (the agent suites watch that), never by name.
+const agentKill = ['-9', '-x', '-u', String(process.geteuid()), 'devodiz-agent'];
 const watchedEnv = [
   'TARNI_AGENT_MANAGED',
   'WEBKIT_DISABLE_DMABUF_RENDERER',
@@ -56,7 +58,7 @@ async function runUntilTerm(extraEnv, whileUp = () => {}) {
 }
 
 describe('exit of the shell', { timeout: 240_000 }, () => {
-  // The agent is killed unless the variable is exactly "1".
+  // Stale agents are cleaned up unless the variable is exactly "1".
   const cases = [
     { managed: undefined, killed: true },
     { managed: '1', killed: false },
@@ -67,17 +69,17 @@ describe('exit of the shell', { timeout: 240_000 }, () => {
   ];
   for (const { managed, killed } of cases) {
     const label = managed === undefined ? 'unset' : JSON.stringify(managed);
-    it(`after SIGTERM with TARNI_AGENT_MANAGED ${label} ${killed ? 'runs' : 'does not run'} pkill`, async () => {
+    it(`with TARNI_AGENT_MANAGED ${label} ${killed ? 'runs' : 'does not run'} pkill, and exits on SIGTERM`, async () => {
       const { exit, calls, log } = await runUntilTerm({ TARNI_AGENT_MANAGED: managed });
       assert.deepEqual(
         exit,
         { code: 0, signal: null },
         `SIGTERM did not end the shell normally\n${log}`,
       );
-      // Once at start-up, before the agent is launched, and once at exit.
+      // Once at start-up, before the agent is launched; nothing by name at exit.
       assert.deepEqual(
         calls.map((c) => c.args),
-        killed ? [agentKill, agentKill] : [],
+        killed ? [agentKill] : [],
       );
     });
   }
@@ -104,7 +106,7 @@ describe('exit of the shell', { timeout: 240_000 }, () => {
 
 describe('rendering variables', { timeout: 120_000 }, () => {
   // What the web engine sees: the environment its web process was started with, and what the
-  // shell still has at exit (its pkill child).
+  // shell's own children get (the pkill of the stale-agent clean-up).
   const cases = [
     {
       given: { WEBKIT_DISABLE_DMABUF_RENDERER: '', WEBKIT_DISABLE_COMPOSITING_MODE: undefined },
@@ -136,8 +138,8 @@ describe('rendering variables', { timeout: 120_000 }, () => {
         WEBKIT_DISABLE_COMPOSITING_MODE: env.WEBKIT_DISABLE_COMPOSITING_MODE,
       });
       assert.deepEqual(pick(upResult), want, 'web process environment');
-      assert.equal(calls.length, 2, 'pkill was not run at start-up and at exit');
-      assert.deepEqual(pick(calls[1].env), want, 'environment of the shell at exit');
+      assert.equal(calls.length, 1, 'pkill was not run once, at start-up');
+      assert.deepEqual(pick(calls[0].env), want, "environment of the shell's children");
     });
   }
 });
@@ -239,7 +241,7 @@ describe('links and test_exit in a driven shell', { timeout: 180_000 }, () => {
     assert.equal(readCalls(xdgOpen).length, 1, 'the plain link went to xdg-open');
   });
 
-  it('runs pkill when the interface asks to exit (test_exit)', async () => {
+  it('runs no pkill when the interface asks to exit (test_exit)', async () => {
     await session.request('POST', '/url', { url: 'devodiz://localhost/index.html' });
     await session.waitForApp();
     const pid = session.shellPid;
@@ -253,7 +255,7 @@ describe('links and test_exit in a driven shell', { timeout: 180_000 }, () => {
     await waitForShellGone(pid);
     assert.deepEqual(
       readCalls(pkill).map((c) => c.args),
-      [agentKill, agentKill],
+      [agentKill],
     );
   });
 });

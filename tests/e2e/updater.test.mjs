@@ -113,11 +113,22 @@ describe('self-updater in the real shell', { timeout: 300_000 }, () => {
         '-t', 'devodiz 0.1.11',
       ]);
     }
+    // The good key's signatures of an older release (a rollback) and of the legacy form.
+    run('minisign', [
+      '-S', '-s', 'good.key', '-m', 'artifact', '-x', 'artifact.rollback.minisig',
+      '-t', 'devodiz 0.1.9',
+    ]);
+    run('minisign', [
+      '-S', '-l', '-s', 'good.key', '-m', 'artifact', '-x', 'artifact.legacy.minisig',
+      '-t', 'devodiz 0.1.11',
+    ]);
     const signature = (key) =>
       readFileSync(join(keys, `artifact.${key}.minisig`)).toString('base64');
     marks.program = program;
     marks.goodSignature = signature('good');
     marks.otherSignature = signature('other');
+    marks.rollbackSignature = signature('rollback');
+    marks.legacySignature = signature('legacy');
 
     server = createServer(
       { key: readFileSync(join(keys, 'tls.key')), cert: readFileSync(join(keys, 'tls.crt')) },
@@ -345,6 +356,33 @@ describe('self-updater in the real shell', { timeout: 300_000 }, () => {
       /Error: the update's signature is not valid \(the signature does not match the download\)/,
     );
     assertNothingReplaced();
+
+    // Correctly signed, but as 0.1.9 while offered as 0.1.11; then the legacy form. The
+    // signature comes with the offer, so each needs a check of its own: a fresh page.
+    const reload = async () => {
+      const base = await session.request('GET', '/url');
+      await session.request('POST', '/url', { url: new URL('index.html', base).href });
+      await loadAndWaitForOffer();
+    };
+    offer.artifact = marks.program;
+    offer.signature = marks.rollbackSignature;
+    await reload();
+    assertProgress(await attempt());
+    assert.match(
+      await card(),
+      /Error: the update is offered as version 0\.1\.11 but its signature is for "devodiz 0\.1\.9"; nothing was installed/,
+    );
+    assertNothingReplaced();
+    offer.signature = marks.legacySignature;
+    await reload();
+    assertProgress(await attempt());
+    assert.match(
+      await card(),
+      /Error: the update's signature is not valid \(the signature is in the legacy form, which is not accepted\)/,
+    );
+    assertNothingReplaced();
+    offer.signature = marks.goodSignature;
+    await reload();
 
     offer.artifact = marks.program;
     const oldPid = session.shellPid;

@@ -1,6 +1,8 @@
 // Update signatures: files made by the minisign tool itself (tests/fixtures/minisign: a key
-// pair's public half, an artifact and its pre-hashed signature, and a second key).
+// pair's public half, an artifact and its pre-hashed signature, and a second key; a third key
+// signed the same artifact as "devodiz 0.1.9" and in the legacy form).
 #include "framework/updater/minisign_verify.hpp"
+#include "framework/updater/signed_version.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 
 namespace {
 
+using devodiz::framework::updater::check_signed_version;
 using devodiz::framework::updater::verify_minisign;
 
 std::string fixture(const std::string& name) {
@@ -40,6 +43,29 @@ TEST(Minisign, AcceptsTheToolsSignatureAndRefusesEveryChange) {
               "the trusted comment's signature does not match");
     EXPECT_FALSE(verify_minisign(key, "garbage", data).has_value());
     EXPECT_FALSE(verify_minisign("garbage", sig, data).has_value());
+}
+
+TEST(Minisign, RefusesTheLegacyFormEvenWhenItsSignatureHolds) {
+    const auto refused = verify_minisign(
+        fixture("rollback.pub"), fixture("artifact.bin.legacy.minisig"), fixture("artifact.bin"));
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error(), "the signature is in the legacy form, which is not accepted");
+}
+
+TEST(Minisign, TheOfferedVersionMustBeTheSignedOne) {
+    // A correctly signed older build, offered under a newer version: a rollback.
+    auto comment = verify_minisign(fixture("rollback.pub"), fixture("artifact.bin.0.1.9.minisig"),
+                                   fixture("artifact.bin"));
+    ASSERT_TRUE(comment.has_value()) << comment.error();
+    EXPECT_EQ(check_signed_version(*comment, "0.1.11").error(),
+              "the update is offered as version 0.1.11 but its signature is for \"devodiz "
+              "0.1.9\"; nothing was installed");
+    EXPECT_TRUE(check_signed_version(*comment, "0.1.9").has_value());
+    for (const char* other : {"devodiz 0.1.11 ", "devodiz  0.1.11", "0.1.11", "devodiz 0.1.11\n",
+                              "timestamp:1 file:shell devodiz 0.1.11", "DevodIZ 0.1.11"}) {
+        EXPECT_FALSE(check_signed_version(other, "0.1.11").has_value()) << other;
+    }
+    EXPECT_TRUE(check_signed_version("devodiz 0.1.11", "0.1.11").has_value());
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 #include "commands/display/display_night_light.hpp"
 
 #include "commands/display/display_options.hpp"
+#include "commands/display/night_light_start.hpp"
 #include "lib/run_cmd.hpp"
 #include "runtime/child_process.hpp"
 
 #include <unistd.h>
 
 #include <array>
+#include <limits>
 
 namespace devodiz::commands::display {
 namespace {
@@ -37,16 +39,10 @@ boost::asio::awaitable<void> end_night_light(runtime::Runtime& runtime, bool wai
     }
 }
 
-/// Starts the tool with the shell's own streams and leaves it running; it is reaped in the
-/// background when it ends. A failed start is ignored.
-void start_detached(runtime::Runtime& runtime, std::vector<std::string> argv) {
-    auto child = runtime::Child::spawn({.argv = std::move(argv),
-                                        .in = runtime::Stdio::Inherit,
-                                        .out = runtime::Stdio::Inherit,
-                                        .err = runtime::Stdio::Inherit});
-    if (child) {
-        runtime::reap_in_background(runtime, std::move(*child));
-    }
+/// wlsunset's high temperature: it must lie above the low one or the tool refuses to run, so
+/// one kelvin more gives the fixed tint asked for.
+std::string high_temperature_text(std::int64_t kelvin) {
+    return std::to_string(kelvin < std::numeric_limits<std::int64_t>::max() ? kelvin + 1 : kelvin);
 }
 
 }  // namespace
@@ -62,8 +58,9 @@ boost::asio::awaitable<DeviceRecord> display_night_light(runtime::Runtime& runti
         co_return device_response(false, "State must be 'on' or 'off'");
     }
 
-    const std::string kelvin =
-        std::to_string(integer_option(args, "temperature").value_or(k_default_temperature));
+    const std::int64_t temperature =
+        integer_option(args, "temperature").value_or(k_default_temperature);
+    const std::string kelvin = std::to_string(temperature);
     std::vector<std::string> argv;
     std::vector<std::string> probe_gammastep = {"which", "gammastep"};
     std::vector<std::string> probe_wlsunset = {"which", "wlsunset"};
@@ -72,12 +69,15 @@ boost::asio::awaitable<DeviceRecord> display_night_light(runtime::Runtime& runti
         argv = {"gammastep", "-O", kelvin};
     } else if (succeeded(co_await lib::run_cmd(runtime, std::move(probe_wlsunset),
                                                lib::k_presence_probe_timeout))) {
-        argv = {"wlsunset", "-T", kelvin, "-t", kelvin};
+        argv = {"wlsunset", "-T", high_temperature_text(temperature), "-t", kelvin};
     } else {
         co_return device_response(false, "Install gammastep or wlsunset for night light");
     }
     co_await end_night_light(runtime, true);
-    start_detached(runtime, std::move(argv));
+    const std::string tool = argv.front();
+    if (auto started = co_await start_night_light_tool(runtime, std::move(argv)); !started) {
+        co_return device_response(false, "Night light failed (" + tool + "): " + started.error());
+    }
     co_return device_response(true, "Night light ON (" + kelvin + "K)");
 }
 

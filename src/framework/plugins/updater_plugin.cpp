@@ -6,6 +6,7 @@
 #include "framework/updater/minisign_verify.hpp"
 #include "framework/updater/replace_executable.hpp"
 #include "framework/updater/semver.hpp"
+#include "framework/updater/signed_version.hpp"
 #include "framework/updater/update_info.hpp"
 #include "runtime/runtime.hpp"
 
@@ -121,9 +122,13 @@ std::expected<void, std::string> install(const UpdaterPlugin::State& state,
     }
     progress.send({{"event", "Finished"}});
     // Nothing is written before the bytes are known to come from the key's holder.
-    if (auto ok = updater::verify_minisign(*key_file, info.signature_file, *bytes); !ok) {
-        return std::unexpected("the update's signature is not valid (" + ok.error() +
+    auto comment = updater::verify_minisign(*key_file, info.signature_file, *bytes);
+    if (!comment) {
+        return std::unexpected("the update's signature is not valid (" + comment.error() +
                                "); nothing was installed");
+    }
+    if (auto same = updater::check_signed_version(*comment, info.version); !same) {
+        return std::unexpected(same.error());
     }
     return updater::replace_executable(*target, *bytes);
 }

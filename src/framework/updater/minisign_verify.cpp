@@ -79,9 +79,12 @@ std::expected<std::string, std::string> verify_minisign(std::string_view public_
     if (!sig || sig->size() != 2 + k_key_id_len + crypto_sign_BYTES) {
         return std::unexpected("the signature is malformed");
     }
-    const bool prehashed = (*sig)[0] == 'E' && (*sig)[1] == 'D';
-    const bool plain = (*sig)[0] == 'E' && (*sig)[1] == 'd';
-    if (!prehashed && !plain) {
+    // Only the pre-hashed form: the legacy one signs the whole file directly, which the
+    // current tool no longer makes by default and which must not be a way around the digest.
+    if ((*sig)[0] == 'E' && (*sig)[1] == 'd') {
+        return std::unexpected("the signature is in the legacy form, which is not accepted");
+    }
+    if ((*sig)[0] != 'E' || (*sig)[1] != 'D') {
         return std::unexpected("the signature uses an unknown algorithm");
     }
     if (!std::equal(sig->begin() + 2, sig->begin() + 2 + k_key_id_len, key->begin() + 2)) {
@@ -90,20 +93,11 @@ std::expected<std::string, std::string> verify_minisign(std::string_view public_
     const unsigned char* public_key = key->data() + 2 + k_key_id_len;
     const unsigned char* signature = sig->data() + 2 + k_key_id_len;
 
-    bool valid = false;
-    if (prehashed) {
-        std::array<unsigned char, crypto_generichash_BYTES_MAX> digest{};
-        crypto_generichash(digest.data(), digest.size(),
-                           reinterpret_cast<const unsigned char*>(data.data()), data.size(),
-                           nullptr, 0);
-        valid =
-            crypto_sign_verify_detached(signature, digest.data(), digest.size(), public_key) == 0;
-    } else {
-        valid = crypto_sign_verify_detached(signature,
-                                            reinterpret_cast<const unsigned char*>(data.data()),
-                                            data.size(), public_key) == 0;
-    }
-    if (!valid) {
+    std::array<unsigned char, crypto_generichash_BYTES_MAX> digest{};
+    crypto_generichash(digest.data(), digest.size(),
+                       reinterpret_cast<const unsigned char*>(data.data()), data.size(), nullptr,
+                       0);
+    if (crypto_sign_verify_detached(signature, digest.data(), digest.size(), public_key) != 0) {
         return std::unexpected("the signature does not match the download");
     }
     // The trusted comment is signed together with the signature, so it cannot be swapped.

@@ -380,7 +380,8 @@ class NightLight(StandInTest):
                                           {"state": "on", "temperature": 4500}),
                          answer(True, "Night light ON (4500K)"))
         self.wait_started("wlsunset", 1)
-        self.assertEqual(self.tools.runs("wlsunset")[0]["args"], ["-T", "4500", "-t", "4500"])
+        # The high temperature must lie above the low one, or the tool refuses to run.
+        self.assertEqual(self.tools.runs("wlsunset")[0]["args"], ["-T", "4501", "-t", "4500"])
         self.assertEqual(self.run_command("display_night_light", {"state": "OFF"}),
                          answer(True, "Night light OFF"))
         self.assertTrue(wait_until(lambda: not self.running("wlsunset")))
@@ -405,6 +406,41 @@ class NightLight(StandInTest):
                 args = {} if state is None else {"state": state}
                 self.assertEqual(self.run_command("display_night_light", args),
                                  answer(False, "State must be 'on' or 'off'"))
+
+    def test_a_tool_that_exits_at_once_is_a_failure_with_its_first_error_line(self):
+        # A plain sh script, not the Python stand-in: its start must fit well inside the 500 ms
+        # window even on a loaded machine.
+        cases = [
+            ("printf 'gammastep: no gamma control\\nsecond line\\n' >&2; exit 1",
+             "gammastep: no gamma control"),
+            ("exit 0", "exited with status 0"),  # gone is gone: no tint is left
+        ]
+        quick = os.path.join(self.tools.bin, "gammastep")
+        for script, reason in cases:
+            with self.subTest(reason=reason):
+                with open(quick, "w", encoding="utf-8") as f:
+                    f.write("#!/bin/sh\n# A gammastep that gives up at once.\n" + script + "\n")
+                os.chmod(quick, 0o755)
+                only_stand_ins(self.tools, real=("gammastep",))
+                self.assertEqual(run("display_night_light", {"state": "on"}, self.tools.env()),
+                                 answer(False, "Night light failed (gammastep): " + reason))
+
+    def test_the_real_wlsunset_without_a_compositor_fails_with_its_own_line(self):
+        real = shutil.which("wlsunset", path="/usr/bin:/bin")
+        if real is None:
+            self.skipTest("wlsunset is not installed (scripts/install-deps)")
+        self.tools.link("wlsunset", real)
+        only_stand_ins(self.tools, real=("wlsunset",))
+        env = self.tools.env()
+        env.pop("WAYLAND_DISPLAY", None)
+        # What the tool itself says first, run directly with the arguments the command passes.
+        direct = subprocess.run([real, "-T", "4501", "-t", "4500"], env=env, capture_output=True,
+                                text=True, timeout=10)
+        self.assertNotEqual(direct.returncode, 0)
+        first = direct.stderr.strip().splitlines()[0].strip()
+        self.assertNotIn("must be higher", first)
+        self.assertEqual(run("display_night_light", {"state": "on", "temperature": 4500}, env),
+                         answer(False, "Night light failed (wlsunset): " + first))
 
     def test_neither_tool_starts_nothing(self):
         self.assertEqual(self.run_command("display_night_light", {"state": "on"}),
@@ -684,6 +720,38 @@ class UnderSway(unittest.TestCase):
         self.assertEqual([r["args"] for r in self.tools.runs("wlr-randr")],
                          [[], ["--output", "HEADLESS-1", "--off"]])
         self.assert_switched_off("HEADLESS-1")
+
+    def test_6_real_wlsunset_stays_up_and_is_reported_on(self):
+        real = shutil.which("wlsunset", path="/usr/bin:/bin")
+        if real is None:
+            self.skipTest("wlsunset is not installed (scripts/install-deps)")
+        self.tools.link("wlsunset", real)
+        only_stand_ins(self.tools, real=("wlr-randr", "swaymsg", "wlsunset"))
+        self.addCleanup(self.end_real_wlsunset)
+        self.assertEqual(self.command("display_night_light", {"state": "on", "temperature": 4500}),
+                         answer(True, "Night light ON (4500K)"))
+        self.assertTrue(self.real_wlsunset(), "wlsunset is not running")
+
+    def real_wlsunset(self):
+        """The wlsunset processes this test started (their environment names its log)."""
+        found = []
+        for name in os.listdir("/proc"):
+            if not name.isdigit() or pid_gone(int(name)):
+                continue
+            try:
+                with open(f"/proc/{name}/comm", encoding="utf-8") as f:
+                    comm = f.read().strip()
+                with open(f"/proc/{name}/environ", "rb") as f:
+                    environ = f.read().split(b"\0")
+            except OSError:
+                continue
+            if comm == "wlsunset" and f"FAKE_TOOLS_LOG={self.tools.log}".encode() in environ:
+                found.append(int(name))
+        return found
+
+    def end_real_wlsunset(self):
+        for pid in self.real_wlsunset():
+            os.kill(pid, signal.SIGKILL)
 
     def assert_switched_off(self, name):
         """The output goes inactive. Some sway builds cannot switch a headless output off at all

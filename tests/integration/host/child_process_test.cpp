@@ -1,7 +1,9 @@
 // The child-process facility against real programs: concurrent draining, time-outs, start
-// failures, exit statuses, standard input, line pumping and reaping.
+// failures, exit statuses, standard input, line pumping, reaping, and children tied to the
+// shell's life.
 #include "runtime/child_process.hpp"
 #include "runtime/line_pump.hpp"
+#include "runtime/parent_death.hpp"
 #include "runtime/run_captured.hpp"
 #include "runtime/runtime.hpp"
 
@@ -9,6 +11,8 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/use_future.hpp>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -183,7 +187,7 @@ TEST_F(ChildProcess, PumpsLinesOfBothStreamsThenTheExit) {
          .in = Stdio::Pipe},
         events);
     ASSERT_TRUE(started) << started.error().message;
-    EXPECT_GT(started->pid, 0);
+    EXPECT_GT(started->process.pid(), 0);
     // The child reads its standard input to the end first: closing our end lets it go on.
     started->stdin_pipe.reset();
     std::unique_lock lock(m);
@@ -223,4 +227,127 @@ TEST_F(ChildProcess, LeavesTheShellsOwnDescriptorsOutOfTheChild) {
     ASSERT_TRUE(r);
     // 0, 1, 2 and the descriptor ls opens for the listing itself.
     EXPECT_EQ(r->out, "0\n1\n2\n3\n");
+}
+
+namespace {
+
+/// True while `pid` exists and is not a zombie.
+bool process_alive(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) {
+        return false;
+    }
+    const auto close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+bool gone_within(pid_t pid, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (process_alive(pid)) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+/// Forks a stand-in for the shell that starts `sleep 600` through the facility (with or
+/// without the option) and reports its pid; the caller ends the stand-in. Fork before any
+/// thread of this test exists: the stand-in calls the facility, which allocates.
+struct ShellStandIn {
+    pid_t shell = -1;
+    pid_t child = -1;
+};
+
+ShellStandIn start_shell_stand_in(bool end_with_shell) {
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        return {};
+    }
+    const pid_t shell = ::fork();
+    if (shell == 0) {
+        ::close(fds[0]);
+        auto child = Child::spawn({.argv = {"sleep", "600"}, .end_with_shell = end_with_shell});
+        const pid_t pid = child ? child->pid() : -1;
+        (void)!::write(fds[1], &pid, sizeof pid);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    pid_t child = -1;
+    (void)!::read(fds[0], &child, sizeof child);
+    ::close(fds[0]);
+    return {shell, child};
+}
+
+void kill_and_reap(pid_t pid, int signal_number) {
+    ::kill(pid, signal_number);
+    ::waitpid(pid, nullptr, 0);
+}
+
+}  // namespace
+
+// Plain tests: no runtime threads exist while they fork.
+TEST(ChildLifetime, AChildThatEndsWithTheShellGoesWhenTheShellIsKilled) {
+    const auto tied = start_shell_stand_in(true);
+    const auto free = start_shell_stand_in(false);
+    ASSERT_GT(tied.child, 0);
+    ASSERT_GT(free.child, 0);
+    kill_and_reap(tied.shell, SIGKILL);
+    kill_and_reap(free.shell, SIGKILL);
+    EXPECT_TRUE(gone_within(tied.child, 2s)) << "the tied child outlived its killed parent";
+    // Without the option a child lives on, as xdg-open's applications and the restart must.
+    EXPECT_TRUE(process_alive(free.child));
+    ::kill(free.child, SIGKILL);
+    ::kill(tied.child, SIGKILL);
+}
+
+TEST(ChildLifetime, AChildWhoseParentIsAlreadyGoneDoesNotStart) {
+    // The check after the request: a parent that ended before it was made is noticed.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        struct sigaction defaults {};
+        defaults.sa_handler = SIG_DFL;
+        ::sigaction(SIGTERM, &defaults, nullptr);
+        arm_parent_death_signal(SIGTERM, ::getppid() + 1000000);
+        ::_exit(0);  // reached only when the check let it through
+    }
+    int raw = 0;
+    ASSERT_EQ(::waitpid(child, &raw, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(raw)) << "exited with " << WEXITSTATUS(raw);
+    EXPECT_EQ(WTERMSIG(raw), SIGTERM);
+}
+
+TEST_F(ChildProcess, ATiedChildGetsItsStreamsAndNothingElse) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);  // not close-on-exec, on purpose
+    auto child = Child::spawn({.argv = {"sh", "-c",
+                                        "read line; echo \"got $line\"; echo oops >&2; "
+                                        "ls /proc/self/fd; exit 4"},
+                               .in = Stdio::Pipe,
+                               .out = Stdio::Pipe,
+                               .err = Stdio::Null,
+                               .end_with_shell = true});
+    ::close(fds[0]);
+    ::close(fds[1]);
+    ASSERT_TRUE(child) << child.error().message;
+    auto in = child->take_stdin();
+    ASSERT_EQ(::write(in.get(), "hello\n", 6), 6);
+    in.reset();
+    auto out = child->take_stdout();
+    std::string text;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(out.get(), buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    EXPECT_EQ(text, "got hello\n0\n1\n2\n3\n");
+    EXPECT_EQ(child->wait().code, 4);
+
+    auto missing = Child::spawn({.argv = {"devodiz-no-such-tool-on-path"}, .end_with_shell = true});
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().error_number, ENOENT);
+    EXPECT_EQ(missing.error().message, "No such file or directory");
+    EXPECT_TRUE(no_zombies_within(2s));
 }
