@@ -753,6 +753,15 @@ class ConnectionLimits(unittest.TestCase):
             connections.append(sock)
         return connections
 
+    def settled_descriptor_count(self, pid):
+        """The server's open descriptors once it has taken all the connections it can."""
+        counts = []
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline and (len(counts) < 5 or len(set(counts[-5:])) > 1):
+            counts.append(len(os.listdir(f"/proc/{pid}/fd")))
+            time.sleep(0.05)
+        return counts[-1]
+
     def test_more_connections_than_descriptors_leave_the_server_serving(self):
         raise_own_descriptor_limit(4096)
         # At 1024 descriptors the connection cap is reached first; at 256 accepting runs out of
@@ -762,6 +771,8 @@ class ConnectionLimits(unittest.TestCase):
         for server, count in zip(servers, (1100, 400)):
             with self.subTest(descriptors=server.prefix[1]):
                 connections = self.open_connections(server.socket_path, count)
+                held = self.settled_descriptor_count(server.process.pid)
+                self.assertLess(held, 600 if count == 1100 else 257, "within the cap or limit")
                 if count == 1100:
                     self.assertEqual(set_sink_answer_of(server.socket_path), SET_SINK_ANSWER,
                                      "at the cap an idle connection makes room")
