@@ -1,8 +1,11 @@
 #include "server/http1_connection.hpp"
 
+#include "server/connection_table.hpp"
 #include "server/handle_request.hpp"
 #include "server/http_date.hpp"
 #include "server/http_limits.hpp"
+#include "server/request_framing.hpp"
+#include "server/request_stall.hpp"
 #include "server/socket_io.hpp"
 
 #include <boost/asio/as_tuple.hpp>
@@ -16,6 +19,7 @@
 #include <boost/beast/http/string_body.hpp>
 
 #include <cstring>
+#include <type_traits>
 
 namespace devodiz::server {
 namespace {
@@ -34,13 +38,32 @@ using BodyParser = http::request_parser<http::string_body>;
 
 enum class BodyState { unread, read, failed };
 
-// Feeds `parser` from `buffer`, reading from the socket only when the buffer runs dry, until
-// `done(parser)`. Pipelined requests that are already in the buffer cost no read at all.
+// What one connection's requests are read with.
+struct Reader {
+    UnixSocket& socket;
+    beast::flat_buffer buffer;
+    RequestStall stall;
+    ConnectionSlot& slot;
+};
+
+std::string_view unconsumed(const beast::flat_buffer& buffer) {
+    return {static_cast<const char*>(buffer.data().data()), buffer.size()};
+}
+
+// Feeds `parser` from the reader's buffer, reading from the socket only when the buffer runs
+// dry, until `done(parser)`. Pipelined requests that are already in the buffer cost no read at
+// all. `chunked` watches a chunked body's lines, which the parser itself does not bound.
 template <class Parser, class Done>
-asio::awaitable<error_code> parse(UnixSocket& socket, beast::flat_buffer& buffer, Parser& parser,
-                                  Done done) {
+asio::awaitable<error_code> parse(Reader& reader, Parser& parser, Done done,
+                                  const ChunkedBodyCheck* chunked = nullptr) {
+    beast::flat_buffer& buffer = reader.buffer;
     for (;;) {
-        if (buffer.size() != 0) {
+        bool outside_data = false;
+        if constexpr (std::is_same_v<Parser, BodyParser>) {
+            outside_data = chunked != nullptr && !chunked->in_data(parser.get().body().size());
+        }
+        if (buffer.size() != 0 &&
+            (!outside_data || ChunkedBodyCheck::may_parse(unconsumed(buffer)))) {
             error_code error;
             const std::size_t used = parser.put(buffer.data(), error);
             buffer.consume(used);
@@ -54,8 +77,25 @@ asio::awaitable<error_code> parse(UnixSocket& socket, beast::flat_buffer& buffer
                 continue;  // one element parsed; the rest of the buffer follows
             }
         }
-        auto [error, size] = co_await socket.async_read_some(buffer.prepare(k_read_chunk), k_await);
+        if constexpr (std::is_same_v<Parser, BodyParser>) {
+            if (chunked != nullptr && !chunked->in_data(parser.get().body().size())) {
+                if (const error_code error = ChunkedBodyCheck::check_lines(unconsumed(buffer))) {
+                    co_return error;
+                }
+            }
+        }
+        // Between requests the connection is idle and may wait for ever; inside one it may not.
+        const bool between_requests = buffer.size() == 0 && !parser.got_some();
+        reader.slot.set_idle(between_requests);
+        if (!between_requests) {
+            reader.stall.start();
+        }
+        auto [error, size] =
+            co_await reader.stall.read_some(reader.socket, buffer.prepare(k_read_chunk));
         buffer.commit(size);
+        if (size != 0) {
+            reader.slot.set_idle(false);
+        }
         if (error == asio::error::eof) {
             if (!parser.got_some()) {
                 co_return http::error::end_of_stream;
@@ -79,9 +119,7 @@ bool expects_continue(const http::request_header<>& header) {
 }
 
 // The body that follows the header in `head`, read whole within the body limit.
-asio::awaitable<std::optional<std::string>> read_whole_body(UnixSocket& socket,
-                                                            beast::flat_buffer& buffer,
-                                                            HeadParser& head) {
+asio::awaitable<std::optional<std::string>> read_whole_body(Reader& reader, HeadParser& head) {
     if (head.is_done()) {
         co_return std::string();
     }
@@ -89,19 +127,24 @@ asio::awaitable<std::optional<std::string>> read_whole_body(UnixSocket& socket,
     if (content_length_over_limit(head)) {
         co_return std::nullopt;
     }
+    const bool chunked = head.chunked();
     BodyParser parser(std::move(head));
     parser.body_limit(k_max_body_bytes);
     parser.eager(true);
-    if (co_await parse(socket, buffer, parser, [](const BodyParser& p) { return p.is_done(); })) {
+    ChunkedBodyCheck check;
+    check.watch(parser);
+    if (co_await parse(
+            reader, parser, [](const BodyParser& p) { return p.is_done(); },
+            chunked ? &check : nullptr)) {
         co_return std::nullopt;
     }
+    reader.stall.stop();
     co_return std::move(parser.get().body());
 }
 
 // What reading the body of the current request needs, and how it went.
 struct BodyRead {
-    UnixSocket& socket;
-    beast::flat_buffer& buffer;
+    Reader& reader;
     HeadParser& head;
     bool continue_expected;
     BodyState& state;
@@ -112,11 +155,11 @@ asio::awaitable<std::optional<std::string>> read_request_body(BodyRead& read) {
     read.state = BodyState::failed;
     if (read.continue_expected && !read.head.is_done() && !content_length_over_limit(read.head)) {
         static constexpr std::string_view k_continue = "HTTP/1.1 100 Continue\r\n\r\n";
-        if (co_await send_all(read.socket, asio::buffer(k_continue))) {
+        if (co_await send_all(read.reader.socket, asio::buffer(k_continue))) {
             co_return std::nullopt;
         }
     }
-    std::optional<std::string> body = co_await read_whole_body(read.socket, read.buffer, read.head);
+    std::optional<std::string> body = co_await read_whole_body(read.reader, read.head);
     if (body) {
         read.state = BodyState::read;
     }
@@ -156,11 +199,16 @@ std::string serialize_response(const ApiResponse& answer, unsigned version, bool
 
 }  // namespace
 
-asio::awaitable<void> serve_http1(UnixSocket socket, std::string received,
-                                  std::shared_ptr<const ApiService> service) {
+asio::awaitable<void> serve_http1(UnixSocket& socket, std::string received,
+                                  std::shared_ptr<const ApiService> service, ConnectionSlot& slot) {
     error_code ignored;
     socket.non_blocking(true, ignored);
-    beast::flat_buffer buffer;
+    const ScopedCloser closer(slot, [&socket] {
+        error_code ignored_too;
+        socket.shutdown(UnixSocket::shutdown_both, ignored_too);
+    });
+    Reader reader{socket, beast::flat_buffer(), RequestStall(socket.get_executor()), slot};
+    beast::flat_buffer& buffer = reader.buffer;
     if (!received.empty()) {  // an empty buffer's storage may be null, which memcpy may not take
         std::memcpy(buffer.prepare(received.size()).data(), received.data(), received.size());
         buffer.commit(received.size());
@@ -168,24 +216,36 @@ asio::awaitable<void> serve_http1(UnixSocket socket, std::string received,
     HttpDateClock clock;
 
     for (;;) {
+        reader.stall.stop();  // each request has a deadline of its own
         HeadParser head;
         head.header_limit(k_max_header_bytes);
         head.body_limit(boost::none);  // the body is judged only once the method is accepted
-        if (co_await parse(socket, buffer, head,
-                           [](const HeadParser& p) { return p.is_header_done(); })) {
-            co_return;  // closed, broken off or not HTTP: the connection ends
+        if (co_await parse(reader, head, [](const HeadParser& p) { return p.is_header_done(); })) {
+            co_return;  // closed, broken off, stalled or not HTTP: the connection ends
         }
 
         const auto& header = head.get();
         const std::string method(header.method_string());
         const std::string target(header.target());
         const unsigned version = header.version();
+        if (has_unsupported_transfer_coding(header)) {
+            // Where its body ends cannot be known: answered, and the connection ends.
+            const ApiResponse refusal{.status = 501, .json = false, .body = "Not implemented"};
+            const std::string bytes =
+                serialize_response(refusal, version, false, method == "HEAD", clock.now());
+            co_await send_all(socket, asio::buffer(bytes));
+            socket.shutdown(UnixSocket::shutdown_send, ignored);
+            co_return;
+        }
         const bool continue_expected = expects_continue(header);
         const bool body_pending = !head.is_done();
         bool keep_alive = header.keep_alive();
+        if (!body_pending) {
+            reader.stall.stop();
+        }
 
         BodyState body_state = BodyState::unread;
-        BodyRead body_read{socket, buffer, head, continue_expected, body_state};
+        BodyRead body_read{reader, head, continue_expected, body_state};
         ApiRequest request{
             .method = method,
             .target = target,
@@ -209,7 +269,7 @@ asio::awaitable<void> serve_http1(UnixSocket socket, std::string received,
         if (co_await send_all(socket, asio::buffer(bytes))) {
             co_return;
         }
-        if (drain && !co_await read_whole_body(socket, buffer, head)) {
+        if (drain && !co_await read_whole_body(reader, head)) {
             keep_alive = false;
         }
         if (!keep_alive) {

@@ -2,6 +2,7 @@
 
 #include "server/handle_request.hpp"
 #include "server/http_limits.hpp"
+#include "server/request_stall.hpp"
 #include "server/task_failure.hpp"
 
 #include <nghttp2/nghttp2.h>
@@ -9,11 +10,16 @@
 #include <boost/asio/buffer.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/dispatch.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace devodiz::server {
 namespace {
@@ -28,9 +34,11 @@ constexpr std::size_t k_write_batch = 64 * 1024;  // bytes of frames gathered in
 // as long as its task runs. Its task starts once the request can be answered: at once for a
 // method that is refused unread, else when the body is complete or has failed.
 struct Stream {
-    explicit Stream(std::int32_t stream_id) : id(stream_id) {}
+    explicit Stream(std::int32_t stream_id)
+        : id(stream_id), opened(std::chrono::steady_clock::now()) {}
 
     std::int32_t id;
+    std::chrono::steady_clock::time_point opened;  // its stall deadline runs from here
     std::string method;
     std::string path;
     std::size_t header_bytes = 0;
@@ -42,10 +50,19 @@ struct Stream {
     bool closed = false;         // nghttp2 has closed the stream; nothing may be sent
     std::string response;
     std::size_t response_sent = 0;  // bytes of `response` handed to nghttp2
+    std::size_t in_task = 0;        // bytes of body its task holds until it answers
+    std::size_t window_owed = 0;    // bytes received whose stream window is not yet granted back
+
+    // Still arriving: its header block or its body is not complete.
+    bool incomplete() const { return !started && !closed; }
 };
 
 struct SessionDeleter {
     void operator()(nghttp2_session* session) const { nghttp2_session_del(session); }
+};
+
+struct OptionDeleter {
+    void operator()(nghttp2_option* option) const { nghttp2_option_del(option); }
 };
 
 struct CallbacksDeleter {
@@ -60,9 +77,11 @@ class Http2Connection : public std::enable_shared_from_this<Http2Connection> {
                     std::shared_ptr<const ApiService> service)
         : socket_(std::move(socket)),
           stream_executor_(std::move(stream_executor)),
-          service_(std::move(service)) {}
+          service_(std::move(service)),
+          room_(socket_.get_executor()),
+          stall_(socket_.get_executor()) {}
 
-    asio::awaitable<void> run(std::string received);
+    asio::awaitable<void> run(std::string received, ConnectionSlot& slot);
 
   private:
     bool open_session();
@@ -95,6 +114,17 @@ class Http2Connection : public std::enable_shared_from_this<Http2Connection> {
 
     void body_ended(Stream& stream, bool complete);
 
+    // The flow-control budget: `held_` counts what the streams hold against it.
+    void hold(std::size_t bytes) { held_ += bytes; }
+    void release(std::size_t bytes);
+    void grant_window(Stream& stream, std::size_t bytes);
+    void grant_owed_windows();
+    Stream* oldest_incomplete();
+    // Arms the stall deadline for the oldest incomplete stream, or stops it; resets streams
+    // whose deadline has passed.
+    void watch_stalls();
+    void reset_stalled();
+
     UnixSocket socket_;                      // its executor is the connection's strand
     asio::any_io_executor stream_executor_;  // the runtime's, where stream tasks run
     std::shared_ptr<const ApiService> service_;
@@ -105,6 +135,11 @@ class Http2Connection : public std::enable_shared_from_this<Http2Connection> {
     bool waiting_for_room_ = false;  // the socket is full; `write_rest` sends the rest
     bool closing_ = false;           // the reader has ended: nothing more is sent after `unsent_`
     bool socket_closed_ = false;
+    asio::steady_timer room_;  // wakes the reader once blocked writes have gone out
+    RequestStall stall_;
+    std::size_t held_ = 0;      // bytes: bodies and unsent answers of all streams
+    std::size_t in_tasks_ = 0;  // bytes of `held_` that a running task or an answer holds
+    std::size_t owing_streams_ = 0;
     // Last, so it goes first: nothing nghttp2 might still touch is freed before it.
     std::unique_ptr<nghttp2_session, SessionDeleter> session_;
 };
@@ -121,13 +156,22 @@ bool Http2Connection::open_session() {
     nghttp2_session_callbacks_set_on_data_chunk_recv_callback(callbacks.get(), on_data_chunk_recv);
     nghttp2_session_callbacks_set_on_stream_close_callback(callbacks.get(), on_stream_close);
 
+    nghttp2_option* raw_option = nullptr;
+    if (nghttp2_option_new(&raw_option) != 0) {
+        return false;
+    }
+    std::unique_ptr<nghttp2_option, OptionDeleter> option(raw_option);
+    // Window is granted back as the budget allows, not as soon as data arrives.
+    nghttp2_option_set_no_auto_window_update(option.get(), 1);
+
     nghttp2_session* raw_session = nullptr;
-    if (nghttp2_session_server_new(&raw_session, callbacks.get(), this) != 0) {
+    if (nghttp2_session_server_new2(&raw_session, callbacks.get(), this, option.get()) != 0) {
         return false;
     }
     session_.reset(raw_session);
-    const std::array<nghttp2_settings_entry, 1> settings{{
+    const std::array<nghttp2_settings_entry, 2> settings{{
         {NGHTTP2_SETTINGS_MAX_HEADER_LIST_SIZE, static_cast<std::uint32_t>(k_max_header_bytes)},
+        {NGHTTP2_SETTINGS_MAX_CONCURRENT_STREAMS, k_max_concurrent_streams},
     }};
     return nghttp2_submit_settings(session_.get(), NGHTTP2_FLAG_NONE, settings.data(),
                                    settings.size()) == 0;
@@ -191,6 +235,7 @@ asio::awaitable<void> Http2Connection::write_rest() {
     auto [error, written] = co_await socket_.async_write_some(
         asio::buffer(unsent_.data() + unsent_offset_, unsent_.size() - unsent_offset_), k_await);
     waiting_for_room_ = false;
+    room_.cancel();
     if (error) {
         close_socket();
         co_return;
@@ -208,26 +253,113 @@ void Http2Connection::close_socket() {
     socket_.close(ignored);
 }
 
-asio::awaitable<void> Http2Connection::run(std::string received) {
+asio::awaitable<void> Http2Connection::run(std::string received, ConnectionSlot& slot) {
     boost::system::error_code ignored;
     socket_.non_blocking(true, ignored);
     if (!open_session()) {
         co_return;
     }
     auto self = shared_from_this();
+    const ScopedCloser closer(slot, [this] { close_socket(); });
     bool open = feed(reinterpret_cast<const std::uint8_t*>(received.data()), received.size());
     std::array<std::uint8_t, k_read_chunk> chunk{};
     while (open && !socket_closed_ &&
            (nghttp2_session_want_read(session_.get()) != 0 ||
             nghttp2_session_want_write(session_.get()) != 0)) {
-        auto [error, size] = co_await socket_.async_read_some(asio::buffer(chunk), k_await);
+        // A client that does not read its answers gets nothing more read from it: whatever it
+        // sends would only pile up answers and control frames here.
+        while (waiting_for_room_ && !socket_closed_) {
+            room_.expires_at(asio::steady_timer::time_point::max());
+            co_await room_.async_wait(k_await);
+        }
+        if (socket_closed_) {
+            break;
+        }
+        slot.set_idle(streams_.empty() && unsent_offset_ == unsent_.size());
+        watch_stalls();
+        auto [error, size] = co_await stall_.read_some(socket_, asio::buffer(chunk));
+        if (error == asio::error::timed_out) {
+            reset_stalled();
+            continue;
+        }
         if (error) {
             break;
         }
+        slot.set_idle(false);
         open = feed(chunk.data(), size);
     }
     closing_ = true;
     flush();
+}
+
+void Http2Connection::watch_stalls() {
+    const Stream* oldest = oldest_incomplete();
+    if (oldest == nullptr) {
+        stall_.stop();
+        return;
+    }
+    stall_.start_until(oldest->opened + request_stall_timeout());
+}
+
+void Http2Connection::reset_stalled() {
+    const auto now = std::chrono::steady_clock::now();
+    for (const auto& [id, stream] : streams_) {
+        if (stream->incomplete() && stream->opened + request_stall_timeout() <= now) {
+            nghttp2_submit_rst_stream(session_.get(), NGHTTP2_FLAG_NONE, id, NGHTTP2_CANCEL);
+        }
+    }
+    stall_.stop();
+    flush();
+}
+
+Stream* Http2Connection::oldest_incomplete() {
+    Stream* oldest = nullptr;
+    for (const auto& [id, stream] : streams_) {
+        if (stream->incomplete() && (oldest == nullptr || id < oldest->id)) {
+            oldest = stream.get();
+        }
+    }
+    return oldest;
+}
+
+void Http2Connection::release(std::size_t bytes) {
+    held_ -= bytes;
+    if (owing_streams_ != 0) {
+        grant_owed_windows();
+    }
+}
+
+void Http2Connection::grant_window(Stream& stream, std::size_t bytes) {
+    if (held_ <= k_connection_buffer_budget || (in_tasks_ == 0 && &stream == oldest_incomplete())) {
+        nghttp2_session_consume_stream(session_.get(), stream.id, bytes);
+        return;
+    }
+    if (stream.window_owed == 0) {
+        ++owing_streams_;
+    }
+    stream.window_owed += bytes;
+}
+
+void Http2Connection::grant_owed_windows() {
+    // Oldest first, while the budget has room; when nothing that runs will free room, the
+    // oldest stream still arriving gets its window so that it can finish.
+    std::vector<Stream*> owing;
+    for (const auto& [id, stream] : streams_) {
+        if (stream->window_owed != 0) {
+            owing.push_back(stream.get());
+        }
+    }
+    std::sort(owing.begin(), owing.end(),
+              [](const Stream* a, const Stream* b) { return a->id < b->id; });
+    Stream* const oldest = in_tasks_ == 0 ? oldest_incomplete() : nullptr;
+    for (Stream* stream : owing) {
+        if (held_ > k_connection_buffer_budget && stream != oldest) {
+            continue;
+        }
+        nghttp2_session_consume_stream(session_.get(), stream->id, stream->window_owed);
+        stream->window_owed = 0;
+        --owing_streams_;
+    }
 }
 
 // Runs on the runtime, not on the strand, so the streams of one connection run in parallel. It
@@ -263,7 +395,12 @@ bool Http2Connection::start_when_ready(const std::shared_ptr<Stream>& stream) {
     // The task gets its own copy of the request: nothing of the stream is shared across threads.
     std::optional<std::string> body;
     if (stream->body_complete) {
+        // Held against the budget until the task has answered: its command holds the parsed
+        // body as long as it runs.
+        stream->in_task = stream->body.size();
+        in_tasks_ += stream->in_task;
         body = std::move(stream->body);
+        stream->body.clear();
     }
     try {
         // It starts at once, inside the nghttp2 callback that called this; nghttp2 accepts a
@@ -278,6 +415,8 @@ bool Http2Connection::start_when_ready(const std::shared_ptr<Stream>& stream) {
 }
 
 void Http2Connection::submit(Stream& stream, ApiResponse answer) {
+    in_tasks_ -= stream.in_task;
+    release(std::exchange(stream.in_task, 0));
     if (closing_ || stream.closed) {
         return;  // the client is gone or reset the stream: nobody to answer
     }
@@ -308,6 +447,10 @@ void Http2Connection::submit(Stream& stream, ApiResponse answer) {
     provider.read_callback = read_response;
     // A HEAD answer carries the length of the body it leaves out.
     const bool with_body = stream.method != "HEAD";
+    if (with_body) {
+        hold(stream.response.size());
+        in_tasks_ += stream.response.size();
+    }
     nghttp2_submit_response(session_.get(), stream.id, headers.data(), count,
                             with_body ? &provider : nullptr);
     flush();
@@ -324,7 +467,9 @@ void Http2Connection::body_ended(Stream& stream, bool complete) {
     }
     (complete ? stream.body_complete : stream.body_failed) = true;
     if (!complete) {
+        release(stream.body.size());
         stream.body.clear();
+        stream.body.shrink_to_fit();
     }
 }
 
@@ -393,11 +538,15 @@ int Http2Connection::on_data_chunk_recv(nghttp2_session*, std::uint8_t, std::int
                                         const std::uint8_t* data, std::size_t size,
                                         void* user_data) {
     auto& self = *static_cast<Http2Connection*>(user_data);
+    nghttp2_session_consume_connection(self.session_.get(), size);
     Stream* stream = self.stream_of(stream_id);
     if (stream == nullptr || stream->started || stream->body_complete || stream->body_failed) {
-        return 0;  // a refused or finished request's remaining data is dropped
+        // A refused or finished request's remaining data is dropped, and costs nothing.
+        nghttp2_session_consume_stream(self.session_.get(), stream_id, size);
+        return 0;
     }
     if (stream->body.size() + size > k_max_body_bytes) {
+        nghttp2_session_consume_stream(self.session_.get(), stream_id, size);
         self.body_ended(*stream, false);
         return self.start_when_ready(self.streams_.at(stream_id)) ? 0
                                                                   : NGHTTP2_ERR_CALLBACK_FAILURE;
@@ -407,6 +556,8 @@ int Http2Connection::on_data_chunk_recv(nghttp2_session*, std::uint8_t, std::int
     } catch (...) {
         return NGHTTP2_ERR_CALLBACK_FAILURE;
     }
+    self.hold(size);
+    self.grant_window(*stream, size);
     return 0;
 }
 
@@ -418,19 +569,32 @@ int Http2Connection::on_stream_close(nghttp2_session*, std::int32_t stream_id, s
         return 0;
     }
     const std::shared_ptr<Stream> stream = found->second;
-    stream->closed = true;
     self.body_ended(*stream, false);  // reset before its end: nobody is left to answer
+    stream->closed = true;
+    const std::size_t unsent = stream->response.size() - stream->response_sent;
+    if (unsent != 0 && stream->method != "HEAD") {
+        self.in_tasks_ -= unsent;
+        self.release(unsent);
+    }
+    stream->response_sent = stream->response.size();
+    if (stream->window_owed != 0) {
+        stream->window_owed = 0;
+        --self.owing_streams_;
+    }
     self.streams_.erase(found);
     return 0;
 }
 
 ssize_t Http2Connection::read_response(nghttp2_session*, std::int32_t, std::uint8_t* buf,
                                        std::size_t length, std::uint32_t* data_flags,
-                                       nghttp2_data_source* source, void*) {
+                                       nghttp2_data_source* source, void* user_data) {
+    auto& self = *static_cast<Http2Connection*>(user_data);
     auto& stream = *static_cast<Stream*>(source->ptr);
     const std::size_t size = std::min(length, stream.response.size() - stream.response_sent);
     std::memcpy(buf, stream.response.data() + stream.response_sent, size);
     stream.response_sent += size;
+    self.in_tasks_ -= size;
+    self.release(size);
     if (stream.response_sent == stream.response.size()) {
         *data_flags |= NGHTTP2_DATA_FLAG_EOF;
     }
@@ -441,10 +605,10 @@ ssize_t Http2Connection::read_response(nghttp2_session*, std::int32_t, std::uint
 
 asio::awaitable<void> serve_http2(UnixSocket socket, std::string received,
                                   asio::any_io_executor stream_executor,
-                                  std::shared_ptr<const ApiService> service) {
+                                  std::shared_ptr<const ApiService> service, ConnectionSlot& slot) {
     auto connection = std::make_shared<Http2Connection>(
         std::move(socket), std::move(stream_executor), std::move(service));
-    co_await connection->run(std::move(received));
+    co_await connection->run(std::move(received), slot);
 }
 
 }  // namespace devodiz::server

@@ -1,8 +1,11 @@
 #include "server/uds_server.hpp"
 
+#include "server/connection_table.hpp"
 #include "server/http1_connection.hpp"
 #include "server/http2_connection.hpp"
+#include "server/http_limits.hpp"
 #include "server/peer_credentials.hpp"
+#include "server/request_stall.hpp"
 #include "server/task_failure.hpp"
 #include "server/unix_socket.hpp"
 #include "text/log_quote.hpp"
@@ -11,6 +14,7 @@
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/buffer.hpp>
 #include <boost/asio/co_spawn.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
@@ -31,10 +35,17 @@ constexpr std::string_view k_http2_preface = "PRI * HTTP/2.0\r\n\r\nSM\r\n\r\n";
 
 enum class ConnectionKind { http1, http2, none };
 
+void shut_down(UnixSocket& socket) {
+    boost::system::error_code ignored;
+    socket.shutdown(UnixSocket::shutdown_both, ignored);
+}
+
 // Reads the first bytes until they either are the HTTP/2 connection preface or cannot become
 // it; a short HTTP/1 request is never kept waiting for 24 bytes.
-asio::awaitable<ConnectionKind> sniff(UnixSocket& socket, std::string& received) {
+asio::awaitable<ConnectionKind> sniff(UnixSocket& socket, std::string& received,
+                                      ConnectionSlot& slot) {
     std::array<char, 4096> chunk{};
+    RequestStall stall(socket.get_executor());
     for (;;) {
         const std::size_t compared = std::min(received.size(), k_http2_preface.size());
         if (std::string_view(received).substr(0, compared) != k_http2_preface.substr(0, compared)) {
@@ -43,32 +54,38 @@ asio::awaitable<ConnectionKind> sniff(UnixSocket& socket, std::string& received)
         if (compared == k_http2_preface.size()) {
             co_return ConnectionKind::http2;
         }
-        auto [error, size] = co_await socket.async_read_some(asio::buffer(chunk), k_await);
+        if (!received.empty()) {
+            stall.start();  // part of a preface, or of a request line shorter than one
+        }
+        auto [error, size] = co_await stall.read_some(socket, asio::buffer(chunk));
         if (error) {
             co_return ConnectionKind::none;
         }
+        slot.set_idle(false);
         received.append(chunk.data(), size);
     }
 }
 
 asio::awaitable<void> serve_connection(asio::io_context& io, UnixSocket socket,
-                                       std::shared_ptr<const ApiService> service) {
+                                       std::shared_ptr<const ApiService> service,
+                                       std::unique_ptr<TableMembership> membership) {
+    ConnectionSlot& slot = membership->slot();
     std::string received;
-    switch (co_await sniff(socket, received)) {
+    ConnectionKind kind = ConnectionKind::none;
+    {
+        const ScopedCloser closer(slot, [&socket] { shut_down(socket); });
+        kind = co_await sniff(socket, received, slot);
+    }
+    switch (kind) {
         case ConnectionKind::http1:
-            co_await serve_http1(std::move(socket), std::move(received), std::move(service));
+            co_await serve_http1(socket, std::move(received), std::move(service), slot);
             break;
-        case ConnectionKind::http2: {
+        case ConnectionKind::http2:
             // Its reader, its writer and the answers of its streams share the socket and the
-            // nghttp2 session: a strand keeps them apart. An HTTP/1 connection is one task.
-            boost::system::error_code ignored;
-            UnixSocket stranded(asio::make_strand(io), Protocol(), socket.release(ignored));
-            co_await asio::co_spawn(stranded.get_executor(),
-                                    serve_http2(std::move(stranded), std::move(received),
-                                                io.get_executor(), std::move(service)),
-                                    asio::use_awaitable);
+            // nghttp2 session on the connection's strand; its streams run on the runtime.
+            co_await serve_http2(std::move(socket), std::move(received), io.get_executor(),
+                                 std::move(service), slot);
             break;
-        }
         case ConnectionKind::none:
             break;
     }
@@ -79,13 +96,30 @@ bool is_connection_error(const boost::system::error_code& error) {
            error == asio::error::try_again;
 }
 
+// No descriptor left for the new connection, in this process or in the whole system: a passing
+// shortage, not a fault of the listener.
+bool is_descriptor_shortage(const boost::system::error_code& error) {
+    return error == asio::error::no_descriptors ||
+           error == boost::system::errc::too_many_files_open_in_system;
+}
+
 asio::awaitable<void> accept_loop(asio::io_context& io, Protocol::acceptor acceptor,
                                   std::shared_ptr<const ApiService> service) {
+    auto table = std::make_shared<ConnectionTable>();
+    asio::steady_timer pause(io);
     for (;;) {
-        auto [error, socket] = co_await acceptor.async_accept(k_await);
+        // Every connection gets a strand: its stall deadline, its HTTP/2 streams' answers and a
+        // close asked for by the table all meet its socket there.
+        auto [error, socket] =
+            co_await acceptor.async_accept(asio::any_io_executor(asio::make_strand(io)), k_await);
         if (error) {
             if (is_connection_error(error)) {
                 continue;  // that one connection failed, not the listener
+            }
+            if (is_descriptor_shortage(error)) {
+                pause.expires_after(k_accept_pause);
+                co_await pause.async_wait(k_await);
+                continue;
             }
             std::fprintf(stderr, "UDS server error: %s\n", error.message().c_str());
             co_return;
@@ -93,7 +127,11 @@ asio::awaitable<void> accept_loop(asio::io_context& io, Protocol::acceptor accep
         if (!peer_may_connect(socket.native_handle())) {
             continue;  // another user's process: closed here, unanswered
         }
-        asio::co_spawn(io, serve_connection(io, std::move(socket), service),
+        auto membership =
+            std::make_unique<TableMembership>(table, table->admit(socket.get_executor()));
+        const auto executor = socket.get_executor();
+        asio::co_spawn(executor,
+                       serve_connection(io, std::move(socket), service, std::move(membership)),
                        log_task_failure("shell API connection"));
     }
 }

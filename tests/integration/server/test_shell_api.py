@@ -8,12 +8,16 @@ commands, with stand-ins for the commands that need a device.
 
 import json
 import os
+import resource
+import select
 import shutil
 import socket
 import stat
+import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -21,6 +25,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import integration_support as support  # noqa: E402
 
 SERVER = ""  # the test server executable, from the command line
+CHECKED_SERVER = ""  # the same server with the HTTP libraries' assertions on, or ""
 NOBODY = 65534
 OTHER_USER = 1  # a second unprivileged user ("daemon")
 TIMEOUT = 20  # s, for every client command
@@ -116,7 +121,9 @@ def parse_curl_output(raw):
 class TestServer:
     """The test server in a private runtime directory, optionally as another user."""
 
-    def __init__(self, xdg_runtime_dir=None, uid=None):
+    def __init__(self, xdg_runtime_dir=None, uid=None, prefix=(), env=None):
+        self.prefix = list(prefix)
+        self.extra_env = dict(env or {})
         self.workdir = tempfile.mkdtemp(prefix="shell-api-test.")
         os.chmod(self.workdir, 0o755)
         # A copy every user may run, wherever the build tree is.
@@ -143,7 +150,8 @@ class TestServer:
         env.pop("XDG_RUNTIME_DIR", None)
         if self.xdg is not None:
             env["XDG_RUNTIME_DIR"] = self.xdg
-        command = [self.binary]
+        env.update(self.extra_env)
+        command = self.prefix + [self.binary]
         if self.uid is not None:
             command = as_user(self.uid) + command
         with open(self.stderr_path, "wb") as stderr:
@@ -615,8 +623,368 @@ class StaleSocket(unittest.TestCase):
         self.assertTrue(server.alive(), "the process runs on")
 
 
+MIB = 1024 * 1024
+RSS_GROWTH_LIMIT = 64 * MIB  # bytes the attacks below may add to a server's peak RSS
+
+
+def memory_of(pid):
+    """(VmRSS, VmHWM) of a process in bytes: its resident size now and at its peak."""
+    fields = {}
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            name, _, value = line.partition(":")
+            fields[name] = value
+    return tuple(int(fields[name].split()[0]) * 1024 for name in ("VmRSS", "VmHWM"))
+
+
+def raise_own_descriptor_limit(count):
+    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    if soft < count:
+        resource.setrlimit(resource.RLIMIT_NOFILE, (min(count, hard), hard))
+
+
+def started_server(test, **options):
+    """A test server in a private runtime directory, serving; stopped at the test's end, when
+    it must not have logged anything."""
+    xdg = private_xdg()
+    test.addCleanup(shutil.rmtree, xdg, True)
+    server = TestServer(xdg, **options).start()
+    test.addCleanup(server.stop)
+    server.wait_until_serving()
+    test.addCleanup(lambda: test.assertEqual(server.stderr(), "", "the server logged"))
+    return server
+
+
+def set_sink_answer_of(socket_path, http2=False):
+    _, response = curl(socket_path, "/audio/set_sink", data="{}", http2=http2)
+    return response.body if response else None
+
+
+def send_for_a_while(sock, data, seconds=3.0, stall=1.0):
+    """Sends as much of `data` as the peer takes, without ever reading: until all is sent, the
+    peer has taken nothing for `stall` seconds, `seconds` have passed or the peer is gone.
+    The bytes sent."""
+    sock.setblocking(False)
+    sent = 0
+    deadline = time.monotonic() + seconds
+    last_progress = time.monotonic()
+    while sent < len(data) and time.monotonic() < deadline:
+        try:
+            sent += sock.send(data[sent:sent + 65536])
+            last_progress = time.monotonic()
+        except BlockingIOError:
+            if time.monotonic() - last_progress > stall:
+                break
+            select.select([], [sock], [], 0.1)
+        except OSError:
+            break
+    return sent
+
+
+# HTTP/2 frames, enough for a client that writes requests by hand.
+H2_PREFACE = b"PRI * HTTP/2.0\r\n\r\nSM\r\n\r\n"
+H2_DATA, H2_HEADERS, H2_RST_STREAM, H2_SETTINGS = 0, 1, 3, 4
+H2_END_STREAM, H2_END_HEADERS = 0x1, 0x4
+
+
+def h2_frame(kind, flags, stream, payload=b""):
+    return struct.pack(">I", len(payload))[1:] + bytes([kind, flags]) + struct.pack(">I", stream) \
+        + payload
+
+
+def h2_request_block(path):
+    """A header block of literal fields (no Huffman, no index): the request POST `path`."""
+    block = b""
+    for name, value in [(b":method", b"POST"), (b":scheme", b"http"), (b":path", path),
+                        (b":authority", b"localhost")]:
+        block += b"\x00" + bytes([len(name)]) + name + bytes([len(value)]) + value
+    return block
+
+
+def h2_read_frames(sock, until, seconds):
+    """Reads frames until `until(kind, flags, stream)` holds; True if it did within `seconds`."""
+    buffered = b""
+    deadline = time.monotonic() + seconds
+    sock.settimeout(0.2)
+    while time.monotonic() < deadline:
+        while len(buffered) >= 9:
+            length = int.from_bytes(buffered[:3], "big")
+            if len(buffered) < 9 + length:
+                break
+            kind, flags = buffered[3], buffered[4]
+            stream = int.from_bytes(buffered[5:9], "big") & 0x7FFFFFFF
+            buffered = buffered[9 + length:]
+            if until(kind, flags, stream):
+                return True
+        try:
+            chunk = sock.recv(65536)
+        except socket.timeout:
+            continue
+        if not chunk:
+            return False
+        buffered += chunk
+    return False
+
+
+def closed_within(sock, seconds):
+    """True when the peer closes within `seconds`, whatever it sends before."""
+    sock.settimeout(seconds)
+    deadline = time.monotonic() + seconds
+    try:
+        while time.monotonic() < deadline:
+            if not sock.recv(65536):
+                return True
+    except socket.timeout:
+        return False
+    except OSError:
+        return True
+    return False
+
+
+class ConnectionLimits(unittest.TestCase):
+    """Connections beyond the descriptor limit or the connection cap, and requests that stall."""
+
+    def open_connections(self, socket_path, count):
+        connections = []
+        for _ in range(count):
+            sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            sock.settimeout(TIMEOUT)
+            sock.connect(socket_path)
+            connections.append(sock)
+        return connections
+
+    def settled_descriptor_count(self, pid):
+        """The server's open descriptors once it has taken all the connections it can."""
+        counts = []
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline and (len(counts) < 5 or len(set(counts[-5:])) > 1):
+            counts.append(len(os.listdir(f"/proc/{pid}/fd")))
+            time.sleep(0.05)
+        return counts[-1]
+
+    def test_more_connections_than_descriptors_leave_the_server_serving(self):
+        raise_own_descriptor_limit(4096)
+        # At 1024 descriptors the connection cap is reached first; at 256 accepting runs out of
+        # descriptors and must pause, not end.
+        servers = [started_server(self, prefix=["prlimit", f"--nofile={limit}", "--"])
+                   for limit in (1024, 256)]
+        for server, count in zip(servers, (1100, 400)):
+            with self.subTest(descriptors=server.prefix[1]):
+                connections = self.open_connections(server.socket_path, count)
+                held = self.settled_descriptor_count(server.process.pid)
+                self.assertLess(held, 600 if count == 1100 else 257, "within the cap or limit")
+                if count == 1100:
+                    self.assertEqual(set_sink_answer_of(server.socket_path), SET_SINK_ANSWER,
+                                     "at the cap an idle connection makes room")
+                for sock in connections:
+                    sock.close()
+                self.assertEqual(set_sink_answer_of(server.socket_path), SET_SINK_ANSWER)
+                self.assertEqual(set_sink_answer_of(server.socket_path, http2=True),
+                                 SET_SINK_ANSWER)
+                self.assertTrue(server.alive())
+
+    def test_a_stalled_request_is_closed_and_an_idle_connection_stays(self):
+        stall_ms = 1000
+        server = started_server(self, env={"DEVODIZ_TEST_REQUEST_STALL_MS": str(stall_ms)})
+        idle = RawConnection(server.socket_path)
+        self.addCleanup(idle.close)
+        idle.send(post(b"/audio/set_sink"))
+        self.assertEqual(idle.read_response().body, SET_SINK_ANSWER)
+
+        half_header = RawConnection(server.socket_path)
+        self.addCleanup(half_header.close)
+        half_header.send(b"POST /audio/set_sink HTTP/1.1\r\nHost: local")
+        half_body = RawConnection(server.socket_path)
+        self.addCleanup(half_body.close)
+        half_body.send(b"POST /audio/set_sink HTTP/1.1\r\nContent-Length: 10\r\n\r\n{}")
+        h2 = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.addCleanup(h2.close)
+        h2.connect(server.socket_path)
+        h2.sendall(H2_PREFACE + h2_frame(H2_SETTINGS, 0, 0)
+                   + h2_frame(H2_HEADERS, H2_END_HEADERS, 1, h2_request_block(b"/audio/set_sink"))
+                   + h2_frame(H2_DATA, 0, 1, b"{"))
+        started = time.monotonic()
+
+        self.assertFalse(closed_within(half_header.sock, 0.2), "not before its time-out")
+        self.assertTrue(closed_within(half_header.sock, stall_ms / 1000 + 5))
+        self.assertGreaterEqual(time.monotonic() - started, stall_ms / 1000 * 0.9)
+        self.assertTrue(closed_within(half_body.sock, 5))
+        self.assertTrue(h2_read_frames(h2, lambda kind, _, stream: kind == H2_RST_STREAM
+                                       and stream == 1, 5), "the stalled stream is reset")
+
+        time.sleep(max(0.0, started + 2.5 * stall_ms / 1000 - time.monotonic()))
+        idle.send(post(b"/audio/set_sink"))
+        self.assertEqual(idle.read_response().body, SET_SINK_ANSWER, "the idle one stays")
+        h2.sendall(h2_frame(H2_HEADERS, H2_END_HEADERS | H2_END_STREAM, 3,
+                            h2_request_block(b"/audio/set_sink")))
+        self.assertTrue(h2_read_frames(h2, lambda kind, flags, stream: kind == H2_DATA
+                                       and stream == 3 and flags & H2_END_STREAM, 5),
+                        "the connection of the reset stream is served on")
+
+
+class MemoryBounds(unittest.TestCase):
+    """Floods that must not grow a server's memory without bound; each on a server of its own,
+    all at once."""
+
+    def test_floods_on_one_connection_stay_within_their_budget(self):
+        attacks = {
+            "1,000 HTTP/2 streams of 1 MB": self.many_large_streams,
+            "400,000 HTTP/1 requests never read": self.unread_http1,
+            "400,000 HTTP/2 requests never read": self.unread_http2,
+        }
+        servers = {name: started_server(self) for name in attacks}
+        baselines = {}
+        for name, server in servers.items():
+            for http2 in (False, True):  # both protocols warmed up before the baseline
+                self.assertEqual(set_sink_answer_of(server.socket_path, http2), SET_SINK_ANSWER)
+            baselines[name] = memory_of(server.process.pid)[0]
+        outcomes = {}
+        threads = [threading.Thread(target=lambda n=name, a=attack: outcomes.update(
+            {n: a(servers[n].socket_path)})) for name, attack in attacks.items()]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join(120)
+        for name, server in servers.items():
+            with self.subTest(attack=name):
+                self.assertIn(name, outcomes, "the attack ended")
+                connections, detail = outcomes[name]
+                self.addCleanup(lambda c=connections: [sock.close() for sock in c])
+                _, peak = memory_of(server.process.pid)
+                print(f"{name}: peak RSS +{(peak - baselines[name]) / MIB:.1f} MiB; {detail}",
+                      file=sys.stderr)
+                self.assertLess(peak - baselines[name], RSS_GROWTH_LIMIT,
+                                f"peak RSS grew by {(peak - baselines[name]) / MIB:.1f} MiB; "
+                                f"{detail}")
+                self.assertEqual(set_sink_answer_of(server.socket_path), SET_SINK_ANSWER)
+                self.assertEqual(set_sink_answer_of(server.socket_path, True), SET_SINK_ANSWER)
+
+    def many_large_streams(self, socket_path):
+        with tempfile.NamedTemporaryFile() as body:
+            body.write(b"x" * 1_000_000)
+            body.flush()
+            done = subprocess.run(["h2load", "-B", "unix:" + socket_path, "-n", "1000", "-c",
+                                   "1", "-m", "1000", "-d", body.name,
+                                   "http://localhost/audio/set_sink"],
+                                  capture_output=True, timeout=100)
+        out = done.stdout.decode()
+        self.assertIn("1000 succeeded", out)
+        return [], out[out.find("requests:"):].split("\n")[0]
+
+    def unread_http1(self, socket_path):
+        sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        sock.connect(socket_path)
+        request = post(b"/audio/set_sink", b"{}")
+        sent = send_for_a_while(sock, request * 400_000)
+        return [sock], f"{sent // len(request)} requests sent"
+
+    def unread_http2(self, socket_path):
+        sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        sock.connect(socket_path)
+        block = h2_request_block(b"/audio/set_sink")
+        frames = b"".join(h2_frame(H2_HEADERS, H2_END_HEADERS | H2_END_STREAM, 2 * i + 1, block)
+                          for i in range(400_000))
+        sent = send_for_a_while(sock, H2_PREFACE + h2_frame(H2_SETTINGS, 0, 0) + frames)
+        return [sock], f"{sent * 400_000 // len(frames)} requests sent"
+
+
+CHUNKED = b"POST /audio/set_sink HTTP/1.1\r\nHost: localhost\r\nTransfer-Encoding: chunked\r\n\r\n"
+ENDLESS = 1 * MIB  # bytes an "unending" part sends at most before it must have been refused
+
+# name, head, body, what repeats after the body without end (or None), status, body of the answer
+CHUNKED_ATTACKS = [
+    ("unending chunk-size line", CHUNKED, b"", b"1", 400, b"Bad request"),
+    ("unending chunk extension", CHUNKED, b"1;x=", b"a", 400, b"Bad request"),
+    ("unending chunk line after a chunk", CHUNKED, b"2\r\n{}\r\n", b"0", 400, b"Bad request"),
+    ("unending trailer", CHUNKED, b"2\r\n{}\r\n0\r\nX-Trailer: ", b"a", 400, b"Bad request"),
+    ("trailer lines without end", CHUNKED, b"0\r\n", b"X-A: b\r\n", 400, b"Bad request"),
+    ("gzip, chunked", CHUNKED.replace(b"chunked", b"gzip, chunked"), b"2\r\n{}\r\n0\r\n\r\n",
+     None, 501, b"Not implemented"),
+    ("gzip alone", CHUNKED.replace(b"chunked", b"gzip"), b"2\r\n{}\r\n0\r\n\r\n", None, 501,
+     b"Not implemented"),
+    ("chunk lines ended by bare LFs", CHUNKED, b"2\n{}\n0\n\n", None, 400, b"Bad request"),
+    ("a bare LF after chunk data", CHUNKED, b"2\r\n{}\n", None, 400, b"Bad request"),
+    ("a trailer ended by a bare LF", CHUNKED, b"0\r\nX-A: b\n\n", None, 400, b"Bad request"),
+]
+
+
+def run_chunked_attack(test, socket_path, attack):
+    """Sends one attack and checks that it is answered as it must be and closed; the client
+    never ends its side, so no answer can come from the end of the stream."""
+    name, head, body, repeated, status, answer = attack
+    c = RawConnection(socket_path)
+    try:
+        c.send(head + body)
+        if repeated is not None:
+            c.sock.settimeout(2)
+            piece = repeated * (16384 // len(repeated))
+            try:
+                for _ in range(ENDLESS // len(piece)):
+                    c.sock.sendall(piece)
+            except OSError:
+                pass  # refused, and closed before the client had finished
+            c.sock.settimeout(TIMEOUT)
+        response = c.read_response()
+        test.assertEqual((response.status, response.body), (status, answer), name)
+        test.assertTrue(c.closed_by_server(), name)
+    finally:
+        c.close()
+
+
+def send_slowly(c, data):
+    for byte in data:
+        c.send(bytes([byte]))
+        time.sleep(0.005)
+
+
+class ChunkedFraming(unittest.TestCase):
+    """Chunked bodies the parser alone would buffer without bound, wait on for ever or trip
+    over; against the test server and against the server with the libraries' assertions on."""
+
+    def servers(self):
+        servers = [("test server", started_server(self), SET_SINK_ANSWER)]
+        if CHECKED_SERVER:
+            workdir = tempfile.mkdtemp(prefix="checked-server.")
+            self.addCleanup(shutil.rmtree, workdir, True)
+            path = os.path.join(workdir, "shell.sock")
+            with open(os.path.join(workdir, "stderr"), "wb") as stderr:
+                process = subprocess.Popen([CHECKED_SERVER, path], stderr=stderr,
+                                           stdout=subprocess.DEVNULL)
+            self.addCleanup(support.stop_process, process)
+            self.assertTrue(support.wait_until_serving(path, process))
+            self.addCleanup(lambda: self.assertIsNone(process.poll(), "it never aborts"))
+            servers.append(("assertions on", path,
+                            b'{"args":{},"command":"audio_set_sink"}'))
+        return [(name, getattr(server, "socket_path", server), exact)
+                for name, server, exact in servers]
+
+    def test_each_attack_is_answered_and_closed_and_the_next_client_served(self):
+        for server_name, path, exact in self.servers():
+            for attack in CHUNKED_ATTACKS:
+                with self.subTest(server=server_name, attack=attack[0]):
+                    run_chunked_attack(self, path, attack)
+                    self.assertEqual(set_sink_answer_of(path), exact)
+
+    def test_bodies_arriving_a_byte_at_a_time_are_read(self):
+        for server_name, path, exact in self.servers():
+            for body in [b"0\r\n\r\n", b"2\r\n{}\r\n0\r\n\r\n", b"1\r\n{\r\n1\r\n}\r\n0\r\n\r\n",
+                         b"2\r\n{}\r\n0\r\nX-A: b\r\n\r\n", b"0;x=y\r\n\r\n"]:
+                with self.subTest(server=server_name, body=body):
+                    c = RawConnection(path)
+                    self.addCleanup(c.close)
+                    c.send(CHUNKED)
+                    send_slowly(c, body)
+                    self.assertEqual(c.read_response().body, exact)
+                    c.send(post(b"/audio/set_sink"))
+                    self.assertEqual(c.read_response().body, exact, "the connection goes on")
+
+
 def main():
-    global SERVER
+    global SERVER, CHECKED_SERVER
+    if "--checked-server" in sys.argv:
+        at = sys.argv.index("--checked-server")
+        CHECKED_SERVER = os.path.abspath(sys.argv[at + 1])
+        del sys.argv[at:at + 2]
     options, argv = support.parse_arguments("server")
     SERVER = os.path.abspath(options.server)
     unittest.main(argv=argv, verbosity=2)

@@ -18,6 +18,9 @@ import tempfile
 import time
 import unittest
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import test_shell_api as api  # noqa: E402  (the attacks, shared with the test server's suite)
+
 SHELL = ""
 WITH_XVFB = ""
 NM_TEMPLATE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "fixtures",
@@ -122,6 +125,16 @@ class ShellApiInTheShell(unittest.TestCase):
                 head, body = curl(shell.socket_path, "/power/%6Cock", "{}", http2)
                 self.assertIn(" 404", head.splitlines()[0])
         self.assertEqual([l for l in shell.stderr_lines() if "UDS server" in l], [])
+
+    def test_chunked_framing_attacks_are_answered_and_closed(self):
+        shell = RealShell(self).start()
+        shell.wait_for(lambda: os.path.exists(shell.socket_path), "shell.sock")
+        for attack in api.CHUNKED_ATTACKS:
+            with self.subTest(attack=attack[0]):
+                api.run_chunked_attack(self, shell.socket_path, attack)
+                _, body = curl(shell.socket_path, "/audio/set_sink", "{}")
+                self.assertEqual(body, SET_SINK_ANSWER)
+        self.assertTrue(shell.alive())
 
     def test_a_directory_at_the_socket_path_leaves_one_line_and_the_shell_running(self):
         shell = RealShell(self)

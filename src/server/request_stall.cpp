@@ -1,0 +1,60 @@
+#include "server/request_stall.hpp"
+
+#include "server/http_limits.hpp"
+
+#include <boost/asio/as_tuple.hpp>
+#include <boost/asio/experimental/awaitable_operators.hpp>
+#include <boost/asio/use_awaitable.hpp>
+
+#include <cstdlib>
+#include <string>
+
+namespace devodiz::server {
+
+namespace asio = boost::asio;
+
+std::chrono::steady_clock::duration request_stall_timeout() {
+#ifdef DEVODIZ_TEST_BUILD
+    // Tests wait for the stall time-out; a minute would make them slow.
+    static const std::chrono::steady_clock::duration timeout = [] {
+        const char* value = std::getenv("DEVODIZ_TEST_REQUEST_STALL_MS");
+        if (value == nullptr || *value == '\0') {
+            return std::chrono::steady_clock::duration(k_request_stall_timeout);
+        }
+        return std::chrono::steady_clock::duration(std::chrono::milliseconds(std::stol(value)));
+    }();
+    return timeout;
+#else
+    return k_request_stall_timeout;
+#endif
+}
+
+void RequestStall::start() {
+    if (!running_) {
+        start_until(std::chrono::steady_clock::now() + request_stall_timeout());
+    }
+}
+
+void RequestStall::start_until(std::chrono::steady_clock::time_point deadline) {
+    if (!running_ || deadline != deadline_) {
+        running_ = true;
+        deadline_ = deadline;
+        timer_.expires_at(deadline);
+    }
+}
+
+asio::awaitable<std::tuple<boost::system::error_code, std::size_t>> RequestStall::read_some(
+    UnixSocket& socket, asio::mutable_buffer into) {
+    constexpr auto k_await = asio::as_tuple(asio::use_awaitable);
+    if (!running_) {
+        co_return co_await socket.async_read_some(into, k_await);
+    }
+    using namespace asio::experimental::awaitable_operators;
+    auto first = co_await (socket.async_read_some(into, k_await) || timer_.async_wait(k_await));
+    if (first.index() == 0) {
+        co_return std::get<0>(first);
+    }
+    co_return std::tuple(boost::system::error_code(asio::error::timed_out), std::size_t{0});
+}
+
+}  // namespace devodiz::server
