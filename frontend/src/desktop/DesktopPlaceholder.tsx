@@ -1,5 +1,5 @@
 import { useEffect } from 'react';
-import { ErrorBoundary } from '../app/ErrorBoundary';
+import { ErrorBoundary } from '../components/ErrorBoundary';
 import { getStateClient } from '../platform/state-client';
 import { useProbeWidgets } from './probe-widgets';
 
