@@ -2,7 +2,6 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { AppRoot } from './app/AppRoot';
 import { installInputGuard } from './app/input-guard';
-import { installProbes } from './platform/probes';
 import './styles/global.css';
 
 const rootElement = document.getElementById('root');
@@ -11,7 +10,10 @@ if (!rootElement) {
 }
 
 installInputGuard();
-installProbes();
+// Test builds only (vite --mode e2e): the product carries no probe.
+if (import.meta.env.VITE_TEST_PROBES === '1') {
+  await import('./test-support/install-probes');
+}
 
 createRoot(rootElement).render(
   <StrictMode>

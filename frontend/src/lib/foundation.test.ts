@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { agentPath } from './agent-path';
+import { makeServiceHosts } from './service-hosts';
 import { createStore } from './store';
 import { withTimeLimit } from './time-limit';
 
@@ -67,5 +68,14 @@ describe('createStore', () => {
 
     expect(seen).toEqual([1, 5]);
     expect(store.get().count).toBe(6);
+  });
+});
+
+describe('service hosts', () => {
+  it('take the build settings, else the defaults, without a trailing slash', () => {
+    const hosts = makeServiceHosts({ weather: 'http://127.0.0.1:8001/weather/', geocoder: ' ' });
+    expect(hosts.weather).toBe('http://127.0.0.1:8001/weather');
+    expect(hosts.geocoder).toMatch(/^https:\/\/[^/]+$/);
+    expect(Object.keys(hosts)).toHaveLength(7);
   });
 });

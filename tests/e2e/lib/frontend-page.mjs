@@ -139,6 +139,35 @@ export class StandInAgent {
     return res.json();
   }
 
+  /** The requests whose path (the target without its query) is `path`, oldest first. */
+  async requestsTo(path) {
+    return (await this.requests()).filter((r) => r.target.split('?')[0] === path);
+  }
+
+  /**
+   * Queues an answer for one route: {method, path, status, json | text, delay_ms, drop,
+   * times}; a path with a query matches only that query.
+   */
+  route(answer) {
+    return this.control('route', answer);
+  }
+
+  /** Sends one agent event on every open event stream. */
+  emit(type, payload = {}) {
+    return this.control('emit', { type, payload });
+  }
+
+  /** The agent's own view: {event_streams}. */
+  async state() {
+    const res = await fetch(`${agentUrl}/_test/state`);
+    return res.json();
+  }
+
+  /** The agent's Unix socket, as the shell reaches it. */
+  get socketPath() {
+    return join(this.home.runtime, 'tarni', 'tarni.sock');
+  }
+
   async cleanup() {
     await this.stop();
     this.home.cleanup();
