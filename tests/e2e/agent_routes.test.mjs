@@ -13,7 +13,9 @@ function overSocket(socketPath, method, path, body) {
       res.on('data', (piece) => (text += piece));
       res.on('end', () => resolve({ status: res.statusCode, body: text }));
     });
-    req.on('error', (error) => (error.code === 'ECONNRESET' ? resolve({ dropped: true }) : reject(error)));
+    req.on('error', (error) =>
+      error.code === 'ECONNRESET' ? resolve({ dropped: true }) : reject(error),
+    );
     req.end(body === undefined ? undefined : JSON.stringify(body));
   });
 }
@@ -45,7 +47,13 @@ describe('stand-in agent: scripted and start-up answers', { timeout: 60_000 }, (
 
   for (const [name, send] of Object.entries(transports)) {
     it(`over ${name}: answers in order, each its times, then the built-in one`, async () => {
-      await agent.route({ method: 'GET', path: '/api/onboarding', status: 503, text: 'first', times: 2 });
+      await agent.route({
+        method: 'GET',
+        path: '/api/onboarding',
+        status: 503,
+        text: 'first',
+        times: 2,
+      });
       await agent.route({ method: 'GET', path: '/api/onboarding', json: { dev: true } });
 
       const answers = [];
@@ -60,11 +68,18 @@ describe('stand-in agent: scripted and start-up answers', { timeout: 60_000 }, (
     });
 
     it(`over ${name}: a query narrows the match; delay_ms waits; drop hangs up`, async () => {
-      await agent.route({ method: 'GET', path: '/api/notifications?limit=1', json: { only: 'one' } });
+      await agent.route({
+        method: 'GET',
+        path: '/api/notifications?limit=1',
+        json: { only: 'one' },
+      });
       await agent.route({ method: 'POST', path: '/chat', json: { late: true }, delay_ms: 600 });
       await agent.route({ method: 'POST', path: '/api/action', drop: true });
 
-      assert.equal((await send('GET', '/api/notifications?limit=2')).body, '{"history":[],"status":"success"}');
+      assert.equal(
+        (await send('GET', '/api/notifications?limit=2')).body,
+        '{"history":[],"status":"success"}',
+      );
       assert.equal((await send('GET', '/api/notifications?limit=1')).body, '{"only":"one"}');
       const start = Date.now();
       assert.equal((await send('POST', '/chat', { message: 'hi' })).body, '{"late":true}');
@@ -84,7 +99,10 @@ describe('stand-in agent: scripted and start-up answers', { timeout: 60_000 }, (
       ['POST', '/api/ui_telemetry', '{"success":true}'],
     ];
     for (const [method, path, body] of expected) {
-      assert.deepEqual(await overTcp(method, path, method === 'POST' ? {} : undefined), { status: 200, body });
+      assert.deepEqual(await overTcp(method, path, method === 'POST' ? {} : undefined), {
+        status: 200,
+        body,
+      });
     }
     const unknown = await overSocket(agent.socketPath, 'GET', '/api/nothing-here');
     assert.equal(unknown.status, 404);
@@ -95,14 +113,20 @@ describe('stand-in agent: scripted and start-up answers', { timeout: 60_000 }, (
 
   it('refuses a malformed script with the field at fault', async () => {
     const refused = async (answer) => {
-      const res = await fetch(`${agentUrl}/_test/route`, { method: 'POST', body: JSON.stringify(answer) });
+      const res = await fetch(`${agentUrl}/_test/route`, {
+        method: 'POST',
+        body: JSON.stringify(answer),
+      });
       return [res.status, (await res.json()).message];
     };
     assert.deepEqual(await refused({ method: 'GET', path: 'nope' }), [
       400,
       '"path" must be a text that starts with "/"',
     ]);
-    assert.deepEqual(await refused({ method: 'GET', path: '/x', times: 0 }), [400, '"times" must be 1 or more']);
+    assert.deepEqual(await refused({ method: 'GET', path: '/x', times: 0 }), [
+      400,
+      '"times" must be 1 or more',
+    ]);
     assert.deepEqual(await refused({ method: 'GET', path: '/_test/state' }), [
       400,
       'the test controls cannot be scripted',
