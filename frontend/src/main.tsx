@@ -3,6 +3,8 @@ import { createRoot } from 'react-dom/client';
 import { AppRoot } from './app/AppRoot';
 import { installInputGuard } from './app/input-guard';
 import './styles/global.css';
+// Test builds only (vite --mode e2e): the probes; the product resolves this to an empty module.
+import 'devodiz:test-probes';
 
 const rootElement = document.getElementById('root');
 if (!rootElement) {
@@ -10,10 +12,6 @@ if (!rootElement) {
 }
 
 installInputGuard();
-// Test builds only (vite --mode e2e): the product carries no probe.
-if (import.meta.env.VITE_TEST_PROBES === '1') {
-  await import('./test-support/install-probes');
-}
 
 createRoot(rootElement).render(
   <StrictMode>
