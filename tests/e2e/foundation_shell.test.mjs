@@ -28,7 +28,23 @@ describe('interface foundation in the real shell', { timeout: 240_000 }, () => {
       );
       return {
         page: location.protocol,
-        resources: performance.getEntriesByType('resource').map((r) => r.name),
+        // The engine may leave custom-scheme loads out of resource timing, so the page's own
+        // references (scripts, styles, font files) are listed as well.
+        resources: [
+          ...performance.getEntriesByType('resource').map((r) => r.name),
+          ...[...document.querySelectorAll('script[src], link[href], img[src]')].map(
+            (el) => el.src || el.href,
+          ),
+          ...[...document.styleSheets].flatMap((sheet) =>
+            [...sheet.cssRules]
+              .filter((rule) => rule instanceof CSSFontFaceRule)
+              .flatMap((rule) =>
+                [...rule.style.getPropertyValue('src').matchAll(/url\("?([^")]+)"?\)/g)].map(
+                  (m) => new URL(m[1], sheet.href ?? location.href).href,
+                ),
+              ),
+          ),
+        ],
         nunito: document.fonts.check('16px Nunito'),
         nunitoSans: document.fonts.check('16px "Nunito Sans"'),
         // `check` also holds for a family with no face at all, so the faces must be there, loaded.
@@ -39,7 +55,7 @@ describe('interface foundation in the real shell', { timeout: 240_000 }, () => {
     });
     const scheme = page.page;
     assert.notEqual(scheme, 'http:');
-    assert.ok(page.resources.length > 0, 'the page loaded its scripts and styles');
+    assert.ok(page.resources.length > 2, `the page's scripts, styles and fonts: ${page.resources}`);
     for (const url of page.resources) {
       assert.equal(new URL(url).protocol, scheme, url);
     }
