@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { entryShift, footerDotColor } from './frame-look';
 import { layerScale, layoutWidgets } from './grid-layout';
 import { makeWidget } from './make-widget';
 import type { Widget, Workspace } from './records';
@@ -126,5 +127,32 @@ describe('layoutWidgets and the layer scale', () => {
     [2880, 1800, { scale: 1.2, width: 2400, height: 1500 }],
   ])('%d × %d → %j', (w, h, expected) => {
     expect(layerScale(w, h)).toEqual(expected);
+  });
+});
+
+describe('frame look', () => {
+  it.each([
+    ['abc', '#F59E0B'],
+    ['', '#F59E0B'],
+  ])('footerDotColor(%j) is %s', (text, colour) => {
+    expect(footerDotColor(text)).toBe(colour);
+  });
+
+  it('gives every label a palette colour, not always the first', () => {
+    const colours = new Set(
+      ['Chart', 'Table', 'Doc', 'Notes', 'To-Do', 'Chat', 'Map', 'Card'].map(footerDotColor),
+    );
+    expect(colours.size).toBeGreaterThan(2);
+  });
+
+  it.each([
+    [0, 'translateY(50%)'],
+    [1, 'translateX(-40%)'],
+    [2, 'translateX(40%)'],
+    [3, 'translateY(-50%)'],
+    [5, 'translateX(-40%)'],
+    [-1, 'translateY(50%)'],
+  ])('entry shift of index %d is %s', (index, shift) => {
+    expect(entryShift(index)).toBe(shift);
   });
 });
