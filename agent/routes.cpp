@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
+
 namespace devodiz::agent {
 namespace {
 
@@ -66,6 +68,24 @@ Response settings_route(AgentContext& context, const Request& request, const jso
         return failure(500, saved.error());
     }
     return json_response(200, {{"success", true}, {"settings", context.settings.settings()}});
+}
+
+// What the desktop asks for as it starts, answered as an agent with nothing to report would.
+std::optional<Response> start_up_answer(const Request& request) {
+    const std::string& path = request.path;
+    if (request.method == "GET" && path == "/api/notifications") {
+        return json_response(200, {{"status", "success"}, {"history", json::array()}});
+    }
+    if (request.method == "GET" && path == "/api/onboarding") {
+        return json_response(200, {{"dev", false}, {"complete", true}});
+    }
+    if (request.method == "POST" && path == "/chat") {
+        return json_response(200, {{"components", json::array()}});
+    }
+    if (request.method == "POST" && (path == "/api/action" || path == "/api/ui_telemetry")) {
+        return ok();
+    }
+    return std::nullopt;
 }
 
 CannedReply canned_reply(const json& body) {
@@ -145,6 +165,16 @@ Response control_route(AgentContext& context, const Request& request, const json
         test.flap_count = 0;
         return ok();
     }
+    if (path == "/_test/route") {
+        auto answer = ScriptedRoutes::parse(body);
+        if (!answer) {
+            return failure(400, answer.error());
+        }
+        if (auto added = test.routes.add(std::move(*answer)); !added) {
+            return failure(429, added.error());
+        }
+        return ok();
+    }
     if (path == "/_test/chat/script") {
         auto pieces = timed_bytes_from_json(body.value("pieces", json::array()));
         if (!pieces) {
@@ -182,6 +212,11 @@ Response route(AgentContext& context, const Request& request) {
             }
             return control_route(context, request, body);
         }
+        if (context.test) {
+            if (auto scripted = context.test->routes.take(request)) {
+                return *scripted;
+            }
+        }
         if ((path == "/health" || path == "/api/health") && request.method == "GET") {
             return health(context.test ? &*context.test : nullptr);
         }
@@ -199,6 +234,9 @@ Response route(AgentContext& context, const Request& request) {
         }
         if (path == "/api/settings" && (request.method == "GET" || request.method == "POST")) {
             return settings_route(context, request, body);
+        }
+        if (auto answer = start_up_answer(request)) {
+            return *answer;
         }
     } catch (const std::exception& e) {
         // A field of the wrong type, mostly: the caller learns which.

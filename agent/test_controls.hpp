@@ -1,6 +1,7 @@
 #pragma once
 
 #include "http_types.hpp"
+#include "scripted_routes.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -60,6 +61,7 @@ struct TestControls {
     std::optional<CannedReply> echo;
     std::optional<CannedReply> next_events_reply;
     std::deque<ChatScript> chat_scripts;
+    ScriptedRoutes routes;
     RequestLog log;
 };
 

@@ -38,6 +38,27 @@ export default defineConfig([
     },
   },
   {
+    // Commands are called by the platform module only: each area reaches the
+    // native side through its client there, so names and shapes live in one place.
+    files: ['src/**/*.{ts,tsx}'],
+    ignores: ['src/platform/**', 'src/test-support/**'],
+    rules: {
+      'no-restricted-imports': [
+        'error',
+        {
+          patterns: [
+            {
+              group: ['**/platform/bridge', '**/platform/commands'],
+              importNames: ['invoke'],
+              message:
+                'Call commands through a client in src/platform (platform/devices/<area>.ts).',
+            },
+          ],
+        },
+      ],
+    },
+  },
+  {
     files: ['src/platform/bridge.ts', 'src/platform/bridge.test.ts'],
     rules: { 'no-restricted-properties': 'off' },
   },

@@ -2,8 +2,9 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { AppRoot } from './app/AppRoot';
 import { installInputGuard } from './app/input-guard';
-import { installProbes } from './platform/probes';
 import './styles/global.css';
+// Test builds only (vite --mode e2e): the probes; the product resolves this to an empty module.
+import 'devodiz:test-probes';
 
 const rootElement = document.getElementById('root');
 if (!rootElement) {
@@ -11,7 +12,6 @@ if (!rootElement) {
 }
 
 installInputGuard();
-installProbes();
 
 createRoot(rootElement).render(
   <StrictMode>

@@ -115,9 +115,86 @@ describe('fonts', () => {
   });
 });
 
-it('emits the echo worker as a module file of its own', () => {
-  const worker = assetNames.find((n) => /^echo\.worker-[\w-]+\.js$/.test(n));
+// Probes are the names areas register for the e2e suites; they exist in test builds only.
+function probeNames(): string[] {
+  const names: string[] = ['__devodizProbes'];
+  const walk = (dir: string) => {
+    for (const entry of readdirSync(dir, { withFileTypes: true })) {
+      const path = join(dir, entry.name);
+      if (entry.isDirectory()) {
+        walk(path);
+      } else if (/\.tsx?$/.test(entry.name)) {
+        const text = readFileSync(path, 'utf8');
+        for (const m of text.matchAll(/registerProbe\(\s*'[^']+',\s*'([^']+)'/g)) {
+          names.push(m[1] ?? '');
+        }
+      }
+    }
+  };
+  walk(join(import.meta.dirname, '..', 'src'));
+  return names;
+}
 
-  expect(worker).toBeDefined();
-  expect(readFileSync(join(assetsDir, worker ?? ''), 'utf8')).toContain('postMessage');
+const scripts = () =>
+  assetNames
+    .filter((n) => n.endsWith('.js'))
+    .map((name) => ({ name, text: readFileSync(join(assetsDir, name), 'utf8') }));
+
+describe('chunks', () => {
+  it('hold no probe and no probe worker in the release build', () => {
+    const names = probeNames();
+    expect(names).toContain('showFailingWidget');
+    for (const { name, text } of scripts()) {
+      for (const probe of names) {
+        expect(text.includes(probe), `${probe} in ${name}`).toBe(false);
+      }
+    }
+    expect(assetNames.some((n) => n.startsWith('echo.worker-'))).toBe(false);
+  });
+
+  it('keep StateClient in one file, which every lazy chunk shares', () => {
+    const holders = scripts().filter(({ text }) => text.includes('[StateClient]'));
+    expect(holders.map((h) => h.name)).toHaveLength(1);
+  });
+
+  it("reach none of the heavy libraries from the entry chunk's static imports", () => {
+    const entry = /<script type="module" crossorigin src="\/assets\/([^"]+\.js)">/.exec(
+      indexHtml,
+    )?.[1];
+    expect(entry).toBeDefined();
+    const reached = new Set<string>();
+    const visit = (name: string) => {
+      if (reached.has(name)) {
+        return;
+      }
+      reached.add(name);
+      const text = readFileSync(join(assetsDir, name), 'utf8');
+      // Static imports only: `import(` is a lazy chunk.
+      for (const m of text.matchAll(
+        /(?:^|[;}\s])import\s*(?:[\w*{}\s,$]+from\s*)?["']\.\/([^"']+\.js)["']/g,
+      )) {
+        visit(m[1] ?? '');
+      }
+    };
+    visit(entry ?? '');
+    // A text each library carries in its own code whatever the bundler renames.
+    const heavy: [string, RegExp][] = [
+      ['monaco-editor', /monaco-editor|MonacoEnvironment/],
+      ['three', /WebGLRenderer/],
+      ['p5', /p5\.prototype|p5\.instance/],
+      ['maplibre-gl', /maplibregl|maplibre-gl/],
+      ['pmtiles', /PMTiles/],
+      ['xterm.js', /xterm-helper-textarea/],
+      ['d3', /d3-selection|d3-transition/],
+      ['@xyflow/react', /react-flow__/],
+      ['jszip', /JSZip/],
+      ['refractor', /refractor/],
+    ];
+    for (const name of reached) {
+      const text = readFileSync(join(assetsDir, name), 'utf8');
+      for (const [library, marker] of heavy) {
+        expect(marker.test(text), `${library} in ${name}`).toBe(false);
+      }
+    }
+  });
 });

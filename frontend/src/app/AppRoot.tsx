@@ -2,7 +2,7 @@ import { DesktopPlaceholder } from '../desktop/DesktopPlaceholder';
 import { isSecondScreen } from '../platform/screen';
 import { Updater } from '../updater/Updater';
 import { CrashScreen } from './CrashScreen';
-import { ErrorBoundary } from './ErrorBoundary';
+import { ErrorBoundary } from '../components/ErrorBoundary';
 import { OfflineBanner } from './OfflineBanner';
 import { StartupGate } from './StartupGate';
 import { useGlobalFailureCapture } from './useGlobalFailureCapture';

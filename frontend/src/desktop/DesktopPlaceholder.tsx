@@ -1,6 +1,7 @@
 import { useEffect } from 'react';
-import { ErrorBoundary } from '../app/ErrorBoundary';
+import { ErrorBoundary } from '../components/ErrorBoundary';
 import { getStateClient } from '../platform/state-client';
+import { GeneratedContent } from '../renderer/GeneratedContent';
 import { useProbeWidgets } from './probe-widgets';
 
 export interface DesktopPlaceholderProps {
@@ -38,9 +39,18 @@ export function DesktopPlaceholder({ initialWorkspace = 0 }: DesktopPlaceholderP
         {probeWidgets.length > 0 && (
           <div className="mt-6 flex gap-4">
             {probeWidgets.map((widget) => (
-              <div key={widget.id} data-testid="widget-frame" className="h-48 w-64">
+              <div
+                key={widget.id}
+                data-testid="widget-frame"
+                data-probe={widget.kind}
+                className={widget.kind === 'failing' ? 'h-48 w-64' : 'min-h-48 w-64'}
+              >
                 <ErrorBoundary>
-                  <FailingWidget failure={widget.failure} />
+                  {widget.kind === 'failing' ? (
+                    <FailingWidget failure={widget.failure} />
+                  ) : (
+                    <GeneratedContent data={widget.content} widgetId={widget.widgetId} />
+                  )}
                 </ErrorBoundary>
               </div>
             ))}

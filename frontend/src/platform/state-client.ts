@@ -1,6 +1,7 @@
 import { baseUrl } from './api-base';
 import { apiFetch } from './api-fetch';
 import { isInApp, listen, type UnlistenFn } from './bridge';
+import { followEventStream } from './http-event-stream';
 
 /** An event of the agent, or one made inside the interface in the same shape. */
 export interface AgentEvent {
@@ -43,6 +44,15 @@ function rpcBody(name: string, payload: unknown): unknown {
   return { command: fields.action, ...fields };
 }
 
+// Set only by the Chromium test build: a plain browser has no shell to carry
+// the events, so the page reads the agent's stream itself.
+const EVENTS_OVER_HTTP = import.meta.env.VITE_EVENTS_OVER_HTTP === '1';
+
+export interface StateClientOptions {
+  /** Read /api/events by fetch when outside the application. */
+  eventsOverHttp?: boolean;
+}
+
 /**
  * The page's one client of the agent's events: it listens to `state_event`,
  * parses each line and hands every event that has a `type` to every
@@ -54,6 +64,12 @@ export class StateClient {
   unlisten: UnlistenFn | null = null;
   connecting: Promise<void> | null = null;
   readonly listeners = new Set<AgentEventListener>();
+  private readonly eventsOverHttp: boolean;
+  private httpStream: AbortController | null = null;
+
+  constructor(options: StateClientOptions = {}) {
+    this.eventsOverHttp = options.eventsOverHttp ?? EVENTS_OVER_HTTP;
+  }
 
   /** Starts listening; repeated and concurrent calls share one attempt. Never rejects. */
   connect(): Promise<void> {
@@ -107,10 +123,16 @@ export class StateClient {
   dispose(): void {
     this.unlisten?.();
     this.unlisten = null;
+    this.httpStream?.abort();
+    this.httpStream = null;
     this.isConnected = false;
   }
 
   protected async doConnect(): Promise<void> {
+    if (!isInApp() && this.eventsOverHttp) {
+      this.followOverHttp();
+      return;
+    }
     if (!isInApp()) {
       console.info(
         '[StateClient] No agent event stream outside the application; local events still work.',
@@ -126,6 +148,20 @@ export class StateClient {
     } catch (error) {
       console.error('[StateClient] Failed to setup UDS listener:', error);
     }
+  }
+
+  private followOverHttp(): void {
+    const controller = new AbortController();
+    this.httpStream = controller;
+    this.isConnected = true;
+    console.log('[StateClient] Reading the agent event stream over HTTP');
+    void followEventStream(
+      `${baseUrl}/api/events`,
+      (line) => {
+        this.handleLine(line);
+      },
+      controller.signal,
+    );
   }
 
   protected handleLine(line: unknown): void {

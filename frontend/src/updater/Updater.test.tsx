@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi, type MockInstance } fr
 import { installFakeBridge, removeFakeBridge } from '../test-support/fake-bridge';
 import type { BridgeChannel } from '../types/bridge-global';
 import { Updater } from './Updater';
-import type { DownloadEvent } from './updater-client';
+import type { DownloadEvent } from '../platform/updater-client';
 import { resetUpdateCheck } from './useUpdateCheck';
 
 let log: MockInstance<typeof console.log>;

@@ -1,5 +1,5 @@
 import { useRef, useState, type CSSProperties } from 'react';
-import { downloadAndInstall, restartApp, type DownloadEvent } from './updater-client';
+import { downloadAndInstall, restartApp, type DownloadEvent } from '../platform/updater-client';
 import { useUpdateCheck } from './useUpdateCheck';
 
 const RESTART_DELAY_MS = 1_500;

@@ -1,6 +1,6 @@
 import { useEffect, useState } from 'react';
 import { isInApp } from '../platform/bridge';
-import { checkForUpdate, type AvailableUpdate } from './updater-client';
+import { checkForUpdate, type AvailableUpdate } from '../platform/updater-client';
 
 const CHECK_DELAY_MS = 3_000;
 

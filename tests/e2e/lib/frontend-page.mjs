@@ -35,13 +35,16 @@ export function frontendDist() {
 /** Builds the interface into `outDir` (never into frontend/dist, which is shared). */
 export function buildFrontend(outDir) {
   const vite = join(repoRoot, 'frontend/node_modules/.bin/vite');
+  // The test build: probes on, outside services on the loopback stub, and the agent's events
+  // read over HTTP, since a plain browser has no shell to carry them.
   const result = spawnSync(
     vite,
-    ['build', '--outDir', outDir, '--emptyOutDir', '--logLevel', 'warn'],
+    ['build', '--mode', 'e2e', '--outDir', outDir, '--emptyOutDir', '--logLevel', 'warn'],
     {
       cwd: join(repoRoot, 'frontend'),
       encoding: 'utf8',
       timeout: 180_000,
+      env: { ...process.env, VITE_EVENTS_OVER_HTTP: '1' },
     },
   );
   if (result.status !== 0) {
@@ -140,15 +143,124 @@ export class StandInAgent {
     return res.json();
   }
 
+  /** The requests whose path (the target without its query) is `path`, oldest first. */
+  async requestsTo(path) {
+    return (await this.requests()).filter((r) => r.target.split('?')[0] === path);
+  }
+
+  /**
+   * Queues an answer for one route: {method, path, status, json | text, delay_ms, drop,
+   * times}; a path with a query matches only that query.
+   */
+  route(answer) {
+    return this.control('route', answer);
+  }
+
+  /** Sends one agent event on every open event stream. */
+  emit(type, payload = {}) {
+    return this.control('emit', { type, payload });
+  }
+
+  /** The agent's own view: {event_streams}. */
+  async state() {
+    const res = await fetch(`${agentUrl}/_test/state`);
+    return res.json();
+  }
+
+  /** The agent's Unix socket, as the shell reaches it. */
+  get socketPath() {
+    return join(this.home.runtime, 'tarni', 'tarni.sock');
+  }
+
   async cleanup() {
     await this.stop();
     this.home.cleanup();
   }
 }
 
-/** A headless Chromium. Never downloaded: the system's own binary. */
+/** A headless Chromium. Never downloaded: the system's own binary. No name resolves but loopback. */
 export function launchChromium() {
-  return chromium.launch({ executablePath: chromiumPath, args: ['--no-sandbox'] });
+  return chromium.launch({
+    executablePath: chromiumPath,
+    args: ['--no-sandbox', '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1'],
+  });
+}
+
+const LOOPBACK = new Set(['127.0.0.1', 'localhost', '[::1]']);
+
+/** Aborts every request of `context` that is not to a loopback address. */
+export async function loopbackOnly(context) {
+  await context.route(
+    (url) => !['data:', 'blob:'].includes(url.protocol) && !LOOPBACK.has(url.hostname),
+    (route) => route.abort('blockedbyclient'),
+  );
+}
+
+/**
+ * The desktop of the test build in a fresh context, its clock paused (`runClock` moves it):
+ * opened at `site` with `query` (an object or text), waits for the desktop to show.
+ */
+export async function openDesktop(
+  browser,
+  site,
+  { query = '', viewport = { width: 1280, height: 800 } } = {},
+) {
+  const context = await browser.newContext({ viewport });
+  await loopbackOnly(context);
+  const page = await context.newPage();
+  page.consoleLines = [];
+  page.on('console', (m) => page.consoleLines.push(`${m.type()}: ${m.text()}`));
+  page.on('pageerror', (e) => page.consoleLines.push(`pageerror: ${e.message}`));
+  const start = Date.now();
+  await page.clock.install({ time: start });
+  await page.clock.pauseAt(start + 1_000);
+  const search = typeof query === 'string' ? query : new URLSearchParams(query).toString();
+  await page.goto(search ? `${site.url}/?${search.replace(/^\?/, '')}` : site.url);
+  await until(
+    page,
+    () => document.querySelector('[data-testid="desktop"]') !== null,
+    null,
+    'desktop',
+  );
+  return page;
+}
+
+/** Moves the page's paused clock by `ms`, firing its timers, then lets their requests settle. */
+export async function runClock(page, ms, settleMs = 200) {
+  await page.clock.runFor(ms);
+  await settle(settleMs);
+}
+
+/**
+ * The loopback stand-in for every outside service (the test build's service hosts point at
+ * 127.0.0.1:8001), with CORS open; every request is kept in `requests`.
+ */
+export async function startServiceStub(port = 8001) {
+  const requests = [];
+  const server = createServer((req, res) => {
+    requests.push({ method: req.method, url: req.url });
+    const headers = {
+      'Access-Control-Allow-Origin': '*',
+      'Access-Control-Allow-Headers': '*',
+      'Content-Type': 'application/json',
+    };
+    if (req.method === 'OPTIONS') {
+      res.writeHead(204, headers).end();
+      return;
+    }
+    const path = new URL(req.url ?? '/', 'http://x').pathname;
+    const answers = {
+      '/geo/json': { status: 'success', city: 'Testville', lat: 51.5, lon: -0.12 },
+      '/geo/json/': { status: 'success', city: 'Testville', lat: 51.5, lon: -0.12 },
+      '/geocoder/search': [],
+    };
+    res.writeHead(200, headers).end(JSON.stringify(answers[path] ?? {}));
+  });
+  await new Promise((ok, fail) => {
+    server.once('error', fail);
+    server.listen(port, '127.0.0.1', ok);
+  });
+  return { requests, close: () => new Promise((ok) => server.close(ok)) };
 }
 
 /**

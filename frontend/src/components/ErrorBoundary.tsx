@@ -7,6 +7,8 @@ export interface ErrorBoundaryProps {
   /** Shown instead of the built-in fallback once a failure is caught. */
   fallback?: ReactNode;
   onError?: (error: unknown, errorInfo: ErrorInfo) => void;
+  /** Called by "Try Again" before the children render afresh (a lazy chunk loads again, say). */
+  onReset?: () => void;
 }
 
 interface ErrorBoundaryState {
@@ -101,6 +103,7 @@ export class ErrorBoundary extends Component<ErrorBoundaryProps, ErrorBoundarySt
   }
 
   private readonly retry = () => {
+    this.props.onReset?.();
     this.setState(CLEAR);
   };
 

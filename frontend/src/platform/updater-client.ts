@@ -1,4 +1,4 @@
-import { Channel, invoke } from '../platform/bridge';
+import { Channel, invoke } from './bridge';
 
 /** An update offered by the self-updater. */
 export interface AvailableUpdate {

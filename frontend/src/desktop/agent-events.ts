@@ -1,0 +1,29 @@
+import type { AgentEvent } from '../platform/state-client';
+import { spawnWidget } from './desktop-store';
+
+type Payload = Record<string, unknown>;
+
+const DEFAULT_TITLE = 'Agent UI';
+
+function spawnUi(payload: Payload): void {
+  const title =
+    typeof payload.query === 'string' && payload.query !== '' ? payload.query : DEFAULT_TITLE;
+  const components = Array.isArray(payload.components) ? (payload.components as unknown[]) : [];
+  // Every component at once, each a widget of its own.
+  for (const component of components) {
+    spawnWidget(title, { components: [component] });
+  }
+}
+
+/** The desktop's one subscriber to agent events; each type it handles has its row here. */
+export function handleAgentEvent(event: AgentEvent): void {
+  const payload =
+    typeof event.payload === 'object' && event.payload !== null ? (event.payload as Payload) : {};
+  switch (event.type) {
+    case 'SPAWN_UI':
+      spawnUi(payload);
+      break;
+    default:
+      break;
+  }
+}

@@ -1,0 +1,81 @@
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { agentPath } from './agent-path';
+import { makeServiceHosts } from './service-hosts';
+import { createStore } from './store';
+import { withTimeLimit } from './time-limit';
+
+afterEach(() => {
+  vi.useRealTimers();
+});
+
+describe('withTimeLimit', () => {
+  it('rejects a call that never settles at its limit, and runs onLimit', async () => {
+    vi.useFakeTimers();
+    const onLimit = vi.fn();
+    const raced = withTimeLimit(new Promise(() => undefined), 3_000, 'the report', onLimit);
+    const outcome = raced.then(
+      () => 'resolved',
+      (e: unknown) => (e as Error).message,
+    );
+
+    await vi.advanceTimersByTimeAsync(2_999);
+    expect(onLimit).not.toHaveBeenCalled();
+    await vi.advanceTimersByTimeAsync(1);
+
+    expect(await outcome).toBe('the report took longer than 3000 ms');
+    expect(onLimit).toHaveBeenCalledTimes(1);
+  });
+
+  it('passes an answer in time through and leaves no timer behind', async () => {
+    vi.useFakeTimers();
+    const onLimit = vi.fn();
+    await expect(withTimeLimit(Promise.resolve(7), 100, 'x', onLimit)).resolves.toBe(7);
+    expect(vi.getTimerCount()).toBe(0);
+    expect(onLimit).not.toHaveBeenCalled();
+  });
+});
+
+describe('agentPath', () => {
+  it.each([
+    ['a/b', '/api/chats/a%2Fb'],
+    ['?', '/api/chats/%3F'],
+    ['#', '/api/chats/%23'],
+    ['é', '/api/chats/%C3%A9'],
+    ['..', '/api/chats/..'],
+    [42, '/api/chats/42'],
+  ])('keeps %j one segment', (id, path) => {
+    expect(agentPath('/api/chats', id)).toBe(path);
+  });
+
+  it('joins several segments under a base with or without its slash', () => {
+    expect(agentPath('http://127.0.0.1:8000/api/agents/', 'x y', 'runs')).toBe(
+      'http://127.0.0.1:8000/api/agents/x%20y/runs',
+    );
+  });
+});
+
+describe('createStore', () => {
+  it('hands the current state to handlers and tells subscribers of changes only', () => {
+    const store = createStore({ count: 0 });
+    const seen: number[] = [];
+    const stop = store.subscribe(() => seen.push(store.get().count));
+
+    store.set((s) => ({ count: s.count + 1 }));
+    store.set(store.get()); // the same object: no change
+    store.set({ count: 5 });
+    stop();
+    store.set({ count: 6 });
+
+    expect(seen).toEqual([1, 5]);
+    expect(store.get().count).toBe(6);
+  });
+});
+
+describe('service hosts', () => {
+  it('take the build settings, else the defaults, without a trailing slash', () => {
+    const hosts = makeServiceHosts({ weather: 'http://127.0.0.1:8001/weather/', geocoder: ' ' });
+    expect(hosts.weather).toBe('http://127.0.0.1:8001/weather');
+    expect(hosts.geocoder).toMatch(/^https:\/\/[^/]+$/);
+    expect(Object.keys(hosts)).toHaveLength(7);
+  });
+});

@@ -1,0 +1,28 @@
+import { sizeOrDefault } from './fields';
+
+export interface SkeletonProps {
+  width?: unknown;
+  height?: unknown;
+  borderRadius?: unknown;
+  /** "circle" rounds it fully. */
+  shape?: unknown;
+}
+
+/** A shimmering placeholder block: a node still being made, or a "skeleton" node. */
+export function Skeleton({ width, height, borderRadius, shape }: SkeletonProps) {
+  const radius = shape === 'circle' ? '50%' : sizeOrDefault(borderRadius, 8);
+  return (
+    <div
+      data-testid="skeleton"
+      className="shimmer"
+      style={{
+        width: sizeOrDefault(width, '100%'),
+        height: sizeOrDefault(height, 16),
+        borderRadius: radius,
+        background:
+          'linear-gradient(90deg, rgba(0,0,0,0.06) 25%, rgba(0,0,0,0.12) 50%, rgba(0,0,0,0.06) 75%)',
+        backgroundSize: '200% 100%',
+      }}
+    />
+  );
+}

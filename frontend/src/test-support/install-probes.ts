@@ -1,0 +1,9 @@
+// The test build's extra entry: every area's probes, then `window.__devodizProbes`, frozen and
+// read-only. The product entry never imports this module.
+import '../desktop/desktop-probes';
+import '../platform/platform-probes';
+import { probeTable } from '../lib/probe-registry';
+
+if (!('__devodizProbes' in window)) {
+  Object.defineProperty(window, '__devodizProbes', { value: probeTable() });
+}

@@ -1,0 +1,2 @@
+// The product build's stand-in for the test build's probe entry: nothing at all.
+export {};

@@ -1,0 +1,98 @@
+// The generated-interface renderer in Chromium, through the desktop's content probe: the
+// placeholder of a pending type, the skeleton of a processing node, nothing for a type-less
+// node, and the validator's count reaching the agent 5 s later on the page clock.
+import assert from 'node:assert/strict';
+import { after, before, describe, it } from 'node:test';
+import {
+  StandInAgent,
+  frontendDist,
+  launchChromium,
+  openDesktop,
+  runClock,
+  serveStatic,
+  until,
+} from './lib/frontend-page.mjs';
+import { waitFor } from './lib/harness.mjs';
+
+describe('renderer core in Chromium', { timeout: 120_000 }, () => {
+  let dist;
+  let site;
+  let agent;
+  let browser;
+  let page;
+
+  before(async () => {
+    dist = frontendDist();
+    site = await serveStatic(dist.dir);
+    agent = new StandInAgent('frontend-renderer');
+    await agent.start();
+    browser = await launchChromium();
+    page = await openDesktop(browser, site);
+  });
+
+  after(async () => {
+    await browser?.close();
+    await agent?.cleanup();
+    await site?.close();
+    dist?.cleanup();
+  });
+
+  it('draws the placeholder, a 120 × 40 shimmering block, and nothing for {}', async () => {
+    await page.evaluate(() =>
+      window.__devodizProbes.showContent(
+        {
+          components: [
+            { type: 'my_widget' },
+            { type: 'chart', status: 'processing', width: 120, height: 40 },
+            {},
+          ],
+        },
+        'w-probe',
+      ),
+    );
+    const drawn = await until(
+      page,
+      () => {
+        const content = document.querySelector(
+          '[data-probe="content"] [data-testid="generated-content"]',
+        );
+        const block = content?.querySelector('[data-testid="skeleton"]');
+        if (!content || !block) return null;
+        const box = block.getBoundingClientRect();
+        return {
+          children: content.children.length,
+          placeholder: content.querySelector('[data-testid="pending-widget"]')?.textContent,
+          size: [box.width, box.height],
+          animation: getComputedStyle(block).animationName,
+        };
+      },
+      null,
+      'the probe content',
+    );
+    assert.deepEqual(drawn, {
+      children: 2,
+      placeholder: 'my_widgetsmart widget — pending port',
+      size: [120, 40],
+      animation: 'shimmer',
+    });
+  });
+
+  it('reports max_nodes once for 2,500 leaves, 5 s later on the page clock', async () => {
+    await page.evaluate(() =>
+      window.__devodizProbes.showContent({
+        components: Array.from({ length: 2_500 }, (_, i) => ({ type: 'text', content: `${i}` })),
+      }),
+    );
+    await runClock(page, 4_900);
+    assert.deepEqual(await agent.requestsTo('/api/ui_telemetry'), []);
+    await runClock(page, 100);
+    const [report] = await waitFor(
+      async () => {
+        const sent = await agent.requestsTo('/api/ui_telemetry');
+        return sent.length > 0 && sent.map((r) => JSON.parse(r.body));
+      },
+      { what: 'the telemetry report' },
+    );
+    assert.equal(report.counts['validator:max_nodes'], 1);
+  });
+});
