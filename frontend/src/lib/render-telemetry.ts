@@ -1,6 +1,7 @@
 import { baseUrl } from '../platform/api-base';
 import { apiFetch } from '../platform/api-fetch';
 import { cutText } from './cut-text';
+import { withTimeLimit } from './time-limit';
 
 /** A generated widget that failed to render, for the agent to repair. */
 export interface RepairRequest {
@@ -46,21 +47,6 @@ function errorText(error: unknown): string {
     }
   }
   return String(error);
-}
-
-// Forwarded requests ignore abort signals, so the time limit is a race the
-// report loses after 3 s whatever the request does.
-function withTimeLimit<T>(work: Promise<T>, ms: number, controller: AbortController): Promise<T> {
-  let timer: ReturnType<typeof setTimeout> | undefined;
-  const limit = new Promise<never>((_resolve, reject) => {
-    timer = setTimeout(() => {
-      controller.abort();
-      reject(new Error(`the report took longer than ${ms} ms`));
-    }, ms);
-  });
-  return Promise.race([work, limit]).finally(() => {
-    clearTimeout(timer);
-  });
 }
 
 /**
@@ -167,18 +153,17 @@ export class RenderTelemetry {
   }
 
   private async send(report: TelemetryReport): Promise<void> {
-    const controller = new AbortController();
     try {
-      // The reply's status is not looked at: only a request that got nowhere is retried.
-      await withTimeLimit(
+      // The reply's status is not looked at: only a request that got nowhere is retried. A
+      // report past its limit is cancelled with its retries, so the one merged back is the
+      // only copy that can ever reach the agent.
+      await withTimeLimit('the telemetry report', REPORT_TIMEOUT_MS, (signal) =>
         apiFetch(`${baseUrl}/api/ui_telemetry`, {
           method: 'POST',
           headers: { 'Content-Type': 'application/json' },
           body: JSON.stringify(report),
-          signal: controller.signal,
+          signal,
         }),
-        REPORT_TIMEOUT_MS,
-        controller,
       );
     } catch {
       this.mergeBack(report);
