@@ -3,19 +3,19 @@
 // figure; the machine may be shared, so the spread matters as much as the median.
 //   node bench/pty_page_throughput.mjs [MiB] [runs]     (default 200 MiB, 3 runs)
 //   SHELL_BIN=…/shell picks the shell (default build/test/shell). Goal: ≥ 100 MB/s.
-import { writeFileSync } from "node:fs";
-import { join } from "node:path";
-import { TempHome, waitFor } from "../tests/e2e/lib/harness.mjs";
-import { residentBytes } from "../tests/e2e/lib/terminal-tap.mjs";
-import { Driver } from "../tests/e2e/lib/webdriver.mjs";
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { TempHome, waitFor } from '../tests/e2e/lib/harness.mjs';
+import { residentBytes } from '../tests/e2e/lib/terminal-tap.mjs';
+import { Driver } from '../tests/e2e/lib/webdriver.mjs';
 
 const mib = Number(process.argv[2] ?? 200);
 const runs = Number(process.argv[3] ?? 3);
 const total = mib * 1024 * 1024;
 
-const home = new TempHome("pty-bench");
-writeFileSync(join(home.home, ".bash_profile"), "PS1='$ '\n");
-const driver = await Driver.start(home.env({ SHELL: "/bin/bash" }));
+const home = new TempHome('pty-bench');
+writeFileSync(join(home.home, '.bash_profile'), "PS1='$ '\n");
+const driver = await Driver.start(home.env({ SHELL: '/bin/bash' }));
 const session = await driver.newSession();
 try {
   await session.waitForApp();
@@ -33,19 +33,19 @@ try {
         ready: false,
       };
       window.__ptyBench = tap;
-      await window.__DEVODIZ__.event.listen("pty://output", (ev) => {
+      await window.__DEVODIZ__.event.listen('pty://output', (ev) => {
         if (ev.payload.id !== sessionId) return;
         const data = ev.payload.data;
         if (!tap.counting) {
-          if (data.includes("GO42")) tap.ready = true;
-          const at = data.indexOf("\x02");
+          if (data.includes('GO42')) tap.ready = true;
+          const at = data.indexOf('\x02');
           if (at < 0) return;
           tap.counting = true;
           tap.startedAt = performance.now();
           tap.count -= at + 1;
         }
         tap.events += 1;
-        const end = data.indexOf("\x03");
+        const end = data.indexOf('\x03');
         if (end >= 0) {
           tap.count += end;
           tap.endedAt = performance.now();
@@ -55,7 +55,7 @@ try {
         }
         tap.count += data.length;
       });
-      await window.__DEVODIZ__.invoke("pty_spawn", {
+      await window.__DEVODIZ__.invoke('pty_spawn', {
         id: sessionId,
         cols: 120,
         rows: 40,
@@ -68,7 +68,7 @@ try {
     }, 50);
     await session.exec(
       (sessionId, bytes) =>
-        window.__DEVODIZ__.invoke("pty_write", {
+        window.__DEVODIZ__.invoke('pty_write', {
           id: sessionId,
           data: `stty raw -echo; echo GO$((40+2)); printf '\\002'; yes | head -c ${bytes}; printf '\\003'; stty sane\n`,
         }),
@@ -78,7 +78,7 @@ try {
     await waitFor(() => session.exec(() => window.__ptyBench.done === true), {
       timeout: 600_000,
       interval: 100,
-      what: "the end of the output",
+      what: 'the end of the output',
     });
     clearInterval(sampler);
     const tap = await session.exec(() => window.__ptyBench);
@@ -89,10 +89,7 @@ try {
       `run ${run + 1}: ${tap.count} of ${total} bytes in ${seconds.toFixed(2)} s: ` +
         `${mbps.toFixed(1)} MB/s, ${tap.events} events, shell RSS +${((peak - before) / 1048576).toFixed(1)} MiB`,
     );
-    await session.exec(
-      (sessionId) => window.__DEVODIZ__.invoke("pty_kill", { id: sessionId }),
-      id,
-    );
+    await session.exec((sessionId) => window.__DEVODIZ__.invoke('pty_kill', { id: sessionId }), id);
   }
   figures.sort((a, b) => a - b);
   console.log(

@@ -1,6 +1,6 @@
 // Terminal sessions of the real shell as a page sees them: a tap on "pty://output" installed in
 // the page, the shell's resident memory, and the expected checksum of a byte stream.
-import { readFileSync } from "node:fs";
+import { readFileSync } from 'node:fs';
 
 /**
  * Installs `window.__ptyTap` in the page: for session `id` it counts and hashes (FNV-1a, 32 bit,
@@ -15,18 +15,18 @@ export function installTap(session, id) {
       hash: 0x811c9dc5,
       events: 0,
       largest: 0,
-      text: "",
+      text: '',
       lastY: 0,
       startedAt: 0,
       endedAt: 0,
     };
     window.__ptyTap = tap;
-    await window.__DEVODIZ__.event.listen("pty://output", (ev) => {
+    await window.__DEVODIZ__.event.listen('pty://output', (ev) => {
       if (ev.payload.id !== sessionId) return;
       const data = ev.payload.data;
       tap.events += 1;
       tap.largest = Math.max(tap.largest, data.length);
-      if (data.includes("y")) tap.lastY = Date.now();
+      if (data.includes('y')) tap.lastY = Date.now();
       if (tap.state !== 1) tap.text = (tap.text + data).slice(-4_000);
       let h = tap.hash;
       let state = tap.state;
@@ -65,15 +65,14 @@ export function readTap(session) {
 export function expectedHash(unit, repeat) {
   let h = 0x811c9dc5;
   for (let r = 0; r < repeat; r += 1) {
-    for (let i = 0; i < unit.length; i += 1)
-      h = Math.imul(h ^ unit.charCodeAt(i), 16777619);
+    for (let i = 0; i < unit.length; i += 1) h = Math.imul(h ^ unit.charCodeAt(i), 16777619);
   }
   return h >>> 0;
 }
 
 /** Resident memory of `pid` in bytes, from /proc. */
 export function residentBytes(pid) {
-  const status = readFileSync(`/proc/${pid}/status`, "utf8");
+  const status = readFileSync(`/proc/${pid}/status`, 'utf8');
   return Number(/^VmRSS:\s+(\d+)/m.exec(status)?.[1] ?? 0) * 1024;
 }
 
