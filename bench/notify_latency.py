@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Notify answer time of the notification server while the agent is down: p50 and p99 over
-200 calls on a private session bus. Goal: p99 under 10 ms.
+200 calls on a private session bus. Goal: p99 under 5 ms.
 
     dbus-run-session -- /usr/bin/python3 bench/notify_latency.py build/<dir>/tests/integration/notifications/notification_test_server [calls]
 """
@@ -42,7 +42,7 @@ def main():
         p50 = samples[len(samples) // 2]
         p99 = samples[min(len(samples) - 1, int(len(samples) * 0.99))]
         print(f"Notify with the agent down: {calls} calls, p50 {p50:.3f} ms, p99 {p99:.3f} ms, "
-              f"max {samples[-1]:.3f} ms (goal: p99 < 10 ms)")
+              f"max {samples[-1]:.3f} ms (goal: p99 < 5 ms)")
     finally:
         server.terminate()
         server.wait(10)

@@ -1,13 +1,12 @@
-// Throughput of terminal output. First the native path alone: chunks of 4096 bytes of `yes`
-// output decoded and emitted as "pty://output" events exactly as the reader thread does it.
-// Then the whole session: `yes | head -c <bytes>` in a real bash on a pseudo-terminal, where the
-// kernel's terminal layer usually sets the pace. A main loop drains the page deliveries, as the
-// shell's would.
+// Throughput of terminal output on the native side: `yes | head -c <bytes>` in a real bash on a
+// pseudo-terminal, counted by a native listener, where the kernel's terminal layer usually sets
+// the pace. A main loop drains the page deliveries, as the shell's would, and a page that is not
+// there takes them at once. The figure that counts, bytes reaching a real page, is
+// bench/pty_page_throughput.mjs.
 //
 //   pty_throughput_bench [megabytes]     (default 50)
 
 #include "framework/app_core.hpp"
-#include "pty/output_reader.hpp"
 #include "pty/pty_spawn.hpp"
 #include "pty/pty_state.hpp"
 #include "pty/pty_write.hpp"
@@ -74,22 +73,6 @@ int main(int argc, char** argv) {
         ended = true;
         changed.notify_all();
     });
-
-    {
-        std::string chunk;
-        while (chunk.size() + 3 <= pty::k_output_chunk) {
-            chunk += "y\r\n";
-        }
-        const std::size_t chunks = static_cast<std::size_t>(bytes * 3 / 2) / chunk.size();
-        const auto start = Clock::now();
-        for (std::size_t i = 0; i < chunks; ++i) {
-            pty::emit_output_chunk(app, 2, chunk);
-        }
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        std::printf("native path: %zu bytes in %zu events of %zu bytes in %.3f s: %.1f MB/s\n",
-                    chunks * chunk.size(), chunks, chunk.size(), seconds,
-                    static_cast<double>(chunks * chunk.size()) / seconds / 1e6);
-    }
 
     if (auto started = pty::pty_spawn(app, state, 1, 200, 50); !started) {
         std::fprintf(stderr, "pty_spawn failed: %s\n", started.error().c_str());

@@ -1,5 +1,6 @@
 #include "dbus_interceptor/notification_forward.hpp"
 
+#include "dbus_interceptor/forward_limits.hpp"
 #include "uds/agent_exchange.hpp"
 
 #include <boost/asio/as_tuple.hpp>
@@ -18,10 +19,6 @@ namespace asio = boost::asio;
 
 namespace {
 
-/// The answer is never used; an agent that accepts the request and then says nothing must not
-/// keep the forward (and its connection) for ever.
-constexpr std::chrono::seconds k_answer_limit{30};
-
 asio::awaitable<void> interrupt_after(std::shared_ptr<asio::steady_timer> timer,
                                       std::shared_ptr<uds::ExchangeInterrupt> interrupt) {
     auto [ec] = co_await timer->async_wait(asio::as_tuple(asio::use_awaitable));
@@ -32,16 +29,18 @@ asio::awaitable<void> interrupt_after(std::shared_ptr<asio::steady_timer> timer,
 
 }  // namespace
 
-asio::awaitable<void> forward_notification(uds::AgentEndpoint agent, std::string record_text) {
+asio::awaitable<void> forward_notification(uds::AgentEndpoint agent, std::string record_text,
+                                           std::function<void()> on_sent) {
     uds::AgentRequest request{
         .method = "POST",
         .target = "/api/notifications/notify",
         .headers = {{"Content-Type", "application/json"}},
         .body = std::move(record_text),
+        .on_sent = std::move(on_sent),
     };
     auto executor = co_await asio::this_coro::executor;
     auto interrupt = std::make_shared<uds::ExchangeInterrupt>();
-    auto timer = std::make_shared<asio::steady_timer>(executor, k_answer_limit);
+    auto timer = std::make_shared<asio::steady_timer>(executor, k_forward_answer_limit);
     asio::co_spawn(executor, interrupt_after(timer, interrupt), asio::detached);
 
     auto stop_at_once = [](std::string_view) { return uds::BodyStep::Stop; };

@@ -1,5 +1,6 @@
 #include "dbus_interceptor/notification_server.hpp"
 
+#include "dbus_interceptor/forward_queue.hpp"
 #include "dbus_interceptor/notification_bus.hpp"
 #include "dbus_interceptor/notification_forward.hpp"
 #include "dbus_interceptor/retry_delay.hpp"
@@ -27,10 +28,12 @@ asio::awaitable<void> sleep_for(std::chrono::steady_clock::duration span) {
 /// Retries until the name is served, then holds the connection for the life of the process.
 asio::awaitable<void> start_dbus_interceptor(framework::AppHandle app) {
     runtime::Runtime& runtime = app.runtime();
-    auto forward = [&runtime](std::string record_text) {
-        runtime.spawn(forward_notification(uds::shell_agent_endpoint(), std::move(record_text)),
-                      "forwarding a notification to the agent");
+    auto deliver = [](std::string record_text, std::function<void()> sent) {
+        return forward_notification(uds::shell_agent_endpoint(), std::move(record_text),
+                                    std::move(sent));
     };
+    auto queue = ForwardQueue::create(runtime.executor(), deliver);
+    auto forward = [queue](std::string record_text) { queue->submit(std::move(record_text)); };
     auto server = std::make_shared<NotificationServer>(forward);
     auto delay = k_first_retry_delay;
     for (;;) {

@@ -5,6 +5,7 @@
 #include "framework/asset_scheme.hpp"
 #include "framework/event_name.hpp"
 #include "framework/updater/replace_executable.hpp"
+#include "framework/watched_emit.hpp"
 #include "framework/window.hpp"
 #include "runtime/child_process.hpp"
 #include "runtime/main_thread.hpp"
@@ -28,6 +29,21 @@ std::string json_text(const nlohmann::json& value) {
 
 std::string user_dir(const char* base, const std::string& identifier) {
     return std::string(base) + "/" + identifier;
+}
+
+/// Runs `script` in the page's main world and keeps `held` until the page has run it, or the run
+/// failed (the engine calls back for every evaluation, also when the page or view goes away).
+void evaluate_holding(WebKitWebView* view, const std::string& script,
+                      std::vector<TakenNotice> held) {
+    using Held = std::vector<TakenNotice>;
+    auto done = +[](GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<Held> release(static_cast<Held*>(data));
+        GErrorPtr error;
+        auto value = GObjectPtr<JSCValue>::adopt(webkit_web_view_evaluate_javascript_finish(
+            WEBKIT_WEB_VIEW(source), result, error.out()));
+    };
+    webkit_web_view_evaluate_javascript(view, script.data(), static_cast<gssize>(script.size()),
+                                        nullptr, nullptr, nullptr, done, new Held(std::move(held)));
 }
 
 }  // namespace
@@ -121,8 +137,10 @@ WebKitWebContext* AppCore::browser_context() {
 void AppCore::flush(std::vector<DeliveryQueue::Item> items) {
     // One script per web view keeps each view's items in push order.
     std::unordered_map<std::string, std::string> scripts;
+    // Notices of items that must learn when their page has run them, per web view.
+    std::unordered_map<std::string, std::vector<TakenNotice>> held;
     std::vector<std::string> order;
-    auto append = [&](const std::string& label, const std::string& item) {
+    auto append = [&](const std::string& label, const DeliveryQueue::Item& item) {
         auto [it, inserted] = scripts.try_emplace(label);
         if (inserted) {
             order.push_back(label);
@@ -130,18 +148,21 @@ void AppCore::flush(std::vector<DeliveryQueue::Item> items) {
         } else {
             it->second += ',';
         }
-        it->second += item;
+        it->second += item.json;
+        if (item.taken) {
+            held[label].push_back(item.taken);
+        }
     };
     for (const auto& item : items) {
         if (item.target) {
-            append(*item.target, item.json);
+            append(*item.target, item);
             continue;
         }
         // Broadcasts go to the windows' own pages; child views (the in-app browser) only get
         // what is addressed to them.
         for (const auto& [label, view] : webviews) {
             if (view->window_label() == label && view->shows_app_page()) {
-                append(label, item.json);
+                append(label, item);
             }
         }
     }
@@ -152,7 +173,12 @@ void AppCore::flush(std::vector<DeliveryQueue::Item> items) {
         }
         std::string& script = scripts[label];
         script += "]);";
-        it->second->evaluate(script);
+        auto notices = held.find(label);
+        if (notices == held.end()) {
+            it->second->evaluate(script);
+        } else {
+            evaluate_holding(it->second->view(), script, std::move(notices->second));
+        }
     }
 }
 
@@ -212,14 +238,20 @@ std::shared_ptr<void> AppHandle::state_of(std::type_index type) const {
 
 std::expected<void, std::string> AppHandle::emit(std::string_view name,
                                                  const nlohmann::json& payload) const {
+    return emit_watched(*this, name, payload, nullptr);
+}
+
+std::expected<void, std::string> emit_watched(const AppHandle& app, std::string_view name,
+                                              const nlohmann::json& payload, TakenNotice taken) {
     if (auto ok = validate_event_name(name); !ok) {
         return ok;
     }
+    const auto& core = app.core();
     // An application without pages (a test host) has no delivery queue: native listeners only.
-    if (core_->delivery) {
-        core_->delivery->push_event(std::nullopt, name, json_text(payload));
+    if (core->delivery) {
+        core->delivery->push_event(std::nullopt, name, json_text(payload), std::move(taken));
     }
-    core_->bus.dispatch(Event{std::string(name), payload, std::nullopt});
+    core->bus.dispatch(Event{std::string(name), payload, std::nullopt});
     return {};
 }
 

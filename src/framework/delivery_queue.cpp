@@ -6,22 +6,45 @@
 
 namespace devodiz::framework {
 
+namespace {
+
+class OnLastRelease {
+  public:
+    explicit OnLastRelease(std::function<void()> taken) : taken_(std::move(taken)) {}
+    OnLastRelease(const OnLastRelease&) = delete;
+    OnLastRelease& operator=(const OnLastRelease&) = delete;
+    ~OnLastRelease() {
+        if (taken_) {
+            taken_();
+        }
+    }
+
+  private:
+    std::function<void()> taken_;
+};
+
+}  // namespace
+
+TakenNotice make_taken_notice(std::function<void()> taken) {
+    return std::make_shared<const OnLastRelease>(std::move(taken));
+}
+
 DeliveryQueue::DeliveryQueue(Flush flush) : flush_(std::move(flush)) {}
 
 void DeliveryQueue::push_event(std::optional<std::string> target, std::string_view name,
-                               const std::string& payload_json) {
+                               const std::string& payload_json, TakenNotice taken) {
     std::string item = "{\"e\":";
     item += nlohmann::json(name).dump();
     item += ",\"p\":";
     item += payload_json;
     item += '}';
-    push({std::move(target), std::move(item)});
+    push({std::move(target), std::move(item), std::move(taken)});
 }
 
 void DeliveryQueue::push_channel(const std::string& target, std::uint64_t channel_id,
                                  const std::string& payload_json) {
     std::string item = "{\"c\":" + std::to_string(channel_id) + ",\"p\":" + payload_json + '}';
-    push({target, std::move(item)});
+    push({target, std::move(item), nullptr});
 }
 
 void DeliveryQueue::push(Item item) {

@@ -9,6 +9,14 @@
 
 namespace devodiz::framework {
 
+/// Kept by every delivery of one item until its page has run it, or until the item turns out to
+/// go nowhere (no page shows it, the page went away). When the last holder lets go, the item
+/// counts as taken: producers that must not outrun the page (terminal output) count on it.
+using TakenNotice = std::shared_ptr<const void>;
+
+/// A notice that runs `taken` once, on whichever thread lets it go last.
+TakenNotice make_taken_notice(std::function<void()> taken);
+
 /// Ordered messages from native code to pages (events and channel messages). Producers on any
 /// thread only take a short lock; the main thread drains the queue in one batch per web view,
 /// so order is kept per web view and a burst costs one script evaluation per page.
@@ -19,13 +27,14 @@ class DeliveryQueue : public std::enable_shared_from_this<DeliveryQueue> {
     struct Item {
         std::optional<std::string> target;  // web view label; nullopt = every application page
         std::string json;                   // one serialised item
+        TakenNotice taken;                  // may be empty
     };
     using Flush = std::function<void(std::vector<Item>)>;
 
     explicit DeliveryQueue(Flush flush);
 
     void push_event(std::optional<std::string> target, std::string_view name,
-                    const std::string& payload_json);
+                    const std::string& payload_json, TakenNotice taken = nullptr);
     void push_channel(const std::string& target, std::uint64_t channel_id,
                       const std::string& payload_json);
 

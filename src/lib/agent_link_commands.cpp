@@ -7,9 +7,9 @@ namespace devodiz::lib {
 namespace {
 
 boost::asio::awaitable<CommandResult> proxy_http_request(CommandCall call) {
-    auto answer = co_await uds::proxy_http_request(call.app, call.args.text("method"),
-                                                   call.args.text("endpoint"),
-                                                   call.args.optional_text("body"));
+    auto answer = co_await uds::proxy_http_request(
+        call.app, call.args.text("method"), call.args.text("endpoint"),
+        call.args.optional_text("body"), call.args.optional_text("requestId"));
     if (!answer) {
         co_return std::unexpected(std::move(answer.error()));
     }

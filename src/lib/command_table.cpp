@@ -14,7 +14,8 @@ constexpr std::span<const ArgSpec> k_none{};
 constexpr ArgSpec k_mode[] = {{"mode", Text}};
 constexpr ArgSpec k_command[] = {{"command", Text}};
 constexpr ArgSpec k_path[] = {{"path", Text}};
-constexpr ArgSpec k_request[] = {{"method", Text}, {"endpoint", Text}, {"body", OptionalText}};
+constexpr ArgSpec k_request[] = {
+    {"method", Text}, {"endpoint", Text}, {"body", OptionalText}, {"requestId", OptionalText}};
 constexpr ArgSpec k_stream[] = {{"method", Text},
                                 {"endpoint", Text},
                                 {"body", OptionalText},

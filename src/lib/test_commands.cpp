@@ -11,8 +11,11 @@
 
 #include <boost/asio/post.hpp>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string_view>
 #include <thread>
@@ -159,6 +162,66 @@ void test_exit(Invoke invoke, AppHandle& app) {
     app.exit(invoke.args.value("code", 0));
 }
 
+/// Measures how late closures posted to the main thread run: a worker posts one every
+/// `k_stall_probe_period` and keeps the longest wait between posting and running.
+class MainThreadStallProbe {
+  public:
+    static constexpr std::chrono::milliseconds k_stall_probe_period{2};
+
+    void start() {
+        stop();
+        running_ = true;
+        worst_us_ = 0;
+        worker_ = std::thread([this] {
+            while (running_) {
+                const auto posted = std::chrono::steady_clock::now();
+                auto ran = std::make_shared<std::atomic<bool>>(false);
+                runtime::post_to_main([this, posted, ran] {
+                    const auto waited = std::chrono::duration_cast<std::chrono::microseconds>(
+                                            std::chrono::steady_clock::now() - posted)
+                                            .count();
+                    worst_us_ = std::max<std::int64_t>(worst_us_, waited);
+                    *ran = true;
+                });
+                std::this_thread::sleep_for(k_stall_probe_period);
+                // One closure at a time: a stalled loop is measured, not flooded.
+                while (running_ && !*ran) {
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                }
+            }
+        });
+    }
+    /// The longest wait so far, in ms.
+    double stop() {
+        running_ = false;
+        if (worker_.joinable()) {
+            worker_.join();
+        }
+        return static_cast<double>(worst_us_.load()) / 1000.0;
+    }
+    ~MainThreadStallProbe() { stop(); }
+
+  private:
+    std::atomic<bool> running_{false};
+    std::atomic<std::int64_t> worst_us_{0};  // us
+    std::thread worker_;
+};
+
+// {action: "start"} starts the probe; {action: "stop"} stops it and answers {worstMs}.
+void test_main_stall_probe(Invoke invoke, AppHandle&) {
+    // Main thread only (synchronous test commands run there), so no lock is needed.
+    static MainThreadStallProbe probe;
+    const std::string action = invoke.args.value("action", "");
+    if (action == "start") {
+        probe.start();
+        invoke.resolver.resolve(nullptr);
+    } else if (action == "stop") {
+        invoke.resolver.resolve(json{{"worstMs", probe.stop()}});
+    } else {
+        invoke.resolver.reject("`action` must be \"start\" or \"stop\"");
+    }
+}
+
 // Turns the dispatcher's probe on or off ({enabled}); answers {enabled, runs}.
 void test_dispatch_probe(Invoke invoke, AppHandle& app) {
     auto probe = app.state<DispatchProbe>();
@@ -190,6 +253,7 @@ const std::map<std::string_view, TestCommand>& test_commands() {
         {"test_whoami", test_whoami},
         {"test_open_child", test_open_child},
         {"test_dispatch_probe", test_dispatch_probe},
+        {"test_main_stall_probe", test_main_stall_probe},
     };
     return table;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pty/session_io.hpp"
 #include "pty/session_program.hpp"
 #include "runtime/unique_fd.hpp"
 
@@ -11,30 +12,28 @@
 
 namespace devodiz::pty {
 
-/// One stored terminal session: the write handle and the master of its pseudo-terminal. The
-/// reader thread holds a read handle of its own. Closing (destruction) writes the end-of-input
-/// bytes, closes both handles and leaves the program a grace period before it is hung up.
+/// One stored terminal session: the master of its pseudo-terminal and its I/O thread, which
+/// holds a handle of the master of its own. Closing (destruction) queues the end-of-input bytes,
+/// closes the master and hangs up whatever is left of the session after a grace period.
 class PtySession {
   public:
-    /// Longest a write waits for a terminal whose program does not read its input.
-    static constexpr int k_write_stall_limit_ms = 500;
-
-    PtySession(runtime::UniqueFd writer, runtime::UniqueFd master,
+    PtySession(runtime::UniqueFd master, std::shared_ptr<SessionIo> io,
                std::shared_ptr<SessionProgram> program);
     ~PtySession();
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;
 
-    /// Writes all of `bytes`. Fails with the system's text, for instance when the terminal takes
-    /// no input for longer than the stall limit; bytes written before that stay written.
+    /// Queues `bytes` for the program in order; never waits. Fails, writing nothing, when they
+    /// do not fit in the input queue's room, or with the system's text when the terminal
+    /// refuses input.
     std::expected<void, std::string> write(std::string_view bytes);
 
     /// Sets the window size (pixel sizes 0), which signals the change to the program.
     std::expected<void, std::string> resize(std::uint16_t cols, std::uint16_t rows);
 
   private:
-    runtime::UniqueFd writer_;
     runtime::UniqueFd master_;
+    std::shared_ptr<SessionIo> io_;
     std::shared_ptr<SessionProgram> program_;
 };
 

@@ -1,7 +1,7 @@
 #include "pty/pty_spawn.hpp"
 
-#include "pty/output_reader.hpp"
 #include "pty/pty_session.hpp"
+#include "pty/session_io.hpp"
 #include "pty/session_launch.hpp"
 #include "pty/session_program.hpp"
 #include "pty/terminal_start.hpp"
@@ -23,32 +23,21 @@ std::expected<void, std::string> pty_spawn(framework::AppHandle app, PtyState& s
     }
     // From here the program is the facility's to reap, whatever happens to the session.
     auto program = SessionProgram::watch(app.runtime().executor(), std::move(started->program));
-    runtime::UniqueFd reader(::fcntl(started->master.get(), F_DUPFD_CLOEXEC, 3));
-    if (!reader) {
+    runtime::UniqueFd terminal(::fcntl(started->master.get(), F_DUPFD_CLOEXEC, 3));
+    if (!terminal) {
         return std::unexpected(runtime::system_error_text(errno));
     }
-    runtime::UniqueFd writer(::fcntl(started->master.get(), F_DUPFD_CLOEXEC, 3));
-    if (!writer) {
-        return std::unexpected(runtime::system_error_text(errno));
+    // The session's thread reads the output and writes the input through a handle of its own.
+    auto io = SessionIo::start(app, std::move(terminal), id);
+    if (!io) {
+        return std::unexpected(io.error());  // closing the master hangs the program up
     }
-    const PtySession* stored = nullptr;
     {
         std::lock_guard lock(state.mutex);
-        auto session =
-            std::make_shared<PtySession>(std::move(writer), std::move(started->master), program);
-        stored = session.get();
+        auto session = std::make_shared<PtySession>(std::move(started->master), *io, program);
         // A session stored under the id before is closed here, under the lock, as a kill
         // would close it.
         std::shared_ptr<PtySession> replaced = std::exchange(state.sessions[id], session);
-    }
-    if (auto reading = start_output_reader(app, std::move(reader), id); !reading) {
-        // A session without a reader would never show output: take it back out.
-        std::lock_guard lock(state.mutex);
-        if (auto found = state.sessions.find(id);
-            found != state.sessions.end() && found->second.get() == stored) {
-            state.sessions.erase(found);
-        }
-        return std::unexpected(reading.error());
     }
     return {};
 }

@@ -11,7 +11,7 @@ std::expected<void, std::string> pty_write(PtyState& state, std::uint32_t id,
     if (found == state.sessions.end()) {
         return {};
     }
-    // The write goes straight to the terminal; there is no buffer of ours to flush.
+    // What the terminal does not take at once is written by the session's own thread.
     return found->second->write(data);
 }
 

@@ -9,8 +9,10 @@
 
 namespace devodiz::pty {
 
-/// Writes `data` (its UTF-8 bytes) to session `id`'s terminal; nothing to do without such a
-/// session. A failed write is its system text; the session stays.
+/// Queues `data` (its UTF-8 bytes) for session `id`'s program, behind earlier writes, and never
+/// waits; nothing to do without such a session. A write larger than the input queue's room is
+/// refused whole with a text saying so; a terminal that refuses input gives its system text.
+/// The session stays either way.
 std::expected<void, std::string> pty_write(PtyState& state, std::uint32_t id,
                                            std::string_view data);
 

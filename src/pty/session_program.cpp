@@ -1,13 +1,13 @@
 #include "pty/session_program.hpp"
 
+#include "pty/session_hangup.hpp"
+#include "pty/session_io.hpp"
+
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
-
-#include <signal.h>
-#include <sys/ioctl.h>
 
 #include <cstdio>
 #include <exception>
@@ -53,27 +53,20 @@ std::shared_ptr<SessionProgram> SessionProgram::watch(asio::any_io_executor exec
     return self;
 }
 
-void SessionProgram::hang_up_unless_ended(runtime::UniqueFd terminal) {
+void SessionProgram::close_session(std::shared_ptr<SessionIo> io) {
     auto hang_up = [](std::shared_ptr<SessionProgram> self,
-                      runtime::UniqueFd fd) -> asio::awaitable<void> {
-        co_await pause(k_end_of_input_grace);
-        if (self->ended_) {
-            co_return;
+                      std::shared_ptr<SessionIo> io) -> asio::awaitable<void> {
+        if (!self->ended_) {
+            co_await pause(k_end_of_input_grace);
         }
-        // The kernel picks the foreground group at the moment of the signal: whatever runs in
-        // front (an editor, `top`, `tail -f`) gets the hang-up, and the shell behind it then
-        // reads the end of input that is still queued.
-        ::ioctl(fd.get(), TIOCSIG, SIGHUP);
-        ::ioctl(fd.get(), TIOCSIG, SIGCONT);
-        co_await pause(k_leader_grace);
-        if (self->ended_) {
-            co_return;
-        }
-        // The session leader is not reaped, so its group id is still its own.
-        ::killpg(self->pid_, SIGHUP);
-        ::killpg(self->pid_, SIGCONT);
+        // By session, not by the leader's group: `sleep 1000 &` sits in a group of its own and
+        // would outlive the session otherwise, holding the terminal (and so its reader) open.
+        hang_up_session(self->pid_);
+        co_await pause(k_second_pass_after);
+        hang_up_session(self->pid_);
+        io->stop();
     };
-    asio::co_spawn(strand_, hang_up(shared_from_this(), std::move(terminal)),
+    asio::co_spawn(strand_, hang_up(shared_from_this(), std::move(io)),
                    [](std::exception_ptr failure) { log_escape(failure, "hang-up"); });
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "runtime/child_process.hpp"
-#include "runtime/unique_fd.hpp"
 
 #include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/strand.hpp>
@@ -13,27 +12,27 @@
 
 namespace devodiz::pty {
 
-/// The program of one terminal session, reaped by the child-process facility as soon as it ends,
-/// and hung up when its session is closed but the program ignores the end of input.
-///
-/// The reap and every signal run on one strand: a signal is only sent while the program is not
-/// yet reaped, so its process group id cannot belong to anybody else.
+class SessionIo;
+
+/// The program of one terminal session, reaped by the child-process facility as soon as it ends;
+/// when its session is closed, every process still in that session is hung up, then the
+/// session's I/O thread is stopped.
 class SessionProgram : public std::enable_shared_from_this<SessionProgram> {
   public:
-    /// Before the hang-up: time for the program to take the end-of-input bytes and leave.
+    /// Before the hang-up: time for a running program to take the end-of-input bytes and leave.
     static constexpr std::chrono::milliseconds k_end_of_input_grace{1000};
-    /// After the hang-up of the terminal's foreground group: time for the session leader to
-    /// notice before its own group is hung up too.
-    static constexpr std::chrono::milliseconds k_leader_grace{500};
+    /// Between the two hang-up passes: a process forked while the first one looked gets it from
+    /// the second. Both passes together stay well within the 2 s a closed session may linger.
+    static constexpr std::chrono::milliseconds k_second_pass_after{250};
 
     /// Starts reaping `program` on `executor`.
     static std::shared_ptr<SessionProgram> watch(boost::asio::any_io_executor executor,
                                                  runtime::Child program);
 
-    /// Called when the session is closed. `terminal` is a handle of the master kept only for
-    /// this: after the grace period a program still running is hung up, first the terminal's
-    /// foreground process group, then the session leader's group; then the handle is closed.
-    void hang_up_unless_ended(runtime::UniqueFd terminal);
+    /// Called when the session is closed: after the grace period (none when the program has
+    /// ended already) every process of the session, background jobs included, is hung up, then
+    /// `io` is stopped, which closes the last handle of the terminal.
+    void close_session(std::shared_ptr<SessionIo> io);
 
   private:
     SessionProgram(boost::asio::any_io_executor executor, pid_t pid);

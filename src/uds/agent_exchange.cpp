@@ -126,6 +126,9 @@ asio::awaitable<std::expected<ExchangeEnd, std::string>> run_exchange(
     if (write_error) {
         co_return std::unexpected(write_error.message());
     }
+    if (request.on_sent) {
+        request.on_sent();
+    }
 
     boost::beast::flat_buffer buffer;
     http::response_parser<http::buffer_body> parser;

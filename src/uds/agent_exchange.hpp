@@ -22,6 +22,9 @@ struct AgentRequest {
     std::string target;  // path and query (checked by the caller)
     std::vector<std::pair<std::string, std::string>> headers;
     std::optional<std::string> body;  // no body (and no Content-Length) when absent or empty
+    /// Called once the whole request has been written, before the answer is awaited; not called
+    /// when the exchange fails earlier. Runs on the exchange's strand.
+    std::function<void()> on_sent;
 };
 
 /// What the body reader wants after a piece: keep reading, or stop and close the connection.

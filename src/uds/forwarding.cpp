@@ -30,17 +30,34 @@ std::expected<AgentRequest, std::string> forwarded_request(std::string method, s
 
 boost::asio::awaitable<std::expected<std::string, std::string>> forward_request(
     const AgentEndpoint& agent, std::string method, std::string endpoint,
-    std::optional<std::string> body) {
+    std::optional<std::string> body, StreamCancellations* cancellations,
+    std::optional<std::string> request_id) {
     auto request = forwarded_request(std::move(method), std::move(endpoint), std::move(body));
     if (!request) {
         co_return std::unexpected(request.error());
     }
+    auto interrupt = std::make_shared<ExchangeInterrupt>();
+    StreamCancellations::Registration registration;
+    const bool cancellable = cancellations && request_id;
+    if (cancellable) {
+        auto begun = cancellations->begin_unless_cancelled(*request_id,
+                                                           [interrupt] { interrupt->interrupt(); });
+        if (!begun) {
+            co_return std::unexpected(k_request_cancelled);
+        }
+        registration = std::move(*begun);
+    }
     std::string answer;
-    auto end =
-        co_await exchange_with_agent(agent, std::move(*request), [&](std::string_view bytes) {
+    auto end = co_await exchange_with_agent(
+        agent, std::move(*request),
+        [&](std::string_view bytes) {
             answer.append(bytes);
             return BodyStep::Continue;
-        });
+        },
+        interrupt);
+    if (cancellable && cancellations->consume(*request_id)) {
+        co_return std::unexpected(k_request_cancelled);
+    }
     if (!end) {
         co_return std::unexpected(end.error());
     }

@@ -18,10 +18,16 @@ using PieceSink = std::function<void(std::string piece)>;
 /// Sends one request to the agent (headers `Host` and `Content-Type: application/json`) and
 /// returns its answer as the text {"__status":…,"__body":"…"}, whatever the status. Fails,
 /// with nothing sent, on a bad method or endpoint; fails with the transport's error text when
-/// the agent cannot be reached or the body cannot be read.
+/// the agent cannot be reached or the body cannot be read. With `cancellations` and a
+/// `request_id`, a cancellation of that id (before or while it runs) ends it at once with
+/// `k_request_cancelled`, its connection closed.
 boost::asio::awaitable<std::expected<std::string, std::string>> forward_request(
     const AgentEndpoint& agent, std::string method, std::string endpoint,
-    std::optional<std::string> body);
+    std::optional<std::string> body, StreamCancellations* cancellations = nullptr,
+    std::optional<std::string> request_id = std::nullopt);
+
+/// The failure of a forwarded request that its caller cancelled.
+inline constexpr const char* k_request_cancelled = "the request was cancelled";
 
 /// Sends one request like `forward_request` and passes the answer body on to `on_piece` as it
 /// arrives, cut at character boundaries (invalid bytes become U+FFFD at once; only an

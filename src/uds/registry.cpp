@@ -13,10 +13,15 @@ void manage_agent_link_state(framework::AppBuilder& builder) {
 }
 
 boost::asio::awaitable<std::expected<std::string, std::string>> proxy_http_request(
-    framework::AppHandle, std::string method, std::string endpoint,
-    std::optional<std::string> body) {
-    co_return co_await forward_request(shell_agent_endpoint(), std::move(method),
-                                       std::move(endpoint), std::move(body));
+    framework::AppHandle app, std::string method, std::string endpoint,
+    std::optional<std::string> body, std::optional<std::string> request_id) {
+    auto cancellations = app.state<StreamCancellations>();
+    if (request_id && !cancellations) {
+        co_return std::unexpected("the agent link's stream state is not set up");
+    }
+    co_return co_await forward_request(
+        shell_agent_endpoint(), std::move(method), std::move(endpoint), std::move(body),
+        request_id ? cancellations.get() : nullptr, std::move(request_id));
 }
 
 boost::asio::awaitable<std::expected<void, std::string>> proxy_http_stream(

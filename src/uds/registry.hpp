@@ -16,13 +16,15 @@ namespace devodiz::uds {
 /// Registers the shared state these commands need (the cancelled-stream set) on the builder.
 void manage_agent_link_state(framework::AppBuilder& builder);
 
-/// `proxy_http_request` {method, endpoint, body?}: one request to the agent; resolves with the
-/// text {"__status":…,"__body":"…"} for any status. Fails with a clear text, nothing sent, on a
-/// bad method or endpoint, and with the transport's error text when the agent is unreachable
-/// or its answer cannot be read.
+/// `proxy_http_request` {method, endpoint, body?, requestId?}: one request to the agent;
+/// resolves with the text {"__status":…,"__body":"…"} for any status. Fails with a clear text,
+/// nothing sent, on a bad method or endpoint, and with the transport's error text when the
+/// agent is unreachable or its answer cannot be read. With a `request_id`, `cancel_http_stream`
+/// of that id ends the request at once (its connection closed, "the request was cancelled"),
+/// also when the cancellation came before the request started.
 boost::asio::awaitable<std::expected<std::string, std::string>> proxy_http_request(
     framework::AppHandle app, std::string method, std::string endpoint,
-    std::optional<std::string> body);
+    std::optional<std::string> body, std::optional<std::string> request_id = std::nullopt);
 
 /// `proxy_http_stream` {method, endpoint, body?, streamId?, onChunk}: forwards the answer body
 /// as text pieces on `on_chunk`, cut at character boundaries; succeeds (null) when the body
@@ -33,8 +35,8 @@ boost::asio::awaitable<std::expected<void, std::string>> proxy_http_stream(
     std::optional<std::string> body, std::optional<std::string> stream_id,
     framework::Channel on_chunk);
 
-/// `cancel_http_stream` {streamId}: marks the id cancelled and wakes the stream that runs with
-/// it, which then closes its connection and resolves. Never fails; any thread.
+/// `cancel_http_stream` {streamId}: marks the id cancelled and wakes the stream (or request)
+/// that runs with it, which then closes its connection. Never fails; any thread.
 void cancel_http_stream(framework::AppHandle app, const std::string& stream_id);
 
 }  // namespace devodiz::uds

@@ -49,6 +49,17 @@ StreamCancellations::Registration StreamCancellations::begin(const std::string& 
     return Registration(this, key);
 }
 
+std::optional<StreamCancellations::Registration> StreamCancellations::begin_unless_cancelled(
+    const std::string& id, std::function<void()> wake) {
+    std::lock_guard lock(mutex_);
+    if (cancelled_.erase(id) > 0) {
+        return std::nullopt;
+    }
+    const std::uint64_t key = next_key_++;
+    running_.emplace(key, Waiting{id, std::move(wake)});
+    return Registration(this, key);
+}
+
 bool StreamCancellations::consume(const std::string& id) {
     std::lock_guard lock(mutex_);
     return cancelled_.erase(id) > 0;

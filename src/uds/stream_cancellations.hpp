@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -38,6 +39,11 @@ class StreamCancellations {
     /// A stream with `id` starts: an earlier cancellation of `id` is forgotten, and `wake` (run
     /// from any thread) is kept until the registration ends.
     Registration begin(const std::string& id, std::function<void()> wake);
+
+    /// A request with the unique `id` starts, unless `id` was cancelled before it began: then
+    /// the cancellation is used up and nothing is registered.
+    std::optional<Registration> begin_unless_cancelled(const std::string& id,
+                                                       std::function<void()> wake);
 
     /// Removes `id` from the cancelled set; true when it was there (the stream must stop).
     bool consume(const std::string& id);

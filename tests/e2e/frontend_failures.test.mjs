@@ -114,12 +114,99 @@ describe('failures and telemetry in Chromium', { timeout: 240_000 }, () => {
     assert.equal(frames.length, 3);
   });
 
+  it('inside the application, a report given up while the agent is down arrives exactly once', async () => {
+    // The page believes it runs in the shell: a stand-in bridge forwards proxy_http_request to
+    // the agent over fetch, and cancel_http_stream aborts the forward it names, as the shell
+    // closes its connection.
+    const context = await browser.newContext({
+      viewport: { width: 1280, height: 800 },
+    });
+    try {
+      await context.addInitScript(() => {
+        const forwards = new Map();
+        const invoke = async (cmd, args) => {
+          if (cmd === 'cancel_http_stream') {
+            forwards.get(args.streamId)?.abort();
+            return null;
+          }
+          if (cmd !== 'proxy_http_request') throw `Command ${cmd} not found`;
+          const controller = new AbortController();
+          if (args.requestId) forwards.set(args.requestId, controller);
+          try {
+            const res = await fetch(`http://127.0.0.1:8000${args.endpoint}`, {
+              method: args.method,
+              body: args.body ?? undefined,
+              headers: { 'Content-Type': 'application/json' },
+              signal: controller.signal,
+            });
+            return JSON.stringify({
+              __status: res.status,
+              __body: await res.text(),
+            });
+          } catch (e) {
+            throw String(e?.message ?? e);
+          } finally {
+            forwards.delete(args.requestId);
+          }
+        };
+        const bridge = {
+          invoke,
+          Channel: class {},
+          event: { listen: async () => () => {}, emit: async () => {} },
+          metadata: { label: 'main' },
+        };
+        Object.defineProperty(window, '__DEVODIZ__', {
+          value: Object.freeze(bridge),
+        });
+      });
+      const inApp = await context.newPage();
+      const start = Date.now();
+      await inApp.clock.install({ time: start });
+      await inApp.clock.pauseAt(start + 1_000);
+      await inApp.goto(site.url);
+      await until(
+        inApp,
+        () => document.querySelector('[data-testid="desktop"]') !== null,
+        null,
+        'desktop',
+      );
+      // Small steps, so that each retry's real request settles before the next timer.
+      const advance = async (ms) => {
+        for (let done = 0; done < ms; done += 250) {
+          await inApp.clock.runFor(250);
+          await settle(60);
+        }
+      };
+      const reportsOf = async (text) =>
+        (await reports()).filter((r) => r.last_errors['framework:render'] === text);
+
+      await agent.stop();
+      await inApp.evaluate(() => window.__devodizProbes.showFailingWidget('in the shell, down'));
+      // The report starts 5 s later and is given up 3 s after that; the agent is back while
+      // the forward's own retries would still run.
+      await advance(8_500);
+      await agent.start();
+      await advance(3_000);
+      assert.deepEqual(await reportsOf('in the shell, down'), [], 'the given-up report stays lost');
+      await advance(15_000);
+      const delivered = await reportsOf('in the shell, down');
+      assert.equal(delivered.length, 1);
+      assert.deepEqual(delivered[0].counts, { 'framework:render': 1 });
+      await advance(20_000);
+      assert.equal((await reportsOf('in the shell, down')).length, 1, 'and never again');
+    } finally {
+      await context.close();
+    }
+  });
+
   it('outside the application the platform module falls back and the host commands reject', async () => {
     const answers = await page.evaluate(async () => {
       const p = window.__devodizProbes.platform;
       const settled = async (promise) =>
         promise.then(
-          (value) => ({ value: value instanceof Uint8Array ? [...value] : (value ?? null) }),
+          (value) => ({
+            value: value instanceof Uint8Array ? [...value] : (value ?? null),
+          }),
           (error) => ({ error: String(error?.message ?? error) }),
         );
       return {

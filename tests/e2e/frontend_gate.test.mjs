@@ -172,6 +172,29 @@ describe('start-up gate in Chromium', { timeout: 240_000 }, () => {
     assert.equal((await page.evaluate(view)).gate, false, 'the gate never returns');
   });
 
+  it('with a hung agent, shows the banner once two checks have failed at their deadlines', async () => {
+    page = await openPausedPage(browser, site.url);
+    await until(
+      page,
+      () => document.querySelector('[data-testid="desktop"]') !== null,
+      null,
+      'desktop',
+    );
+    await runAndSettle(0, 2);
+    // Accepts every check and answers none for the rest of the test.
+    await agent.control('health', { mode: 'slow', delay_ms: 600_000 });
+    const start = await healthChecks();
+
+    // The checks made at 5 s and 10 s hang; each is given up at its 4-s deadline.
+    await runAndSettle(5_000, start + 1);
+    await runAndSettle(5_000, start + 2);
+    await runAndSettle(3_900);
+    assert.equal((await page.evaluate(view)).banner, false, 'one failed check shows nothing');
+    await runAndSettle(100);
+    await until(page, () => document.querySelector('[role="status"]') !== null, null, 'banner');
+    assert.equal((await page.evaluate(view)).bannerText, BANNER);
+  });
+
   it('on the second screen starts on workspace index 1 and never shows the banner', async () => {
     await agent.health('down');
     page = await openPausedPage(browser, `${site.url}/?screen=second`);

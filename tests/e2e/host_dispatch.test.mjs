@@ -17,7 +17,7 @@ const commands = {
   open_path: ['S', { path: text }],
   open_second_screen: ['S', {}],
   close_second_screen: ['S', {}],
-  proxy_http_request: ['A', { method: text, endpoint: text, body: opt }],
+  proxy_http_request: ['A', { method: text, endpoint: text, body: opt, requestId: opt }],
   proxy_http_stream: [
     'A',
     { method: text, endpoint: text, body: opt, streamId: opt, onChunk: 'channel' },

@@ -9,29 +9,37 @@ afterEach(() => {
 });
 
 describe('withTimeLimit', () => {
-  it('rejects a call that never settles at its limit, and runs onLimit', async () => {
+  it('rejects a call that never settles at its limit and aborts the signal it gave the work', async () => {
     vi.useFakeTimers();
-    const onLimit = vi.fn();
-    const raced = withTimeLimit(new Promise(() => undefined), 3_000, 'the report', onLimit);
+    let given: AbortSignal | undefined;
+    const raced = withTimeLimit('the report', 3_000, (signal) => {
+      given = signal;
+      return new Promise(() => undefined);
+    });
     const outcome = raced.then(
       () => 'resolved',
       (e: unknown) => (e as Error).message,
     );
 
     await vi.advanceTimersByTimeAsync(2_999);
-    expect(onLimit).not.toHaveBeenCalled();
+    expect(given?.aborted).toBe(false);
     await vi.advanceTimersByTimeAsync(1);
 
     expect(await outcome).toBe('the report took longer than 3000 ms');
-    expect(onLimit).toHaveBeenCalledTimes(1);
+    expect(given?.aborted).toBe(true);
   });
 
   it('passes an answer in time through and leaves no timer behind', async () => {
     vi.useFakeTimers();
-    const onLimit = vi.fn();
-    await expect(withTimeLimit(Promise.resolve(7), 100, 'x', onLimit)).resolves.toBe(7);
+    let given: AbortSignal | undefined;
+    await expect(
+      withTimeLimit('x', 100, (signal) => {
+        given = signal;
+        return Promise.resolve(7);
+      }),
+    ).resolves.toBe(7);
     expect(vi.getTimerCount()).toBe(0);
-    expect(onLimit).not.toHaveBeenCalled();
+    expect(given?.aborted).toBe(false);
   });
 });
 

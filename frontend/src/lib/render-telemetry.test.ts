@@ -125,22 +125,52 @@ describe('RenderTelemetry', () => {
     expect(telemetry.totalFailures).toBe(0);
   });
 
-  it('gives up on a forwarded report after 3 s, since the shell ignores the abort, and retries', async () => {
-    const bridge = installFakeBridge({ proxy_http_request: () => new Promise(() => undefined) });
+  it('cancels a forwarded report in the shell after 3 s, and retries', async () => {
+    const bridge = installFakeBridge({
+      proxy_http_request: () => new Promise(() => undefined),
+      cancel_http_stream: () => null,
+    });
     const telemetry = new RenderTelemetry();
     telemetry.recordFailure('framework', 'render', new Error('stuck'));
 
     await vi.advanceTimersByTimeAsync(5_000 + 2_999);
     expect(telemetry.totalFailures).toBe(0);
+    expect(bridge.callsOf('cancel_http_stream')).toEqual([]);
     await vi.advanceTimersByTimeAsync(1);
     expect(telemetry.totalFailures).toBe(1);
+    const [first] = bridge.callsOf('proxy_http_request');
+    expect(first).toMatchObject({ method: 'POST', endpoint: '/api/ui_telemetry' });
+    expect(bridge.callsOf('cancel_http_stream')).toEqual([{ streamId: first?.requestId }]);
     await vi.advanceTimersByTimeAsync(15_000);
 
     expect(bridge.callsOf('proxy_http_request')).toHaveLength(2);
-    expect(bridge.callsOf('proxy_http_request')[0]).toMatchObject({
-      method: 'POST',
-      endpoint: '/api/ui_telemetry',
+  });
+
+  it('with the agent down past the 3-s limit, reports each failure exactly once', async () => {
+    let agentUp = false;
+    const delivered: TelemetryReport[] = [];
+    installFakeBridge({
+      proxy_http_request: (args) => {
+        if (!agentUp) {
+          throw new Error('agent socket missing');
+        }
+        delivered.push(JSON.parse(args.body as string) as TelemetryReport);
+        return JSON.stringify({ __status: 200, __body: '{}' });
+      },
+      cancel_http_stream: () => null,
     });
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const telemetry = new RenderTelemetry();
+    telemetry.recordFailure('framework', 'render', new Error('while down'));
+
+    // The report starts at 5 s and is given up at 8 s; the agent is back at 9 s, inside the
+    // 5 s that the forward's own retries would still have run.
+    await vi.advanceTimersByTimeAsync(9_000);
+    agentUp = true;
+    await vi.advanceTimersByTimeAsync(60_000);
+
+    expect(delivered.map((r) => r.counts)).toEqual([{ 'framework:render': 1 }]);
+    expect(telemetry.totalFailures).toBe(0);
   });
 
   it('stops counting new kinds once more than 100 are held', () => {

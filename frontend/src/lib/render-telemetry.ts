@@ -153,21 +153,17 @@ export class RenderTelemetry {
   }
 
   private async send(report: TelemetryReport): Promise<void> {
-    const controller = new AbortController();
     try {
-      // The reply's status is not looked at: only a request that got nowhere is retried.
-      await withTimeLimit(
+      // The reply's status is not looked at: only a request that got nowhere is retried. A
+      // report past its limit is cancelled with its retries, so the one merged back is the
+      // only copy that can ever reach the agent.
+      await withTimeLimit('the telemetry report', REPORT_TIMEOUT_MS, (signal) =>
         apiFetch(`${baseUrl}/api/ui_telemetry`, {
           method: 'POST',
           headers: { 'Content-Type': 'application/json' },
           body: JSON.stringify(report),
-          signal: controller.signal,
+          signal,
         }),
-        REPORT_TIMEOUT_MS,
-        'the report',
-        () => {
-          controller.abort();
-        },
       );
     } catch {
       this.mergeBack(report);

@@ -1,23 +1,32 @@
+/** The rejection of work that ran past its time limit. */
+export class TimeLimitError extends Error {
+  constructor(what: string, ms: number) {
+    super(`${what} took longer than ${ms} ms`);
+    this.name = 'TimeLimitError';
+  }
+}
+
 /**
- * Settles with `work`, or rejects with "{what} took longer than {ms} ms" once
- * `ms` have passed. Forwarded agent requests ignore abort signals, so a limit
- * has to be a race the caller wins by giving up; `onLimit` (an abort, say)
- * runs when the limit is reached, for the requests that do listen.
+ * Races `work` against a timer of `ms`. When the timer wins, the signal handed
+ * to `work` is aborted (so a request that listens to it is cancelled, not just
+ * no longer awaited) and the result rejects with a TimeLimitError naming
+ * `what`. Leaves no timer behind.
  */
 export function withTimeLimit<T>(
-  work: Promise<T>,
+  what: string,
   ms: number,
-  what = 'the request',
-  onLimit?: () => void,
+  work: (signal: AbortSignal) => Promise<T>,
 ): Promise<T> {
+  const controller = new AbortController();
   let timer: ReturnType<typeof setTimeout> | undefined;
   const limit = new Promise<never>((_resolve, reject) => {
     timer = setTimeout(() => {
-      onLimit?.();
-      reject(new Error(`${what} took longer than ${ms} ms`));
+      const error = new TimeLimitError(what, ms);
+      controller.abort(error);
+      reject(error);
     }, ms);
   });
-  return Promise.race([work, limit]).finally(() => {
+  return Promise.race([work(controller.signal), limit]).finally(() => {
     clearTimeout(timer);
   });
 }

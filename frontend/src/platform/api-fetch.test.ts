@@ -134,6 +134,37 @@ describe('inside the application, agent requests are forwarded through the shell
     expect(error).toHaveBeenCalledWith('[apiFetch] UDS proxy error:', expect.any(Error));
   });
 
+  it('an abort cancels the forward in the shell and ends the retries at once', async () => {
+    vi.useFakeTimers();
+    let attempts = 0;
+    const bridge = installFakeBridge({
+      proxy_http_request: () => {
+        attempts += 1;
+        if (attempts === 1) {
+          throw new Error('agent socket missing');
+        }
+        return new Promise(() => undefined);
+      },
+      cancel_http_stream: () => null,
+    });
+    vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    const controller = new AbortController();
+
+    const outcome = apiFetch('http://127.0.0.1:8000/health', { signal: controller.signal }).catch(
+      (e: unknown) => e,
+    );
+    await vi.advanceTimersByTimeAsync(600);
+    expect(attempts).toBe(2);
+    controller.abort(new Error('too late'));
+
+    await expect(outcome).resolves.toHaveProperty('message', 'too late');
+    const calls = bridge.callsOf('proxy_http_request');
+    expect(calls[0]?.requestId).not.toEqual(calls[1]?.requestId);
+    expect(bridge.callsOf('cancel_http_stream')).toEqual([{ streamId: calls[1]?.requestId }]);
+    await vi.advanceTimersByTimeAsync(10_000);
+    expect(attempts).toBe(2);
+  });
+
   it('recovers when the agent answers on a later attempt', async () => {
     vi.useFakeTimers();
     let attempts = 0;

@@ -82,33 +82,91 @@ export function responseFromProxyResult(result: unknown): Response {
   return new Response(text, { status: 200 });
 }
 
+let lastRequestId = 0;
+
+function abortReason(signal: AbortSignal): Error {
+  const reason: unknown = signal.reason;
+  return reason instanceof Error
+    ? reason
+    : new DOMException('The request was aborted.', 'AbortError');
+}
+
+/**
+ * Forwards one request through the shell. With a signal, the request carries
+ * an id, and an abort cancels it in the shell (its connection to the agent is
+ * closed, so it can no longer reach the agent late) before the call rejects
+ * with the signal's reason.
+ */
 async function forwardToAgent(url: URL, init: RequestInit | undefined): Promise<Response> {
   const method = init?.method;
-  const result = await invoke('proxy_http_request', {
+  const args: Record<string, unknown> = {
     method: method === undefined || method === '' ? 'GET' : method,
     endpoint: url.pathname + url.search,
     body: bodyText(init?.body),
+  };
+  const signal = init?.signal ?? undefined;
+  if (!signal) {
+    return responseFromProxyResult(await invoke('proxy_http_request', args));
+  }
+  signal.throwIfAborted();
+  lastRequestId += 1;
+  const requestId = `request-${String(Date.now())}-${String(lastRequestId)}`;
+  let onAbort: (() => void) | undefined;
+  const aborted = new Promise<never>((_resolve, reject) => {
+    onAbort = () => {
+      invoke('cancel_http_stream', { streamId: requestId }).catch(() => undefined);
+      reject(abortReason(signal));
+    };
+    signal.addEventListener('abort', onAbort, { once: true });
   });
-  return responseFromProxyResult(result);
+  try {
+    const result = await Promise.race([
+      invoke('proxy_http_request', { ...args, requestId }),
+      aborted,
+    ]);
+    return responseFromProxyResult(result);
+  } finally {
+    if (onAbort) {
+      signal.removeEventListener('abort', onAbort);
+    }
+  }
 }
 
 async function loadPluginFetch(): Promise<FetchFn> {
   return (await import('./http-plugin')).pluginFetch;
 }
 
-const wait = (ms: number) =>
-  new Promise<void>((resolve) => {
-    setTimeout(resolve, ms);
+// A wait that an abort ends at once, with the signal's reason.
+const wait = (ms: number, signal: AbortSignal | undefined) =>
+  new Promise<void>((resolve, reject) => {
+    if (!signal) {
+      setTimeout(resolve, ms);
+      return;
+    }
+    if (signal.aborted) {
+      reject(abortReason(signal));
+      return;
+    }
+    const onAbort = () => {
+      clearTimeout(timer);
+      reject(abortReason(signal));
+    };
+    const timer = setTimeout(() => {
+      signal.removeEventListener('abort', onAbort);
+      resolve();
+    }, ms);
+    signal.addEventListener('abort', onAbort, { once: true });
   });
 
 /**
  * The one way the interface reaches the agent, with the contract of fetch.
  * Outside the application it is the browser's fetch. Inside, requests to the
- * agent's address are forwarded through the shell (headers and signals are not
- * passed on) and other addresses go out through the HTTP plugin. A failed
- * forward is retried every 500 ms, up to `retries` times (callers leave it
- * out), then the last error is thrown; an error status from the agent is an
- * answer, never retried.
+ * agent's address are forwarded through the shell (headers are not passed on)
+ * and other addresses go out through the HTTP plugin. A failed forward is
+ * retried every 500 ms, up to `retries` times (callers leave it out), then the
+ * last error is thrown; an error status from the agent is an answer, never
+ * retried. An abort of `init.signal` ends the call at once with the signal's
+ * reason: the forward in the shell is cancelled and no retry follows.
  */
 export async function apiFetch(
   input: RequestInfo | URL,
@@ -126,9 +184,12 @@ export async function apiFetch(
     }
     pluginFetch = await loadPluginFetch();
   } catch (error) {
+    if (init?.signal?.aborted) {
+      throw abortReason(init.signal);
+    }
     if (retries > 0) {
       console.warn(`[apiFetch] UDS proxy error, retrying in 500ms... (${retries} left)`, error);
-      await wait(RETRY_DELAY_MS);
+      await wait(RETRY_DELAY_MS, init?.signal ?? undefined);
       return apiFetch(input, init, retries - 1);
     }
     console.error('[apiFetch] UDS proxy error:', error);

@@ -10,12 +10,14 @@ test controls) on the agent socket of a private runtime directory.
 import json
 import os
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
 import threading
 import time
 import unittest
+from concurrent.futures import ThreadPoolExecutor
 
 from gi.repository import Gio, GLib
 
@@ -324,6 +326,155 @@ class ForeignRuntimeDir(ServerTest):
         os.chown(self.env.socket_dir, 0, 0)
         self.assertEqual([json.loads(r["body"])["title"] for r in self.env.notifications()],
                          ["trusted"])
+
+
+class HungAgent:
+    """An agent on the agent socket that takes every request and answers none until it comes
+    back; then it answers the held connections and every later one at once. It records the
+    bodies in the order it read them, one connection at a time in accept order."""
+
+    def __init__(self, socket_dir):
+        os.makedirs(socket_dir, mode=0o700, exist_ok=True)
+        self.listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.listener.bind(os.path.join(socket_dir, "tarni.sock"))
+        self.listener.listen(64)
+        self.lock = threading.Lock()
+        self.bodies = []
+        self.held = []
+        self.answering = False
+        self.back_at = None  # how many bodies had arrived when it came back
+        self.thread = threading.Thread(target=self._serve, daemon=True)
+        self.thread.start()
+
+    @staticmethod
+    def _read_body(connection):
+        data = b""
+        while b"\r\n\r\n" not in data:
+            piece = connection.recv(65536)
+            if not piece:
+                return None
+            data += piece
+        head, _, body = data.partition(b"\r\n\r\n")
+        length = 0
+        for line in head.split(b"\r\n")[1:]:
+            name, _, value = line.partition(b":")
+            if name.strip().lower() == b"content-length":
+                length = int(value.strip())
+        while len(body) < length:
+            piece = connection.recv(65536)
+            if not piece:
+                return None
+            body += piece
+        return body.decode()
+
+    @staticmethod
+    def _answer(connection):
+        try:
+            connection.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}")
+        except OSError:
+            pass
+        connection.close()
+
+    def _serve(self):
+        while True:
+            try:
+                connection, _ = self.listener.accept()
+            except OSError:
+                return
+            connection.settimeout(TIMEOUT)
+            try:
+                body = self._read_body(connection)
+            except OSError:
+                body = None
+            with self.lock:
+                if body is not None:
+                    self.bodies.append(body)
+                if self.answering:
+                    self._answer(connection)
+                else:
+                    self.held.append(connection)
+
+    def come_back(self):
+        with self.lock:
+            self.answering = True
+            self.back_at = len(self.bodies)
+            held, self.held = self.held, []
+        for connection in held:
+            self._answer(connection)
+
+    def titles(self):
+        with self.lock:
+            return [json.loads(body)["title"] for body in self.bodies]
+
+    def close(self):
+        self.listener.close()
+        with self.lock:
+            for connection in self.held:
+                connection.close()
+            self.held = []
+
+
+def open_fds(pid):
+    return len(os.listdir(f"/proc/{pid}/fd"))
+
+
+class HungAgentFlood(ServerTest):
+    CALLS = 2000
+    FD_BOUND = 32  # descriptors above the idle server's: the forwards in flight and a few more
+
+    def test_a_flood_stays_bounded_and_the_queue_arrives_in_order(self):
+        agent = HungAgent(self.env.socket_dir)
+        self.addCleanup(agent.close)
+        self.start(agent=False)
+        pid = self.server.process.pid
+        idle_fds = open_fds(pid)
+
+        peak = [idle_fds]
+        flooding = threading.Event()
+        flooding.set()
+
+        def watch_fds():
+            while flooding.is_set():
+                peak[0] = max(peak[0], open_fds(pid))
+                time.sleep(0.01)
+
+        watcher = threading.Thread(target=watch_fds, daemon=True)
+        watcher.start()
+
+        def send(i):
+            done = subprocess.run(["notify-send", "-p", "-a", "flood", f"n{i}", "B"],
+                                  env=self.env.env, capture_output=True, text=True,
+                                  timeout=TIMEOUT)
+            return done.returncode, done.stdout.strip()
+
+        try:
+            with ThreadPoolExecutor(16) as pool:
+                answers = list(pool.map(send, range(self.CALLS)))
+        finally:
+            flooding.clear()
+            watcher.join()
+        # Every call got its own id, although no forward got an answer.
+        self.assertEqual([code for code, _ in answers], [0] * self.CALLS)
+        self.assertEqual(sorted(int(out) for _, out in answers), list(range(1, self.CALLS + 1)))
+        self.assertLessEqual(peak[0], idle_fds + self.FD_BOUND,
+                             f"{peak[0]} descriptors open at the peak, {idle_fds} when idle")
+
+        # The order in which the server took the calls.
+        taken = wait_for(lambda: (lambda t: t if len(t) == self.CALLS else None)(
+            [line.split(": ", 1)[1].split(" - ")[0]
+             for line in self.server.out.matching("Intercepted DBus notification from flood")]),
+            "every log line")
+        agent.come_back()
+        wait_for(lambda: agent.titles()[-1:] == [taken[-1]], "the last notification")
+        titles = agent.titles()
+        position = {title: i for i, title in enumerate(taken)}
+        positions = [position[t] for t in titles]
+        self.assertEqual(positions, sorted(positions), "forwards arrived out of order")
+        self.assertEqual(len(set(titles)), len(titles))
+        # The waiting queue was full when the agent came back: its 256 newest arrive then.
+        self.assertEqual(titles[agent.back_at:], taken[-256:])
+        drops = self.server.err.matching("The agent is not taking notifications")
+        self.assertEqual(len(drops), 1, drops)
 
 
 class CompetingOwner(ServerTest):

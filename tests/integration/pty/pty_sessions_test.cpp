@@ -3,11 +3,13 @@
 
 #include "framework/app_core.hpp"
 #include "pty/pty_kill.hpp"
+#include "pty/pty_limits.hpp"
 #include "pty/pty_resize.hpp"
 #include "pty/pty_spawn.hpp"
 #include "pty/pty_state.hpp"
 #include "pty/pty_write.hpp"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -77,8 +80,8 @@ class EventLog {
     explicit EventLog(const framework::AppHandle& app) {
         (void)app.listen("pty://output", [data = data_](const framework::Event& e) {
             std::lock_guard lock(data->mutex);
-            data->output[e.payload.at("id").get<std::uint32_t>()] +=
-                e.payload.at("data").get<std::string>();
+            const auto& text = e.payload.at("data").get_ref<const std::string&>();
+            data->output[e.payload.at("id").get<std::uint32_t>()] += text;
             data->changed.notify_all();
         });
         (void)app.listen("pty://exit", [data = data_](const framework::Event& e) {
@@ -93,6 +96,12 @@ class EventLog {
         std::unique_lock lock(data_->mutex);
         return data_->changed.wait_for(
             lock, k_wait, [&] { return data_->output[id].find(text) != std::string::npos; });
+    }
+    /// Waits until `done` holds for the output of `id`, for at most `limit`.
+    template <class Done>
+    bool wait_until(std::uint32_t id, Done done, std::chrono::milliseconds limit) {
+        std::unique_lock lock(data_->mutex);
+        return data_->changed.wait_for(lock, limit, [&] { return done(data_->output[id]); });
     }
     bool wait_exits(std::uint32_t id, int count) {
         std::unique_lock lock(data_->mutex);
@@ -128,8 +137,14 @@ class PtySessions : public ::testing::Test {
         std::ofstream(home_ / ".bash_profile") << "PS1='$ '\n";
     }
     void TearDown() override {
-        std::lock_guard lock(state_.mutex);
-        state_.sessions.clear();
+        hold_deliveries(false);
+        {
+            std::lock_guard lock(state_.mutex);
+            state_.sessions.clear();
+        }
+        g_main_loop_quit(loop_);
+        main_thread_.join();
+        g_main_loop_unref(loop_);
         std::error_code ec;
         fs::remove_all(home_, ec);
     }
@@ -157,14 +172,40 @@ class PtySessions : public ::testing::Test {
         return false;
     }
 
+    /// Page deliveries are drained by a main loop of the test's own, as the shell's are, and
+    /// taken at once by a page that is not there, unless a test holds them (a page that does
+    /// not keep up) until it releases them.
+    void hold_deliveries(bool hold) {
+        std::vector<framework::DeliveryQueue::Item> released;
+        {
+            std::lock_guard lock(page_->mutex);
+            page_->holding = hold;
+            if (!hold) {
+                released.swap(page_->held);
+            }
+        }
+    }
+
+    struct Page {
+        std::mutex mutex;
+        bool holding = false;
+        std::vector<framework::DeliveryQueue::Item> held;
+    };
+    std::shared_ptr<Page> page_ = std::make_shared<Page>();
+    GMainLoop* loop_ = g_main_loop_new(nullptr, FALSE);
+    std::thread main_thread_{[loop = loop_] { g_main_loop_run(loop); }};
     std::shared_ptr<framework::AppCore> core_ = std::make_shared<framework::AppCore>(
         framework::Context{{}, {}, {}, framework::AssetStore::embedded()},
         std::vector<std::unique_ptr<framework::Plugin>>{},
         std::unordered_map<std::type_index, std::shared_ptr<void>>{});
-    // Page deliveries go nowhere: there is no window.
     bool delivery_ = [this] {
         core_->delivery = std::make_shared<framework::DeliveryQueue>(
-            [](std::vector<framework::DeliveryQueue::Item>) {});
+            [page = page_](std::vector<framework::DeliveryQueue::Item> items) {
+                std::lock_guard lock(page->mutex);
+                if (page->holding) {
+                    std::move(items.begin(), items.end(), std::back_inserter(page->held));
+                }
+            });
         return true;
     }();
     framework::AppHandle app_ = core_->handle();
@@ -279,6 +320,156 @@ TEST_F(PtySessions, UnknownIdsAndFailedStarts) {
     ASSERT_TRUE(pty::pty_write(state_, 5, "echo STILL$((3+4))\n"));
     EXPECT_TRUE(events_.wait_output(5, "STILL7")) << events_.output(5);
     EXPECT_EQ(state_.sessions.count(6), 0u);
+}
+
+/// Threads of this process whose name starts with `prefix`.
+int threads_named(const std::string& prefix) {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator("/proc/self/task")) {
+        std::ifstream in(entry.path() / "comm");
+        std::string name;
+        std::getline(in, name);
+        if (name.starts_with(prefix)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+/// The session id of `pid` (the sixth field of its stat line), or nothing when it is gone.
+std::optional<pid_t> session_of(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto close = text.rfind(')');
+    if (close == std::string::npos) {
+        return std::nullopt;
+    }
+    std::istringstream rest(text.substr(close + 2));
+    char state = 0;
+    pid_t ppid = 0;
+    pid_t pgrp = 0;
+    pid_t session = 0;
+    rest >> state >> ppid >> pgrp >> session;
+    return state == 'Z' ? std::nullopt : std::optional<pid_t>(session);
+}
+
+std::vector<pid_t> processes_of_session(pid_t session) {
+    std::vector<pid_t> out;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        if (session_of(std::stoi(name)) == session) {
+            out.push_back(std::stoi(name));
+        }
+    }
+    return out;
+}
+
+TEST_F(PtySessions, OutputWaitsForAPageThatDoesNotKeepUpAndLosesNothing) {
+    constexpr std::size_t k_total = 8 * 1024 * 1024;  // bytes of "y\n"
+    ASSERT_TRUE(pty::pty_spawn(app_, state_, 7, 80, 24));
+    ASSERT_TRUE(pty::pty_write(state_, 7, "echo READY$((1+1))\n"));
+    ASSERT_TRUE(events_.wait_output(7, "READY2"));
+    hold_deliveries(true);
+    // Raw output (no CR added), framed by STX and ETX so the count ignores the echo and prompt.
+    ASSERT_TRUE(pty::pty_write(state_, 7,
+                               "stty raw -echo; printf '\\002'; yes | head -c " +
+                                   std::to_string(k_total) + "; printf '\\003'; stty sane\n"));
+    auto sent_so_far = [this] {
+        const std::string out = events_.output(7);
+        const auto start = out.find('\x02');
+        return start == std::string::npos ? std::size_t{0} : out.size() - start;
+    };
+    // The page takes nothing: the session stops reading at the bound.
+    EXPECT_TRUE(events_.wait_until(
+        7, [](const std::string& out) { return out.find('\x02') != std::string::npos; }, k_wait));
+    std::size_t plateau = 0;
+    for (int settled = 0; settled < 5;) {
+        std::this_thread::sleep_for(100ms);
+        const std::size_t now = sent_so_far();
+        settled = now == plateau ? settled + 1 : 0;
+        plateau = now;
+    }
+    EXPECT_LE(plateau, pty::k_undelivered_output_limit + 2 * pty::k_output_event_bytes);
+    EXPECT_GE(plateau, pty::k_undelivered_output_limit);
+
+    // A page that takes everything: the rest arrives, in order, all of it.
+    hold_deliveries(false);
+    std::atomic<bool> releasing{true};
+    std::thread page([&] {
+        while (releasing) {
+            hold_deliveries(true);
+            std::this_thread::sleep_for(2ms);
+            hold_deliveries(false);
+        }
+    });
+    const bool ended = events_.wait_until(
+        7, [](const std::string& out) { return out.find('\x03') != std::string::npos; }, 60s);
+    releasing = false;
+    page.join();
+    ASSERT_TRUE(ended);
+    const std::string out = events_.output(7);
+    const auto start = out.find('\x02') + 1;
+    const std::string_view body(out.data() + start, out.find('\x03') - start);
+    ASSERT_EQ(body.size(), k_total);
+    for (std::size_t i = 0; i < body.size(); i += 2) {
+        ASSERT_EQ(body.substr(i, 2), "y\n") << "at " << i;
+    }
+}
+
+TEST_F(PtySessions, WritesQueueBehindAProgramThatDoesNotReadAndOversizedOnesAreRefused) {
+    ASSERT_TRUE(pty::pty_spawn(app_, state_, 8, 80, 24));
+    ASSERT_TRUE(pty::pty_write(state_, 8, "echo READY$((1+1))\n"));
+    ASSERT_TRUE(events_.wait_output(8, "READY2"));
+    // Raw mode first: a canonical terminal would drop a line longer than its line buffer.
+    ASSERT_TRUE(pty::pty_write(state_, 8,
+                               "stty raw -echo; echo RAW$((1+1)); sleep 2; head -c " +
+                                   std::to_string(pty::k_input_queue_limit) +
+                                   " | tr -d x | wc -c | sed s/^/COUNT=/; stty sane\n"));
+    ASSERT_TRUE(events_.wait_output(8, "RAW2"));
+    // Four pastes of a quarter of the queue each: the program reads none of it yet.
+    const std::string quarter(pty::k_input_queue_limit / 4, 'x');
+    for (int i = 0; i < 4; ++i) {
+        const auto started = std::chrono::steady_clock::now();
+        ASSERT_TRUE(pty::pty_write(state_, 8, quarter)) << i;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 1s) << "a write waited";
+    }
+    // Only what the terminal itself took is free again: far less than another quarter.
+    const auto refused = pty::pty_write(state_, 8, std::string(quarter.size(), 'y'));
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().find("input queue"), std::string::npos) << refused.error();
+    // After the sleep, head reads exactly the queued bytes, every one an "x" (0 others), and
+    // nothing of the refused write.
+    ASSERT_TRUE(pty::pty_write(state_, 8, "echo AFTER$((2+2))\n"));
+    EXPECT_TRUE(events_.wait_output(8, "AFTER4")) << events_.output(8);
+    EXPECT_NE(events_.output(8).find("COUNT=0\n"), std::string::npos) << events_.output(8);
+}
+
+TEST_F(PtySessions, ClosingASessionHangsUpItsBackgroundJobsAndEndsItsThread) {
+    ASSERT_TRUE(pty::pty_spawn(app_, state_, 9, 80, 24));
+    ASSERT_TRUE(pty::pty_write(state_, 9, "sleep 1000 & echo READY$((1+1))\n"));
+    ASSERT_TRUE(events_.wait_output(9, "READY2"));
+    const auto shell = newest_shell();
+    ASSERT_TRUE(shell);
+    std::optional<pid_t> job;
+    for (const auto& child : children_of(*shell)) {
+        if (child.comm == "sleep") {
+            job = child.pid;
+        }
+    }
+    ASSERT_TRUE(job) << "the background job did not start";
+    EXPECT_EQ(threads_named("pty-9"), 1);
+
+    const auto closed = std::chrono::steady_clock::now();
+    pty::pty_kill(state_, 9);
+    EXPECT_LT(std::chrono::steady_clock::now() - closed, 100ms) << "closing waited";
+    std::this_thread::sleep_for(2s);
+    EXPECT_EQ(processes_of_session(*shell), std::vector<pid_t>{}) << "the session outlived 2 s";
+    EXPECT_FALSE(proc_info(*job) && proc_info(*job)->state != 'Z') << "sleep outlived 2 s";
+    EXPECT_EQ(threads_named("pty-9"), 0) << "the session's thread outlived 2 s";
+    EXPECT_EQ(events_.exits(9), 1);
 }
 
 }  // namespace

@@ -212,6 +212,30 @@ TEST_F(Forwarding, CancelStopsAStalledStreamAndClosesTheConnection) {
     EXPECT_TRUE(wait_until([&] { return last_request().contains("client_closed_at_ms"); }));
 }
 
+TEST_F(Forwarding, CancelEndsAHungRequestAtOnceAndAnEarlyOneNeverSends) {
+    // Accepts the health check and answers it ten minutes later.
+    agent_.control(io_, "/_test/health", {{"mode", "slow"}, {"delay_ms", 600000}});
+    const std::size_t before = request_count();
+    auto future = io_.start(
+        uds::forward_request(endpoint_, "GET", "/health", std::nullopt, &cancellations_, "r1"));
+    ASSERT_TRUE(wait_until([&] { return request_count() == before + 1; }));
+    cancellations_.cancel("r1");
+    ASSERT_EQ(future.wait_for(2s), std::future_status::ready);
+    auto ended = future.get();
+    ASSERT_FALSE(ended);
+    EXPECT_EQ(ended.error(), uds::k_request_cancelled);
+    EXPECT_FALSE(cancellations_.is_cancelled("r1"));  // used up by the request
+
+    // A cancellation that comes before its request has started: nothing is sent.
+    cancellations_.cancel("r2");
+    auto early = io_.run(
+        uds::forward_request(endpoint_, "GET", "/health", std::nullopt, &cancellations_, "r2"));
+    ASSERT_FALSE(early);
+    EXPECT_EQ(early.error(), uds::k_request_cancelled);
+    EXPECT_EQ(request_count(), before + 1);
+    EXPECT_FALSE(cancellations_.is_cancelled("r2"));
+}
+
 TEST_F(Forwarding, AnOldCancellationDoesNotStopANewStreamWithTheSameId) {
     cancellations_.cancel("again");
     cancellations_.cancel("unused");

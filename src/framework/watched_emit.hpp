@@ -1,0 +1,20 @@
+#pragma once
+
+#include "framework/app.hpp"
+#include "framework/delivery_queue.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <expected>
+#include <string>
+#include <string_view>
+
+namespace devodiz::framework {
+
+/// Sends an event like `AppHandle::emit`; `taken` is let go once every page it went to has run
+/// it (at once when it went to none), so a producer can keep pace with the pages. Any thread;
+/// never waits.
+std::expected<void, std::string> emit_watched(const AppHandle& app, std::string_view name,
+                                              const nlohmann::json& payload, TakenNotice taken);
+
+}  // namespace devodiz::framework

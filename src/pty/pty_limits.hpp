@@ -1,0 +1,25 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+
+namespace devodiz::pty {
+
+/// The most output one "pty://output" event carries. Larger events mean fewer page scripts per
+/// megabyte; a screenful of text is far smaller, so nothing interactive waits for this.
+inline constexpr std::size_t k_output_event_bytes = 64 * 1024;  // bytes
+
+/// While output keeps coming, reads are gathered for at most this long before they are sent:
+/// about one frame of the display, so a page repaints once per event at most.
+inline constexpr std::chrono::milliseconds k_output_gather_time{16};
+
+/// Output a session has sent that its pages have not run yet. Above this the session stops
+/// reading its terminal (the program then waits on its own writes) until the pages catch up:
+/// nothing is lost and the shell's memory stays bounded however fast a program prints.
+inline constexpr std::size_t k_undelivered_output_limit = 1024 * 1024;  // bytes
+
+/// Input queued for a program that is not reading it yet. A paste larger than the room left is
+/// refused whole; several megabytes of text are beyond any hand-made paste.
+inline constexpr std::size_t k_input_queue_limit = 4 * 1024 * 1024;  // bytes
+
+}  // namespace devodiz::pty

@@ -1,0 +1,237 @@
+#include "pty/session_io.hpp"
+
+#include "framework/watched_emit.hpp"
+#include "pty/pty_limits.hpp"
+#include "runtime/child_process.hpp"
+#include "text/utf8_text.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <poll.h>
+#include <pthread.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <system_error>
+#include <thread>
+
+namespace devodiz::pty {
+
+/// What the sent output still owes the pages, and the handle that wakes the thread.
+struct SessionIo::Backlog {
+    std::atomic<std::size_t> undelivered{0};  // bytes
+    runtime::UniqueFd wake;                   // eventfd
+
+    void poke() const {
+        const std::uint64_t one = 1;
+        // A full counter still wakes the thread; nothing else can fail here.
+        [[maybe_unused]] const auto written = ::write(wake.get(), &one, sizeof one);
+    }
+};
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int poll_timeout_ms(Clock::time_point until) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+}  // namespace
+
+std::expected<std::shared_ptr<SessionIo>, std::string> SessionIo::start(framework::AppHandle app,
+                                                                        runtime::UniqueFd terminal,
+                                                                        std::uint32_t id) {
+    auto backlog = std::make_shared<Backlog>();
+    backlog->wake.reset(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    if (!backlog->wake) {
+        return std::unexpected(runtime::system_error_text(errno));
+    }
+    std::shared_ptr<SessionIo> io(new SessionIo(std::move(terminal), std::move(backlog)));
+    try {
+        std::thread([io, app = std::move(app), id] { io->run(app, id); }).detach();
+    } catch (const std::system_error& e) {
+        return std::unexpected(std::string(e.what()));
+    }
+    return io;
+}
+
+SessionIo::SessionIo(runtime::UniqueFd terminal, std::shared_ptr<Backlog> backlog)
+    : backlog_(std::move(backlog)), terminal_(std::move(terminal)) {}
+
+SessionIo::~SessionIo() = default;
+
+void SessionIo::poke() const {
+    backlog_->poke();
+}
+
+bool SessionIo::drain_input_locked() {
+    while (!input_.empty() && terminal_) {
+        const ssize_t n = ::write(terminal_.get(), input_.data(), input_.size());
+        if (n > 0) {
+            input_.erase(0, static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && errno == EAGAIN) {
+            return true;  // the program is not reading: the rest waits
+        }
+        return false;
+    }
+    return true;
+}
+
+std::expected<void, std::string> SessionIo::write(std::string_view bytes) {
+    std::lock_guard lock(mutex_);
+    if (!terminal_) {
+        return std::unexpected(runtime::system_error_text(EIO));
+    }
+    const std::size_t room =
+        input_.size() >= k_input_queue_limit ? 0 : k_input_queue_limit - input_.size();
+    if (bytes.size() > room) {
+        return std::unexpected("The terminal's input queue has room for " + std::to_string(room) +
+                               " more bytes; this write of " + std::to_string(bytes.size()) +
+                               " bytes was refused (the program is not reading its input)");
+    }
+    const bool was_empty = input_.empty();
+    if (was_empty) {
+        // Straight to the terminal when nothing waits before it: the write never blocks.
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(terminal_.get(), bytes.data() + done, bytes.size() - done);
+            if (n > 0) {
+                done += static_cast<std::size_t>(n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n < 0 && errno == EAGAIN) {
+                break;
+            }
+            if (done == 0) {
+                return std::unexpected(runtime::system_error_text(n == 0 ? EIO : errno));
+            }
+            break;  // a later write reports the failure
+        }
+        bytes.remove_prefix(done);
+    }
+    if (!bytes.empty()) {
+        input_.append(bytes);
+        poke();
+    }
+    return {};
+}
+
+void SessionIo::write_final(std::string_view bytes) {
+    std::lock_guard lock(mutex_);
+    if (!terminal_) {
+        return;
+    }
+    input_.append(bytes);
+    if (drain_input_locked() && !input_.empty()) {
+        poke();
+    }
+}
+
+void SessionIo::stop() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    poke();
+}
+
+void SessionIo::run(framework::AppHandle app, std::uint32_t id) {
+    const std::string name = "pty-" + std::to_string(id);
+    ::pthread_setname_np(::pthread_self(), name.substr(0, 15).c_str());
+
+    auto buffer = std::make_unique_for_overwrite<char[]>(k_output_event_bytes);
+    std::size_t gathered = 0;       // bytes in buffer
+    Clock::time_point last_sent{};  // long ago: the first output goes out at once
+    auto send = [&] {
+        if (gathered == 0) {
+            return;
+        }
+        const std::size_t bytes = gathered;
+        backlog_->undelivered.fetch_add(bytes);
+        auto taken = framework::make_taken_notice([backlog = backlog_, bytes] {
+            const std::size_t before = backlog->undelivered.fetch_sub(bytes);
+            if (before > k_undelivered_output_limit &&
+                before - bytes <= k_undelivered_output_limit) {
+                backlog->poke();
+            }
+        });
+        // Emission failures are nobody's business here: the next event tries again.
+        (void)framework::emit_watched(
+            app, "pty://output",
+            {{"id", id}, {"data", text::utf8_lossy(std::string_view(buffer.get(), bytes))}},
+            std::move(taken));
+        gathered = 0;
+        last_sent = Clock::now();
+    };
+
+    for (;;) {
+        bool want_write = false;
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) {
+                break;
+            }
+            want_write = !input_.empty();
+        }
+        const bool paused = backlog_->undelivered.load() > k_undelivered_output_limit;
+        const short events = static_cast<short>((paused ? 0 : POLLIN) | (want_write ? POLLOUT : 0));
+        // Only this thread closes the handle. Left out of the poll while there is nothing to
+        // do with it, so a hung-up terminal does not wake a paused session again and again.
+        pollfd waits[2] = {
+            {events != 0 ? terminal_.get() : -1, events, 0},
+            {backlog_->wake.get(), POLLIN, 0},
+        };
+        const int timeout = gathered == 0 ? -1 : poll_timeout_ms(last_sent + k_output_gather_time);
+        if (::poll(waits, 2, timeout) < 0 && errno != EINTR) {
+            break;
+        }
+        if (waits[1].revents & POLLIN) {
+            std::uint64_t count = 0;
+            [[maybe_unused]] const auto got = ::read(backlog_->wake.get(), &count, sizeof count);
+        }
+        if (waits[0].revents & POLLOUT) {
+            std::lock_guard lock(mutex_);
+            if (!drain_input_locked()) {
+                input_.clear();  // the terminal refuses input; the next write reports it
+            }
+        }
+        if (!paused && (waits[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+            const ssize_t n =
+                ::read(terminal_.get(), buffer.get() + gathered, k_output_event_bytes - gathered);
+            if (n > 0) {
+                gathered += static_cast<std::size_t>(n);
+            }
+            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+                break;  // on Linux: every process has closed the terminal
+            }
+        }
+        // Full, or a frame since the last event (at once after a quiet spell).
+        if (gathered >= k_output_event_bytes ||
+            (gathered > 0 && Clock::now() >= last_sent + k_output_gather_time)) {
+            send();
+        }
+    }
+    send();
+    {
+        std::lock_guard lock(mutex_);
+        terminal_.reset();
+        input_.clear();
+    }
+    (void)app.emit("pty://exit", id);
+}
+
+}  // namespace devodiz::pty

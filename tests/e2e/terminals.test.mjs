@@ -1,0 +1,166 @@
+// Terminal sessions of the real shell with a real bash, as the page receives them, on a private
+// Xvfb display: a flood reaches the page whole and in order with the shell's memory bounded,
+// Ctrl+C stops a flood at once, and a large paste never holds up the main thread.
+import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { sleep, TempHome, waitFor } from './lib/harness.mjs';
+import { expectedHash, installTap, readTap, residentBytes, settle } from './lib/terminal-tap.mjs';
+import { Driver } from './lib/webdriver.mjs';
+
+const MiB = 1024 * 1024;
+
+describe('terminal sessions of the real shell', { timeout: 400_000 }, () => {
+  let home;
+  let driver;
+  let session;
+  let nextId = 1;
+
+  before(async () => {
+    home = new TempHome('terminals');
+    writeFileSync(join(home.home, '.bash_profile'), "PS1='$ '\n");
+    driver = await Driver.start(home.env({ SHELL: '/bin/bash' }));
+    session = await driver.newSession();
+    await session.waitForApp();
+    assert.ok(session.shellPid, 'the shell process was found');
+  });
+
+  after(async () => {
+    await session?.delete();
+    await driver?.stop();
+    home?.cleanup();
+  });
+
+  /** A new session with the tap on it, its shell ready for commands. */
+  async function open() {
+    const id = 900 + nextId++;
+    await installTap(session, id);
+    assert.deepEqual(await settle(session, 'pty_spawn', { id, cols: 120, rows: 40 }), {
+      value: null,
+    });
+    await write(id, 'echo READY$((40+2))\n');
+    await waitFor(async () => (await readTap(session)).tail.includes('READY42'), {
+      timeout: 20_000,
+      what: 'the session to start',
+    });
+    return id;
+  }
+
+  const write = async (id, data) => {
+    const answer = await settle(session, 'pty_write', { id, data });
+    assert.deepEqual(answer, { value: null });
+  };
+
+  it('delivers 200 MiB of output whole and in order while the shell stays within 64 MiB', async () => {
+    const id = await open();
+    const total = 200 * MiB;
+    const baseline = residentBytes(session.shellPid);
+    let peak = baseline;
+    const sampler = setInterval(() => {
+      peak = Math.max(peak, residentBytes(session.shellPid));
+    }, 50);
+    try {
+      await write(
+        id,
+        `stty raw -echo; printf '\\002'; yes | head -c ${total}; printf '\\003'; stty sane\n`,
+      );
+      await waitFor(async () => (await readTap(session)).state === 2, {
+        timeout: 240_000,
+        interval: 250,
+        what: 'the end of the flood',
+      });
+    } finally {
+      clearInterval(sampler);
+    }
+    const tap = await readTap(session);
+    assert.equal(tap.count, total);
+    assert.equal(tap.hash, expectedHash('y\n', total / 2), 'the bytes came out of order');
+    assert.ok(
+      peak - baseline < 64 * MiB,
+      `the shell grew by ${((peak - baseline) / MiB).toFixed(1)} MiB`,
+    );
+    const seconds = (tap.endedAt - tap.startedAt) / 1000;
+    console.log(
+      `200 MiB reached the page in ${seconds.toFixed(2)} s (${(total / 1e6 / seconds).toFixed(1)} MB/s), ` +
+        `${tap.events} events of up to ${tap.largest} characters; ` +
+        `the shell grew by ${((peak - baseline) / MiB).toFixed(1)} MiB`,
+    );
+    await settle(session, 'pty_kill', { id });
+  });
+
+  it('stops a flood within a second of Ctrl+C', async () => {
+    const id = await open();
+    await write(id, 'yes\n');
+    await waitFor(async () => (await readTap(session)).events > 200, {
+      timeout: 30_000,
+      what: 'the flood',
+    });
+    const interruptedAt = await session.exec(() => Date.now());
+    await write(id, '\x03');
+    await sleep(3_000);
+    await write(id, 'echo DONE$((1+1))\n');
+    await waitFor(async () => (await readTap(session)).tail.includes('DONE2'), {
+      timeout: 20_000,
+      what: 'the prompt after Ctrl+C',
+    });
+    const tap = await readTap(session);
+    assert.ok(
+      tap.lastY - interruptedAt < 1_000,
+      `output went on for ${tap.lastY - interruptedAt} ms after Ctrl+C`,
+    );
+    await settle(session, 'pty_kill', { id });
+  });
+
+  it('queues a 1 MiB paste for a program that is not reading without holding up the main thread', async () => {
+    const id = await open();
+    const line = 'abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-_\n';
+    const paste = line.repeat(Math.ceil(MiB / line.length)).slice(0, MiB);
+    assert.equal(paste.length, MiB);
+    // Raw first: a canonical terminal would drop a line longer than its line buffer.
+    await write(
+      id,
+      `stty raw -echo; echo RAW$((2+3)); sleep 5; head -c ${MiB} | md5sum; stty sane\n`,
+    );
+    await waitFor(async () => (await readTap(session)).tail.includes('RAW5'), {
+      what: 'raw mode',
+    });
+    await settle(session, 'test_main_stall_probe', { action: 'start' });
+    await sleep(200);
+    // Made in the page (passed in from here, the text would also cross the driver's channel on
+    // the main thread) and sent in pieces of 64 KiB: one bridge message of 1 MiB alone costs the
+    // main thread tens of ms to decode, before the terminal code sees it.
+    const answer = await session.exec(
+      async (sessionId, unit, size) => {
+        const text = unit.repeat(Math.ceil(size / unit.length)).slice(0, size);
+        try {
+          for (let at = 0; at < size; at += 65536) {
+            await window.__DEVODIZ__.invoke('pty_write', {
+              id: sessionId,
+              data: text.slice(at, at + 65536),
+            });
+          }
+          return { value: null };
+        } catch (error) {
+          return { error: String(error) };
+        }
+      },
+      id,
+      line,
+      MiB,
+    );
+    await sleep(500);
+    const { value: probe } = await settle(session, 'test_main_stall_probe', {
+      action: 'stop',
+    });
+    assert.deepEqual(answer, { value: null });
+    assert.ok(probe.worstMs < 20, `the main thread was held for ${probe.worstMs} ms`);
+    const digest = createHash('md5').update(paste).digest('hex');
+    await waitFor(async () => (await readTap(session)).tail.includes(digest), {
+      timeout: 20_000,
+      what: 'the digest of the paste',
+    });
+    await settle(session, 'pty_kill', { id });
+  });
+});
