@@ -4,7 +4,17 @@
 // event to native listeners; a remote frame in `main`; the "asset" scheme with ranges; the HTTP
 // client with a streamed body and a cancel; and paths admitted by a dialog pick or a drop.
 import assert from "node:assert/strict";
-import { mkdirSync, symlinkSync, writeFileSync } from "node:fs";
+import {
+  copyFileSync,
+  existsSync,
+  lstatSync,
+  mkdirSync,
+  readFileSync,
+  readdirSync,
+  readlinkSync,
+  symlinkSync,
+  writeFileSync,
+} from "node:fs";
 import { createServer } from "node:http";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
@@ -12,6 +22,14 @@ import { freePort, startGroup, TempHome, waitFor } from "./lib/harness.mjs";
 import { Driver } from "./lib/webdriver.mjs";
 
 const ICON = "/usr/share/icons/hicolor/index.theme";
+
+const isLink = (path) => {
+  try {
+    return lstatSync(path).isSymbolicLink();
+  } catch {
+    return false;
+  }
+};
 
 /** Settles a bridge call in the page as {value} or {error}. */
 const call = (session, cmd, args) =>
@@ -222,6 +240,114 @@ describe("permission sets of the real shell", { timeout: 300_000 }, () => {
       Buffer.from(bytes.value, "base64").toString(),
       "0123456789abcdefghijklmnopqrstuvwxyz",
     );
+  });
+
+  it("acts on a symbolic link itself, never on its target", async () => {
+    // A real home tree: data under ~/data, links to it from the places the user works in.
+    const h = (rel) => join(home.home, rel);
+    mkdirSync(h("data/projects/app"), { recursive: true });
+    writeFileSync(h("data/projects/app/main.c"), "int main;");
+    writeFileSync(h("data/notes.txt"), "notes");
+    writeFileSync(h("data/keep.txt"), "keep");
+    mkdirSync(h("work/tree/sub"), { recursive: true });
+    writeFileSync(h("work/tree/sub/f.txt"), "f");
+    for (const [target, link] of [
+      [h("data/projects"), h("Projects")],
+      [h("data/notes.txt"), h("notes-link")],
+      [h("data/notes.txt"), h("renamed-link-src")],
+      [h("data/projects"), h("projects-link-src")],
+      [h("gone"), h("dead-link")],
+      [h("data"), h("work/tree/sub/outside")],
+      [h("data/keep.txt"), h("stat-link")],
+      [p.ssh, h("ssh-link")],
+    ])
+      symlinkSync(target, link);
+
+    const remove = (path, recursive = true) =>
+      call(session, "plugin:fs|remove", { path, options: { recursive } });
+    const rename = (oldPath, newPath) =>
+      call(session, "plugin:fs|rename", { oldPath, newPath });
+    const cases = [
+      ["remove a link to a directory", () => remove(h("Projects")), h("Projects")],
+      ["remove a link to a file", () => remove(h("notes-link"), false), h("notes-link")],
+      ["remove a dangling link", () => remove(h("dead-link")), h("dead-link")],
+      ["remove a tree holding a link out of it", () => remove(h("work/tree")), h("work/tree")],
+      [
+        "rename a link to a file",
+        () => rename(h("renamed-link-src"), h("renamed-link")),
+        h("renamed-link-src"),
+      ],
+      [
+        "rename a link to a directory",
+        () => rename(h("projects-link-src"), h("projects-link")),
+        h("projects-link-src"),
+      ],
+    ];
+    for (const [what, run, gone] of cases) {
+      assert.deepEqual(await run(), { value: null }, what);
+      assert.ok(!existsSync(gone) && !isLink(gone), `${what}: ${gone} is still there`);
+    }
+    // Every target is untouched, and the renamed links are still links to it.
+    assert.equal(readFileSync(h("data/projects/app/main.c"), "utf8"), "int main;");
+    assert.equal(readFileSync(h("data/notes.txt"), "utf8"), "notes");
+    assert.deepEqual(readdirSync(h("data")).sort(), ["keep.txt", "notes.txt", "projects"]);
+    assert.equal(readlinkSync(h("renamed-link")), h("data/notes.txt"));
+    assert.equal(readlinkSync(h("projects-link")), h("data/projects"));
+
+    const st = await call(session, "plugin:fs|stat", { path: h("stat-link") });
+    assert.equal(st.value?.isSymlink, true, JSON.stringify(st));
+    assert.equal(st.value?.isFile, true);
+    assert.equal(st.value?.size, 4);
+    const plain = await call(session, "plugin:fs|stat", { path: h("data/keep.txt") });
+    assert.equal(plain.value?.isSymlink, false);
+
+    // A link into a dot-directory carries no command there, and cannot be removed through.
+    assert.deepEqual(await call(session, "plugin:fs|read_dir", { path: h("ssh-link") }), {
+      error: `forbidden path: ${h("ssh-link")}`,
+    });
+    assert.deepEqual(await remove(h("ssh-link")), {
+      error: `forbidden path: ${h("ssh-link")}`,
+    });
+    assert.ok(existsSync(join(p.ssh, "id")));
+  });
+
+  it("writes, creates, copies, renames and removes through the bridge", async () => {
+    const d = join(home.home, "made");
+    const r = {
+      mkdir: await call(session, "plugin:fs|mkdir", {
+        path: join(d, "a/b"),
+        options: { recursive: true },
+      }),
+      write: await call(session, "plugin:fs|write_file", {
+        path: join(d, "a/b/w.txt"),
+        data: Buffer.from("written").toString("base64"),
+      }),
+      copy: await call(session, "plugin:fs|copy_file", {
+        fromPath: join(d, "a/b/w.txt"),
+        toPath: join(d, "copy.txt"),
+      }),
+      rename: await call(session, "plugin:fs|rename", {
+        oldPath: join(d, "copy.txt"),
+        newPath: join(d, "moved.txt"),
+      }),
+      remove: await call(session, "plugin:fs|remove", {
+        path: join(d, "a"),
+        options: { recursive: true },
+      }),
+      hidden: await call(session, "plugin:fs|write_file", {
+        path: join(home.home, ".profile"),
+        data: "eA==",
+      }),
+    };
+    assert.deepEqual(
+      { ...r, hidden: undefined },
+      { mkdir: { value: null }, write: { value: null }, copy: { value: null },
+        rename: { value: null }, remove: { value: null }, hidden: undefined },
+    );
+    assert.equal(r.hidden.error, `forbidden path: ${join(home.home, ".profile")}`);
+    assert.deepEqual(readdirSync(d), ["moved.txt"]);
+    assert.equal(readFileSync(join(d, "moved.txt"), "utf8"), "written");
+    assert.ok(!existsSync(join(home.home, ".profile")));
   });
 
   it("gives `second` exactly the rights of `main`", async () => {
