@@ -133,8 +133,13 @@ void AppCore::flush(std::vector<DeliveryQueue::Item> items) {
         it->second += item;
     };
     for (const auto& item : items) {
+        // Whatever the target, only a view that shows the application's own page gets it: a
+        // page from elsewhere in that view (after a navigation) must never read the app's data.
         if (item.target) {
-            append(*item.target, item.json);
+            if (auto it = webviews.find(*item.target);
+                it != webviews.end() && it->second->shows_app_page()) {
+                append(*item.target, item.json);
+            }
             continue;
         }
         // Broadcasts go to the windows' own pages; child views (the in-app browser) only get

@@ -1,6 +1,7 @@
 #include "framework/file_drops.hpp"
 
 #include "framework/app_core.hpp"
+#include "framework/webview.hpp"
 
 #include <memory>
 
@@ -56,6 +57,11 @@ void watch_file_drops(GtkWidget* view, AppCore& core, std::string label) {
 
 void deliver_file_drop(const AppHandle& app, const std::string& label,
                        const std::vector<std::string>& paths, int x, int y) {
+    // The paths widen the file scopes, so only the application's own page may receive them.
+    const auto& views = app.core()->webviews;
+    if (auto it = views.find(label); it == views.end() || !it->second->shows_app_page()) {
+        return;
+    }
     if (const auto& authority = app.context().permissions) {
         for (const auto& p : paths) {
             authority->admit(p, true);
