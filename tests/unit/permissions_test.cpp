@@ -364,6 +364,20 @@ TEST_F(TempTree, AssetAnswers) {
     EXPECT_EQ(get(enc(home_ + "/docs/missing.png")).status, 404);
     EXPECT_EQ(get(enc(home_ + "/.local/share/com.example.app/maps/none.pmtiles")).status, 404);
 
+    // Every answer shown as a document runs sandboxed: an opaque origin, no script.
+    auto header = [](const auto& answer, const std::string& name) {
+        for (const auto& [k, v] : answer.headers) {
+            if (k == name) {
+                return v;
+            }
+        }
+        return std::string();
+    };
+    for (const auto& answer : {whole, part, multi, get(enc("/etc/hostname"))}) {
+        EXPECT_EQ(header(answer, "Content-Security-Policy"), "sandbox") << answer.status;
+        EXPECT_EQ(header(answer, "X-Content-Type-Options"), "nosniff") << answer.status;
+    }
+
     // A refusal must reach the page as its status, not as a failed cross-origin load.
     for (const auto& refused : {get(enc("/etc/hostname")), get(enc(home_ + "/docs/missing.png"))}) {
         bool has_origin = false;
