@@ -729,6 +729,35 @@ describe("permission sets of the real shell", { timeout: 300_000 }, () => {
     );
   });
 
+  it("saves a browser view's downloads only into ~/Downloads, under safe names", async () => {
+    const label = "tarni-browser-leak";
+    const before = new Set(readdirSync(home.home));
+    const names = ["report.txt", "report.txt", "../x", ".bashrc", "a/b"];
+    const downloads = join(home.home, "Downloads");
+    const count = () => (existsSync(downloads) ? readdirSync(downloads).length : 0);
+    // One at a time, so that the numbered name goes to the second "report.txt".
+    for (const [i, name] of names.entries()) {
+      const url = `http://127.0.0.1:${leakPort}/attach?name=${encodeURIComponent(name)}`;
+      await evalIn(session, label, `location.href = ${JSON.stringify(url)}; return null;`);
+      await waitFor(() => count() > i, { what: `the download of ${name}` });
+    }
+    await waitFor(
+      () => (driver.group.out.stderr.match(/\[download\] saved /g)?.length ?? 0) >= names.length,
+      { what: "the log line of every download" },
+    );
+    const saved = readdirSync(downloads).sort();
+    assert.deepEqual(saved, ["_x", "a_b", "bashrc", "report (1).txt", "report.txt"]);
+    for (const f of saved) {
+      const st = lstatSync(join(downloads, f));
+      assert.equal(st.mode & 0o777, 0o644, f);
+      assert.equal(readFileSync(join(downloads, f), "utf8"), "downloaded", f);
+    }
+    const added = readdirSync(home.home).filter((f) => !before.has(f));
+    assert.deepEqual(added, before.has("Downloads") ? [] : ["Downloads"]);
+    assert.ok(!existsSync(join(home.dir, "x")), "a download climbed out of the home");
+    assert.equal(driver.group.out.stderr.match(/\[download\] saved /g)?.length, names.length);
+  });
+
   it("shows an \"asset\" document sandboxed: it reads and sends nothing; previews still work", async () => {
     const downloads = join(home.home, "Downloads");
     const documents = join(home.home, "Documents");
