@@ -37,7 +37,10 @@ void on_drag_data_received(GtkWidget*, GdkDragContext* context, gint, gint, GtkS
 
 gboolean on_drag_drop(GtkWidget*, GdkDragContext* context, gint x, gint y, guint, gpointer self) {
     auto* watch = static_cast<DropWatch*>(self);
-    if (watch->context == context && !watch->paths.empty()) {
+    // A drag that one of our own widgets started (the page dragging a link it made itself) has
+    // a source widget here; only the user's drags from another client carry real files in.
+    const bool from_outside = gtk_drag_get_source_widget(context) == nullptr;
+    if (from_outside && watch->context == context && !watch->paths.empty()) {
         deliver_file_drop(watch->core->handle(), watch->label, watch->paths, x, y);
     }
     watch->context = nullptr;
