@@ -746,7 +746,8 @@ describe("permission sets of the real shell", { timeout: 300_000 }, () => {
       { what: "the log line of every download" },
     );
     const saved = readdirSync(downloads).sort();
-    assert.deepEqual(saved, ["_x", "a_b", "bashrc", "report (1).txt", "report.txt"]);
+    // The engine keeps only the last component of a suggested name; the leading dot goes here.
+    assert.deepEqual(saved, ["b", "bashrc", "report (1).txt", "report.txt", "x"]);
     for (const f of saved) {
       const st = lstatSync(join(downloads, f));
       assert.equal(st.mode & 0o777, 0o644, f);
