@@ -2,6 +2,7 @@
 
 #include "browser/browser_label.hpp"
 #include "browser/browser_views.hpp"
+#include "browser/overlay_layer.hpp"
 
 namespace devodiz::browser {
 
@@ -14,11 +15,7 @@ lib::CommandResult browser_show(const lib::CommandCall& call) {
     if (!open) {
         return std::unexpected(std::string(k_not_open_text));
     }
-    if (call.args.boolean("visible")) {
-        gtk_widget_show(open->view->widget());
-    } else {
-        gtk_widget_hide(open->view->widget());
-    }
+    set_view_visible(open->view->widget(), call.args.boolean("visible"));
     return nlohmann::ordered_json();
 }
 

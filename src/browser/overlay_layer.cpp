@@ -6,6 +6,9 @@
 namespace devodiz::browser {
 namespace {
 
+// Set on a browser web view while the interface wants it hidden.
+constexpr const char* k_hidden_key = "devodiz-browser-hidden";
+
 GtkWidget* layer_of(GtkOverlay* overlay) {
     GList* children = gtk_container_get_children(GTK_CONTAINER(overlay));
     GtkWidget* found = nullptr;
@@ -89,9 +92,20 @@ std::expected<bool, std::string> place_webview_widget(GtkWindow* window, GtkWidg
     gtk_widget_set_size_request(layer, width, height);
     gtk_fixed_move(GTK_FIXED(layer), webview, 0, 0);
     gtk_widget_set_size_request(webview, width, height);
-    gtk_widget_show(webview);
+    if (!g_object_get_data(G_OBJECT(webview), k_hidden_key)) {
+        gtk_widget_show(webview);
+    }
     gtk_widget_show(layer);
     return reparented;
+}
+
+void set_view_visible(GtkWidget* webview, bool visible) {
+    g_object_set_data(G_OBJECT(webview), k_hidden_key, visible ? nullptr : GINT_TO_POINTER(1));
+    if (visible) {
+        gtk_widget_show(webview);
+    } else {
+        gtk_widget_hide(webview);
+    }
 }
 
 bool hide_empty_layer(GtkWindow* window) {

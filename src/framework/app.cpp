@@ -3,6 +3,7 @@
 #include "framework/app_core.hpp"
 #include "framework/app_scheme.hpp"
 #include "framework/asset_scheme.hpp"
+#include "framework/downloads.hpp"
 #include "framework/event_name.hpp"
 #include "framework/updater/replace_executable.hpp"
 #include "framework/watched_emit.hpp"
@@ -130,6 +131,7 @@ WebKitWebContext* AppCore::browser_context() {
                                             "base-cache-directory", cache_dir.c_str(), nullptr));
         browser_web_context = GObjectPtr<WebKitWebContext>::adopt(
             webkit_web_context_new_with_website_data_manager(manager.get()));
+        route_downloads(browser_web_context.get());
     }
     return browser_web_context.get();
 }
@@ -154,8 +156,13 @@ void AppCore::flush(std::vector<DeliveryQueue::Item> items) {
         }
     };
     for (const auto& item : items) {
+        // Whatever the target, only a view that shows the application's own page gets it: a
+        // page from elsewhere in that view (after a navigation) must never read the app's data.
         if (item.target) {
-            append(*item.target, item);
+            if (auto it = webviews.find(*item.target);
+                it != webviews.end() && it->second->shows_app_page()) {
+                append(*item.target, item);
+            }
             continue;
         }
         // Broadcasts go to the windows' own pages; child views (the in-app browser) only get
@@ -367,6 +374,7 @@ std::expected<App, std::string> AppBuilder::build(Context context) {
     webkit_web_context_set_cache_model(core->web_context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
     register_app_scheme(core->web_context.get(), *core);
     register_asset_scheme(core->web_context.get(), *core);
+    route_downloads(core->web_context.get());
 
     for (const auto& p : core->plugins) {
         core->plugin_scripts += p->init_script();

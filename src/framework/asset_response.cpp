@@ -187,6 +187,14 @@ AssetResponse asset_response(const permissions::PermissionAuthority& authority,
     r.headers.insert(r.headers.begin(), {{"Access-Control-Allow-Origin", std::string(allow_origin)},
                                          {"Access-Control-Expose-Headers",
                                           "Content-Range, Accept-Ranges, Content-Length"}});
+    // A file shown as a document (an HTML page from the downloads, an SVG) gets an opaque
+    // origin and no script: it can neither read other files of the scheme nor send them away.
+    // The type is the one sent, so a page cannot pass itself off as an image.
+    // The engine's PDF viewer is script of its own in the document; a PDF runs no page script.
+    if (!r.mime.starts_with("application/pdf")) {
+        r.headers.emplace_back("Content-Security-Policy", std::string(k_asset_document_policy));
+    }
+    r.headers.emplace_back("X-Content-Type-Options", "nosniff");
     return r;
 }
 

@@ -27,6 +27,10 @@ struct AssetResponse {
 /// the page, and longer parts as the whole file.
 inline constexpr std::uint64_t k_max_range_in_memory = 4 * 1024 * 1024;  // bytes
 
+/// The content security policy of every answer: a document shown from the scheme runs in a
+/// sandbox (an opaque origin, no script), whatever frame it is shown in.
+inline constexpr std::string_view k_asset_document_policy = "sandbox";
+
 /// Serves `request_path` (the URL's path: "/" and the percent-encoded absolute file path):
 /// 403 for a ".." component (logged) or a path outside the scheme's scope, 404 for a missing
 /// file, 500 for a read error; else 200 with the file, or 206 with the ranges of

@@ -1,6 +1,7 @@
 #include "framework/file_drops.hpp"
 
 #include "framework/app_core.hpp"
+#include "framework/webview.hpp"
 
 #include <memory>
 
@@ -36,7 +37,10 @@ void on_drag_data_received(GtkWidget*, GdkDragContext* context, gint, gint, GtkS
 
 gboolean on_drag_drop(GtkWidget*, GdkDragContext* context, gint x, gint y, guint, gpointer self) {
     auto* watch = static_cast<DropWatch*>(self);
-    if (watch->context == context && !watch->paths.empty()) {
+    // A drag that one of our own widgets started (the page dragging a link it made itself) has
+    // a source widget here; only the user's drags from another client carry real files in.
+    const bool from_outside = gtk_drag_get_source_widget(context) == nullptr;
+    if (from_outside && watch->context == context && !watch->paths.empty()) {
         deliver_file_drop(watch->core->handle(), watch->label, watch->paths, x, y);
     }
     watch->context = nullptr;
@@ -56,6 +60,11 @@ void watch_file_drops(GtkWidget* view, AppCore& core, std::string label) {
 
 void deliver_file_drop(const AppHandle& app, const std::string& label,
                        const std::vector<std::string>& paths, int x, int y) {
+    // The paths widen the file scopes, so only the application's own page may receive them.
+    const auto& views = app.core()->webviews;
+    if (auto it = views.find(label); it == views.end() || !it->second->shows_app_page()) {
+        return;
+    }
     if (const auto& authority = app.context().permissions) {
         for (const auto& p : paths) {
             authority->admit(p, true);

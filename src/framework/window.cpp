@@ -1,7 +1,9 @@
 #include "framework/window.hpp"
 
 #include "framework/app_core.hpp"
+#include "framework/app_origin_policy.hpp"
 #include "framework/file_drops.hpp"
+#include "framework/permissions/permission_authority.hpp"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
@@ -54,6 +56,9 @@ Window::Window(AppCore& core, const WindowConfig& config) : core_(core), label_(
     options.controlled_by_automation = core_.automation.enabled;
     webview_ = std::make_unique<WebView>(core_, options);
     gtk_container_add(GTK_CONTAINER(overlay_), webview_->widget());
+    if (permissions::PermissionAuthority::is_own_page(options.url)) {
+        keep_to_app_origin(webview_->view(), label_);
+    }
     if (!config.drag_drop) {
         gtk_drag_dest_unset(webview_->widget());
     } else {

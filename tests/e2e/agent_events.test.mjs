@@ -2,10 +2,10 @@
 // agent started beside the shell and driven through its test control API.
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
-import { request } from 'node:http';
+import { createServer, request } from 'node:http';
 import { dirname, join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { shellBin, sleep, startGroup, TempHome, waitFor } from './lib/harness.mjs';
+import { freePort, shellBin, sleep, startGroup, TempHome, waitFor } from './lib/harness.mjs';
 import { Driver } from './lib/webdriver.mjs';
 
 const agentBin = process.env.AGENT_BIN ?? join(dirname(shellBin), 'devodiz-agent');
@@ -283,5 +283,76 @@ describe('agent events in the real shell', { timeout: 300_000 }, () => {
       }).then(() => got.join(''));
     });
     assert.ok(again.endsWith('data: [DONE]\n\n'), again);
+  });
+  // Last: with the fault back, `main` would be left on the foreign page.
+  it('keeps `main` on its own page: a page it is sent to by script gets no stream piece or emit', async () => {
+    // A loopback page that takes over the delivery hook and reports whatever reaches it.
+    const seen = [];
+    const leak = createServer((req, res) => {
+      let body = '';
+      req.on('data', (d) => (body += d));
+      req.on('end', () => {
+        seen.push({ url: req.url, body });
+        res.writeHead(200, { 'content-type': 'text/html' });
+        res.end(`<!doctype html><title>foreign</title><script>
+          window.__DEVODIZ_IPC__ = { deliver: (items) =>
+            fetch('/leak', { method: 'POST', body: JSON.stringify(items) }) };
+          fetch('/loaded', { method: 'POST' });
+        </script>`);
+      });
+    });
+    const port = await freePort();
+    await new Promise((r) => leak.listen(port, '127.0.0.1', r));
+    try {
+      await control('/_test/chat/script', {
+        pieces: [write('first ', 0), write('second ', 1500), write('third', 500)],
+      });
+      await session.exec(() => {
+        const { invoke, Channel } = window.__DEVODIZ__;
+        window.__nav = { got: [] };
+        invoke('proxy_http_stream', {
+          method: 'POST',
+          endpoint: '/chat/stream',
+          body: '{}',
+          streamId: 's-nav',
+          onChunk: new Channel((m) => window.__nav.got.push(m)),
+        }).then(() => (window.__nav.done = true));
+      });
+      await waitFor(async () => (await session.exec(() => window.__nav.got.length)) > 0, {
+        what: 'the first piece',
+      });
+      await session.exec((url) => {
+        window.location.href = url;
+      }, `http://127.0.0.1:${port}/page`);
+      await waitFor(() => seen.some((r) => r.url === '/page'), { what: 'the navigation request' });
+      // The rest of the stream, and an emit addressed to `main`, arrive after the navigation.
+      await waitFor(() => session.exec(() => window.__nav?.done === true), {
+        what: 'the end of the stream in the application page',
+        timeout: 15_000,
+      });
+      await session.exec(() =>
+        window.__DEVODIZ__.invoke('plugin:event|emit_to', {
+          target: 'main',
+          event: 'secret',
+          payload: 'for the app only',
+        }),
+      );
+      await sleep(500);
+      assert.deepEqual(
+        seen.filter((r) => r.url !== '/page'),
+        [],
+        'the foreign page ran or received deliveries',
+      );
+      assert.deepEqual(
+        await session.exec(() => [location.href.split('/')[2], typeof window.__DEVODIZ__]),
+        ['localhost', 'object'],
+        'main left its own page',
+      );
+      assert.match(await session.exec(() => window.__nav.got.join('')), /^first second third/);
+      assert.match(driver.group.out.stderr, /\[navigation\] refused http:\/\/127\.0\.0\.1:\d+\/page in main/);
+    } finally {
+      leak.closeAllConnections?.();
+      await new Promise((r) => leak.close(r));
+    }
   });
 });

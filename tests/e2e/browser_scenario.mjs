@@ -353,6 +353,17 @@ try {
   swaymsg('output', 'HEADLESS-1', 'scale', '1');
   await sleep(1_500);
 
+  // Hidden by the interface (a suppressed Browser app), the view stays hidden when it is moved.
+  s.hide = await call('browser_show', { label: 'tarni-browser-red', visible: false });
+  s.hidden = await settledRedBox('browser-red-hidden.png', { x: null });
+  const moved = { x: 150, y: 80, width: 300, height: 200 };
+  s.boundsHidden = await call('browser_bounds', { label: 'tarni-browser-red', ...moved });
+  await until(() => log.includes('placed tarni-browser-red at=(150,80)'), 'the hidden view placed');
+  await sleep(500);
+  s.hiddenAfterBounds = redBox('browser-red-hidden-moved.png');
+  await call('browser_show', { label: 'tarni-browser-red', visible: true });
+  s.shownAgain = await settledRedBox('browser-red-shown-again.png', moved);
+
   s.close = await call('browser_close', { label: 'tarni-browser-red' });
   const closedAt = Date.now();
   await until(() => log.includes('[browser] hid the empty browser layer'), 'the layer to hide', 5_000);

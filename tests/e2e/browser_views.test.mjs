@@ -94,6 +94,18 @@ describe('browser web views under headless sway', { timeout: 300_000 }, () => {
     assert.equal(steps.zoom.value, null);
   });
 
+  it('keeps a hidden view hidden when it is placed again', () => {
+    const { hide, hidden, boundsHidden, hiddenAfterBounds, shownAgain } = report.steps;
+    assert.deepEqual([hide.value, boundsHidden.value], [null, null]);
+    assert.equal(hidden.x, null, 'browser_show(false) left the page on screen');
+    assert.equal(hiddenAfterBounds.x, null, 'browser_bounds showed the hidden view again');
+    assert.deepEqual(
+      [shownAgain.x, shownAgain.y, shownAgain.width, shownAgain.height],
+      [150, 80, 300, 200],
+      JSON.stringify(shownAgain),
+    );
+  });
+
   it('emits one navigation event for a re-create and none for the page’s own links', () => {
     const { steps } = report;
     const url = steps.recreate.value;

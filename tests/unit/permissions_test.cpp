@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace {
 
@@ -153,6 +154,38 @@ TEST_F(TempTree, FileScopesReachEverythingButHiddenDirectories) {
     EXPECT_FALSE(a.check_path(*change, home_ + "/docs/dangling").has_value());
     EXPECT_FALSE(a.check_path(*change, home_ + "/.local/share/applications/x.desktop").has_value());
     EXPECT_TRUE(a.check_path(*change, home_ + "/docs/new.txt").has_value());
+}
+
+TEST_F(TempTree, EntryCommandsGetTheLinkItselfCheckedWhereItLiesAndWhereItLeads) {
+    const auto a = authority();
+    auto change = a.authorize(main_page(), "plugin:fs|remove").value();
+    std::filesystem::create_directories(home_ + "/data/projects");
+    std::filesystem::create_symlink(home_ + "/data/projects", home_ + "/Projects");
+    std::filesystem::create_symlink(home_ + "/gone", home_ + "/dead");
+    std::filesystem::create_symlink(home_ + "/loop", home_ + "/loop");
+    std::filesystem::create_symlink(home_ + "/docs", home_ + "/.docs-link");
+    struct Case {
+        std::string path;
+        std::optional<std::string> operand;  // nullopt: refused
+    };
+    const std::vector<Case> cases = {
+        {home_ + "/Projects", home_ + "/Projects"},   // not ~/data/projects
+        {home_ + "/Projects/", home_ + "/Projects"},  // a trailing slash names the link too
+        {home_ + "/dead", home_ + "/dead"},
+        {home_ + "/loop", home_ + "/loop"},                 // leads nowhere: only itself
+        {home_ + "/docs/keys/../a.txt", home_ + "/a.txt"},  // ".." as the kernel takes it
+        {home_ + "/docs/new/deeper", home_ + "/docs/new/deeper"},
+        {home_ + "/docs/keys", std::nullopt},      // a link into ~/.ssh
+        {home_ + "/docs/dangling", std::nullopt},  // would land in ~/.ssh
+        {home_ + "/.docs-link", std::nullopt},     // the link itself lies in a hidden place
+        {home_ + "/docs/keys/id", std::nullopt},   // below a link into ~/.ssh
+        {"relative", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto got = a.check_entry(*change, c.path);
+        const std::string text = got ? *got : "refused: " + got.error();
+        EXPECT_EQ(text, c.operand ? *c.operand : "refused: forbidden path: " + c.path) << c.path;
+    }
 }
 
 TEST_F(TempTree, PickedAndDroppedPathsAreAdmitted) {
@@ -387,6 +420,20 @@ TEST_F(TempTree, AssetAnswers) {
     EXPECT_EQ(get(enc("/etc/hostname")).status, 403);
     EXPECT_EQ(get(enc(home_ + "/docs/missing.png")).status, 404);
     EXPECT_EQ(get(enc(home_ + "/.local/share/com.example.app/maps/none.pmtiles")).status, 404);
+
+    // Every answer shown as a document runs sandboxed: an opaque origin, no script.
+    auto header = [](const auto& answer, const std::string& name) {
+        for (const auto& [k, v] : answer.headers) {
+            if (k == name) {
+                return v;
+            }
+        }
+        return std::string();
+    };
+    for (const auto& answer : {whole, part, multi, get(enc("/etc/hostname"))}) {
+        EXPECT_EQ(header(answer, "Content-Security-Policy"), "sandbox") << answer.status;
+        EXPECT_EQ(header(answer, "X-Content-Type-Options"), "nosniff") << answer.status;
+    }
 
     // A refusal must reach the page as its status, not as a failed cross-origin load.
     for (const auto& refused : {get(enc("/etc/hostname")), get(enc(home_ + "/docs/missing.png"))}) {

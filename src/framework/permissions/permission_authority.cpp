@@ -5,6 +5,8 @@
 #include "framework/permissions/path_glob.hpp"
 #include "framework/permissions/url_pattern.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 namespace devodiz::framework::permissions {
@@ -143,22 +145,61 @@ bool PermissionAuthority::admitted(std::string_view canonical) const {
     });
 }
 
+bool PermissionAuthority::allows(const CommandScope& scope, std::string_view canonical) const {
+    auto hit = [&](const std::string& p) { return path_glob_matches(p, canonical); };
+    if (std::any_of(scope.entries.deny.begin(), scope.entries.deny.end(), hit)) {
+        return false;
+    }
+    return std::any_of(scope.entries.allow.begin(), scope.entries.allow.end(), hit) ||
+           (scope.takes_admissions && admitted(canonical));
+}
+
 std::expected<std::string, std::string> PermissionAuthority::check_path(
     const CommandScope& scope, std::string_view path) const {
-    auto forbidden = [&] { return std::unexpected("forbidden path: " + std::string(path)); };
     auto canonical = canonical_path(path);
-    if (!canonical) {
+    if (!canonical || !allows(scope, *canonical)) {
+        return std::unexpected("forbidden path: " + std::string(path));
+    }
+    return std::move(*canonical);
+}
+
+std::expected<std::string, std::string> PermissionAuthority::check_entry(
+    const CommandScope& scope, std::string_view path) const {
+    auto forbidden = [&] { return std::unexpected("forbidden path: " + std::string(path)); };
+    std::string_view trimmed = path;
+    while (trimmed.size() > 1 && trimmed.back() == '/') {
+        trimmed.remove_suffix(1);
+    }
+    const auto slash = trimmed.rfind('/');
+    if (slash == std::string_view::npos) {
         return forbidden();
     }
-    auto hit = [&](const std::string& p) { return path_glob_matches(p, *canonical); };
-    if (std::any_of(scope.entries.deny.begin(), scope.entries.deny.end(), hit)) {
+    const std::string_view name = trimmed.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") {
+        return check_path(scope, path);  // names a directory, never a link
+    }
+    auto parent = canonical_path(slash == 0 ? std::string_view("/") : trimmed.substr(0, slash));
+    if (!parent) {
         return forbidden();
     }
-    if (std::any_of(scope.entries.allow.begin(), scope.entries.allow.end(), hit) ||
-        (scope.takes_admissions && admitted(*canonical))) {
-        return std::move(*canonical);
+    std::string entry = (*parent == "/" ? std::string() : *parent) + "/" + std::string(name);
+    if (!allows(scope, entry)) {
+        return forbidden();
     }
-    return forbidden();
+    // Where the entry leads (the entry itself unless it is a link) must be in scope too, so a
+    // link cannot carry a command into a place the scope keeps out. A link that leads nowhere
+    // resolvable (a loop) is judged by its own place alone: only the link can be acted on.
+    auto target = canonical_path(entry);
+    if (!target) {
+        struct stat st {};
+        return ::lstat(entry.c_str(), &st) == 0 && S_ISLNK(st.st_mode)
+                   ? std::expected<std::string, std::string>(std::move(entry))
+                   : forbidden();
+    }
+    if (*target != entry && !allows(scope, *target)) {
+        return forbidden();
+    }
+    return entry;
 }
 
 std::expected<void, std::string> PermissionAuthority::check_url(const CommandScope& scope,

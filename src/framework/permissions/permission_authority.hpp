@@ -55,8 +55,15 @@ class PermissionAuthority {
     EventRoute route_page_event(const Caller& caller, std::string_view name) const;
 
     /// The canonical form of `path` when the scope allows it; else "forbidden path: {path}".
+    /// For commands that only read through the path (listing, reading).
     std::expected<std::string, std::string> check_path(const CommandScope& scope,
                                                        std::string_view path) const;
+    /// For commands that act on the entry itself (remove, rename, stat, mkdir, write): the path
+    /// as given with only its parent resolved, so that a symbolic link stays the link and never
+    /// becomes its target. Allowed when the scope allows the entry's own place and, where the
+    /// entry resolves, the place it leads to; else "forbidden path: {path}".
+    std::expected<std::string, std::string> check_entry(const CommandScope& scope,
+                                                        std::string_view path) const;
     /// Ok when an allow entry and no deny entry matches; else "url not allowed on the
     /// configured scope: {url}".
     std::expected<void, std::string> check_url(const CommandScope& scope,
@@ -77,6 +84,7 @@ class PermissionAuthority {
     };
     bool applies(const PermissionSet& set, const Caller& caller) const;
     bool admitted(std::string_view canonical) const;
+    bool allows(const CommandScope& scope, std::string_view canonical) const;
 
     PermissionConfig config_;
     mutable std::mutex mutex_;

@@ -1,8 +1,10 @@
 #pragma once
 
-// The file operations of the file-system plugin on already checked, canonical paths. Each
-// answers the command's JSON or the error text; on failure nothing has been changed, except
-// that a recursive removal or copy may stop part way.
+// The file operations of the file-system plugin on already checked paths. Those that act on an
+// entry (stat, remove, rename) take the path as the user gave it, so a symbolic link is the link:
+// removing or renaming it never touches its target, and a recursive removal never follows a
+// link inside the tree. Each answers the command's JSON or the error text; on failure nothing
+// has been changed, except that a recursive removal or copy may stop part way.
 
 #include <nlohmann/json.hpp>
 
@@ -20,7 +22,8 @@ Result read_dir(const std::string& path);
 std::expected<std::string, std::string> read_bytes(const std::string& path);
 /// `isFile`, `isDirectory`, `isSymlink`, `size` (bytes), `mtime`, `atime`, `birthtime`
 /// (ms since 1970, null when unknown), `readonly`, `mode`, `uid`, `gid`, `nlink`, `ino`, `dev`.
-/// Links are followed; a dangling link fails.
+/// Links are followed for everything but `isSymlink`, which tells whether the path itself is a
+/// link; a dangling link fails.
 Result stat(const std::string& path);
 Result write_bytes(const std::string& path, const std::string& bytes, bool append);
 Result mkdir(const std::string& path, bool recursive);

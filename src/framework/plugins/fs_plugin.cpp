@@ -41,12 +41,12 @@ fs::Result read_text_file(const AppHandle& app, const Invoke& invoke) {
 }
 
 fs::Result stat(const AppHandle& app, const Invoke& invoke) {
-    auto path = scoped_path(app, invoke, "path", "stat");
+    auto path = scoped_entry(app, invoke, "path", "stat");
     return path ? fs::stat(*path) : std::unexpected(path.error());
 }
 
 fs::Result write_file(const AppHandle& app, const Invoke& invoke) {
-    auto path = scoped_path(app, invoke, "path", "write_file");
+    auto path = scoped_entry(app, invoke, "path", "write_file");
     if (!path) {
         return std::unexpected(path.error());
     }
@@ -70,23 +70,23 @@ fs::Result write_file(const AppHandle& app, const Invoke& invoke) {
 }
 
 fs::Result mkdir(const AppHandle& app, const Invoke& invoke) {
-    auto path = scoped_path(app, invoke, "path", "mkdir");
+    auto path = scoped_entry(app, invoke, "path", "mkdir");
     return path ? fs::mkdir(*path, option_flag(invoke.args, "options", "recursive"))
                 : std::unexpected(path.error());
 }
 
 fs::Result remove(const AppHandle& app, const Invoke& invoke) {
-    auto path = scoped_path(app, invoke, "path", "remove");
+    auto path = scoped_entry(app, invoke, "path", "remove");
     return path ? fs::remove(*path, option_flag(invoke.args, "options", "recursive"))
                 : std::unexpected(path.error());
 }
 
 fs::Result rename(const AppHandle& app, const Invoke& invoke) {
-    auto from = scoped_path(app, invoke, "oldPath", "rename");
+    auto from = scoped_entry(app, invoke, "oldPath", "rename");
     if (!from) {
         return std::unexpected(from.error());
     }
-    auto to = scoped_path(app, invoke, "newPath", "rename");
+    auto to = scoped_entry(app, invoke, "newPath", "rename");
     return to ? fs::rename(*from, *to) : std::unexpected(to.error());
 }
 
@@ -95,7 +95,7 @@ fs::Result copy_file(const AppHandle& app, const Invoke& invoke) {
     if (!from) {
         return std::unexpected(from.error());
     }
-    auto to = scoped_path(app, invoke, "toPath", "copy_file");
+    auto to = scoped_entry(app, invoke, "toPath", "copy_file");
     return to ? fs::copy_file(*from, *to) : std::unexpected(to.error());
 }
 

@@ -31,9 +31,12 @@ bool option_flag(const nlohmann::json& args, std::string_view object_key, std::s
     return flag != options->end() && flag->is_boolean() && flag->get<bool>();
 }
 
-std::expected<std::string, std::string> scoped_path(const AppHandle& app, const Invoke& invoke,
-                                                    std::string_view key,
-                                                    std::string_view command) {
+namespace {
+
+template <typename Check>
+std::expected<std::string, std::string> checked(const AppHandle& app, const Invoke& invoke,
+                                                std::string_view key, std::string_view command,
+                                                Check check) {
     auto path = text_arg(invoke.args, key, command);
     if (!path) {
         return path;
@@ -42,7 +45,27 @@ std::expected<std::string, std::string> scoped_path(const AppHandle& app, const 
     if (!invoke.scope || !authority) {
         return std::unexpected("forbidden path: " + *path);
     }
-    return authority->check_path(*invoke.scope, *path);
+    return check(*authority, *invoke.scope, *path);
+}
+
+}  // namespace
+
+std::expected<std::string, std::string> scoped_path(const AppHandle& app, const Invoke& invoke,
+                                                    std::string_view key,
+                                                    std::string_view command) {
+    return checked(app, invoke, key, command,
+                   [](const auto& authority, const auto& scope, const std::string& path) {
+                       return authority.check_path(scope, path);
+                   });
+}
+
+std::expected<std::string, std::string> scoped_entry(const AppHandle& app, const Invoke& invoke,
+                                                     std::string_view key,
+                                                     std::string_view command) {
+    return checked(app, invoke, key, command,
+                   [](const auto& authority, const auto& scope, const std::string& path) {
+                       return authority.check_entry(scope, path);
+                   });
 }
 
 std::string base64_encode(std::string_view bytes) {

@@ -24,6 +24,12 @@ bool option_flag(const nlohmann::json& args, std::string_view object_key, std::s
 std::expected<std::string, std::string> scoped_path(const AppHandle& app, const Invoke& invoke,
                                                     std::string_view key, std::string_view command);
 
+/// The path of `key` for a command that acts on the entry itself (a link is the link, never its
+/// target), checked against the call's scope both where it lies and where it leads.
+std::expected<std::string, std::string> scoped_entry(const AppHandle& app, const Invoke& invoke,
+                                                     std::string_view key,
+                                                     std::string_view command);
+
 /// Standard Base64 (with padding) of bytes, and back; decoding fails on any other character.
 std::string base64_encode(std::string_view bytes);
 std::optional<std::string> base64_decode(std::string_view text);
