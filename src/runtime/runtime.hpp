@@ -80,23 +80,26 @@ asio::awaitable<R> Runtime::spawn_blocking(Lane lane, F fn) {
     auto resume_on = co_await asio::this_coro::executor;
     std::optional<std::conditional_t<std::is_void_v<R>, bool, R>> result;
     std::exception_ptr failure;
-    co_await asio::async_initiate<const asio::use_awaitable_t<>&, void()>(
-        [&, resume_on](auto handler) mutable {
-            asio::post(pool(lane), [&, resume_on, handler = std::move(handler)]() mutable {
-                try {
-                    if constexpr (std::is_void_v<R>) {
-                        fn();
-                        result.emplace(true);
-                    } else {
-                        result.emplace(fn());
-                    }
-                } catch (...) {
-                    failure = std::current_exception();
+    // Named, and capturing only references into this frame (which outlives the wait): g++ 12
+    // destroys a lambda with non-trivial by-value captures twice when it is written inside the
+    // awaited call, which corrupts the executor (a strand's count) it holds.
+    auto initiation = [&](auto handler) {
+        asio::post(pool(lane), [&, handler = std::move(handler)]() mutable {
+            try {
+                if constexpr (std::is_void_v<R>) {
+                    fn();
+                    result.emplace(true);
+                } else {
+                    result.emplace(fn());
                 }
-                asio::post(resume_on, std::move(handler));
-            });
-        },
-        asio::use_awaitable);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            asio::post(resume_on, std::move(handler));
+        });
+    };
+    co_await asio::async_initiate<const asio::use_awaitable_t<>&, void()>(initiation,
+                                                                          asio::use_awaitable);
     if (failure) {
         std::rethrow_exception(failure);
     }
