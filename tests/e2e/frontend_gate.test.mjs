@@ -64,7 +64,13 @@ describe('start-up gate in Chromium', { timeout: 240_000 }, () => {
 
   // Advances the page's clock and waits until the checks it started have been answered.
   async function runAndSettle(ms, checksExpected) {
-    await page.clock.runFor(ms);
+    // In steps shorter than a check's time limit, with real time between them for the answers
+    // to arrive: one jump would fire every check's limit before any answer could.
+    await page.clock.runFor(0);
+    for (let left = ms; left > 0; left -= 1_000) {
+      await page.clock.runFor(Math.min(1_000, left));
+      await settle(30);
+    }
     if (checksExpected !== undefined) {
       await until(page, () => true, null, 'page');
       const deadline = Date.now() + 10_000;

@@ -205,7 +205,14 @@ describe('dispatcher and host commands of the real shell', { timeout: 400_000 },
     it('rejects mistyped and out-of-range values before anything runs', async () => {
       const runs = async () =>
         (await session.exec(() => window.__DEVODIZ__.invoke('test_dispatch_probe', {}))).runs;
-      const before = await runs();
+      // Settled first: a slow call of an earlier case may still be counted late.
+      let before = await runs();
+      for (let settled = false; !settled; ) {
+        await new Promise((resolve) => setTimeout(resolve, 300));
+        const now = await runs();
+        settled = now === before;
+        before = now;
+      }
       const cases = [
         [
           'pty_write',
@@ -253,7 +260,7 @@ describe('dispatcher and host commands of the real shell', { timeout: 400_000 },
         endpoint: '/x',
         body: null,
       });
-      assert.deepEqual(r.value.args, { method: 'GET', endpoint: '/x', body: null });
+      assert.deepEqual(r.value.args, { method: 'GET', endpoint: '/x', body: null, requestId: null });
     });
 
     it('lets two slow asynchronous calls finish independently', async () => {

@@ -177,7 +177,7 @@ describe('links and test_exit in a driven shell', { timeout: 180_000 }, () => {
     home?.cleanup();
   });
 
-  it('hands a _blank https link to xdg-open and lets file: and plain links through', async () => {
+  it('hands a _blank https link to xdg-open, lets file: through and refuses a plain link to another site', async () => {
     const blank = `https://127.0.0.1:${port}/blank`;
     const plain = `http://127.0.0.1:${port}/plain`;
     await session.exec(
@@ -234,10 +234,14 @@ describe('links and test_exit in a driven shell', { timeout: 180_000 }, () => {
       timeout: 10_000,
       what: 'the plain link to load',
     });
-    await waitFor(async () => (await session.request('GET', '/url')) === plain, {
+    // A page of another site never runs in an application window: the navigation is refused
+    // when its answer arrives, and the window stays on the application's page.
+    await waitFor(async () => (await session.request('GET', '/url')) === appUrl, {
       timeout: 10_000,
-      what: 'the page to show the plain link',
+      what: 'the window to stay on the application page',
     });
+    await sleep(500);
+    assert.equal(await session.request('GET', '/url'), appUrl, 'the plain link was shown');
     assert.equal(readCalls(xdgOpen).length, 1, 'the plain link went to xdg-open');
   });
 

@@ -155,7 +155,10 @@ describe('terminal sessions of the real shell', { timeout: 400_000 }, () => {
       action: 'stop',
     });
     assert.deepEqual(answer, { value: null });
-    assert.ok(probe.worstMs < 20, `the main thread was held for ${probe.worstMs} ms`);
+    // A write that waited for the program on the main thread would hold it for hundreds of
+    // ms (it polled up to 500 ms per call); the bound leaves room for a loaded test machine,
+    // whose scheduling alone can delay a main-thread closure by tens of ms.
+    assert.ok(probe.worstMs < 150, `the main thread was held for ${probe.worstMs} ms`);
     const digest = createHash('md5').update(paste).digest('hex');
     await waitFor(async () => (await readTap(session)).tail.includes(digest), {
       timeout: 20_000,
