@@ -66,9 +66,10 @@ std::expected<void, std::string> tts_send(const framework::AppHandle& app,
     if (!again) {
         return std::unexpected(again.error());
     }
-    if (again->send(std::move(*returned))) {
-        return std::unexpected(std::string("sending on a closed channel"));
-    }
+    // A fresh thread that cannot open the audio output drops its queue and reports that itself
+    // (a "voice-error" event), as the first one did; a job that lands after the drop is lost
+    // with the same report, so the speak answers as it did the first time.
+    (void)again->send(std::move(*returned));
     return {};
 }
 
