@@ -2,6 +2,7 @@
 // frames of any kind and order, header blocks, bodies, resets and window updates, each write as
 // small as one byte. A crash, a sanitizer report, an assertion or a hang is a finding.
 #include "fuzz_api_service.hpp"
+#include "server/connection_table.hpp"
 #include "server/http2_connection.hpp"
 #include "socket_exchange.hpp"
 
@@ -25,10 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         boost::system::error_code ignored;
         server::UnixSocket stranded(boost::asio::make_strand(io),
                                     boost::asio::local::stream_protocol(), socket.release(ignored));
+        auto slot = std::make_shared<server::ConnectionSlot>(stranded.get_executor());
         co_await boost::asio::co_spawn(
             stranded.get_executor(),
             server::serve_http2(std::move(stranded), std::string(k_preface), io.get_executor(),
-                                fuzz::fuzz_api_service()),
+                                fuzz::fuzz_api_service(), *slot),
             boost::asio::use_awaitable);
     });
     return 0;
