@@ -295,6 +295,11 @@ class Failures(MapsTest):
         for answer in answers:
             self.assertFalse(answer["success"], answer)
             self.assertTrue(answer["message"].startswith("Download interrupted: "), answer)
+        # The stand-in records a request once its handler has seen the connection end, which
+        # may come a moment after the shell's answer.
+        deadline = time.monotonic() + 10
+        while len(self.stand_in.seen("/x/")) < 2 and time.monotonic() < deadline:
+            time.sleep(0.05)
         streams = sorted(self.stand_in.seen("/x/"), key=lambda r: r[2])
         self.assertEqual(len(streams), 2, "the second download never started")
         # Each ends a few seconds after its bytes stopped (the library checks the rate once a
