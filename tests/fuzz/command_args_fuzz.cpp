@@ -19,37 +19,37 @@ void check(bool ok) {
     }
 }
 
-void read_back(const lib::DecodedArgs& args, const lib::ArgSpec& spec) {
-    switch (spec.type) {
+void read_back(const lib::DecodedArgs& args, const lib::ArgSpec& arg) {
+    switch (arg.type) {
         case lib::ArgType::Text:
-            (void)args.text(spec.key);
+            (void)args.text(arg.key);
             break;
         case lib::ArgType::OptionalText:
-            (void)args.optional_text(spec.key);
+            (void)args.optional_text(arg.key);
             break;
         case lib::ArgType::Bool:
-            (void)args.boolean(spec.key);
+            (void)args.boolean(arg.key);
             break;
         case lib::ArgType::U32:
-            (void)args.u32(spec.key);
+            (void)args.u32(arg.key);
             break;
         case lib::ArgType::U16:
-            (void)args.u16(spec.key);
+            (void)args.u16(arg.key);
             break;
         case lib::ArgType::I32:
-            (void)args.i32(spec.key);
+            (void)args.i32(arg.key);
             break;
         case lib::ArgType::F32:
-            (void)args.f32(spec.key);
+            (void)args.f32(arg.key);
             break;
         case lib::ArgType::F64:
-            (void)args.f64(spec.key);
+            (void)args.f64(arg.key);
             break;
         case lib::ArgType::Json:
-            (void)args.value(spec.key);
+            (void)args.value(arg.key);
             break;
         case lib::ArgType::Channel:
-            (void)args.channel(spec.key);
+            (void)args.channel(arg.key);
             break;
     }
 }
