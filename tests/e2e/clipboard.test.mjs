@@ -41,6 +41,7 @@ describe("clipboard under headless sway", { timeout: 150_000 }, () => {
           process.execPath,
           join(repoRoot, "tests/e2e/clipboard_sway_scenario.mjs"),
           lib("webdriver.mjs"),
+          lib("sway-shell.mjs"),
           lib("harness.mjs"),
           lib("png.mjs"),
         ],
