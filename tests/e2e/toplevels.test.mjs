@@ -1,50 +1,17 @@
 // The windows of other applications as the page receives them: the real shell under a private
 // headless sway with a real foot window (scripts/with-sway).
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
 import { describe, it } from 'node:test';
-import {
-  artifactsDir,
-  repoRoot,
-  requireShell,
-  shellBin,
-  startGroup,
-  withSway,
-} from './lib/harness.mjs';
+import { runSwayScenario } from './lib/harness.mjs';
 
 describe('other windows under headless sway', { timeout: 150_000 }, () => {
   it('reach the page as events and answers of the same form, and close', async () => {
-    requireShell();
-    const env = {
-      ...process.env,
-      SHELL_BIN: shellBin,
-      ARTIFACTS_DIR: artifactsDir,
-      TARNI_AGENT_MANAGED: '1',
-      // Containers often cannot start WebKit's bubblewrap sandbox; tests only, never the product.
-      WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS: '1',
-    };
-    for (const k of ['DISPLAY', 'WAYLAND_DISPLAY', 'SWAYSOCK']) delete env[k];
-    const lib = (name) => join(repoRoot, 'tests/e2e/lib', name);
-    const group = startGroup(
-      withSway,
-      [
-        process.execPath,
-        join(repoRoot, 'tests/e2e/toplevels_sway_scenario.mjs'),
-        lib('webdriver.mjs'),
-        lib('sway-shell.mjs'),
-        lib('harness.mjs'),
-        lib('png.mjs'),
-      ],
-      { env, name: 'with-sway' },
-    );
-    let report;
-    try {
-      const exit = await group.wait(120_000);
-      assert.equal(exit.code, 0, group.log());
-      report = JSON.parse(group.out.stdout.trim().split('\n').pop());
-    } finally {
-      await group.stop();
-    }
+    const report = await runSwayScenario('toplevels_sway_scenario.mjs', [
+      'webdriver.mjs',
+      'sway-shell.mjs',
+      'harness.mjs',
+      'png.mjs',
+    ]);
     const { steps } = report;
     assert.deepEqual(report.errors, [], `${report.errors.join('\n')}\n--- log ---\n${report.log}`);
 
