@@ -894,7 +894,8 @@ class UnderSway(unittest.TestCase):
     def assert_switched_off(self, name):
         """The output goes inactive. Some sway builds cannot switch a headless output off at all
         (the commit fails and the output stays on); then only the request can be checked, which
-        is told apart from a fault of the command by asking sway directly."""
+        is told apart from a fault of the command by asking sway directly. OutputManagement
+        runs the same commands against a compositor that can switch outputs off."""
         if wait_until(lambda: not self.outputs()[name]["active"], 3):
             return
         subprocess.run(["swaymsg", "output", name, "disable"], capture_output=True, timeout=10)
