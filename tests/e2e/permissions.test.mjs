@@ -15,10 +15,18 @@ import {
   symlinkSync,
   writeFileSync,
 } from "node:fs";
+import { execFile } from "node:child_process";
 import { createServer } from "node:http";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
 import { after, before, describe, it } from "node:test";
-import { freePort, startGroup, TempHome, waitFor } from "./lib/harness.mjs";
+import {
+  freePort,
+  procEnviron,
+  shellBin,
+  startGroup,
+  TempHome,
+  waitFor,
+} from "./lib/harness.mjs";
 import { decodePng } from "./lib/png.mjs";
 import { Driver } from "./lib/webdriver.mjs";
 
@@ -43,6 +51,20 @@ const call = (session, cmd, args) =>
     cmd,
     args,
   );
+
+/**
+ * Runs the second X client on the shell's own display (and its private bus): a GTK drag source
+ * or a bare pointer, moved through XTEST. Resolves with {code, output}.
+ */
+function xDrag(session, args) {
+  const bin = process.env.X_DRAG_BIN ?? join(dirname(shellBin), "tests/e2e/x_drag");
+  const env = { ...procEnviron(session.shellPid), NO_AT_BRIDGE: "1" };
+  return new Promise((resolve) => {
+    execFile(bin, args.map(String), { env, timeout: 30_000 }, (error, stdout, stderr) =>
+      resolve({ code: error ? (error.code ?? 1) : 0, output: stdout + stderr }),
+    );
+  });
+}
 
 /** Runs `body` (an async function body) in another web view of the shell and returns its result. */
 const evalIn = (session, label, body) =>
@@ -864,7 +886,7 @@ describe("permission sets of the real shell", { timeout: 300_000 }, () => {
     assert.ok(dark > 50, `the PDF preview shows no black square (${dark} dark samples)`);
   });
 
-  it("makes a dialog-picked file and a dropped folder readable", async () => {
+  it("makes a dialog-picked file readable", async () => {
     assert.deepEqual(
       await call(session, "plugin:fs|read_text_file", { path: p.picked }),
       {
@@ -883,22 +905,32 @@ describe("permission sets of the real shell", { timeout: 300_000 }, () => {
         value: "picked",
       },
     );
+  });
 
+  it("admits the paths of a drag from another X client, and none of a drag the page starts", async () => {
+    // The page takes drops as an application that wants them does; it also records the drops
+    // it sees itself, which proves that a drag reached it.
+    const target = await session.exec(() => {
+      window.__drops = [];
+      window.__pageDrops = [];
+      document.addEventListener("dragover", (e) => e.preventDefault());
+      document.addEventListener("drop", (e) => {
+        e.preventDefault();
+        window.__pageDrops.push([...e.dataTransfer.types]);
+      });
+      window.__DEVODIZ__.event.listen("devodiz://drag-drop", (e) => window.__drops.push(e.payload));
+      return {
+        x: Math.round(window.screenX + window.innerWidth / 2),
+        y: Math.round(window.screenY + window.innerHeight / 2),
+      };
+    });
     const dropped = join(p.dropped, "d.txt");
     assert.ok(
       (await call(session, "plugin:fs|read_text_file", { path: dropped }))
         .error,
     );
-    await session.exec(() => {
-      window.__drops = [];
-      return window.__DEVODIZ__.event.listen("devodiz://drag-drop", (e) =>
-        window.__drops.push(e.payload),
-      );
-    });
-    await call(session, "test_drop_files", {
-      label: "main",
-      paths: [p.dropped],
-    });
+    const files = await xDrag(session, ["files", target.x, target.y, p.dropped]);
+    assert.equal(files.code, 0, files.output);
     const drops = await waitFor(
       () => session.exec(() => (window.__drops.length ? window.__drops : null)),
       {
@@ -906,18 +938,49 @@ describe("permission sets of the real shell", { timeout: 300_000 }, () => {
       },
     );
     assert.deepEqual(drops[0].paths, [p.dropped]);
-    assert.deepEqual(
-      await call(session, "plugin:fs|read_text_file", { path: dropped }),
-      {
-        value: "dropped",
-      },
-    );
     const listing = await call(session, "plugin:fs|read_dir", {
       path: p.dropped,
     });
     assert.deepEqual(
       listing.value?.map((e) => e.name),
       ["d.txt"],
+    );
+
+    // A drag the page starts itself (it may name any file) lands on the page and admits nothing.
+    const named = join(home.home, ".page-dragged");
+    mkdirSync(named, { recursive: true });
+    writeFileSync(join(named, "x.txt"), "x");
+    const from = await session.exec((uri) => {
+      window.__drops = [];
+      window.__pageDrops = [];
+      const handle = document.createElement("div");
+      Object.assign(handle.style, { position: "fixed", left: "200px", top: "200px", width: "120px",
+        height: "120px", background: "orange", zIndex: "2147483646" });
+      handle.draggable = true;
+      handle.addEventListener("dragstart", (e) => {
+        e.dataTransfer.setData("text/uri-list", uri);
+        e.dataTransfer.setData("text/plain", uri);
+      });
+      document.body.append(handle);
+      const box = handle.getBoundingClientRect();
+      return {
+        x: Math.round(window.screenX + box.left + box.width / 2),
+        y: Math.round(window.screenY + box.top + box.height / 2),
+      };
+    }, `file://${named}`);
+    const pointer = await xDrag(session, ["pointer", from.x, from.y, from.x + 300, from.y + 150]);
+    assert.equal(pointer.code, 0, pointer.output);
+    const seen = await waitFor(
+      () => session.exec(() => (window.__pageDrops.length ? window.__pageDrops : null)),
+      { what: "the page's own drop" },
+    );
+    assert.ok(seen[0].includes("text/uri-list"), JSON.stringify(seen));
+    await new Promise((r) => setTimeout(r, 500));
+    assert.deepEqual(await session.exec(() => window.__drops), []);
+    assert.deepEqual(
+      await call(session, "plugin:fs|read_text_file", { path: join(named, "x.txt") }),
+      { error: `forbidden path: ${join(named, "x.txt")}` },
+      "a drag the page started widened the scope",
     );
   });
 });

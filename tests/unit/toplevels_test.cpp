@@ -1,5 +1,6 @@
 // The window tracker's pure parts: state decoding, the snapshot's order and `done` rule, the
-// JSON form, the commands on a table that never connected, and a thread that cannot start.
+// commands on a table that never connected, and a thread that cannot start. The JSON form is
+// checked where it matters, in what the page receives (tests/e2e/toplevels.test.mjs).
 
 #include "toplevels/operations.hpp"
 #include "toplevels/shared.hpp"
@@ -60,15 +61,6 @@ TEST(ToplevelSnapshot, ListsReadyWindowsOnlyOrderedById) {
         ids.push_back(info.id);
     }
     EXPECT_EQ(ids, (std::vector<std::uint32_t>{12, 31, 40}));
-}
-
-TEST(ToplevelJson, HasItsKeysInDeclarationOrder) {
-    const std::vector<ToplevelInfo> list = {
-        {.id = 7, .title = "Hello", .app_id = "demo", .minimized = true, .activated = false}};
-    EXPECT_EQ(
-        toplevel_list_json(list).dump(),
-        R"json([{"id":7,"title":"Hello","app_id":"demo","minimized":true,"activated":false}])json");
-    EXPECT_EQ(toplevel_list_json({}).dump(), "[]");
 }
 
 TEST(ToplevelCommands, OnATableThatNeverConnectedListNothingAndKnowNoWindow) {

@@ -362,3 +362,34 @@ export function startOnXvfb(command, args, options = {}) {
 
 /** Counts distinct colours of an 8-bit RGB/RGBA PNG (grim's and WebDriver's), up to `limit`. */
 export { pngColours } from './png.mjs';
+
+/**
+ * Runs a scenario script of this folder inside scripts/with-sway (as the test user) with the
+ * shell, and resolves with the JSON report it prints last. `libs` names the modules of lib/ it
+ * imports; as arguments they are made readable for the test user.
+ */
+export async function runSwayScenario(scenario, libs, timeout = 120_000) {
+  requireShell();
+  const env = {
+    ...process.env,
+    SHELL_BIN: shellBin,
+    ARTIFACTS_DIR: artifactsDir,
+    TARNI_AGENT_MANAGED: '1',
+    // Containers often cannot start WebKit's bubblewrap sandbox; tests only, never the product.
+    WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS: '1',
+  };
+  for (const k of ['DISPLAY', 'WAYLAND_DISPLAY', 'SWAYSOCK']) delete env[k];
+  const args = [
+    process.execPath,
+    join(repoRoot, 'tests/e2e', scenario),
+    ...libs.map((name) => join(repoRoot, 'tests/e2e/lib', name)),
+  ];
+  const group = startGroup(withSway, args, { env, name: 'with-sway' });
+  try {
+    const exit = await group.wait(timeout);
+    if (exit.code !== 0) throw new Error(`with-sway exited with ${exit.code}\n${group.log()}`);
+    return JSON.parse(group.out.stdout.trim().split('\n').pop());
+  } finally {
+    await group.stop();
+  }
+}

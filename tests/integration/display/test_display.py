@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """The display commands against real peers and stand-ins, through the command driver:
 
-    test_display.py --driver PATH [unittest arguments, e.g. a class name]
+    test_display.py --driver PATH [--compositor PATH] [unittest arguments, e.g. a class name]
 
-UnderSway must run inside scripts/with-sway (a private headless sway). The other suites need no
-compositor. No suite can reach the machine's own tools that change state: every command runs
+UnderSway must run inside scripts/with-sway (a private headless sway); OutputManagement starts
+the test compositor given by --compositor and runs the real wlr-randr against it. The other
+suites need no compositor. No suite can reach the machine's own tools that change state: every command runs
 with PATH set to a private directory that holds only stand-ins (plus `which`, and in UnderSway
 the real wlr-randr, which only reaches the private sway), and `only_stand_ins` stops a test
 before it runs anything else. The backlight suites use a stand-in tree through the test build's
@@ -14,15 +15,18 @@ DEVODIZ_TEST_BACKLIGHT_DIR and a private bus with a mock logind, never the machi
 import argparse
 import json
 import os
+import queue
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
 DRIVER = ""  # the command driver, from the command line
+COMPOSITOR = ""  # the test compositor with output management, from the command line
 HERE = os.path.dirname(os.path.abspath(__file__))
 TIMEOUT = 30  # s, for one driver run
 STATE_CHANGING_TOOLS = ["wlr-randr", "wlopm", "gammastep", "wlsunset", "pkill", "pidwait",
@@ -629,6 +633,140 @@ class BacklightLogind(BacklightTest):
         self.assertNotIn("data", record)
 
 
+class OutputManagement(unittest.TestCase):
+    """The real wlr-randr against the test compositor's output management, which applies whole
+    configurations as a wlroots compositor does, switching an output off included (headless
+    sway cannot). Its outputs: the panel eDP-1 (1920x1080, preferred, or 1280x720) at 0,0 and
+    the monitor HDMI-A-1 (2560x1440, preferred, or 1920x1080) at 1920,0."""
+
+    PANEL = {"name": "eDP-1", "enabled": True, "mode": "1920x1080@60000", "position": [0, 0],
+             "transform": 0, "scale": 1.0}
+    MONITOR = {"name": "HDMI-A-1", "enabled": True, "mode": "2560x1440@59951",
+               "position": [1920, 0], "transform": 0, "scale": 1.0}
+
+    def setUp(self):
+        if not COMPOSITOR:
+            self.fail("run with --compositor")
+        real = shutil.which("wlr-randr", path="/usr/bin:/bin")
+        if real is None:
+            self.skipTest("wlr-randr is not installed (scripts/install-deps)")
+        self.root = tempfile.mkdtemp(prefix="display-outputs.")
+        self.addCleanup(shutil.rmtree, self.root, True)
+        self.tools = Tools(self.root)
+        self.tools.link("wlr-randr", real)
+        # The real tool reaches only the compositor of this test, by its socket path.
+        only_stand_ins(self.tools, real=("wlr-randr",))
+        self.compositor = subprocess.Popen([COMPOSITOR], stdin=subprocess.PIPE,
+                                           stdout=subprocess.PIPE, text=True)
+        self.addCleanup(self.stop_compositor)
+        self.lines = queue.Queue()
+        threading.Thread(target=self.read_compositor, daemon=True).start()
+        socket = self.next_line()["socket"]
+        self.env = self.tools.env({"WAYLAND_DISPLAY": socket, "XDG_RUNTIME_DIR": self.root})
+
+    def read_compositor(self):
+        for line in self.compositor.stdout:
+            self.lines.put(json.loads(line))
+
+    def stop_compositor(self):
+        self.compositor.stdin.close()
+        try:
+            self.compositor.wait(10)
+        except subprocess.TimeoutExpired:
+            self.compositor.kill()
+            self.compositor.wait()
+        self.compositor.stdout.close()
+
+    def next_line(self):
+        try:
+            return self.lines.get(timeout=10)
+        except queue.Empty:
+            raise AssertionError("the test compositor reported nothing") from None
+
+    def command(self, name, args=None):
+        return run(name, args, self.env)
+
+    def assert_applied(self, *outputs):
+        """The command made exactly one configuration, applied with these outputs."""
+        self.assertEqual(self.next_line(), {"result": "succeeded", "outputs": list(outputs)})
+        self.assertTrue(self.lines.empty(), self.lines.queue)
+
+    def enabled_in_listing(self):
+        """What the real wlr-randr lists afterwards: output name to its "Enabled" line."""
+        done = subprocess.run(["wlr-randr"], env=self.env, capture_output=True, text=True,
+                              timeout=10, check=True)
+        found, name = {}, None
+        for line in done.stdout.splitlines():
+            if line and not line[0].isspace():
+                name = line.split()[0]
+            elif line.strip().startswith("Enabled:"):
+                found[name] = line.split(":", 1)[1].strip()
+        return found
+
+    def test_toggle_switches_an_output_off_and_on_again(self):
+        self.assertEqual(self.command("display_toggle_output",
+                                      {"output": "HDMI-A-1", "state": "off"}),
+                         answer(True, "Display HDMI-A-1 turned off"))
+        self.assert_applied(self.PANEL, {**self.MONITOR, "enabled": False})
+        self.assertEqual(self.enabled_in_listing(), {"eDP-1": "yes", "HDMI-A-1": "no"})
+
+        self.assertEqual(self.command("display_toggle_output",
+                                      {"output": "HDMI-A-1", "state": "On"}),
+                         answer(True, "Display HDMI-A-1 turned on"))
+        # A switched-off head has no position to list, so the tool asks for 0,0 (the
+        # compositor's to rearrange); the mode is the one it had.
+        self.assert_applied(self.PANEL, {**self.MONITOR, "position": [0, 0]})
+        self.assertEqual(self.enabled_in_listing(), {"eDP-1": "yes", "HDMI-A-1": "yes"})
+
+    def test_screen_off_switches_off_the_first_listed_output(self):
+        # No wlopm on PATH: the command lists the outputs and switches off the first one, which
+        # for this wlr-randr is the last head the compositor announced.
+        self.assertEqual(list(self.enabled_in_listing()), ["HDMI-A-1", "eDP-1"])
+        self.assertEqual(self.command("display_screen_off"),
+                         answer(True, "Screen HDMI-A-1 turned off"))
+        self.assert_applied(self.PANEL, {**self.MONITOR, "enabled": False})
+        self.assertEqual(self.enabled_in_listing(), {"eDP-1": "yes", "HDMI-A-1": "no"})
+
+    def test_layout_scale_rotation_and_mode_reach_the_compositor(self):
+        self.assertEqual(self.command("display_set_layout", {
+            "output": "HDMI-A-1", "position": "left-of", "relative_to": "eDP-1"}),
+            answer(True, "Set HDMI-A-1 left-of eDP-1"))
+        panel = {**self.PANEL, "position": [2560, 0]}
+        monitor = {**self.MONITOR, "position": [0, 0]}
+        self.assert_applied(panel, monitor)
+
+        self.assertEqual(self.command("display_set_scale", {"output": "HDMI-A-1", "scale": 1.5}),
+                         answer(True, "Set HDMI-A-1 scale to 1.5"))
+        monitor["scale"] = 1.5
+        self.assert_applied(panel, monitor)
+
+        self.assertEqual(self.command("display_rotate_display",
+                                      {"output": "eDP-1", "degrees": 270}),
+                         answer(True, "Rotated eDP-1 to 270\u00b0"))
+        panel["transform"] = 3  # wl_output's 270
+        self.assert_applied(panel, monitor)
+
+        self.assertEqual(self.command("display_set_resolution",
+                                      {"output": "HDMI-A-1", "width": 1920, "height": 1080,
+                                       "refresh_rate": 60}),
+                         answer(True, "Set HDMI-A-1 to 1920x1080@60"))
+        monitor["mode"] = "1920x1080@60000"
+        self.assert_applied(panel, monitor)
+
+    def test_a_change_the_tool_refuses_is_a_failure_and_changes_nothing(self):
+        toggled = self.command("display_toggle_output", {"output": "DP-9", "state": "off"})
+        self.assertFalse(toggled["success"], toggled)
+        self.assertEqual(toggled["message"].rstrip(), "Toggle failed: unknown output DP-9")
+
+        resized = self.command("display_set_resolution",
+                               {"output": "eDP-1", "width": 800, "height": 600})
+        self.assertFalse(resized["success"], resized)
+        self.assertEqual(resized["message"].rstrip(), "Failed: unknown mode: 800x600")
+        time.sleep(0.2)
+        self.assertTrue(self.lines.empty(), self.lines.queue)
+        self.assertEqual(self.enabled_in_listing(), {"eDP-1": "yes", "HDMI-A-1": "yes"})
+
+
 class UnderSway(unittest.TestCase):
     """A private headless sway with two outputs; the commands reach it by WAYLAND_DISPLAY."""
 
@@ -756,7 +894,8 @@ class UnderSway(unittest.TestCase):
     def assert_switched_off(self, name):
         """The output goes inactive. Some sway builds cannot switch a headless output off at all
         (the commit fails and the output stays on); then only the request can be checked, which
-        is told apart from a fault of the command by asking sway directly."""
+        is told apart from a fault of the command by asking sway directly. OutputManagement
+        runs the same commands against a compositor that can switch outputs off."""
         if wait_until(lambda: not self.outputs()[name]["active"], 3):
             return
         subprocess.run(["swaymsg", "output", name, "disable"], capture_output=True, timeout=10)
@@ -766,11 +905,13 @@ class UnderSway(unittest.TestCase):
 
 
 def main():
-    global DRIVER
+    global DRIVER, COMPOSITOR
     parser = argparse.ArgumentParser()
     parser.add_argument("--driver", required=True)
+    parser.add_argument("--compositor", default="")
     options, rest = parser.parse_known_args()
     DRIVER = os.path.abspath(options.driver)
+    COMPOSITOR = os.path.abspath(options.compositor) if options.compositor else ""
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
 
 

@@ -132,6 +132,10 @@ FakeCompositor::FakeCompositor(Config config) : config_(std::move(config)) {
         wl_global_create(display_, manager_interface_.get(), manager_interface_->version, this,
                          bind_manager);
     }
+    if (!config_.outputs.empty()) {
+        output_manager_ =
+            std::make_unique<FakeOutputManager>(display_, config_.outputs, config_.on_applied);
+    }
     thread_ = std::thread([this] { serve(); });
 }
 
@@ -144,6 +148,7 @@ FakeCompositor::~FakeCompositor() {
     static_cast<void>(write(wake_fd_, &one, sizeof one));
     thread_.join();
     wl_display_destroy_clients(display_);
+    output_manager_.reset();
     wl_display_destroy(display_);
     ::close(wake_fd_);
     unlink(socket_path_.c_str());

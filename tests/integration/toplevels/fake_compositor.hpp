@@ -2,8 +2,12 @@
 
 // A small compositor on libwayland-server for the window tracker's tests: it offers wl_seat
 // globals and the foreign-toplevel manager at chosen versions, announces windows and sends
-// their events on the test's command, and records the requests the tracker sends back. It runs
-// on a thread of its own; every call below waits until the compositor thread has done it.
+// their events on the test's command, and records the requests the tracker sends back. With
+// outputs configured it also serves output management (see fake_output_manager.hpp) to any
+// number of clients. It runs on a thread of its own; every call below waits until the
+// compositor thread has done it.
+
+#include "fake_output_manager.hpp"
 
 #include <wayland-server-core.h>
 
@@ -25,6 +29,8 @@ class FakeCompositor {
     struct Config {
         std::vector<std::uint32_t> seat_versions = {7};    // one wl_seat global per entry
         std::optional<std::uint32_t> manager_version = 3;  // none: no manager global
+        std::vector<FakeOutput> outputs;                   // none: no output-management global
+        AppliedSink on_applied;                            // called on the compositor thread
     };
 
     /// A request of the tracker on a window's handle.
@@ -97,6 +103,7 @@ class FakeCompositor {
     // Compositor thread only.
     std::vector<std::unique_ptr<SeatGlobal>> seat_globals_;
     std::unique_ptr<wl_interface> manager_interface_;
+    std::unique_ptr<FakeOutputManager> output_manager_;
     wl_client* client_ = nullptr;
     wl_resource* manager_ = nullptr;
     std::vector<wl_resource*> seat_resources_;  // index = seat global

@@ -122,7 +122,8 @@ class UnderSway(unittest.TestCase):
         first = foot(self, "demo", "Hello")
         event = driver.next_event(lambda e: entry(e, "demo"), "the first foot")
         demo = entry(event, "demo")
-        self.assertEqual(list(demo), ["id", "title", "app_id", "minimized", "activated"])
+        # The page receives these fields as an object: their names count, not their order.
+        self.assertEqual(sorted(demo), ["activated", "app_id", "id", "minimized", "title"])
         self.assertEqual((demo["title"], demo["minimized"]), ("Hello", False))
         self.assertIn(demo, driver.list())
 

@@ -1,0 +1,92 @@
+// For scenarios that run inside scripts/with-sway as the test user: the real shell (SHELL_BIN)
+// on the headless sway, started by WebKitWebDriver on a private session bus, with its bridge.
+import { spawn } from 'node:child_process';
+import { createServer } from 'node:net';
+
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+export function freePort() {
+  return new Promise((res, rej) => {
+    const srv = createServer();
+    srv.on('error', rej);
+    srv.listen(0, '127.0.0.1', () => {
+      const { port } = srv.address();
+      srv.close(() => res(port));
+    });
+  });
+}
+
+/** Polls `probe` until it returns a truthy value (a throw counts as "not yet"). */
+export async function until(probe, what, timeout = 20_000) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const value = await probe().catch(() => null);
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await sleep(100);
+  }
+}
+
+/**
+ * Starts the driver and a session of the shell; `Session` is webdriver.mjs's class (imported
+ * by the scenario from its argument). Resolves with {session, invoke, log(), stop()}; stop
+ * never throws.
+ */
+export async function startShellSession(Session) {
+  let log = '';
+  const port = await freePort();
+  const driverProcess = spawn(
+    'dbus-run-session',
+    ['--', 'WebKitWebDriver', `--port=${port}`, '--host=127.0.0.1'],
+    { stdio: ['ignore', 'pipe', 'pipe'], env: process.env },
+  );
+  driverProcess.stdout.on('data', (d) => (log += d));
+  driverProcess.stderr.on('data', (d) => (log += d));
+  const base = `http://127.0.0.1:${port}`;
+  const driver = {
+    async request(method, path, body) {
+      const res = await fetch(`${base}${path}`, {
+        method,
+        headers: body === undefined ? {} : { 'content-type': 'application/json' },
+        body: body === undefined ? undefined : JSON.stringify(body),
+        signal: AbortSignal.timeout(60_000),
+      });
+      const parsed = JSON.parse(await res.text());
+      if (!res.ok) throw new Error(`${method} ${path}: ${JSON.stringify(parsed.value)}`);
+      return parsed.value;
+    },
+  };
+  let session = null;
+  const stop = async () => {
+    await session?.request('DELETE', '').catch(() => {});
+    driverProcess.kill('SIGTERM');
+    await sleep(500);
+  };
+  try {
+    await until(() => driver.request('GET', '/status').then((s) => s.ready), 'the driver');
+    const created = await driver.request('POST', '/session', {
+      capabilities: {
+        alwaysMatch: {
+          'webkitgtk:browserOptions': { binary: process.env.SHELL_BIN, args: ['--automation'] },
+        },
+      },
+    });
+    session = new Session(driver, created.sessionId, created.capabilities);
+    await session.request('POST', '/timeouts', { script: 30_000, pageLoad: 30_000, implicit: 0 });
+    await until(() => session.exec(() => typeof window.__DEVODIZ__ === 'object'), 'the bridge');
+  } catch (e) {
+    await stop();
+    throw Object.assign(e, { log });
+  }
+  const invoke = (cmd, args) =>
+    session.exec(
+      (c, a) =>
+        window.__DEVODIZ__.invoke(c, a).then(
+          (value) => ({ value }),
+          (error) => ({ error }),
+        ),
+      cmd,
+      args,
+    );
+  return { session, invoke, log: () => log, stop };
+}
