@@ -153,6 +153,22 @@ describe('control state', () => {
     expect(states).toEqual(open);
   });
 
+  it('draws a tab or section text as Markdown and an object as a node', () => {
+    draw({
+      type: 'tabs',
+      id: 't',
+      tabs: [
+        { label: 'A', content: '**bold** text' },
+        { label: 'B', child: { type: 'stepper' } },
+      ],
+    });
+    expect(screen.getByText('bold').tagName).toBe('STRONG');
+    fireEvent.click(screen.getByRole('tab', { name: 'B' }));
+    expect(screen.getByRole('button', { name: '+' })).toBeTruthy();
+    draw({ type: 'accordion', sections: [{ title: 'S', content: '- one\n- two' }] });
+    expect(screen.getAllByRole('listitem').map((item) => item.textContent)).toEqual(['one', 'two']);
+  });
+
   it('keeps its own value when the node changes under it', () => {
     const node = { type: 'stepper', id: 'n', value: 1 };
     const { rerender } = draw(node);
