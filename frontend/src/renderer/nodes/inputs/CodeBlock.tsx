@@ -34,6 +34,7 @@ export function CodeBlock({ node, widgetId }: ControlProps) {
       style={{
         boxSizing: 'border-box',
         width: controlWidth(node),
+        height: 'fit-content',
         background: '#F6F8FA',
         border: '1px solid #D0D7DE',
         borderRadius: 8,

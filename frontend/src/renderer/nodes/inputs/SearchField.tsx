@@ -32,7 +32,8 @@ export function SearchField({ node, widgetId }: ControlProps) {
     <div
       data-control="search"
       onClick={stopAtControl}
-      style={{ position: 'relative', width: controlWidth(node) }}
+      // Its own height, even where a grid stretches it: the icons centre on the field.
+      style={{ position: 'relative', width: controlWidth(node), height: 'fit-content' }}
     >
       <Search
         size={16}

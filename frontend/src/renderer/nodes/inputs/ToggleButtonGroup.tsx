@@ -22,6 +22,8 @@ export function ToggleButtonGroup({ node, widgetId }: ControlProps) {
       onClick={stopAtControl}
       style={{
         display: 'inline-flex',
+        alignSelf: 'start',
+        height: 'fit-content',
         border: '1px solid rgba(0,0,0,0.15)',
         borderRadius: 8,
         overflow: 'hidden',
