@@ -2,8 +2,8 @@
 // from buttons and links never open inside the desktop's page, whatever their scheme or
 // target, while the action still reaches the stand-in; a form submits at once on Enter and
 // the text field's change follows 400 ms later on the page clock; no press leaves a control.
-import assert from "node:assert/strict";
-import { after, before, describe, it } from "node:test";
+import assert from 'node:assert/strict';
+import { after, before, describe, it } from 'node:test';
 import {
   StandInAgent,
   frontendDist,
@@ -13,12 +13,12 @@ import {
   serveStatic,
   settle,
   until,
-} from "./lib/frontend-page.mjs";
-import { waitFor } from "./lib/harness.mjs";
+} from './lib/frontend-page.mjs';
+import { waitFor } from './lib/harness.mjs';
 
 /** The UI actions the stand-in received, as bodies, oldest first. */
 async function actionsSent(agent) {
-  return (await agent.requestsTo("/api/action")).map((r) => JSON.parse(r.body));
+  return (await agent.requestsTo('/api/action')).map((r) => JSON.parse(r.body));
 }
 
 /** Shows `components` in a fresh probe widget whose clicks are counted; resolves with its index. */
@@ -26,7 +26,7 @@ async function showControls(page, components) {
   return page.evaluate((list) => {
     // The new widget draws on the next render, after those already shown.
     const shown = document.querySelectorAll('[data-probe="content"]').length;
-    window.__devodizProbes.showContent({ components: list }, "w-inputs");
+    window.__devodizProbes.showContent({ components: list }, 'w-inputs');
     return shown;
   }, components);
 }
@@ -41,18 +41,18 @@ async function countFrameClicks(page, index) {
     page,
     (i) => document.querySelectorAll('[data-probe="content"]')[i] !== undefined,
     index,
-    "the probe widget",
+    'the probe widget',
   );
   await page.evaluate((i) => {
     const frame = document.querySelectorAll('[data-probe="content"]')[i];
     window.__frameClicks = 0;
-    document.addEventListener("click", (event) => {
+    document.addEventListener('click', (event) => {
       if (frame.contains(event.target)) window.__frameClicks += 1;
     });
   }, index);
 }
 
-describe("input controls in Chromium", { timeout: 180_000 }, () => {
+describe('input controls in Chromium', { timeout: 180_000 }, () => {
   let dist;
   let site;
   let agent;
@@ -63,11 +63,11 @@ describe("input controls in Chromium", { timeout: 180_000 }, () => {
   before(async () => {
     dist = frontendDist();
     site = await serveStatic(dist.dir);
-    agent = new StandInAgent("frontend-inputs");
+    agent = new StandInAgent('frontend-inputs');
     await agent.start();
     browser = await launchChromium();
     page = await openDesktop(browser, site);
-    page.on("dialog", (dialog) => {
+    page.on('dialog', (dialog) => {
       dialogs.push(dialog.message());
       void dialog.dismiss();
     });
@@ -80,18 +80,18 @@ describe("input controls in Chromium", { timeout: 180_000 }, () => {
     dist?.cleanup();
   });
 
-  it("opens nothing for script and data addresses, whatever the target", async () => {
+  it('opens nothing for script and data addresses, whatever the target', async () => {
     const hostile = [
-      ["javascript:alert(1)", "_blank"],
-      [" JAVASCRIPT:alert(2)", "_self"],
-      ["data:text/html,<script>alert(3)</script>", "_top"],
-      ["vbscript:msgbox(4)", "_self"],
+      ['javascript:alert(1)', '_blank'],
+      [' JAVASCRIPT:alert(2)', '_self'],
+      ['data:text/html,<script>alert(3)</script>', '_top'],
+      ['vbscript:msgbox(4)', '_self'],
     ];
     const components = hostile.flatMap(([url, target], i) => [
-      { type: "button", id: `b${i}`, label: `button ${i}`, url, target },
-      { type: "link", id: `l${i}`, label: `link ${i}`, href: url, target },
+      { type: 'button', id: `b${i}`, label: `button ${i}`, url, target },
+      { type: 'link', id: `l${i}`, label: `link ${i}`, href: url, target },
     ]);
-    components.push({ type: "link", id: "bare", label: "bare link" });
+    components.push({ type: 'link', id: 'bare', label: 'bare link' });
     const frame = await showControls(page, components);
     await countFrameClicks(page, frame);
     const before = page.url();
@@ -104,17 +104,15 @@ describe("input controls in Chromium", { timeout: 180_000 }, () => {
     }
     await settle(600);
 
-    assert.equal(page.context().pages().length, 1, "no new page opened");
+    assert.equal(page.context().pages().length, 1, 'no new page opened');
     assert.deepEqual(dialogs, []);
     assert.equal(page.url(), before);
     assert.equal(
       await page.evaluate(
-        () =>
-          window.__stayed === true &&
-          !!document.querySelector('[data-testid="desktop"]'),
+        () => window.__stayed === true && !!document.querySelector('[data-testid="desktop"]'),
       ),
       true,
-      "the desktop page is the same document",
+      'the desktop page is the same document',
     );
     assert.equal(await page.evaluate(() => window.__frameClicks), 0);
     const sent = await waitFor(
@@ -122,46 +120,37 @@ describe("input controls in Chromium", { timeout: 180_000 }, () => {
         const all = await actionsSent(agent);
         return all.length >= components.length && all;
       },
-      { what: "every action at the stand-in" },
+      { what: 'every action at the stand-in' },
     );
     assert.deepEqual(
       sent.map((body) => [body.action, body.id]),
-      components.map((c) => [
-        c.type === "button" ? "button_press" : "link_click",
-        c.id,
-      ]),
+      components.map((c) => [c.type === 'button' ? 'button_press' : 'link_click', c.id]),
     );
-    assert.deepEqual(Object.keys(sent.at(-1)), [
-      "command",
-      "widget_id",
-      "action",
-      "id",
-      "url",
-    ]);
-    assert.equal(sent.at(-1).url, "");
+    assert.deepEqual(Object.keys(sent.at(-1)), ['command', 'widget_id', 'action', 'id', 'url']);
+    assert.equal(sent.at(-1).url, '');
   });
 
-  it("opens an outside address in a new page without opener; a disabled button opens nothing", async () => {
+  it('opens an outside address in a new page without opener; a disabled button opens nothing', async () => {
     const outside = `${site.url}/outside-page`;
     const frame = await showControls(page, [
       {
-        type: "button",
-        id: "go",
-        label: "outside button",
+        type: 'button',
+        id: 'go',
+        label: 'outside button',
         url: outside,
-        target: "_self",
+        target: '_self',
       },
       {
-        type: "link",
-        id: "go-link",
-        label: "outside link",
+        type: 'link',
+        id: 'go-link',
+        label: 'outside link',
         url: outside,
-        target: "_top",
+        target: '_top',
       },
       {
-        type: "button",
-        id: "off",
-        label: "disabled button",
+        type: 'button',
+        id: 'off',
+        label: 'disabled button',
         url: outside,
         disabled: true,
       },
@@ -170,21 +159,16 @@ describe("input controls in Chromium", { timeout: 180_000 }, () => {
     const before = page.url();
     const already = (await actionsSent(agent)).length;
 
-    for (const label of ["outside button", "outside link"]) {
-      const opened = page.context().waitForEvent("page");
+    for (const label of ['outside button', 'outside link']) {
+      const opened = page.context().waitForEvent('page');
       await page.getByText(label, { exact: true }).click();
       const popup = await opened;
-      await popup.waitForLoadState("domcontentloaded");
+      await popup.waitForLoadState('domcontentloaded');
       assert.equal(popup.url(), outside);
-      assert.deepEqual(
-        await popup.evaluate(() => [window.opener, document.referrer]),
-        [null, ""],
-      );
+      assert.deepEqual(await popup.evaluate(() => [window.opener, document.referrer]), [null, '']);
       await popup.close();
     }
-    await page
-      .getByText("disabled button", { exact: true })
-      .click({ force: true });
+    await page.getByText('disabled button', { exact: true }).click({ force: true });
     await settle(600);
 
     assert.equal(page.context().pages().length, 1);
@@ -194,21 +178,21 @@ describe("input controls in Chromium", { timeout: 180_000 }, () => {
     assert.deepEqual(
       sent.map((body) => [body.action, body.id]),
       [
-        ["button_press", "go"],
-        ["link_click", "go-link"],
+        ['button_press', 'go'],
+        ['link_click', 'go-link'],
       ],
     );
   });
 
-  it("submits a form at once on Enter; the text follows 400 ms later; nothing reloads", async () => {
+  it('submits a form at once on Enter; the text follows 400 ms later; nothing reloads', async () => {
     const frame = await showControls(page, [
       {
-        type: "form",
-        id: "f",
+        type: 'form',
+        id: 'f',
         children: [
-          { type: "text_field", id: "t", placeholder: "name" },
-          { type: "slider", id: "s", label: "Level" },
-          { type: "button", id: "b", label: "Send" },
+          { type: 'text_field', id: 't', placeholder: 'name' },
+          { type: 'slider', id: 's', label: 'Level' },
+          { type: 'button', id: 'b', label: 'Send' },
         ],
       },
     ]);
@@ -219,23 +203,23 @@ describe("input controls in Chromium", { timeout: 180_000 }, () => {
     const already = (await actionsSent(agent)).length;
     const since = async () => (await actionsSent(agent)).slice(already);
 
-    const field = page.getByPlaceholder("name");
+    const field = page.getByPlaceholder('name');
     await field.click();
-    await field.pressSequentially("abc");
-    await field.press("Enter");
+    await field.pressSequentially('abc');
+    await field.press('Enter');
     const first = await waitFor(
       async () => {
         const sent = await since();
         return sent.length >= 2 && sent;
       },
-      { what: "the submit actions" },
+      { what: 'the submit actions' },
     );
     await settle(300);
     assert.deepEqual(
       (await since()).map((b) => [b.action, b.id, b.value]),
       [
-        ["text_submitted", "t", "abc"],
-        ["form_submit", "f", undefined],
+        ['text_submitted', 't', 'abc'],
+        ['form_submit', 'f', undefined],
       ],
       `only the submits before the page clock moves (first: ${JSON.stringify(first)})`,
     );
@@ -243,31 +227,19 @@ describe("input controls in Chromium", { timeout: 180_000 }, () => {
     assert.equal((await since()).length, 2);
     await runClock(page, 1);
     const changed = await waitFor(
-      async () => (await since()).find((b) => b.action === "text_changed"),
-      { what: "text_changed" },
+      async () => (await since()).find((b) => b.action === 'text_changed'),
+      { what: 'text_changed' },
     );
-    assert.equal(changed.value, "abc");
+    assert.equal(changed.value, 'abc');
 
     await page.locator('[data-control="slider"] input').click();
-    await page.getByText("Send", { exact: true }).click();
+    await page.getByText('Send', { exact: true }).click();
     await settle(400);
-    assert.equal(
-      await page.evaluate(() => window.__stayed),
-      true,
-      "the page did not reload",
-    );
-    assert.equal(
-      await page.evaluate(() => window.__frameClicks),
-      0,
-      "no press reached the frame",
-    );
+    assert.equal(await page.evaluate(() => window.__stayed), true, 'the page did not reload');
+    assert.equal(await page.evaluate(() => window.__frameClicks), 0, 'no press reached the frame');
     const kinds = (await since()).map((b) => b.action);
-    assert.ok(kinds.includes("slider_changed"), kinds.join());
-    assert.equal(kinds.at(-1), "button_press");
-    assert.equal(
-      kinds.filter((k) => k === "form_submit").length,
-      1,
-      "the button did not submit",
-    );
+    assert.ok(kinds.includes('slider_changed'), kinds.join());
+    assert.equal(kinds.at(-1), 'button_press');
+    assert.equal(kinds.filter((k) => k === 'form_submit').length, 1, 'the button did not submit');
   });
 });
