@@ -1,4 +1,3 @@
-import { useState } from 'react';
 import { toCssColor } from '../../colors';
 import { toNumber } from '../../fields';
 import { stopAtControl } from '../../ui-action';
@@ -6,6 +5,7 @@ import { sendControlAction } from './control-action';
 import type { ControlProps } from './control-props';
 import { CONTROL_BLUE, CONTROL_FONT } from './look';
 import { monthCells, monthOf, WEEKDAY_HEADERS } from './month-grid';
+import { useHover } from './useHover';
 
 function DayCell({
   day,
@@ -18,7 +18,7 @@ function DayCell({
   color: string;
   onPick: () => void;
 }) {
-  const [hovered, setHovered] = useState(false);
+  const [hovered, hover] = useHover();
   let background = 'transparent';
   if (today) {
     background = color;
@@ -31,12 +31,7 @@ function DayCell({
       data-part="day"
       data-today={today}
       onClick={onPick}
-      onPointerEnter={() => {
-        setHovered(true);
-      }}
-      onPointerLeave={() => {
-        setHovered(false);
-      }}
+      {...hover}
       style={{
         aspectRatio: '1',
         width: '100%',

@@ -7,6 +7,7 @@ import { FieldLabel } from './FieldLabel';
 import { controlWidth, fieldStyle } from './look';
 import { pick, textOf } from './node-fields';
 import { readOptions } from './options';
+import { useFocus } from './useFocus';
 
 /** A native selection list in the field look, with a chevron and an optional placeholder entry. */
 export function Dropdown({ node, widgetId }: ControlProps) {
@@ -14,7 +15,7 @@ export function Dropdown({ node, widgetId }: ControlProps) {
   const [value, setValue] = useState(() =>
     textOf(pick(node, 'value', 'defaultValue'), options[0]?.value ?? ''),
   );
-  const [focused, setFocused] = useState(false);
+  const [focused, focus] = useFocus();
   const placeholder = pick(node, 'placeholder');
 
   return (
@@ -27,12 +28,7 @@ export function Dropdown({ node, widgetId }: ControlProps) {
             setValue(e.target.value);
             sendControlAction(node, widgetId, 'dropdown_changed', { value: e.target.value });
           }}
-          onFocus={() => {
-            setFocused(true);
-          }}
-          onBlur={() => {
-            setFocused(false);
-          }}
+          {...focus}
           style={{
             ...fieldStyle(focused),
             width: '100%',

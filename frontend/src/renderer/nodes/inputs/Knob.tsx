@@ -51,7 +51,7 @@ export function Knob({ node, widgetId }: ControlProps) {
             height: 20,
             borderRadius: 2,
             background: color,
-            // Turned about the circle's centre, 26 px below the bar's top edge.
+            // Turned about the circle's centre, 24 px below the bar's top edge.
             transformOrigin: '2px 24px',
             transform: `rotate(${knobAngle(value, min, max)}deg)`,
             transition: 'transform 0.1s',

@@ -1,4 +1,4 @@
-import { useState, type MouseEvent } from 'react';
+import type { MouseEvent } from 'react';
 import { toCssColor } from '../../colors';
 import { GeneratedNode } from '../../GeneratedNode';
 import { NamedIcon } from '../../icons/NamedIcon';
@@ -7,10 +7,11 @@ import { sendControlAction } from './control-action';
 import type { ControlProps } from './control-props';
 import { CONTROL_FONT } from './look';
 import { actionName, isNodeObject, textOf } from './node-fields';
+import { useHover } from './useHover';
 
 /** A row of a leading node or icon, title over subtitle, and a trailing node or text. */
 export function ListTile({ node, widgetId }: ControlProps) {
-  const [hovered, setHovered] = useState(false);
+  const [hovered, hover] = useHover();
   const tappable = Boolean(node.onTap) || Boolean(node.action);
 
   const onClick = (event: MouseEvent) => {
@@ -43,12 +44,7 @@ export function ListTile({ node, widgetId }: ControlProps) {
     <div
       data-control="list_tile"
       onClick={onClick}
-      onPointerEnter={() => {
-        setHovered(true);
-      }}
-      onPointerLeave={() => {
-        setHovered(false);
-      }}
+      {...hover}
       style={{
         display: 'flex',
         alignItems: 'center',

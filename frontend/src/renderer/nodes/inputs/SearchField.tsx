@@ -6,6 +6,7 @@ import type { ControlProps } from './control-props';
 import { controlWidth, fieldStyle } from './look';
 import { pick, textOf } from './node-fields';
 import { useControlTimer } from './useControlTimer';
+import { useFocus } from './useFocus';
 
 /** ms of quiet after the last change (or a clear) before a search field reports its text. */
 export const SEARCH_DEBOUNCE_MS = 300;
@@ -13,7 +14,7 @@ export const SEARCH_DEBOUNCE_MS = 300;
 /** A search field with a magnifier and, while it holds text, a clear button. */
 export function SearchField({ node, widgetId }: ControlProps) {
   const [value, setValue] = useState(() => textOf(node.value));
-  const [focused, setFocused] = useState(false);
+  const [focused, focus] = useFocus();
   const restart = useControlTimer();
 
   const change = (text: string) => {
@@ -55,12 +56,7 @@ export function SearchField({ node, widgetId }: ControlProps) {
           change(e.target.value);
         }}
         onKeyDown={onKeyDown}
-        onFocus={() => {
-          setFocused(true);
-        }}
-        onBlur={() => {
-          setFocused(false);
-        }}
+        {...focus}
         style={{
           ...fieldStyle(focused),
           width: '100%',

@@ -54,7 +54,8 @@ export function Tabs({ node, widgetId }: ControlProps) {
                 sendControlAction(node, widgetId, 'tab_changed', { index, label: tab.label });
               }}
               style={{
-                flex: '1 0 auto',
+                flex: '1 0 0',
+                minWidth: 'max-content',
                 display: 'inline-flex',
                 alignItems: 'center',
                 justifyContent: 'center',

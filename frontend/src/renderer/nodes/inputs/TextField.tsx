@@ -6,6 +6,7 @@ import type { ControlProps } from './control-props';
 import { controlWidth, fieldStyle } from './look';
 import { pick, textOf } from './node-fields';
 import { useControlTimer } from './useControlTimer';
+import { useFocus } from './useFocus';
 
 /** ms of quiet after the last change before a text field reports its text. */
 export const TEXT_DEBOUNCE_MS = 400;
@@ -13,7 +14,7 @@ export const TEXT_DEBOUNCE_MS = 400;
 /** A one-line, multi-line or hidden text field; reports its text once typing pauses. */
 export function TextField({ node, widgetId }: ControlProps) {
   const [value, setValue] = useState(() => textOf(pick(node, 'value', 'defaultValue')));
-  const [focused, setFocused] = useState(false);
+  const [focused, focus] = useFocus();
   const restart = useControlTimer();
   const maxLines = toNumber(node.maxLines);
   const multiline = node.multiline === true || (maxLines ?? 0) > 1;
@@ -26,14 +27,6 @@ export function TextField({ node, widgetId }: ControlProps) {
     }, TEXT_DEBOUNCE_MS);
   };
   const style = { ...fieldStyle(focused), width: controlWidth(node) };
-  const focus = {
-    onFocus: () => {
-      setFocused(true);
-    },
-    onBlur: () => {
-      setFocused(false);
-    },
-  };
 
   if (multiline) {
     return (

@@ -1,26 +1,21 @@
 import { ChevronRight } from 'lucide-react';
-import { useState } from 'react';
 import { NamedIcon } from '../../icons/NamedIcon';
 import { stopAtControl } from '../../ui-action';
 import { sendControlAction } from './control-action';
 import type { ControlProps } from './control-props';
 import { CONTROL_FONT } from './look';
 import { treeRows, type TreeRow } from './tree-rows';
+import { useHover } from './useHover';
 
 function Row({ row, onPick }: { row: TreeRow; onPick: () => void }) {
-  const [hovered, setHovered] = useState(false);
+  const [hovered, hover] = useHover();
   const { item } = row;
   return (
     <div
       role="treeitem"
       data-level={row.level}
       onClick={onPick}
-      onPointerEnter={() => {
-        setHovered(true);
-      }}
-      onPointerLeave={() => {
-        setHovered(false);
-      }}
+      {...hover}
       style={{
         display: 'flex',
         alignItems: 'center',
