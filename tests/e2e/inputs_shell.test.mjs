@@ -28,9 +28,10 @@ describe('input controls in the real shell', { timeout: 240_000 }, () => {
         desktop.session.exec(() => {
           const frame = document.querySelector('[data-probe="content"]');
           if (!frame?.querySelector('[data-control="form"]')) return null;
-          // The probe frame is a narrow column; the gallery needs the screen's width.
+          // The probe frame is a narrow column: the gallery is laid out 1460 px wide and
+          // scaled to the window, so every control is on screen.
           frame.style.width = '1460px';
-          frame.style.zoom = '0.85';
+          frame.style.zoom = String(Math.min(1, (window.innerWidth - 24) / 1460));
           return [...frame.querySelectorAll('[data-control]')].length;
         }),
       { what: 'the gallery' },
@@ -40,7 +41,26 @@ describe('input controls in the real shell', { timeout: 240_000 }, () => {
   });
 
   it('sends toggle_changed over the socket when WebDriver clicks the toggle', async () => {
-    const toggle = await desktop.session.find('[data-control="toggle"]');
+    // A control of its own, unscaled: the driver hit-tests the page without the gallery's zoom.
+    await desktop.session.exec(() => {
+      document.querySelector('[data-probe="content"]').style.display = 'none';
+      window.__devodizProbes.showContent(
+        { components: [{ type: 'switch', id: 'shell-toggle', label: 'Bluetooth' }] },
+        'w-toggle',
+      );
+    });
+    await waitFor(
+      () =>
+        desktop.session.exec(
+          () =>
+            document.querySelectorAll('[data-probe="content"] [data-control="toggle"]').length ===
+            2,
+        ),
+      { what: 'the toggle widget' },
+    );
+    const toggle = await desktop.session.find(
+      '[data-probe="content"]:nth-of-type(2) [data-control="toggle"]',
+    );
     await desktop.session.click(toggle);
     const body = await waitFor(
       async () => {
@@ -51,14 +71,16 @@ describe('input controls in the real shell', { timeout: 240_000 }, () => {
     );
     assert.deepEqual(body, {
       command: 'toggle_changed',
-      widget_id: 'w-gallery',
+      widget_id: 'w-toggle',
       action: 'toggle_changed',
-      id: 'gallery-toggle',
+      id: 'shell-toggle',
       value: true,
     });
     assert.equal(
       await desktop.session.exec(() =>
-        document.querySelector('[data-control="toggle"]').getAttribute('aria-checked'),
+        document
+          .querySelector('[data-probe="content"]:nth-of-type(2) [data-control="toggle"]')
+          .getAttribute('aria-checked'),
       ),
       'true',
     );
