@@ -1,4 +1,4 @@
-import { useState } from 'react';
+import { useState, type CSSProperties } from 'react';
 import { toCssColor } from '../../colors';
 import { stopAtControl } from '../../ui-action';
 import { sendControlAction } from './control-action';
@@ -6,6 +6,7 @@ import type { ControlProps } from './control-props';
 import { CONTROL_BLUE, CONTROL_FONT, controlWidth } from './look';
 import { textOf } from './node-fields';
 import { fractionOf, rangeOf } from './number-fields';
+import './slider.css';
 
 const TRACK_REST = 'rgba(0,0,0,0.15)';
 
@@ -41,6 +42,7 @@ export function Slider({ node, widgetId }: ControlProps) {
       )}
       <input
         type="range"
+        className="devodiz-range"
         min={min}
         max={max}
         step={step}
@@ -59,6 +61,7 @@ export function Slider({ node, widgetId }: ControlProps) {
           accentColor: color,
           cursor: 'pointer',
           margin: 0,
+          ...({ '--slider-color': color } as CSSProperties),
         }}
       />
       {node.showMinMax !== false && (
