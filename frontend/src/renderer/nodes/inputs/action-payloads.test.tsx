@@ -5,6 +5,10 @@ import { GeneratedContent } from '../../GeneratedContent';
 
 vi.mock('../../../platform/clipboard', () => ({ clipboardWrite: () => Promise.resolve() }));
 
+// The first render of a file loads React and the icon set, which on a loaded machine can
+// take longer than the default five seconds.
+vi.setConfig({ testTimeout: 20_000 });
+
 let record: ReturnType<typeof recordUiActions>;
 beforeEach(() => {
   vi.useFakeTimers({ now: new Date(2026, 11, 16, 10) });

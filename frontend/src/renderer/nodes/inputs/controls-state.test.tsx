@@ -3,6 +3,10 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { recordUiActions } from '../../../test-support/ui-actions';
 import { GeneratedContent } from '../../GeneratedContent';
 
+// The first render of a file loads React and the icon set, which on a loaded machine can
+// take longer than the default five seconds.
+vi.setConfig({ testTimeout: 20_000 });
+
 let record: ReturnType<typeof recordUiActions>;
 beforeEach(() => {
   vi.useFakeTimers();

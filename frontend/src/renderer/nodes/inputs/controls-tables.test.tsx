@@ -9,6 +9,10 @@ import { monthCells, monthOf } from './month-grid';
 const clipboardWrite = vi.hoisted(() => vi.fn(() => Promise.reject(new Error('refused'))));
 vi.mock('../../../platform/clipboard', () => ({ clipboardWrite }));
 
+// The first render of a file loads React and the icon set, which on a loaded machine can
+// take longer than the default five seconds.
+vi.setConfig({ testTimeout: 20_000 });
+
 let record: ReturnType<typeof recordUiActions>;
 beforeEach(() => {
   record = recordUiActions();
