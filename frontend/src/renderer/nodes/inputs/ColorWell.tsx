@@ -1,0 +1,41 @@
+import { useState } from 'react';
+import { stopAtControl } from '../../ui-action';
+import { sendControlAction } from './control-action';
+import type { ControlProps } from './control-props';
+import { CONTROL_BLUE, CONTROL_FONT } from './look';
+import { textOf } from './node-fields';
+
+/** The label and the engine's colour well, a 32 px circle. */
+export function ColorWell({ node, widgetId }: ControlProps) {
+  const [value, setValue] = useState(() => textOf(node.value, CONTROL_BLUE));
+
+  return (
+    <div
+      data-control="color"
+      onClick={stopAtControl}
+      style={{ display: 'flex', alignItems: 'center', gap: 10, fontFamily: CONTROL_FONT }}
+    >
+      {node.label !== undefined && node.label !== null && (
+        <span style={{ fontSize: 13, color: 'rgba(0,0,0,0.7)' }}>{textOf(node.label)}</span>
+      )}
+      <input
+        type="color"
+        value={value}
+        onChange={(e) => {
+          setValue(e.target.value);
+          sendControlAction(node, widgetId, 'color_changed', { value: e.target.value });
+        }}
+        style={{
+          width: 32,
+          height: 32,
+          borderRadius: 16,
+          border: 'none',
+          padding: 0,
+          overflow: 'hidden',
+          cursor: 'pointer',
+          background: 'transparent',
+        }}
+      />
+    </div>
+  );
+}

@@ -1,0 +1,66 @@
+import { ChevronDown } from 'lucide-react';
+import { useState } from 'react';
+import { stopAtControl } from '../../ui-action';
+import { sendControlAction } from './control-action';
+import type { ControlProps } from './control-props';
+import { FieldLabel } from './FieldLabel';
+import { controlWidth, fieldStyle } from './look';
+import { pick, textOf } from './node-fields';
+import { readOptions } from './options';
+import { useFocus } from './useFocus';
+
+/** A native selection list in the field look, with a chevron and an optional placeholder entry. */
+export function Dropdown({ node, widgetId }: ControlProps) {
+  const options = readOptions(node.options, true);
+  const [value, setValue] = useState(() =>
+    textOf(pick(node, 'value', 'defaultValue'), options[0]?.value ?? ''),
+  );
+  const [focused, focus] = useFocus();
+  const placeholder = pick(node, 'placeholder');
+
+  return (
+    <div data-control="dropdown" onClick={stopAtControl} style={{ width: controlWidth(node) }}>
+      <FieldLabel text={node.label} />
+      <div style={{ position: 'relative' }}>
+        <select
+          value={value}
+          onChange={(e) => {
+            setValue(e.target.value);
+            sendControlAction(node, widgetId, 'dropdown_changed', { value: e.target.value });
+          }}
+          {...focus}
+          style={{
+            ...fieldStyle(focused),
+            width: '100%',
+            appearance: 'none',
+            paddingRight: 36,
+            cursor: 'pointer',
+          }}
+        >
+          {placeholder !== undefined && (
+            <option value="" disabled>
+              {textOf(placeholder)}
+            </option>
+          )}
+          {options.map((option, index) => (
+            <option key={index} value={option.value}>
+              {option.label}
+            </option>
+          ))}
+        </select>
+        <ChevronDown
+          size={14}
+          color="rgba(0,0,0,0.5)"
+          aria-hidden="true"
+          style={{
+            position: 'absolute',
+            right: 12,
+            top: '50%',
+            transform: 'translateY(-50%)',
+            pointerEvents: 'none',
+          }}
+        />
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,79 @@
+import { useState } from 'react';
+import { toCssColor } from '../../colors';
+import { toNumber } from '../../fields';
+import { stopAtControl } from '../../ui-action';
+import { sendControlAction } from './control-action';
+import type { ControlProps } from './control-props';
+import { FieldLabel } from './FieldLabel';
+import { CONTROL_FONT } from './look';
+import { pick } from './node-fields';
+
+const STAR =
+  '12 2 15.09 8.26 22 9.27 17 14.14 18.18 21.02 12 17.77 5.82 21.02 7 14.14 2 9.27 8.91 8.26 12 2';
+/** Stars drawn at most: a count from the assistant never builds an unbounded row. */
+const MAX_STARS = 50;
+
+/** A row of stars; pointing at one fills up to it, a click sets the value to it. */
+export function Rating({ node, widgetId }: ControlProps) {
+  const count = Math.min(
+    MAX_STARS,
+    Math.max(0, Math.floor(toNumber(pick(node, 'max', 'count')) ?? 5)),
+  );
+  const [value, setValue] = useState(() => toNumber(node.value) ?? 0);
+  const [hover, setHover] = useState<number | undefined>(undefined);
+  const color = toCssColor(node.color, '#FFD60A');
+  const size = toNumber(node.size) ?? 28;
+
+  return (
+    <div data-control="rating" onClick={stopAtControl} style={{ fontFamily: CONTROL_FONT }}>
+      <FieldLabel text={node.label} />
+      <div style={{ display: 'flex', alignItems: 'center' }}>
+        <div
+          style={{ display: 'flex', gap: 4 }}
+          onPointerLeave={() => {
+            setHover(undefined);
+          }}
+        >
+          {Array.from({ length: count }, (_, i) => {
+            const filled = hover === undefined ? i < value : i <= hover;
+            return (
+              <svg
+                key={i}
+                data-part="star"
+                data-filled={filled}
+                width={size}
+                height={size}
+                viewBox="0 0 24 24"
+                onPointerEnter={() => {
+                  setHover(i);
+                }}
+                onClick={() => {
+                  setValue(i + 1);
+                  sendControlAction(node, widgetId, 'rating_changed', { value: i + 1 });
+                }}
+                style={{
+                  cursor: 'pointer',
+                  transform: filled ? 'scale(1.1)' : 'none',
+                  transition: 'transform 0.15s',
+                }}
+              >
+                <polygon
+                  points={STAR}
+                  fill={filled ? color : 'none'}
+                  stroke={filled ? color : 'rgba(0,0,0,0.25)'}
+                  strokeWidth={1.5}
+                  strokeLinejoin="round"
+                />
+              </svg>
+            );
+          })}
+        </div>
+        {node.showValue !== false && (
+          <span data-part="value" style={{ marginLeft: 8, fontSize: 14, fontWeight: 600, color }}>
+            {`${value}/${count}`}
+          </span>
+        )}
+      </div>
+    </div>
+  );
+}

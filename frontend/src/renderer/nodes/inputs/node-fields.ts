@@ -1,0 +1,37 @@
+import type { NodeObject } from '../../family';
+
+/** The first of `names` whose field is neither absent nor null. */
+export function pick(node: NodeObject, ...names: string[]): unknown {
+  for (const name of names) {
+    const value = node[name];
+    if (value !== undefined && value !== null) {
+      return value;
+    }
+  }
+  return undefined;
+}
+
+/**
+ * A field as the text a control shows or reports: texts as they are, numbers
+ * and booleans written out, other values as JSON; absent or null is `fallback`.
+ */
+export function textOf(value: unknown, fallback = ''): string {
+  if (value === undefined || value === null) {
+    return fallback;
+  }
+  if (typeof value === 'string') {
+    return value;
+  }
+  if (typeof value === 'number' || typeof value === 'boolean' || typeof value === 'bigint') {
+    return String(value);
+  }
+  return JSON.stringify(value);
+}
+
+/** An action name field: a non-empty text, else `fallback`. */
+export function actionName(value: unknown, fallback: string): string {
+  return typeof value === 'string' && value !== '' ? value : fallback;
+}
+
+export const isNodeObject = (value: unknown): value is NodeObject =>
+  typeof value === 'object' && value !== null && !Array.isArray(value);
