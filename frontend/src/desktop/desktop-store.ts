@@ -2,6 +2,9 @@ import { createStore } from '../lib/store';
 import { layoutWidgets } from './grid-layout';
 import { makeWidget } from './make-widget';
 import type { Position, Widget, Workspace } from './records';
+import { closedOverlays, type Overlays, type PreviewFile, type SurfaceId } from './surface-ids';
+
+export type SurfaceParams = Readonly<Record<string, unknown>>;
 
 export interface DesktopState {
   workspaces: Workspace[];
@@ -11,6 +14,18 @@ export interface DesktopState {
   highlightedWidget: string | null;
   /** The start-up intro runs; widgets made meanwhile stay hidden until it ends. */
   introActive: boolean;
+  /** One open flag per surface. */
+  overlays: Overlays;
+  /** Per surface, the `params` of the agent command that last opened it. */
+  openParams: Readonly<Partial<Record<SurfaceId, SurfaceParams>>>;
+  /** Raised surfaces, the most recent last; it only grows and reorders. */
+  focusOrder: readonly SurfaceId[];
+  /** Open but not shown is minimised: kept alive, hidden. */
+  terminalShown: boolean;
+  fileExplorerShown: boolean;
+  previewFiles: readonly PreviewFile[];
+  /** The last MAP_INTENT payload, for the maps app. */
+  mapsIntent: SurfaceParams | null;
 }
 
 const SLID_OUT = -1.5;
@@ -24,23 +39,26 @@ const freshWorkspaces = (): Workspace[] =>
     windowCreationCount: 0,
   }));
 
-export const desktopStore = createStore<DesktopState>({
+const freshDesktop = (current: number): DesktopState => ({
   workspaces: freshWorkspaces(),
-  current: 0,
+  current,
   selectedWidget: null,
   highlightedWidget: null,
   introActive: false,
+  overlays: closedOverlays(),
+  openParams: {},
+  focusOrder: [],
+  terminalShown: false,
+  fileExplorerShown: false,
+  previewFiles: [],
+  mapsIntent: null,
 });
 
-/** Back to four empty workspaces, starting on `initialWorkspace`. */
+export const desktopStore = createStore<DesktopState>(freshDesktop(0));
+
+/** Back to four empty workspaces and every surface closed, starting on `initialWorkspace`. */
 export function resetDesktop(initialWorkspace = 0): void {
-  desktopStore.set({
-    workspaces: freshWorkspaces(),
-    current: initialWorkspace,
-    selectedWidget: null,
-    highlightedWidget: null,
-    introActive: false,
-  });
+  desktopStore.set(freshDesktop(initialWorkspace));
 }
 
 function updateCurrent(change: (widgets: Widget[], workspace: Workspace) => Partial<Workspace>) {
