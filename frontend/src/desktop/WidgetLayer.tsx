@@ -4,6 +4,7 @@ import { useStore } from '../lib/store';
 import { desktopStore } from './desktop-store';
 import { DesktopWidget } from './DesktopWidget';
 import { layerScale } from './grid-layout';
+import { InLayerSurfaces } from './InLayerSurfaces';
 import { LayerScaleContext } from './layer-scale';
 import type { Widget } from './records';
 import type { AreaSize } from './useAreaSize';
@@ -51,6 +52,7 @@ export function WidgetLayer({ area, children }: WidgetLayerProps) {
             </ErrorBoundary>
           ))}
         {children}
+        <InLayerSurfaces />
       </div>
     </LayerScaleContext.Provider>
   );

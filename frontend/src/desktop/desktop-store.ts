@@ -29,9 +29,10 @@ export interface DesktopState {
 }
 
 const SLID_OUT = -1.5;
+const WORKSPACE_COUNT = 4;
 
 const freshWorkspaces = (): Workspace[] =>
-  [0, 1, 2, 3].map((id) => ({
+  Array.from({ length: WORKSPACE_COUNT }, (_, id) => ({
     id,
     name: `Desktop ${id + 1}`,
     widgets: [],
@@ -124,4 +125,40 @@ export function showWidget(id: string): void {
         : ws,
     ),
   }));
+}
+
+/** Shows workspace `index` (0 to 3); selection, detail view and surfaces stay as they are. */
+export function switchWorkspace(index: number): void {
+  if (!Number.isInteger(index) || index < 0 || index >= WORKSPACE_COUNT) return;
+  desktopStore.set((state) => ({ ...state, current: index }));
+}
+
+/**
+ * Moves the selected widget `step` workspaces over (nothing when none is
+ * selected or the target lies outside 0 to 3): appended there in place, the
+ * selection cleared, the widgets left behind brought back. The current
+ * workspace stays.
+ */
+export function moveSelectedWidget(step: number): void {
+  desktopStore.set((state) => {
+    const target = state.current + step;
+    const from = state.workspaces[state.current];
+    const moving = from?.widgets.find((w) => w.id === state.selectedWidget);
+    if (!moving || target < 0 || target >= WORKSPACE_COUNT) return state;
+    return {
+      ...state,
+      selectedWidget: null,
+      workspaces: state.workspaces.map((ws, index) => {
+        if (index === state.current) {
+          return {
+            ...ws,
+            widgets: ws.widgets.filter((w) => w !== moving).map((w) => ({ ...w, slideOutX: 0 })),
+          };
+        }
+        if (index === target)
+          return { ...ws, widgets: [...ws.widgets, { ...moving, slideOutX: 0 }] };
+        return ws;
+      }),
+    };
+  });
 }
