@@ -204,4 +204,40 @@ describe('desktop surfaces in Chromium', { timeout: 180_000 }, () => {
     await page.keyboard.press('Control+Shift+ArrowRight');
     assert.deepEqual([await workspace(), await frames()], ['3', 2]);
   });
+  it('a tap opens the detail view of its card over blurred widgets; closing restores them', async () => {
+    await page.keyboard.press('Control+3');
+    await agent.emit('SPAWN_UI', {
+      components: [
+        { type: 'weather', city: 'Oslo' },
+        { type: 'text', layout: 'offer', content: 'deal' },
+        { type: 'text', layout: 'image_right', content: 'mail', subtitle: 'ann@example.org' },
+        { type: 'markdown', content: 'plain' },
+      ],
+    });
+    await until(page, () => document.querySelectorAll('[data-testid="widget-frame"]').length === 4);
+    const shown = () =>
+      page.evaluate(() => ({
+        view: document.querySelector('[data-detail-view]')?.dataset.detailView ?? null,
+        blur: document.querySelector('[data-testid="blur-layer"]') !== null,
+        opacity: [...document.querySelectorAll('[data-testid="widget-frame"]')]
+          .map((f) => f.style.opacity)
+          .join(),
+      }));
+    for (const [index, view, opacity] of [
+      [0, 'WeatherDetail', '1,0,0,0'],
+      [1, 'CommerceDetail', '0,1,0,0'],
+      [2, 'CardDetail', '0,0,1,0'],
+    ]) {
+      await page.waitForTimeout(700);
+      await page.locator('[data-testid="frame-content"]').nth(index).click();
+      assert.deepEqual(await shown(), { view, blur: true, opacity });
+      await page.locator('[data-detail-view] button').click();
+      assert.deepEqual(await shown(), { view: null, blur: false, opacity: '1,1,1,1' });
+    }
+    await page.waitForTimeout(700);
+    await page.locator('[data-testid="frame-content"]').nth(3).click();
+    assert.deepEqual(await shown(), { view: null, blur: false, opacity: '0,0,0,1' });
+    await page.locator('[data-testid="frame-content"]').nth(3).click();
+    assert.deepEqual(await shown(), { view: null, blur: false, opacity: '1,1,1,1' });
+  });
 });

@@ -3,6 +3,7 @@ import { ErrorBoundary } from '../components/ErrorBoundary';
 import { useStore } from '../lib/store';
 import { desktopStore } from './desktop-store';
 import { DesktopWidget } from './DesktopWidget';
+import { DetailLayer } from './DetailLayer';
 import { layerScale } from './grid-layout';
 import { InLayerSurfaces } from './InLayerSurfaces';
 import { LayerScaleContext } from './layer-scale';
@@ -52,6 +53,7 @@ export function WidgetLayer({ area, children }: WidgetLayerProps) {
             </ErrorBoundary>
           ))}
         {children}
+        <DetailLayer />
         <InLayerSurfaces />
       </div>
     </LayerScaleContext.Provider>

@@ -2,6 +2,7 @@ import { createStore } from '../lib/store';
 import { layoutWidgets } from './grid-layout';
 import { makeWidget } from './make-widget';
 import type { Position, Widget, Workspace } from './records';
+import type { DetailRecord } from './detail-view';
 import { closedOverlays, type Overlays, type PreviewFile, type SurfaceId } from './surface-ids';
 
 export type SurfaceParams = Readonly<Record<string, unknown>>;
@@ -26,6 +27,8 @@ export interface DesktopState {
   previewFiles: readonly PreviewFile[];
   /** The last MAP_INTENT payload, for the maps app. */
   mapsIntent: SurfaceParams | null;
+  /** The modal view over the workspace opened by tapping a widget. */
+  detailView: DetailRecord | null;
 }
 
 const SLID_OUT = -1.5;
@@ -53,6 +56,7 @@ const freshDesktop = (current: number): DesktopState => ({
   fileExplorerShown: false,
   previewFiles: [],
   mapsIntent: null,
+  detailView: null,
 });
 
 export const desktopStore = createStore<DesktopState>(freshDesktop(0));
