@@ -135,12 +135,7 @@ describe('desktop widgets in Chromium', { timeout: 180_000 }, () => {
   it('taps, drags, closes and resizes by pointer', async () => {
     const page = await fresh();
     try {
-      await emit(
-        page,
-        'SPAWN_UI',
-        { components: [text('one'), text('two'), text('three')] },
-        3,
-      );
+      await emit(page, 'SPAWN_UI', { components: [text('one'), text('two'), text('three')] }, 3);
       await page.waitForTimeout(900);
       const before = await page.evaluate(frameStates);
       const centre = async (selector, index) => {
