@@ -2,6 +2,7 @@ import { useEffect, useLayoutEffect, useRef } from 'react';
 import { useStore } from '../lib/store';
 import { getStateClient } from '../platform/state-client';
 import { handleAgentEvent } from './agent-events';
+import { followContextLines } from './context-lines';
 import { desktopStore } from './desktop-store';
 import { listenForShortcuts } from './shortcuts';
 import { SurfaceLayer } from './SurfaceLayer';
@@ -35,6 +36,7 @@ export function Desktop({ initialWorkspace = 0 }: DesktopProps) {
   }, []);
 
   useEffect(listenForShortcuts, []);
+  useEffect(followContextLines, []);
 
   return (
     <main
