@@ -240,4 +240,30 @@ describe('desktop surfaces in Chromium', { timeout: 180_000 }, () => {
     await page.locator('[data-testid="frame-content"]').nth(3).click();
     assert.deepEqual(await shown(), { view: null, blur: false, opacity: '1,1,1,1' });
   });
+  it('shows the drop overlay while a file is dragged over, and a drop only hides it', async () => {
+    const overlay = () =>
+      page.evaluate(
+        () => document.querySelector('[data-testid="drop-overlay"]')?.textContent ?? null,
+      );
+    const send = (type) =>
+      page.evaluate((kind) => {
+        const data = new DataTransfer();
+        data.items.add(new File(['x'], 'a.txt', { type: 'text/plain' }));
+        const event = new DragEvent(kind, { bubbles: true, cancelable: true, dataTransfer: data });
+        document.querySelector('[data-testid="desktop-area"]').dispatchEvent(event);
+        return event.defaultPrevented;
+      }, type);
+    await send('dragenter');
+    assert.equal(await overlay(), 'Drop file to analyze');
+    assert.equal(await send('dragover'), true, 'the desktop accepts the drop');
+    assert.equal(await send('drop'), true);
+    assert.equal(await overlay(), null);
+    const frames = await page.locator('[data-testid="widget-frame"]').count();
+    await send('dragenter');
+    await send('dragleave');
+    assert.deepEqual(
+      [await overlay(), await page.locator('[data-testid="widget-frame"]').count()],
+      [null, frames],
+    );
+  });
 });

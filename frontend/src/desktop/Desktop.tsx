@@ -1,9 +1,10 @@
-import { useEffect, useLayoutEffect, useRef } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState, type DragEvent } from 'react';
 import { useStore } from '../lib/store';
 import { getStateClient } from '../platform/state-client';
 import { handleAgentEvent } from './agent-events';
 import { followContextLines } from './context-lines';
 import { desktopStore } from './desktop-store';
+import { DropOverlay } from './DropOverlay';
 import { listenForShortcuts } from './shortcuts';
 import { SurfaceLayer } from './SurfaceLayer';
 import { useAreaSize } from './useAreaSize';
@@ -23,6 +24,23 @@ export function Desktop({ initialWorkspace = 0 }: DesktopProps) {
   const area = useRef<HTMLDivElement>(null);
   const size = useAreaSize(area);
   const current = useStore(desktopStore, (s) => s.current);
+  const [fileOver, setFileOver] = useState(false);
+  // What a dropped file should do is still open: the drop is accepted and the tint hidden.
+  const drag = {
+    onDragEnter: () => {
+      setFileOver(true);
+    },
+    onDragOver: (event: DragEvent) => {
+      event.preventDefault();
+    },
+    onDragLeave: (event: DragEvent) => {
+      if (!event.currentTarget.contains(event.relatedTarget as Node | null)) setFileOver(false);
+    },
+    onDrop: (event: DragEvent) => {
+      event.preventDefault();
+      setFileOver(false);
+    },
+  };
 
   useLayoutEffect(() => {
     desktopStore.set((s) => ({ ...s, current: initialWorkspace }));
@@ -42,6 +60,7 @@ export function Desktop({ initialWorkspace = 0 }: DesktopProps) {
     <main
       data-testid="desktop"
       data-workspace={current}
+      {...drag}
       style={{ position: 'absolute', inset: 0, background: '#F9F9F9' }}
     >
       <div
@@ -62,6 +81,7 @@ export function Desktop({ initialWorkspace = 0 }: DesktopProps) {
         <WidgetLayer area={size} />
       </div>
       <SurfaceLayer />
+      {fileOver && <DropOverlay />}
     </main>
   );
 }
