@@ -22,7 +22,8 @@ export function SurfaceHolder({ id, entry }: SurfaceHolderProps) {
     id === 'terminal' ? s.terminalShown : id === 'fileExplorer' ? s.fileExplorerShown : true,
   );
   const entries = useStore(desktopStore, (s) => s.previewFiles.length);
-  const { stacking, component: Component } = entry;
+  const params = useStore(desktopStore, (s) => s.openParams[id]);
+  const { stacking, component: Component, identity } = entry;
   const zIndex = stacking.raisable ? surfaceLayer(focusOrder, id, stacking.base) : stacking.level;
   const minimisable = id === 'terminal' || id === 'fileExplorer';
   const onClose = () => {
@@ -39,6 +40,7 @@ export function SurfaceHolder({ id, entry }: SurfaceHolderProps) {
       data-z={zIndex}
       data-shown={shown ? 'true' : 'false'}
       data-entries={id === 'filePreview' ? entries : undefined}
+      data-identity={identity?.(params)}
       // A press anywhere in the terminal's or explorer's holder raises it.
       onPointerDownCapture={minimisable ? onFocus : undefined}
       style={{
@@ -51,7 +53,13 @@ export function SurfaceHolder({ id, entry }: SurfaceHolderProps) {
     >
       {Component && (
         <div style={{ position: 'absolute', inset: 0, pointerEvents: 'auto' }}>
-          <Component id={id} zIndex={zIndex} onClose={onClose} onFocus={onFocus} />
+          <Component
+            key={identity?.(params)}
+            id={id}
+            zIndex={zIndex}
+            onClose={onClose}
+            onFocus={onFocus}
+          />
         </div>
       )}
     </div>

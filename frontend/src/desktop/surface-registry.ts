@@ -1,4 +1,5 @@
 import type { ComponentType } from 'react';
+import type { SurfaceParams } from './desktop-store';
 import type { SurfaceId } from './surface-ids';
 
 /** Where a surface stacks: a raisable band above its base, or a fixed level of its own. */
@@ -16,7 +17,17 @@ export interface SurfaceEntry {
   stacking: SurfaceStacking;
   /** The surface's component (eager or through `lazySurface`); none draws its empty holder. */
   component?: ComponentType<SurfaceProps>;
+  /**
+   * The open parameter that identifies what the surface shows: when it
+   * changes, the surface is created anew.
+   */
+  identity?: (params: SurfaceParams | undefined) => string;
 }
+
+const param =
+  (...keys: string[]) =>
+  (params: SurfaceParams | undefined) =>
+    JSON.stringify(keys.map((key) => params?.[key] ?? null));
 
 // Until a surface's own panel lands, its fixed level is the panels' common one.
 const PANEL = { raisable: false, level: 50 } as const;
@@ -33,10 +44,13 @@ export const SURFACES: readonly (readonly [SurfaceId, SurfaceEntry])[] = [
   ['screenshotTool', { stacking: PANEL }],
   ['appLauncher', { stacking: PANEL }],
   ['simulationStudio', { stacking: { raisable: true, base: 40 } }],
-  ['codeStudio', { stacking: { raisable: true, base: 40 } }],
-  ['browserApp', { stacking: { raisable: true, base: 40 } }],
+  ['codeStudio', { stacking: { raisable: true, base: 40 }, identity: param('projectPath') }],
+  ['browserApp', { stacking: { raisable: true, base: 40 }, identity: param('task') }],
   ['agentMap', { stacking: { raisable: true, base: 40 } }],
   ['terminal', { stacking: { raisable: true, base: 25 } }],
   ['filePreview', { stacking: { raisable: true, base: 30 } }],
-  ['fileExplorer', { stacking: { raisable: true, base: 25 } }],
+  [
+    'fileExplorer',
+    { stacking: { raisable: true, base: 25 }, identity: param('revealFile', 'previewFile') },
+  ],
 ];
