@@ -133,6 +133,36 @@ export class Session {
     return this.request('POST', `/element/${elementId}/click`, {});
   }
 
+  /** Runs W3C input actions (`actions`: the sources' list), then releases what they hold. */
+  async perform(actions) {
+    await this.request('POST', '/actions', { actions });
+    await this.request('DELETE', '/actions');
+  }
+
+  /** A mouse that presses at the centre of `elementId` and drags it by `dx`, `dy` in `steps`. */
+  drag(elementId, dx, dy, steps = 10) {
+    const moves = Array.from({ length: steps }, () => ({
+      type: 'pointerMove',
+      origin: 'pointer',
+      x: Math.round(dx / steps),
+      y: Math.round(dy / steps),
+      duration: 16,
+    }));
+    return this.perform([
+      {
+        type: 'pointer',
+        id: 'mouse',
+        parameters: { pointerType: 'mouse' },
+        actions: [
+          { type: 'pointerMove', origin: { [ELEMENT_KEY]: elementId }, x: 0, y: 0 },
+          { type: 'pointerDown', button: 0 },
+          ...moves,
+          { type: 'pointerUp', button: 0 },
+        ],
+      },
+    ]);
+  }
+
   handles() {
     return this.request('GET', '/window/handles');
   }

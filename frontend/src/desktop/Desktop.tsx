@@ -1,0 +1,87 @@
+import { useEffect, useLayoutEffect, useRef, useState, type DragEvent } from 'react';
+import { useStore } from '../lib/store';
+import { getStateClient } from '../platform/state-client';
+import { handleAgentEvent } from './agent-events';
+import { followContextLines } from './context-lines';
+import { desktopStore } from './desktop-store';
+import { DropOverlay } from './DropOverlay';
+import { listenForShortcuts } from './shortcuts';
+import { SurfaceLayer } from './SurfaceLayer';
+import { useAreaSize } from './useAreaSize';
+import { WidgetLayer } from './WidgetLayer';
+
+export interface DesktopProps {
+  /** Index of the workspace shown first: 0 in the main window, 1 on the second screen. */
+  initialWorkspace?: number;
+}
+
+/**
+ * The desktop: a frame holding the rounded desktop area with its scaled
+ * widget layer, and the open surfaces above it. While it is mounted it
+ * subscribes to the agent's events and listens for its shortcuts.
+ */
+export function Desktop({ initialWorkspace = 0 }: DesktopProps) {
+  const area = useRef<HTMLDivElement>(null);
+  const size = useAreaSize(area);
+  const current = useStore(desktopStore, (s) => s.current);
+  const [fileOver, setFileOver] = useState(false);
+  // What a dropped file should do is still open: the drop is accepted and the tint hidden.
+  const drag = {
+    onDragEnter: () => {
+      setFileOver(true);
+    },
+    onDragOver: (event: DragEvent) => {
+      event.preventDefault();
+    },
+    onDragLeave: (event: DragEvent) => {
+      if (!event.currentTarget.contains(event.relatedTarget as Node | null)) setFileOver(false);
+    },
+    onDrop: (event: DragEvent) => {
+      event.preventDefault();
+      setFileOver(false);
+    },
+  };
+
+  useLayoutEffect(() => {
+    desktopStore.set((s) => ({ ...s, current: initialWorkspace }));
+  }, [initialWorkspace]);
+
+  useEffect(() => {
+    const client = getStateClient();
+    const stop = client.onEvent(handleAgentEvent);
+    void client.connect();
+    return stop;
+  }, []);
+
+  useEffect(listenForShortcuts, []);
+  useEffect(followContextLines, []);
+
+  return (
+    <main
+      data-testid="desktop"
+      data-workspace={current}
+      {...drag}
+      style={{ position: 'absolute', inset: 0, background: '#F9F9F9' }}
+    >
+      <div
+        ref={area}
+        data-testid="desktop-area"
+        style={{
+          position: 'absolute',
+          top: 15,
+          bottom: 15,
+          left: 17,
+          right: 17,
+          background: 'linear-gradient(135deg, #4CA1AF 0%, #C4E0E5 100%)',
+          borderRadius: 24,
+          boxShadow: '0 0 15px 2px rgba(0,0,0,0.1)',
+          overflow: 'hidden',
+        }}
+      >
+        <WidgetLayer area={size} />
+      </div>
+      <SurfaceLayer />
+      {fileOver && <DropOverlay />}
+    </main>
+  );
+}

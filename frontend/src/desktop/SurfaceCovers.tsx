@@ -1,0 +1,47 @@
+import { fonts, layers } from '../ui/tokens';
+
+/** Shown at the studio's level while the code studio's module loads. */
+export function CodeStudioCover() {
+  return (
+    <div
+      data-testid="code-studio-cover"
+      style={{
+        position: 'absolute',
+        inset: 0,
+        zIndex: layers.surfaceHigh,
+        background: '#141416',
+        display: 'flex',
+        alignItems: 'center',
+        justifyContent: 'center',
+        color: 'rgba(255,255,255,0.45)',
+        fontSize: 13,
+        fontFamily: fonts.inter,
+      }}
+    >
+      Loading Code Studio…
+    </div>
+  );
+}
+
+/** Shown at the maps' level while the maps app's module loads. */
+export function MapsCover() {
+  return (
+    <div
+      data-testid="maps-cover"
+      style={{
+        position: 'absolute',
+        inset: '5%',
+        zIndex: layers.surfaceHigh,
+        background: '#FFFFFF',
+        borderRadius: 16,
+        display: 'flex',
+        alignItems: 'center',
+        justifyContent: 'center',
+        color: 'rgba(0,0,0,0.45)',
+        fontSize: 13,
+      }}
+    >
+      Loading Maps…
+    </div>
+  );
+}
