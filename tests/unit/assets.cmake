@@ -38,7 +38,7 @@ target_link_libraries(asset_store_test PRIVATE
     PkgConfig::DEVODIZ_TEST_BROTLIDEC
     GTest::gtest_main
 )
-gtest_discover_tests(asset_store_test PROPERTIES LABELS "unit")
+gtest_discover_tests(asset_store_test DISCOVERY_TIMEOUT ${DEVODIZ_GTEST_DISCOVERY_TIMEOUT} PROPERTIES LABELS "unit")
 
 add_executable(mime_type_test
     "${_devodiz_assets_root}/tests/unit/mime_type_test.cpp"
@@ -47,7 +47,7 @@ add_executable(mime_type_test
 target_compile_features(mime_type_test PRIVATE cxx_std_23)
 target_include_directories(mime_type_test PRIVATE "${_devodiz_assets_root}/src")
 target_link_libraries(mime_type_test PRIVATE GTest::gtest_main)
-gtest_discover_tests(mime_type_test PROPERTIES LABELS "unit")
+gtest_discover_tests(mime_type_test DISCOVERY_TIMEOUT ${DEVODIZ_GTEST_DISCOVERY_TIMEOUT} PROPERTIES LABELS "unit")
 
 # The packer refuses what it cannot pack, saying why.
 set(_devodiz_empty_dist "${CMAKE_CURRENT_BINARY_DIR}/pack-assets-empty-dist")
