@@ -16,6 +16,7 @@ std::expected<std::string, int> resolve_program(const std::string& program,
         return program;
     }
     int failure = ENOENT;
+    // One turn per entry of the search path; the last entry (no colon after it) ends it.
     while (true) {
         const auto colon = search_path.find(':');
         std::string dir(search_path.substr(0, colon));

@@ -60,6 +60,8 @@ inline constexpr std::chrono::seconds k_media_deadline{10};
 /// A download that receives fewer bytes per second than this ...
 inline constexpr long k_download_stall_rate = 1;  // bytes per second
 /// ... for this long has stalled and fails, releasing its area and removing its partial file.
+/// The window runs from the last moment the transfer had moved by its rate times this long
+/// (`TransferStall`), so a fast start never hides a stall that follows it.
 inline constexpr std::chrono::seconds k_download_stall_time{60};
 /// TCP keep-alive on a download's connection: probes after this much silence, then at this
 /// interval, so a peer that is gone is noticed even while no byte is due.

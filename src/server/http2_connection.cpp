@@ -269,6 +269,11 @@ asio::awaitable<void> Http2Connection::run(std::string received, ConnectionSlot&
         // A client that does not read its answers gets nothing more read from it: whatever it
         // sends would only pile up answers and control frames here.
         while (waiting_for_room_ && !socket_closed_) {
+            // No deadline of its own: `write_rest` wakes it once the blocked answers have gone
+            // out (or the write failed), and `close_socket` once the connection ends, which
+            // the client's hang-up, the connection cap (which closes the oldest connection when
+            // none is idle; one that reads nothing is never idle) and the shell's stop bring.
+            // Meanwhile the connection holds at most its budget (`k_connection_buffer_budget`).
             room_.expires_at(asio::steady_timer::time_point::max());
             co_await room_.async_wait(k_await);
         }

@@ -5,6 +5,7 @@
 #include "framework/plugins/opener.hpp"
 #include "runtime/main_thread.hpp"
 #include "runtime/runtime.hpp"
+#include "runtime/transfer_stall.hpp"
 #include "runtime/work_limits.hpp"
 
 #include <glib.h>
@@ -205,6 +206,33 @@ TEST(Runtime, AFullLaneHoldsUpNoOtherLane) {
     EXPECT_EQ(waiting.load(), static_cast<int>(share));
     release.set_value();
     rt.shutdown();
+}
+
+TEST(TransferStall, CountsFromTheLastBytesThatMatteredNotFromAnAverage) {
+    using Clock = runtime::TransferStall::Clock;
+    using std::chrono::milliseconds;
+    const auto t0 = Clock::now();
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, std::uint64_t>> samples;  // (ms since start, total bytes)
+        bool stalled;                                        // after the last sample
+    };
+    // A window of 2 s that wants 2 bytes in it (1 byte/s).
+    const std::vector<Case> cases = {
+        {"a fast start, then nothing for the window", {{100, 100000}, {2100, 100000}}, true},
+        {"a fast start, then nothing for less", {{100, 100000}, {2000, 100000}}, false},
+        {"a trickle at the rate", {{1000, 1}, {2000, 2}, {3000, 3}, {4000, 4}, {5000, 5}}, false},
+        {"a trickle below the rate", {{1000, 1}, {2000, 1}, {2500, 1}}, true},
+        {"nothing from the start", {{1000, 0}, {2000, 0}}, true},
+    };
+    for (const auto& c : cases) {
+        runtime::TransferStall stall(std::chrono::seconds(2), 2, t0);
+        bool stalled = false;
+        for (const auto& [ms, total] : c.samples) {
+            stalled = stall.stalled(total, t0 + milliseconds(ms));
+        }
+        EXPECT_EQ(stalled, c.stalled) << c.what;
+    }
 }
 
 TEST(Opener, HandsOnlyWebMailAndPhoneLinksToTheSystem) {

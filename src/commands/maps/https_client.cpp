@@ -1,10 +1,13 @@
 #include "commands/maps/https_client.hpp"
 
+#include "runtime/transfer_stall.hpp"
 #include "runtime/work_limits.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -22,6 +25,9 @@ struct Transfer {
     bool stopped = false;  // the head callback chose not to read the body
     long status = 0;
     std::optional<std::string> body_error;
+    std::uint64_t received = 0;  // bytes of heads and bodies so far
+    runtime::TransferStall stall;
+    std::optional<std::string> stall_error;  // set when the stall watch ended the transfer
 };
 
 bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
@@ -36,9 +42,21 @@ bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
     return true;
 }
 
+/// The stall time; test builds may shorten it (DEVODIZ_TEST_DOWNLOAD_STALL_SECONDS) to keep
+/// their waits short.
+long stall_time_seconds() {
+#ifdef DEVODIZ_TEST_BUILD
+    if (const char* value = std::getenv("DEVODIZ_TEST_DOWNLOAD_STALL_SECONDS"); value && *value) {
+        return std::max(1L, std::strtol(value, nullptr, 10));
+    }
+#endif
+    return static_cast<long>(runtime::k_download_stall_time.count());
+}
+
 extern "C" size_t on_header_line(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
     const std::string_view line(data, size * count);
+    transfer->received += line.size();
     if (starts_with_ignoring_case(line, "http/")) {
         transfer->location_seen = false;  // a new answer (after a redirect or a 100)
         return line.size();
@@ -72,6 +90,7 @@ extern "C" size_t on_header_line(char* data, size_t size, size_t count, void* us
 extern "C" size_t on_body_piece(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
     const std::string_view piece(data, size * count);
+    transfer->received += piece.size();
     try {
         if (auto refused = (*transfer->on_body)(piece)) {
             transfer->body_error = std::move(*refused);
@@ -84,15 +103,17 @@ extern "C" size_t on_body_piece(char* data, size_t size, size_t count, void* use
     return piece.size();
 }
 
-/// The stall time; test builds may shorten it (DEVODIZ_TEST_DOWNLOAD_STALL_SECONDS) to keep
-/// their waits short.
-long stall_time_seconds() {
-#ifdef DEVODIZ_TEST_BUILD
-    if (const char* value = std::getenv("DEVODIZ_TEST_DOWNLOAD_STALL_SECONDS"); value && *value) {
-        return std::max(1L, std::strtol(value, nullptr, 10));
+/// Called by the library at least once a second while the transfer runs, also when nothing
+/// arrives: ends a transfer that has stalled.
+extern "C" int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* transfer = static_cast<Transfer*>(user);
+    if (!transfer->stall.stalled(transfer->received, runtime::TransferStall::Clock::now())) {
+        return 0;
     }
-#endif
-    return static_cast<long>(runtime::k_download_stall_time.count());
+    transfer->stall_error =
+        "Operation too slow. Less than " + std::to_string(runtime::k_download_stall_rate) +
+        " bytes/sec transferred the last " + std::to_string(stall_time_seconds()) + " seconds";
+    return 1;
 }
 
 void init_library_once() {
@@ -118,7 +139,16 @@ std::expected<HttpAnswer, std::string> HttpsClient::get(
     CURL* curl = handle_.get();
     curl_easy_reset(curl);
     std::array<char, CURL_ERROR_SIZE> error{};
-    Transfer transfer{.handle = curl, .on_head = &on_head, .on_body = &on_body};
+    const long stall_seconds = stall_time_seconds();
+    Transfer transfer{
+        .handle = curl,
+        .on_head = &on_head,
+        .on_body = &on_body,
+        .stall = runtime::TransferStall(
+            std::chrono::seconds(stall_seconds),
+            static_cast<std::uint64_t>(runtime::k_download_stall_rate * stall_seconds),
+            runtime::TransferStall::Clock::now()),
+    };
 
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
@@ -126,8 +156,11 @@ std::expected<HttpAnswer, std::string> HttpsClient::get(
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, k_connect_timeout_ms);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, runtime::k_download_stall_rate);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, stall_time_seconds());
+    // The stall watch is ours (`on_progress`): the library's low-speed limit judges an average
+    // of the last few seconds, so a fast start hid a stall for seconds beyond the limit.
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_TCP_KEEPALIVE, 1L);
     curl_easy_setopt(curl, CURLOPT_TCP_KEEPIDLE,
                      static_cast<long>(runtime::k_download_keepalive_idle.count()));
@@ -150,8 +183,9 @@ std::expected<HttpAnswer, std::string> HttpsClient::get(
     if (transfer.stopped) {
         return HttpAnswer{.status = transfer.status};
     }
-    const std::string library_text =
-        error[0] != '\0' ? std::string(error.data()) : std::string(curl_easy_strerror(code));
+    const std::string library_text = transfer.stall_error ? *transfer.stall_error
+                                     : error[0] != '\0'   ? std::string(error.data())
+                                                          : std::string(curl_easy_strerror(code));
     if (!transfer.head_done) {
         return std::unexpected(transfer.body_error.value_or(library_text));
     }

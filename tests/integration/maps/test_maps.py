@@ -286,15 +286,22 @@ class Failures(MapsTest):
         # The stall limit is shortened to 2 s in this test build; the product waits 60 s.
         self.stand_in.extract = (200, b"x" * 200000, "stall")
         self.start(extra={"DEVODIZ_TEST_DOWNLOAD_STALL_SECONDS": "2"})
+        stall = 2
         started = time.monotonic()
+
+        def timed_download(area):
+            answer = self.download({"area_name": area})
+            return answer, time.monotonic()
+
         with concurrent.futures.ThreadPoolExecutor(2) as pool:
-            first = pool.submit(self.download, {"area_name": "Oslo"})
+            first = pool.submit(timed_download, "Oslo")
             time.sleep(0.5)  # the second asks while the first holds the area
-            second = pool.submit(self.download, {"area_name": "oslo"})
-            answers = [first.result(), second.result()]
-        for answer in answers:
+            second = pool.submit(timed_download, "oslo")
+            (first_answer, first_end), (second_answer, second_end) = first.result(), second.result()
+        for answer in (first_answer, second_answer):
             self.assertFalse(answer["success"], answer)
             self.assertTrue(answer["message"].startswith("Download interrupted: "), answer)
+            self.assertIn("Less than 1 bytes/sec transferred the last 2 seconds", answer["message"])
         # The stand-in records a request once its handler has seen the connection end, which
         # may come a moment after the shell's answer.
         deadline = time.monotonic() + 10
@@ -302,10 +309,13 @@ class Failures(MapsTest):
             time.sleep(0.05)
         streams = sorted(self.stand_in.seen("/x/"), key=lambda r: r[2])
         self.assertEqual(len(streams), 2, "the second download never started")
-        # Each ends a few seconds after its bytes stopped (the library checks the rate once a
-        # second over the stall time), the second after the first; never near the 60 s.
+        # Each ends within its stall limit of its bytes stopping, plus the second in which the
+        # watch looks and a little for a busy machine; the second starts once the first ends.
+        slack = 1.8
         self.assertLess(streams[0][2] - started, 1.5)
-        self.assertLess(time.monotonic() - started, 2 * 10)
+        self.assertLess(first_end - streams[0][2], stall + slack)
+        self.assertGreaterEqual(streams[1][2], first_end - 0.5)
+        self.assertLess(second_end - streams[1][2], stall + slack)
         self.assertEqual(self.files(), [], "a partial file was left")
         # The transfers are gone, not parked on a thread: the stand-in saw both connections end.
         deadline = time.monotonic() + 5

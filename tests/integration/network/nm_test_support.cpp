@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
@@ -120,9 +121,13 @@ namespace {
 
 constexpr const char* k_nm = "org.freedesktop.NetworkManager";
 
+/// The fixture's own connection lives as long as the mock, and each of its calls must be
+/// answered by the end of this; longer than ctest gives any test of the suite, so only a mock
+/// that hangs ever meets it, and the test then fails instead of waiting for ever.
+constexpr std::chrono::minutes k_fixture_bus_lifetime{10};
+
 SystemBus open_bus() {
-    // The fixture's own connection lives as long as the mock: no deadline.
-    auto bus = SystemBus::open(SystemBus::Clock::time_point::max());
+    auto bus = SystemBus::open(SystemBus::Clock::now() + k_fixture_bus_lifetime);
     if (!bus) {
         throw std::runtime_error("cannot reach the private bus: " + bus.error().text());
     }
