@@ -43,3 +43,35 @@ export function openExternalUrl(url: unknown): boolean {
   }
   return true;
 }
+
+// What an embedded frame may load: pages of the web and local files through the asset scheme.
+// Script, about:, data: and blob: pages, and pages of the desktop's own origin, would run with
+// the desktop's origin (or as assistant-made pages inside it), beside the command bridge.
+const FRAME_SCHEMES = new Set(['http:', 'https:', 'asset:']);
+
+/**
+ * The address an embedded frame may load, normalised as the engine will read
+ * it: an absolute http, https or asset URL that is not on the page's own
+ * origin. Anything else (relative, script, about:, data:, blob:, own origin)
+ * gives undefined, and no frame is made.
+ */
+export function frameUrl(url: unknown): string | undefined {
+  if (typeof url !== 'string') {
+    return undefined;
+  }
+  let parsed: URL;
+  try {
+    parsed = new URL(url);
+  } catch {
+    return undefined;
+  }
+  if (!FRAME_SCHEMES.has(parsed.protocol)) {
+    return undefined;
+  }
+  // Compared by scheme and host, as the desktop's own scheme has no serialisable origin.
+  const own = window.location;
+  if (parsed.protocol === own.protocol && parsed.host === own.host) {
+    return undefined;
+  }
+  return parsed.href;
+}
