@@ -96,8 +96,7 @@ describe('chart geometry', () => {
   it.each([
     ['one positive entry', [{ value: 3 }], 1],
     ['all zeros', [{ value: 0 }, { value: 0 }], 0],
-    // A negative share would sweep backwards; it counts as nothing.
-    ['one positive, one negative', [{ value: 3 }, { value: -3 }], 1],
+    ['one positive, one zero', [{ value: 3 }, { value: 0 }], 1],
   ])('a pie of %s draws %d slices', (_, data, count) => {
     draw({ type: 'chart', subtype: 'pie', data });
     const slices = screen.queryAllByTestId('pie-slice');
@@ -120,6 +119,13 @@ describe('chart geometry', () => {
     expect(numbers[9]).toBeCloseTo(100, 9);
     expect(numbers[10]).toBeCloseTo(0, 9);
     expect([first.getAttribute('fill'), second.getAttribute('fill')]).toEqual(['#007AFF', 'red']);
+  });
+
+  it('a negative pie entry counts as nothing: 1, −1, 1 are two halves', () => {
+    draw({ type: 'chart', subtype: 'pie', data: [{ value: 1 }, { value: -1 }, { value: 1 }] });
+    const slices = screen.getAllByTestId('pie-slice');
+    expect(slices.map((s) => s.tagName)).toEqual(['path', 'path']);
+    expect(slices[0]?.getAttribute('d')).toMatch(/^M 100 100 L 100 0 A 100 100 0 0 1 100 200 Z$/);
   });
 
   it('a chart in a validated list without subtype is a line chart, titled in its card', () => {
