@@ -1,4 +1,5 @@
 import type { ReactNode } from 'react';
+import { MarkdownView } from '../../../components/markdown/MarkdownView';
 import { toCssColor } from '../../colors';
 import type { NodeObject } from '../../family';
 import { sizeOrDefault, toCssPadding, toNumber } from '../../fields';
@@ -104,7 +105,7 @@ const card: Draw = (node, widgetId) => {
         <>
           {childOf(node, widgetId)}
           {nodesOf(node.children, widgetId)}
-          {content}
+          {content !== undefined && <MarkdownView data={content} />}
         </>
       }
       actions={actions && nodesOf(actions, widgetId)}

@@ -54,10 +54,14 @@ describe('display components', () => {
       subtitle: 'Sub',
       child: { type: 'tag', label: 'one' },
       children: [{ type: 'tag', label: 'two' }],
-      content: 'three',
+      content: '**three**',
       actions: [{ type: 'tag', label: 'act' }],
     });
     expect(text('card-body')).toBe('onetwothree');
+    // The content is Markdown, drawn after the nodes.
+    expect(
+      screen.getByTestId('card-body').lastElementChild?.querySelector('strong')?.textContent,
+    ).toBe('three');
     expect(screen.getByTestId('card-actions').style.justifyContent).toBe('flex-end');
     expect(text('card-actions')).toBe('act');
     expect(screen.getByTestId('card').textContent.startsWith('TitleSub')).toBe(true);
