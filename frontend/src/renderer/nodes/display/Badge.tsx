@@ -11,7 +11,10 @@ export interface BadgeProps {
 /** The child with a count bubble or a dot at its top right corner. */
 export function Badge({ bubble, dot, color, child }: BadgeProps) {
   return (
-    <div data-testid="badge" style={{ position: 'relative', display: 'inline-block' }}>
+    <div
+      data-testid="badge"
+      style={{ position: 'relative', display: 'inline-flex', width: 'fit-content' }}
+    >
       {child}
       {bubble !== undefined ? (
         <span

@@ -27,6 +27,8 @@ export function Tag({ text, color, icon }: TagProps) {
       data-testid="tag"
       style={{
         display: 'inline-flex',
+        // An inline pill: never stretched across a column.
+        width: 'fit-content',
         alignItems: 'center',
         gap: 4,
         padding: '2px 8px',

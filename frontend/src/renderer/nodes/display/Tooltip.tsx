@@ -11,7 +11,7 @@ export function Tooltip({ message, child }: TooltipProps) {
   return (
     <div
       data-testid="tooltip"
-      style={{ position: 'relative', display: 'inline-block' }}
+      style={{ position: 'relative', display: 'inline-flex', width: 'fit-content' }}
       onMouseEnter={() => {
         setOver(true);
       }}
