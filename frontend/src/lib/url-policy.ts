@@ -5,18 +5,21 @@ import { openUrlWithSystem } from '../platform/opener';
 // page, a mail or a call, always outside the desktop's own page.
 const OUTSIDE_SCHEMES = new Set(['http:', 'https:', 'mailto:', 'tel:']);
 
-function parseOutsideUrl(url: unknown): URL | undefined {
+// No base: a relative URL does not parse, so it never leaves and is never framed.
+function parseAbsoluteUrl(url: unknown): URL | undefined {
   if (typeof url !== 'string') {
     return undefined;
   }
-  let parsed: URL;
   try {
-    // No base: a relative URL does not parse, so it never leaves.
-    parsed = new URL(url);
+    return new URL(url);
   } catch {
     return undefined;
   }
-  return OUTSIDE_SCHEMES.has(parsed.protocol) ? parsed : undefined;
+}
+
+function parseOutsideUrl(url: unknown): URL | undefined {
+  const parsed = parseAbsoluteUrl(url);
+  return parsed && OUTSIDE_SCHEMES.has(parsed.protocol) ? parsed : undefined;
 }
 
 /** True for an absolute http, https, mailto or tel URL; anything else (relative, script, file) is not. */
@@ -56,16 +59,8 @@ const FRAME_SCHEMES = new Set(['http:', 'https:', 'asset:']);
  * gives undefined, and no frame is made.
  */
 export function frameUrl(url: unknown): string | undefined {
-  if (typeof url !== 'string') {
-    return undefined;
-  }
-  let parsed: URL;
-  try {
-    parsed = new URL(url);
-  } catch {
-    return undefined;
-  }
-  if (!FRAME_SCHEMES.has(parsed.protocol)) {
+  const parsed = parseAbsoluteUrl(url);
+  if (!parsed || !FRAME_SCHEMES.has(parsed.protocol)) {
     return undefined;
   }
   // Compared by scheme and host, as the desktop's own scheme has no serialisable origin.

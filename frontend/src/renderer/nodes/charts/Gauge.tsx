@@ -1,5 +1,6 @@
 import { useEffect, useState } from 'react';
 import { clamp } from '../field-text';
+import { RingDrawing } from '../RingDrawing';
 
 export interface GaugeProps {
   value: number;
@@ -36,38 +37,19 @@ export function Gauge({ value, max, label, color, size }: GaugeProps) {
     };
   }, [fraction]);
 
-  const stroke = size * 0.08;
-  const radius = (size - stroke) / 2;
-  const circumference = 2 * Math.PI * radius;
-  const centre = size / 2;
   return (
     <div
       data-testid="gauge"
       style={{ position: 'relative', width: size, height: size, display: 'inline-block' }}
     >
-      <svg width={size} height={size} style={{ transform: 'rotate(-90deg)' }} aria-hidden="true">
-        <circle
-          cx={centre}
-          cy={centre}
-          r={radius}
-          fill="none"
-          stroke={color}
-          strokeOpacity={0.2}
-          strokeWidth={stroke}
-        />
-        <circle
-          data-testid="gauge-arc"
-          cx={centre}
-          cy={centre}
-          r={radius}
-          fill="none"
-          stroke={color}
-          strokeWidth={stroke}
-          strokeLinecap="round"
-          strokeDasharray={circumference}
-          strokeDashoffset={circumference * (1 - shown)}
-        />
-      </svg>
+      <RingDrawing
+        size={size}
+        strokeWidth={size * 0.08}
+        fraction={shown}
+        color={color}
+        track={{ color, opacity: 0.2 }}
+        arcTestId="gauge-arc"
+      />
       <div
         style={{
           position: 'absolute',

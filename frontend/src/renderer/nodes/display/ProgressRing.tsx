@@ -1,3 +1,5 @@
+import { RingDrawing } from '../RingDrawing';
+
 export interface ProgressRingProps {
   /** Within 0 and 1. */
   fraction: number;
@@ -10,37 +12,20 @@ export interface ProgressRingProps {
 
 /** A ring filled from the top by `fraction`, with the rounded percentage in its middle. */
 export function ProgressRing({ fraction, size, strokeWidth, color, showValue }: ProgressRingProps) {
-  const radius = (size - strokeWidth) / 2;
-  const circumference = 2 * Math.PI * radius;
-  const centre = size / 2;
   return (
     <div
       data-testid="progress-ring"
       style={{ position: 'relative', width: size, height: size, display: 'inline-block' }}
     >
-      <svg width={size} height={size} style={{ transform: 'rotate(-90deg)' }} aria-hidden="true">
-        <circle
-          cx={centre}
-          cy={centre}
-          r={radius}
-          fill="none"
-          stroke="rgba(0,0,0,0.1)"
-          strokeWidth={strokeWidth}
-        />
-        <circle
-          data-testid="progress-ring-arc"
-          cx={centre}
-          cy={centre}
-          r={radius}
-          fill="none"
-          stroke={color}
-          strokeWidth={strokeWidth}
-          strokeLinecap="round"
-          strokeDasharray={circumference}
-          strokeDashoffset={circumference * (1 - fraction)}
-          style={{ transition: 'stroke-dashoffset 0.5s' }}
-        />
-      </svg>
+      <RingDrawing
+        size={size}
+        strokeWidth={strokeWidth}
+        fraction={fraction}
+        color={color}
+        track={{ color: 'rgba(0,0,0,0.1)' }}
+        transition="stroke-dashoffset 0.5s"
+        arcTestId="progress-ring-arc"
+      />
       {showValue && (
         <div
           data-testid="progress-ring-value"
