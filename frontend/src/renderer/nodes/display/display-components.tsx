@@ -2,6 +2,8 @@ import type { ReactNode } from 'react';
 import { MarkdownView } from '../../../components/markdown/MarkdownView';
 import { toCssColor } from '../../colors';
 import type { NodeObject } from '../../family';
+import { drawChild } from '../children';
+import type { DrawerTable, NodeDrawer } from '../drawer';
 import { sizeOrDefault, toCssPadding, toNumber } from '../../fields';
 import { GeneratedNode } from '../../GeneratedNode';
 import { Skeleton } from '../../Skeleton';
@@ -25,8 +27,6 @@ import { Tag } from './Tag';
 import { Timeline, type TimelineItem } from './Timeline';
 import { Tooltip } from './Tooltip';
 
-type Draw = (node: NodeObject, widgetId: string | undefined) => ReactNode;
-
 const isObject = (value: unknown): value is NodeObject =>
   typeof value === 'object' && value !== null && !Array.isArray(value);
 
@@ -35,9 +35,6 @@ const givenText = (value: unknown): string | undefined => {
   const text = textField(value);
   return text === '' ? undefined : text;
 };
-
-const childOf = (node: NodeObject, widgetId: string | undefined): ReactNode =>
-  isObject(node.child) ? <GeneratedNode node={node.child} widgetId={widgetId} /> : null;
 
 const nodesOf = (list: unknown, widgetId: string | undefined): ReactNode[] =>
   (Array.isArray(list) ? (list as unknown[]) : []).map((entry, i) => (
@@ -87,7 +84,7 @@ function progress(node: NodeObject): ReactNode {
   );
 }
 
-const card: Draw = (node, widgetId) => {
+const card: NodeDrawer = (node, widgetId) => {
   const content = typeof node.content === 'string' ? node.content : undefined;
   const actions = Array.isArray(node.actions) && node.actions.length > 0 ? node.actions : undefined;
   const elevation = Math.round(toNumber(node.elevation) ?? 1);
@@ -103,7 +100,7 @@ const card: Draw = (node, widgetId) => {
       }
       body={
         <>
-          {childOf(node, widgetId)}
+          {drawChild(node, widgetId)}
           {nodesOf(node.children, widgetId)}
           {content !== undefined && <MarkdownView data={content} />}
         </>
@@ -113,7 +110,7 @@ const card: Draw = (node, widgetId) => {
   );
 };
 
-const avatar: Draw = (node) => {
+const avatar: NodeDrawer = (node) => {
   const name = textField(node.name) ?? '';
   const picture = givenText(firstPresent(node, 'src', 'url', 'image'));
   return (
@@ -129,23 +126,23 @@ const avatar: Draw = (node) => {
   );
 };
 
-const badge: Draw = (node, widgetId) => (
+const badge: NodeDrawer = (node, widgetId) => (
   <Badge
     bubble={badgeBubble(node)}
     dot={node.dot !== false}
     color={toCssColor(node.color, '#FF3B30')}
-    child={childOf(node, widgetId)}
+    child={drawChild(node, widgetId)}
   />
 );
 
-const tooltip: Draw = (node, widgetId) => (
+const tooltip: NodeDrawer = (node, widgetId) => (
   <Tooltip
     message={textField(firstPresent(node, 'message', 'tooltip', 'text')) ?? ''}
-    child={childOf(node, widgetId)}
+    child={drawChild(node, widgetId)}
   />
 );
 
-const alert: Draw = (node) => (
+const alert: NodeDrawer = (node) => (
   <Alert
     severity={firstPresent(node, 'severity', 'variant', 'level') ?? 'info'}
     title={givenText(node.title)}
@@ -155,7 +152,7 @@ const alert: Draw = (node) => (
 );
 
 const media =
-  (kind: 'video' | 'audio'): Draw =>
+  (kind: 'video' | 'audio'): NodeDrawer =>
   (node) => (
     <MediaPlayer
       kind={kind}
@@ -171,7 +168,7 @@ const media =
     />
   );
 
-const page: Draw = (node) => {
+const page: NodeDrawer = (node) => {
   const url = textField(firstPresent(node, 'url', 'src')) ?? '';
   return (
     <EmbeddedFrame
@@ -188,7 +185,7 @@ const page: Draw = (node) => {
 };
 
 // The engine's PDF viewer needs an unrestricted frame; the address rule still holds.
-const pdfViewer: Draw = (node) => (
+const pdfViewer: NodeDrawer = (node) => (
   <EmbeddedFrame
     plan={{
       src: frameUrl(firstPresent(node, 'url', 'src')),
@@ -204,7 +201,7 @@ const pdfViewer: Draw = (node) => (
   />
 );
 
-const map: Draw = (node) => {
+const map: NodeDrawer = (node) => {
   const url = givenText(node.url);
   return (
     <MapBox
@@ -218,7 +215,7 @@ const map: Draw = (node) => {
   );
 };
 
-const carousel: Draw = (node, widgetId) => (
+const carousel: NodeDrawer = (node, widgetId) => (
   <Carousel
     entries={nodesOf(firstPresent(node, 'items', 'children'), widgetId)}
     spacing={toNumber(node.spacing) ?? 16}
@@ -226,11 +223,11 @@ const carousel: Draw = (node, widgetId) => (
   />
 );
 
-const spinner: Draw = (node) => (
+const spinner: NodeDrawer = (node) => (
   <Spinner size={toNumber(node.size) ?? 24} color={toCssColor(node.color, '#007AFF')} />
 );
 
-const skeleton: Draw = (node) => (
+const skeleton: NodeDrawer = (node) => (
   <Skeleton
     width={node.width}
     height={node.height}
@@ -239,7 +236,7 @@ const skeleton: Draw = (node) => (
   />
 );
 
-const stat: Draw = (node) => (
+const stat: NodeDrawer = (node) => (
   <Stat
     label={textField(node.label)}
     value={textField(node.value) ?? '0'}
@@ -250,7 +247,7 @@ const stat: Draw = (node) => (
   />
 );
 
-const tag: Draw = (node) => (
+const tag: NodeDrawer = (node) => (
   <Tag
     text={textField(firstPresent(node, 'label', 'text', 'value')) ?? ''}
     color={toCssColor(node.color, 'rgba(0,0,0,0.2)')}
@@ -258,7 +255,7 @@ const tag: Draw = (node) => (
   />
 );
 
-const ring: Draw = (node) => (
+const ring: NodeDrawer = (node) => (
   <ProgressRing
     fraction={fraction(node)}
     size={toNumber(node.size) ?? 60}
@@ -268,7 +265,7 @@ const ring: Draw = (node) => (
   />
 );
 
-const timeline: Draw = (node) => {
+const timeline: NodeDrawer = (node) => {
   const items: TimelineItem[] = (Array.isArray(node.items) ? (node.items as unknown[]) : [])
     .filter(isObject)
     .map((item) => ({
@@ -280,7 +277,7 @@ const timeline: Draw = (node) => {
   return <Timeline items={items} />;
 };
 
-const qr: Draw = (node) => (
+const qr: NodeDrawer = (node) => (
   <QrBox
     picture={givenText(node.url)}
     data={textField(node.data) ?? ''}
@@ -288,7 +285,8 @@ const qr: Draw = (node) => (
   />
 );
 
-const DRAW: Record<string, Draw> = {
+/** The display components (progress, cards, badges, media, frames, …) by type string. */
+export const DISPLAY_COMPONENT_DRAWERS: DrawerTable = {
   progress,
   progress_bar: progress,
   linear_progress: progress,
@@ -331,16 +329,3 @@ const DRAW: Record<string, Draw> = {
   qr_code: qr,
   barcode: qr,
 };
-
-/**
- * The display components (progress, cards, badges, media, frames, …): the
- * element of one, or undefined when `type` is none of them.
- */
-export function renderDisplayComponent(
-  type: string,
-  node: NodeObject,
-  widgetId: string | undefined,
-): ReactNode {
-  const draw = Object.hasOwn(DRAW, type) ? DRAW[type] : undefined;
-  return draw ? draw(node, widgetId) : undefined;
-}

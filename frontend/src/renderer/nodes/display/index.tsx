@@ -1,7 +1,10 @@
 import type { FamilyRenderer } from '../../family';
-import { renderDisplayComponent } from './display-components';
+import { drawerFor } from '../drawer';
+import { BASIC_DISPLAY_DRAWERS } from './basics';
+import { DISPLAY_COMPONENT_DRAWERS } from './display-components';
 
-// The display types are drawn here as they land; until then a built-in type
-// of this family renders nothing (never the placeholder of an unknown type).
-export const renderDisplayNode: FamilyRenderer = (type, node, widgetId) =>
-  renderDisplayComponent(type, node, widgetId) ?? null;
+/** The display family: the basic nodes and the display components; anything else draws nothing. */
+export const renderDisplayNode: FamilyRenderer = (type, node, widgetId) => {
+  const draw = drawerFor(BASIC_DISPLAY_DRAWERS, type) ?? drawerFor(DISPLAY_COMPONENT_DRAWERS, type);
+  return draw ? draw(node, widgetId, type) : null;
+};
