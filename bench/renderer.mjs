@@ -53,7 +53,7 @@ function markdown(run) {
     parts.push(
       `## Section ${i}`,
       'A paragraph with **bold**, _emphasis_, `inline code` and a link to https://example.org. '.repeat(
-        6,
+        10,
       ),
       '| Name | Value | Note |\n| --- | --- | --- |\n' +
         Array.from({ length: 6 }, (_, r) => `| row ${r} | ${r * i} | ~~old~~ new |`).join('\n'),

@@ -146,7 +146,9 @@ describe('chunks', () => {
     expect(names).toContain('showFailingWidget');
     for (const { name, text } of scripts()) {
       for (const probe of names) {
-        expect(text.includes(probe), `${probe} in ${name}`).toBe(false);
+        // As the string a registration would carry: a bare word (a grammar's keyword) is no probe.
+        const quoted = ['"', "'", '`'].some((quote) => text.includes(`${quote}${probe}${quote}`));
+        expect(quoted, `${probe} in ${name}`).toBe(false);
       }
     }
     expect(assetNames.some((n) => n.startsWith('echo.worker-'))).toBe(false);

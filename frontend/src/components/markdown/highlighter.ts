@@ -10,9 +10,9 @@ let loading: Promise<void> | undefined;
 
 /** Starts loading the highlighter (once); resolves when it is ready or has failed. */
 export function loadHighlighter(): Promise<void> {
-  loading ??= import('refractor/all').then(
+  loading ??= import('./highlighter-languages').then(
     (module) => {
-      loaded.set(module.refractor);
+      loaded.set(module.default);
     },
     (error: unknown) => {
       console.error('[MarkdownView] the highlighter did not load', error);
