@@ -47,25 +47,30 @@ describe('display components', () => {
     expect(screen.getByTestId('card').style.boxShadow).toBe(shadow);
   });
 
-  it('a card draws child, children and content in that order, then right-aligned actions', () => {
-    drawValidated({
-      type: 'card',
-      title: 'Title',
-      subtitle: 'Sub',
-      child: { type: 'tag', label: 'one' },
-      children: [{ type: 'tag', label: 'two' }],
-      content: '**three**',
-      actions: [{ type: 'tag', label: 'act' }],
-    });
-    expect(text('card-body')).toBe('onetwothree');
-    // The content is Markdown, drawn after the nodes.
-    expect(
-      screen.getByTestId('card-body').lastElementChild?.querySelector('strong')?.textContent,
-    ).toBe('three');
-    expect(screen.getByTestId('card-actions').style.justifyContent).toBe('flex-end');
-    expect(text('card-actions')).toBe('act');
-    expect(screen.getByTestId('card').textContent.startsWith('TitleSub')).toBe(true);
-  });
+  // The first Markdown render of a file builds the whole parser: seconds on a loaded machine.
+  it(
+    'a card draws child, children and content in that order, then right-aligned actions',
+    { timeout: 20_000 },
+    () => {
+      drawValidated({
+        type: 'card',
+        title: 'Title',
+        subtitle: 'Sub',
+        child: { type: 'tag', label: 'one' },
+        children: [{ type: 'tag', label: 'two' }],
+        content: '**three**',
+        actions: [{ type: 'tag', label: 'act' }],
+      });
+      expect(text('card-body')).toBe('onetwothree');
+      // The content is Markdown, drawn after the nodes.
+      expect(
+        screen.getByTestId('card-body').lastElementChild?.querySelector('strong')?.textContent,
+      ).toBe('three');
+      expect(screen.getByTestId('card-actions').style.justifyContent).toBe('flex-end');
+      expect(text('card-actions')).toBe('act');
+      expect(screen.getByTestId('card').textContent.startsWith('TitleSub')).toBe(true);
+    },
+  );
 
   it.each([
     [{ name: 'Ada Lovelace' }, 'AL'],
