@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { installFakeBridge, removeFakeBridge } from '../test-support/fake-bridge';
-import { isOutsideUrl, openExternalUrl } from './url-policy';
+import { frameUrl, isOutsideUrl, openExternalUrl } from './url-policy';
 
 afterEach(() => {
   vi.unstubAllGlobals();
@@ -54,5 +54,27 @@ describe('openExternalUrl', () => {
     expect(openExternalUrl('file:///etc/passwd')).toBe(false);
 
     expect(open.mock.calls).toEqual([['mailto:a@example.org', '_blank', 'noopener,noreferrer']]);
+  });
+});
+
+describe('frameUrl', () => {
+  // The page under test is served from http://localhost:3000 (jsdom's default origin here).
+  const own = window.location.origin;
+  it.each([
+    ['https://example.org/page', 'https://example.org/page'],
+    ['http://127.0.0.1:8000/_test/echo', 'http://127.0.0.1:8000/_test/echo'],
+    ['asset://localhost/%2Fhome%2Fu%2Fa.pdf', 'asset://localhost/%2Fhome%2Fu%2Fa.pdf'],
+    ['javascript:alert(1)', undefined],
+    [' JavaScript:alert(1)', undefined],
+    ['about:blank', undefined],
+    ['data:text/html,<script>parent.x=1</script>', undefined],
+    [`blob:${own}/0b6c1d5e-1f2a-4c3b-9d8e-7f6a5b4c3d2e`, undefined],
+    [`${own}/index.html`, undefined],
+    ['devodiz://localhost/index.html', undefined],
+    ['/index.html', undefined],
+    ['page.html', undefined],
+    [42, undefined],
+  ])('%j → %j', (url, expected) => {
+    expect(frameUrl(url)).toBe(expected);
   });
 });

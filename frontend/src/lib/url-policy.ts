@@ -5,18 +5,21 @@ import { openUrlWithSystem } from '../platform/opener';
 // page, a mail or a call, always outside the desktop's own page.
 const OUTSIDE_SCHEMES = new Set(['http:', 'https:', 'mailto:', 'tel:']);
 
-function parseOutsideUrl(url: unknown): URL | undefined {
+// No base: a relative URL does not parse, so it never leaves and is never framed.
+function parseAbsoluteUrl(url: unknown): URL | undefined {
   if (typeof url !== 'string') {
     return undefined;
   }
-  let parsed: URL;
   try {
-    // No base: a relative URL does not parse, so it never leaves.
-    parsed = new URL(url);
+    return new URL(url);
   } catch {
     return undefined;
   }
-  return OUTSIDE_SCHEMES.has(parsed.protocol) ? parsed : undefined;
+}
+
+function parseOutsideUrl(url: unknown): URL | undefined {
+  const parsed = parseAbsoluteUrl(url);
+  return parsed && OUTSIDE_SCHEMES.has(parsed.protocol) ? parsed : undefined;
 }
 
 /** True for an absolute http, https, mailto or tel URL; anything else (relative, script, file) is not. */
@@ -42,4 +45,28 @@ export function openExternalUrl(url: unknown): boolean {
     window.open(parsed.href, '_blank', 'noopener,noreferrer');
   }
   return true;
+}
+
+// What an embedded frame may load: pages of the web and local files through the asset scheme.
+// Script, about:, data: and blob: pages, and pages of the desktop's own origin, would run with
+// the desktop's origin (or as assistant-made pages inside it), beside the command bridge.
+const FRAME_SCHEMES = new Set(['http:', 'https:', 'asset:']);
+
+/**
+ * The address an embedded frame may load, normalised as the engine will read
+ * it: an absolute http, https or asset URL that is not on the page's own
+ * origin. Anything else (relative, script, about:, data:, blob:, own origin)
+ * gives undefined, and no frame is made.
+ */
+export function frameUrl(url: unknown): string | undefined {
+  const parsed = parseAbsoluteUrl(url);
+  if (!parsed || !FRAME_SCHEMES.has(parsed.protocol)) {
+    return undefined;
+  }
+  // Compared by scheme and host, as the desktop's own scheme has no serialisable origin.
+  const own = window.location;
+  if (parsed.protocol === own.protocol && parsed.host === own.host) {
+    return undefined;
+  }
+  return parsed.href;
 }

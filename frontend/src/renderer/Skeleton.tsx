@@ -17,10 +17,10 @@ export function Skeleton({ width, height, borderRadius, shape }: SkeletonProps) 
       className="shimmer"
       style={{
         width: sizeOrDefault(width, '100%'),
-        height: sizeOrDefault(height, 16),
+        height: sizeOrDefault(height, 20),
         borderRadius: radius,
         background:
-          'linear-gradient(90deg, rgba(0,0,0,0.06) 25%, rgba(0,0,0,0.12) 50%, rgba(0,0,0,0.06) 75%)',
+          'linear-gradient(90deg, rgba(0,0,0,0.05) 25%, rgba(0,0,0,0.1) 50%, rgba(0,0,0,0.05) 75%)',
         backgroundSize: '200% 100%',
       }}
     />

@@ -1,0 +1,67 @@
+export interface ProgressBarProps {
+  /** Percentage, within 0 and 100. */
+  percent: number;
+  color: string;
+  indeterminate: boolean;
+  /** In px. */
+  height: number;
+  label: string | undefined;
+  width: number | string;
+}
+
+/**
+ * A track with a bar of `percent` %, or, when indeterminate, a 30 % bar
+ * sliding across it forever; the label line shows the rounded percentage
+ * unless indeterminate.
+ */
+export function ProgressBar({
+  percent,
+  color,
+  indeterminate,
+  height,
+  label,
+  width,
+}: ProgressBarProps) {
+  return (
+    <div data-testid="progress" style={{ width, padding: '4px 0', boxSizing: 'border-box' }}>
+      {label !== undefined && (
+        <div
+          style={{
+            display: 'flex',
+            justifyContent: 'space-between',
+            fontSize: 13,
+            color: 'rgba(0,0,0,0.7)',
+            marginBottom: 6,
+          }}
+        >
+          <span>{label}</span>
+          {!indeterminate && (
+            <span data-testid="progress-percent" style={{ fontWeight: 600 }}>
+              {Math.round(percent)}%
+            </span>
+          )}
+        </div>
+      )}
+      <div
+        style={{
+          height,
+          borderRadius: height / 2,
+          background: 'rgba(0,0,0,0.1)',
+          overflow: 'hidden',
+        }}
+      >
+        <div
+          data-testid="progress-bar"
+          style={{
+            height: '100%',
+            borderRadius: height / 2,
+            background: color,
+            ...(indeterminate
+              ? { width: '30%', animation: 'progress-slide 1.5s ease-in-out infinite' }
+              : { width: `${percent}%`, transition: 'width 0.4s ease' }),
+          }}
+        />
+      </div>
+    </div>
+  );
+}
