@@ -1,0 +1,2 @@
+// Every registered widget, loaded once by the entry so the renderer knows its type strings.
+import './telepath/register';
