@@ -61,7 +61,7 @@ describe('failures and telemetry in Chromium', { timeout: 240_000 }, () => {
     assert.equal(frames.length, 1);
     assert.match(frames[0], /Something went wrong/);
     assert.match(frames[0], /clock widget broke/);
-    assert.equal(await page.locator('h1', { hasText: 'DevodIZ' }).isVisible(), true);
+    assert.equal(await page.getByTestId('desktop').isVisible(), true);
     assert.equal(await page.getByText('System Crash').count(), 0);
 
     await page.clock.runFor(4_900);

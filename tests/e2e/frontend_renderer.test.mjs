@@ -54,15 +54,15 @@ describe('renderer core in Chromium', { timeout: 120_000 }, () => {
       page,
       () => {
         const content = document.querySelector(
-          '[data-probe="content"] [data-testid="generated-content"]',
+          '[data-testid="widget-frame"] [data-testid="generated-content"]',
         );
         const block = content?.querySelector('[data-testid="skeleton"]');
         if (!content || !block) return null;
-        const box = block.getBoundingClientRect();
         return {
           children: content.children.length,
           placeholder: content.querySelector('[data-testid="pending-widget"]')?.textContent,
-          size: [box.width, box.height],
+          // Layout size: the widget layer is scaled to the window.
+          size: [block.offsetWidth, block.offsetHeight],
           animation: getComputedStyle(block).animationName,
         };
       },

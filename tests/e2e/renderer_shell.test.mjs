@@ -31,13 +31,13 @@ describe('renderer core in the real shell', { timeout: 240_000 }, () => {
     const drawn = await waitFor(
       () =>
         desktop.session.exec(() => {
-          const content = document.querySelector('[data-probe="content"]');
+          const content = document.querySelector('[data-testid="widget-frame"]');
           const block = content?.querySelector('[data-testid="skeleton"]');
           if (!block) return null;
-          const box = block.getBoundingClientRect();
           return {
             placeholder: content.querySelector('[data-testid="pending-widget"]')?.textContent,
-            size: [box.width, box.height],
+            // Layout size: the widget layer is scaled to the window.
+            size: [block.offsetWidth, block.offsetHeight],
           };
         }),
       { what: 'the probe content' },

@@ -5,8 +5,8 @@ import { AppRoot } from './AppRoot';
 
 const desktop = vi.hoisted(() => ({ fail: false }));
 
-vi.mock('../desktop/DesktopPlaceholder', () => ({
-  DesktopPlaceholder: () => {
+vi.mock('../desktop/Desktop', () => ({
+  Desktop: () => {
     if (desktop.fail) {
       throw new Error('desktop broke');
     }

@@ -1,4 +1,4 @@
-import { DesktopPlaceholder } from '../desktop/DesktopPlaceholder';
+import { Desktop } from '../desktop/Desktop';
 import { isSecondScreen } from '../platform/screen';
 import { Updater } from '../updater/Updater';
 import { CrashScreen } from './CrashScreen';
@@ -23,7 +23,7 @@ export function AppRoot() {
     <ErrorBoundary fallback={<CrashScreen />}>
       {entered ? (
         <>
-          <DesktopPlaceholder initialWorkspace={second ? 1 : 0} />
+          <Desktop initialWorkspace={second ? 1 : 0} />
           {!second && <Updater />}
           {!second && (bannerWanted || !healthy) && <OfflineBanner />}
         </>

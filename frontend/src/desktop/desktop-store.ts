@@ -1,4 +1,5 @@
 import { createStore } from '../lib/store';
+import { layoutWidgets } from './grid-layout';
 import { makeWidget } from './make-widget';
 import type { Position, Widget, Workspace } from './records';
 
@@ -6,6 +7,8 @@ export interface DesktopState {
   workspaces: Workspace[];
   current: number;
   selectedWidget: string | null;
+  /** The widget the tour points at: its frame glows. */
+  highlightedWidget: string | null;
   /** The start-up intro runs; widgets made meanwhile stay hidden until it ends. */
   introActive: boolean;
 }
@@ -25,6 +28,7 @@ export const desktopStore = createStore<DesktopState>({
   workspaces: freshWorkspaces(),
   current: 0,
   selectedWidget: null,
+  highlightedWidget: null,
   introActive: false,
 });
 
@@ -34,6 +38,7 @@ export function resetDesktop(initialWorkspace = 0): void {
     workspaces: freshWorkspaces(),
     current: initialWorkspace,
     selectedWidget: null,
+    highlightedWidget: null,
     introActive: false,
   });
 }
@@ -79,5 +84,26 @@ export function removeWidget(id: string): void {
 export function moveWidget(id: string, position: Position): void {
   updateCurrent((widgets) => ({
     widgets: widgets.map((w) => (w.id === id ? { ...w, position } : w)),
+  }));
+}
+
+/**
+ * One layout run on the current workspace for a layer of `width` × `height`
+ * logical px: every position is rewritten, a dragged widget's included.
+ */
+export function runLayout(width: number, height: number): void {
+  const { introActive } = desktopStore.get();
+  updateCurrent((widgets) => ({ widgets: layoutWidgets(widgets, width, height, introActive) }));
+}
+
+/** Makes the widget with `id` visible, on whichever workspace it is now. */
+export function showWidget(id: string): void {
+  desktopStore.set((state) => ({
+    ...state,
+    workspaces: state.workspaces.map((ws) =>
+      ws.widgets.some((w) => w.id === id && !w.isVisible)
+        ? { ...ws, widgets: ws.widgets.map((w) => (w.id === id ? { ...w, isVisible: true } : w)) }
+        : ws,
+    ),
   }));
 }

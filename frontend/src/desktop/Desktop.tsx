@@ -1,0 +1,59 @@
+import { useEffect, useLayoutEffect, useRef } from 'react';
+import { useStore } from '../lib/store';
+import { getStateClient } from '../platform/state-client';
+import { handleAgentEvent } from './agent-events';
+import { desktopStore } from './desktop-store';
+import { useAreaSize } from './useAreaSize';
+import { WidgetLayer } from './WidgetLayer';
+
+export interface DesktopProps {
+  /** Index of the workspace shown first: 0 in the main window, 1 on the second screen. */
+  initialWorkspace?: number;
+}
+
+/**
+ * The desktop: a frame holding the rounded desktop area with its scaled
+ * widget layer. It subscribes to the agent's events while it is mounted.
+ */
+export function Desktop({ initialWorkspace = 0 }: DesktopProps) {
+  const area = useRef<HTMLDivElement>(null);
+  const size = useAreaSize(area);
+  const current = useStore(desktopStore, (s) => s.current);
+
+  useLayoutEffect(() => {
+    desktopStore.set((s) => ({ ...s, current: initialWorkspace }));
+  }, [initialWorkspace]);
+
+  useEffect(() => {
+    const client = getStateClient();
+    const stop = client.onEvent(handleAgentEvent);
+    void client.connect();
+    return stop;
+  }, []);
+
+  return (
+    <main
+      data-testid="desktop"
+      data-workspace={current}
+      style={{ position: 'absolute', inset: 0, background: '#F9F9F9' }}
+    >
+      <div
+        ref={area}
+        data-testid="desktop-area"
+        style={{
+          position: 'absolute',
+          top: 15,
+          bottom: 15,
+          left: 17,
+          right: 17,
+          background: 'linear-gradient(135deg, #4CA1AF 0%, #C4E0E5 100%)',
+          borderRadius: 24,
+          boxShadow: '0 0 15px 2px rgba(0,0,0,0.1)',
+          overflow: 'hidden',
+        }}
+      >
+        <WidgetLayer area={size} />
+      </div>
+    </main>
+  );
+}

@@ -1,0 +1,240 @@
+import { useContext, useRef, type CSSProperties, type MouseEvent, type ReactNode } from 'react';
+import { ErrorBoundary } from '../components/ErrorBoundary';
+import { CloseButton } from '../ui/CloseButton';
+import { fonts } from '../ui/tokens';
+import { entryShift, footerDotColor } from './frame-look';
+import { LayerScaleContext } from './layer-scale';
+import type { Position } from './records';
+import { useFrameDrag } from './useFrameDrag';
+import { useFrameResize } from './useFrameResize';
+
+export interface SurfaceFrameProps {
+  /** Left (right when `alignRight`) and top edge in logical px of the widget layer. */
+  position: Position;
+  /** Picks the entry direction. */
+  animationIndex: number;
+  alignRight?: boolean;
+  showClose?: boolean;
+  overrideWidth?: number | undefined;
+  overrideHeight?: number | undefined;
+  /** A solid background instead of the glass. */
+  overrideColor?: string | undefined;
+  /** Padding of the content area of a frame without footer. */
+  overridePadding?: string | undefined;
+  /** Horizontal shift as a share of the window's width: 0 in place, -1.5 slid out. */
+  exitOffset?: number;
+  hideShadow?: boolean;
+  /** When set, the frame is opaque white with a footer naming the content. */
+  footerType?: string | null;
+  highlighted?: boolean;
+  onClose: () => void;
+  onDragEnd: (position: Position) => void;
+  onTap: () => void;
+  /** Attributes for the frame's root (`data-*`), for the desktop's own marks. */
+  marks?: Record<`data-${string}`, string>;
+  children?: ReactNode;
+}
+
+const PLACE_EASING = 'cubic-bezier(0.34, 1.56, 0.64, 1)';
+const ENTRY_EASING = 'cubic-bezier(0.215, 0.61, 0.355, 1)';
+
+function shadowOf(highlighted: boolean, hideShadow: boolean, footer: boolean): string {
+  if (highlighted) return '0 0 0 3px rgba(10,132,255,0.85), 0 14px 48px rgba(10,132,255,0.35)';
+  if (hideShadow) return 'none';
+  if (footer) return '0 10px 20px rgba(0,0,0,0.05)';
+  return '0 10px 40px rgba(31,38,135,0.14)';
+}
+
+interface FrameCloseProps {
+  onClose: () => void;
+  inFooter: boolean;
+}
+
+// The footer's button is a little smaller and lighter than the corner's. Both lie above the
+// resize handle, which overlaps the footer's button in the bottom-right corner.
+function FrameClose({ onClose, inFooter }: FrameCloseProps) {
+  const close = (event: MouseEvent) => {
+    event.stopPropagation();
+    onClose();
+  };
+  const box = inFooter ? 25 : 28;
+  return (
+    <span
+      data-window-control
+      style={
+        inFooter
+          ? { position: 'relative', zIndex: 4, display: 'flex', flex: 'none' }
+          : { position: 'absolute', top: 12, right: 12, zIndex: 4, display: 'flex' }
+      }
+    >
+      <CloseButton
+        onClose={close}
+        // CloseButton draws its cross at 0.55 of `size`: 15 px and 16 px.
+        size={inFooter ? 27 : 29}
+        style={{
+          width: box,
+          height: box,
+          background: inFooter ? 'rgba(0,0,0,0.04)' : 'rgba(0,0,0,0.06)',
+          color: inFooter ? 'rgba(0,0,0,0.5)' : 'rgba(0,0,0,0.55)',
+        }}
+      />
+    </span>
+  );
+}
+
+/**
+ * The floating panel of one widget: placed at `position`, entering from one of
+ * four sides, dragged by its body and resized by its corner, with a close
+ * button and an optional footer. The content sits in its own failure
+ * boundary, so a failing content leaves the frame and its controls working.
+ */
+export function SurfaceFrame({
+  position,
+  animationIndex,
+  alignRight = false,
+  showClose = true,
+  overrideWidth,
+  overrideHeight,
+  overrideColor,
+  overridePadding,
+  exitOffset = 0,
+  hideShadow = false,
+  footerType = null,
+  highlighted = false,
+  onClose,
+  onDragEnd,
+  onTap,
+  marks,
+  children,
+}: SurfaceFrameProps) {
+  const scale = useContext(LayerScaleContext);
+  const panel = useRef<HTMLDivElement>(null);
+  const { offset, dragging, handlers } = useFrameDrag({ position, scale, onDragEnd, onTap });
+  const { size, handle } = useFrameResize(panel, scale);
+  const footer = footerType !== null && footerType !== '';
+
+  const exitShift = exitOffset * window.innerWidth;
+  const place: CSSProperties = alignRight
+    ? { right: position.dx, top: position.dy + offset.dy }
+    : { left: position.dx + exitShift + offset.dx, top: position.dy + offset.dy };
+  const placeTransition = dragging
+    ? ''
+    : `left 0.6s ${PLACE_EASING}, right 0.6s ${PLACE_EASING}, top 0.6s ${PLACE_EASING}, `;
+
+  const glass = !footer && overrideColor === undefined;
+  const panelStyle: CSSProperties = {
+    position: 'relative',
+    display: 'flex',
+    flexDirection: 'column',
+    width: overrideWidth ?? size?.width,
+    height: overrideHeight ?? size?.height,
+    maxWidth: '90vw',
+    maxHeight: '80vh',
+    borderRadius: 24,
+    overflow: 'hidden',
+    background: footer ? '#FFFFFF' : (overrideColor ?? 'rgba(255,255,255,0.85)'),
+    ...(glass && {
+      backdropFilter: 'blur(28px) saturate(1.6)',
+      WebkitBackdropFilter: 'blur(28px) saturate(1.6)',
+      border: '1px solid rgba(255,255,255,0.65)',
+    }),
+    boxShadow: shadowOf(highlighted, hideShadow, footer),
+    transform: highlighted ? 'scale(1.04)' : 'none',
+    transition: `box-shadow 0.35s ease, transform 0.6s ${ENTRY_EASING}`,
+  };
+  const contentStyle: CSSProperties = {
+    flex: '1 1 auto',
+    minHeight: 0,
+    overflow: 'auto',
+    padding: footer ? 24 : (overridePadding ?? '36px 20px 20px 20px'),
+  };
+
+  return (
+    <div
+      data-testid="widget-frame"
+      data-dragging={dragging ? 'true' : undefined}
+      {...marks}
+      {...handlers}
+      style={{
+        position: 'absolute',
+        ...place,
+        opacity: exitOffset === 0 ? 1 : 0,
+        transition: `${placeTransition}opacity 0.4s ease`,
+        cursor: dragging ? 'grabbing' : undefined,
+        touchAction: 'none',
+      }}
+    >
+      <div
+        style={
+          {
+            '--frame-enter-from': entryShift(animationIndex),
+            animation: `frame-enter 0.6s ${ENTRY_EASING} both`,
+          } as CSSProperties
+        }
+      >
+        <div ref={panel} data-testid="frame-panel" style={panelStyle}>
+          {!footer && showClose && <FrameClose onClose={onClose} inFooter={false} />}
+          <div data-testid="frame-content" style={contentStyle}>
+            <ErrorBoundary>{children}</ErrorBoundary>
+          </div>
+          {footer && (
+            <div
+              data-testid="frame-footer"
+              style={{
+                display: 'flex',
+                alignItems: 'center',
+                gap: 8,
+                flex: 'none',
+                padding: '12px 20px',
+                background: '#F9F9F9',
+                borderTop: '1px solid rgba(0,0,0,0.04)',
+              }}
+            >
+              <span
+                aria-hidden="true"
+                style={{
+                  width: 10,
+                  height: 10,
+                  flex: 'none',
+                  borderRadius: '50%',
+                  background: footerDotColor(footerType),
+                }}
+              />
+              <span
+                style={{
+                  flex: '1 1 auto',
+                  minWidth: 0,
+                  fontSize: 14,
+                  fontWeight: 600,
+                  color: '#6B7280',
+                  fontFamily: fonts.nunitoSans,
+                  whiteSpace: 'nowrap',
+                  overflow: 'hidden',
+                  textOverflow: 'ellipsis',
+                }}
+              >
+                {footerType}
+              </span>
+              {showClose && <FrameClose onClose={onClose} inFooter />}
+            </div>
+          )}
+          <div
+            data-window-control
+            data-testid="frame-resize"
+            {...handle}
+            style={{
+              position: 'absolute',
+              right: 0,
+              bottom: 0,
+              width: 40,
+              height: 40,
+              cursor: 'nwse-resize',
+              zIndex: 3,
+              touchAction: 'none',
+            }}
+          />
+        </div>
+      </div>
+    </div>
+  );
+}

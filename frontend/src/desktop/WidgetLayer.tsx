@@ -1,0 +1,57 @@
+import type { ReactNode } from 'react';
+import { ErrorBoundary } from '../components/ErrorBoundary';
+import { useStore } from '../lib/store';
+import { desktopStore } from './desktop-store';
+import { DesktopWidget } from './DesktopWidget';
+import { layerScale } from './grid-layout';
+import { LayerScaleContext } from './layer-scale';
+import type { Widget } from './records';
+import type { AreaSize } from './useAreaSize';
+import { useLayoutRuns } from './useLayoutRuns';
+
+export interface WidgetLayerProps {
+  /** The measured desktop area. */
+  area: AreaSize;
+  /** What lies above the widgets in the layer (chat bar, detail view, chat). */
+  children?: ReactNode;
+}
+
+const NONE: readonly Widget[] = [];
+
+/**
+ * The widget layer: a box of logical px, centred in the desktop area and
+ * scaled to fit it, holding the visible widgets of the current workspace,
+ * each in its own failure boundary.
+ */
+export function WidgetLayer({ area, children }: WidgetLayerProps) {
+  const { scale, width, height } = layerScale(area.width, area.height);
+  useLayoutRuns(width, height);
+  const widgets = useStore(desktopStore, (s) => s.workspaces[s.current]?.widgets ?? NONE);
+
+  return (
+    <LayerScaleContext.Provider value={scale}>
+      <div
+        data-testid="widget-layer"
+        data-scale={scale}
+        style={{
+          position: 'absolute',
+          left: (area.width - width) / 2,
+          top: (area.height - height) / 2,
+          width,
+          height,
+          transform: `scale(${scale})`,
+          transformOrigin: 'center',
+        }}
+      >
+        {widgets
+          .filter((widget) => widget.isVisible)
+          .map((widget) => (
+            <ErrorBoundary key={widget.id}>
+              <DesktopWidget widget={widget} />
+            </ErrorBoundary>
+          ))}
+        {children}
+      </div>
+    </LayerScaleContext.Provider>
+  );
+}
