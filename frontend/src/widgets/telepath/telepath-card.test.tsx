@@ -98,7 +98,7 @@ describe('TelepathCard', () => {
         }}
       />,
     );
-    const entries = within(screen.getByTestId('agenda')).getAllByRole('listitem');
+    const entries = [...screen.getByTestId('agenda').querySelectorAll('li')];
     expect(entries.map((entry) => entry.textContent)).toEqual(['09:00Standup', '13:00Lunch']);
     const dots = screen.getAllByTestId('agenda-dot').map((dot) => dot.style.background);
     expect(dots).toEqual(['rgb(76, 175, 80)', 'rgb(204, 204, 204)']);

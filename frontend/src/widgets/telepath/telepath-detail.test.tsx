@@ -14,9 +14,10 @@ const ARTICLE = {
 
 const card = () => screen.getByTestId('article-card');
 const panel = () => screen.getByTestId('side-panel');
-const button = (name: string) => screen.queryByRole('button', { name });
+// By text rather than by role: the role query walks the accessibility tree, slowly in jsdom.
+const button = (name: string) => screen.queryByText(name, { selector: 'button' });
 const press = (name: string) => {
-  fireEvent.click(screen.getByRole('button', { name }));
+  fireEvent.click(screen.getByText(name, { selector: 'button' }));
 };
 const draft = () => screen.getByPlaceholderText<HTMLTextAreaElement>('Type your message...');
 
