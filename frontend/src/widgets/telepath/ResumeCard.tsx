@@ -109,7 +109,10 @@ function Header({ card }: { card: CardFields }) {
         </div>
       )}
       <div style={{ marginLeft: 24, display: 'flex', flexDirection: 'column', minWidth: 0 }}>
-        <div data-testid="card-title" style={{ fontSize: 26, fontWeight: 700, color: '#1E293B' }}>
+        <div
+          data-testid="card-title"
+          style={{ fontSize: 26, fontWeight: 700, color: '#1E293B', overflowWrap: 'anywhere' }}
+        >
           {card.title}
         </div>
         {card.role !== '' && (
