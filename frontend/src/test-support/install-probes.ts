@@ -2,6 +2,7 @@
 // read-only. The product entry never imports this module.
 import '../desktop/desktop-probes';
 import '../platform/platform-probes';
+import '../renderer/renderer-probes';
 import { probeTable } from '../lib/probe-registry';
 
 if (!('__devodizProbes' in window)) {

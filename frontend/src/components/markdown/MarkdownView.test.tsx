@@ -1,5 +1,6 @@
-import { fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { render, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { loadHighlighter } from './highlighter';
 import { MarkdownView } from './MarkdownView';
 
 afterEach(() => {
@@ -32,11 +33,12 @@ describe('MarkdownView', () => {
     expect(container.querySelector('del')?.textContent).toBe('gone');
     const boxes = [...container.querySelectorAll<HTMLInputElement>('input[type=checkbox]')];
     expect(boxes.map((box) => box.checked)).toEqual([true, false]);
-    const link = screen.getByRole('link', { name: 'www.example.org' });
+    const link = container.querySelector('a');
+    expect(link?.textContent).toBe('www.example.org');
     expect([
-      link.getAttribute('href'),
-      link.getAttribute('target'),
-      link.getAttribute('rel'),
+      link?.getAttribute('href'),
+      link?.getAttribute('target'),
+      link?.getAttribute('rel'),
     ]).toEqual(['http://www.example.org', '_blank', 'noopener noreferrer']);
   });
 
@@ -65,6 +67,8 @@ describe('MarkdownView', () => {
     expect(block?.style.background).toBe('rgb(30, 30, 30)');
     // Before the chunk is in, the same dark box holds the text unhighlighted.
     expect(block?.textContent).toBe('def greet(name):\n    return "hi"');
+    // The chunk holds every language: slow to transform on a busy test machine.
+    await loadHighlighter();
     await waitFor(() => {
       expect(container.querySelector('.token.keyword')).not.toBeNull();
     });
@@ -76,7 +80,7 @@ describe('MarkdownView', () => {
     // The closing line break is not drawn, and the block is not nested in a second <pre>.
     expect(container.querySelector('pre')?.textContent).toBe('def greet(name):\n    return "hi"');
     expect(container.querySelectorAll('pre')).toHaveLength(1);
-  });
+  }, 60_000);
 
   it('draws an untagged block and inline code in the light monospace style', () => {
     const { container } = render(<MarkdownView data={'```\nplain text\n```\n\nuse `x` here'} />);
@@ -110,10 +114,9 @@ describe('MarkdownView', () => {
   it('opens an outside link away from the page', () => {
     const open = vi.fn();
     vi.stubGlobal('open', open);
-    render(<MarkdownView data="[docs](https://example.org/docs)" />);
-    const link = screen.getByRole('link', { name: 'docs' });
+    const { container } = render(<MarkdownView data="[docs](https://example.org/docs)" />);
     const event = new MouseEvent('click', { bubbles: true, cancelable: true });
-    fireEvent(link, event);
+    container.querySelector('a')?.dispatchEvent(event);
     expect(event.defaultPrevented).toBe(true);
     expect(open.mock.calls).toEqual([
       ['https://example.org/docs', '_blank', 'noopener,noreferrer'],

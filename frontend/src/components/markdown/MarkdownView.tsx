@@ -1,4 +1,4 @@
-import { useMemo } from 'react';
+import { memo, useMemo } from 'react';
 import Markdown from 'react-markdown';
 import remarkGfm from 'remark-gfm';
 import { markdownComponents } from './markdown-components';
@@ -18,13 +18,19 @@ const PLUGINS = [remarkGfm];
  * Markdown text from the assistant or a file, with the GitHub extensions
  * (tables, strikethrough, task lists, autolinks). Raw HTML inside it is shown
  * as text; links leave only to the system's browser, and only for outside
- * schemes; code blocks that name a language are highlighted.
+ * schemes; code blocks that name a language are highlighted. Parsing is the
+ * costly part, so a re-render with the same inputs (a widget redrawn around
+ * it) keeps what was drawn.
  */
-export function MarkdownView({ data, large = false, color }: MarkdownViewProps) {
+export const MarkdownView = memo(function MarkdownView({
+  data,
+  large = false,
+  color,
+}: MarkdownViewProps) {
   const components = useMemo(() => markdownComponents(large, color), [large, color]);
   return (
     <Markdown remarkPlugins={PLUGINS} components={components}>
       {typeof data === 'string' ? data : ''}
     </Markdown>
   );
-}
+});

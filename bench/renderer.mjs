@@ -1,0 +1,154 @@
+// The renderer's update cost, measured where the page runs it: validation, render and commit of
+// a widget's generated content, synchronously, by the test build's `benchRender` probe.
+//   2,000 "text" leaves re-rendered with one leaf changed        goal ≤ 16 ms per update
+//   MarkdownView of 20 KB with ten tagged code blocks, highlighter loaded   goal ≤ 50 ms
+// Engines:
+//   node bench/renderer.mjs chromium   (default) Debian's Chromium on the test build of dist, the
+//                                      stand-in agent on 127.0.0.1:8000: run inside `unshare -n`
+//   node bench/renderer.mjs webkit     the real shell (build/test/shell, SHELL_BIN) under Xvfb
+// Prints median, p95 and max per figure; the machine may be shared, so several runs count.
+import { startRealDesktop } from '../tests/e2e/lib/real-desktop.mjs';
+import {
+  StandInAgent,
+  frontendDist,
+  launchChromium,
+  loopbackOnly,
+  serveStatic,
+  until,
+} from '../tests/e2e/lib/frontend-page.mjs';
+import { waitFor } from '../tests/e2e/lib/harness.mjs';
+
+const engine = process.argv[2] ?? 'chromium';
+const UPDATES = 60;
+const MARKDOWN_RUNS = 15;
+const LEAVES = 2_000;
+
+function leaves(changed, text) {
+  return {
+    components: Array.from({ length: LEAVES }, (_, i) => ({
+      type: 'text',
+      content: i === changed ? text : `Leaf **${i}** of the list`,
+    })),
+  };
+}
+
+const LANGUAGES = [
+  'python',
+  'javascript',
+  'typescript',
+  'rust',
+  'go',
+  'bash',
+  'json',
+  'css',
+  'sql',
+  'cpp',
+];
+
+// About 20 KB: headings, paragraphs, a table and ten tagged blocks; `run` changes one word so
+// each render parses afresh.
+function markdown(run) {
+  const parts = [`# Report ${run}`];
+  for (const [i, language] of LANGUAGES.entries()) {
+    parts.push(
+      `## Section ${i}`,
+      'A paragraph with **bold**, _emphasis_, `inline code` and a link to https://example.org. '.repeat(
+        6,
+      ),
+      '| Name | Value | Note |\n| --- | --- | --- |\n' +
+        Array.from({ length: 6 }, (_, r) => `| row ${r} | ${r * i} | ~~old~~ new |`).join('\n'),
+      '```' +
+        language +
+        '\n' +
+        Array.from(
+          { length: 14 },
+          (_, l) => `function step${l}(value) { return value * ${l} + "text ${i}"; } // note`,
+        ).join('\n') +
+        '\n```',
+    );
+  }
+  return parts.join('\n\n');
+}
+
+const quantile = (sorted, q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+
+function report(name, goal, times) {
+  const sorted = [...times].sort((a, b) => a - b);
+  const fmt = (v) => v.toFixed(2);
+  console.log(
+    `${engine} ${name}: n ${sorted.length}, median ${fmt(quantile(sorted, 0.5))} ms, ` +
+      `p95 ${fmt(quantile(sorted, 0.95))} ms, max ${fmt(sorted.at(-1))} ms (goal ≤ ${goal} ms)`,
+  );
+}
+
+async function measure(run) {
+  const mount = await run((content) => window.__devodizProbes.benchRender(content), leaves(-1, ''));
+  console.log(`${engine} first render of ${LEAVES} leaves: ${mount.toFixed(2)} ms`);
+  const updates = [];
+  for (let u = 0; u < UPDATES; u += 1) {
+    updates.push(
+      await run(
+        (content) => window.__devodizProbes.benchRender(content),
+        leaves((u * 37) % LEAVES, `Changed **${u}**`),
+      ),
+    );
+  }
+  report(`${LEAVES} leaves, one changed`, 16, updates);
+
+  await run(() => window.__devodizProbes.loadHighlighter());
+  const text = markdown(0);
+  console.log(`${engine} markdown size: ${(text.length / 1024).toFixed(1)} KiB`);
+  const renders = [];
+  for (let r = 0; r < MARKDOWN_RUNS; r += 1) {
+    renders.push(
+      await run((content) => window.__devodizProbes.benchRender(content), {
+        type: 'markdown',
+        content: markdown(r),
+      }),
+    );
+  }
+  report('MarkdownView 20 KB, ten tagged blocks', 50, renders);
+}
+
+if (engine === 'chromium') {
+  const dist = frontendDist();
+  const site = await serveStatic(dist.dir);
+  const agent = new StandInAgent('bench-renderer');
+  await agent.start();
+  const browser = await launchChromium();
+  try {
+    // A real clock: the suites' paused clock would stop performance.now() too.
+    const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+    await loopbackOnly(context);
+    const page = await context.newPage();
+    await page.goto(site.url);
+    await until(
+      page,
+      () => document.querySelector('[data-testid="desktop"]') !== null,
+      null,
+      'desktop',
+      40_000,
+    );
+    await measure((fn, arg) => page.evaluate(fn, arg));
+  } finally {
+    await browser.close();
+    await agent.cleanup();
+    await site.close();
+    dist.cleanup();
+  }
+} else if (engine === 'webkit') {
+  const desktop = await startRealDesktop('bench-renderer');
+  try {
+    await waitFor(
+      () => desktop.session.exec(() => typeof window.__devodizProbes?.benchRender === 'function'),
+      {
+        what: 'the renderer probes',
+      },
+    );
+    await measure((fn, arg) => desktop.session.exec(fn, arg));
+  } finally {
+    await desktop.stop();
+  }
+} else {
+  throw new Error(`unknown engine ${engine}: chromium or webkit`);
+}
