@@ -82,7 +82,8 @@ std::optional<Response> start_up_answer(const Request& request) {
     if (request.method == "POST" && path == "/chat") {
         return json_response(200, {{"components", json::array()}});
     }
-    if (request.method == "POST" && (path == "/api/action" || path == "/api/ui_telemetry")) {
+    if (request.method == "POST" &&
+        (path == "/api/action" || path == "/api/ui_telemetry" || path == "/api/reply")) {
         return ok();
     }
     return std::nullopt;

@@ -3,6 +3,8 @@ import { useStore } from '../lib/store';
 import { getStateClient } from '../platform/state-client';
 import { handleAgentEvent } from './agent-events';
 import { desktopStore } from './desktop-store';
+import { listenForShortcuts } from './shortcuts';
+import { SurfaceLayer } from './SurfaceLayer';
 import { useAreaSize } from './useAreaSize';
 import { WidgetLayer } from './WidgetLayer';
 
@@ -13,7 +15,8 @@ export interface DesktopProps {
 
 /**
  * The desktop: a frame holding the rounded desktop area with its scaled
- * widget layer. It subscribes to the agent's events while it is mounted.
+ * widget layer, and the open surfaces above it. While it is mounted it
+ * subscribes to the agent's events and listens for its shortcuts.
  */
 export function Desktop({ initialWorkspace = 0 }: DesktopProps) {
   const area = useRef<HTMLDivElement>(null);
@@ -30,6 +33,8 @@ export function Desktop({ initialWorkspace = 0 }: DesktopProps) {
     void client.connect();
     return stop;
   }, []);
+
+  useEffect(listenForShortcuts, []);
 
   return (
     <main
@@ -54,6 +59,7 @@ export function Desktop({ initialWorkspace = 0 }: DesktopProps) {
       >
         <WidgetLayer area={size} />
       </div>
+      <SurfaceLayer />
     </main>
   );
 }

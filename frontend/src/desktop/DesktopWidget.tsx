@@ -1,7 +1,8 @@
 import { memo, useCallback } from 'react';
 import { useStore } from '../lib/store';
 import { GeneratedContent } from '../renderer/GeneratedContent';
-import { desktopStore, moveWidget, removeWidget, selectWidget } from './desktop-store';
+import { tapWidget } from './detail-actions';
+import { desktopStore, moveWidget, removeWidget } from './desktop-store';
 import { ROW_HEIGHT, spanWidth } from './grid-layout';
 import type { Position, Widget } from './records';
 import { SurfaceFrame } from './SurfaceFrame';
@@ -31,7 +32,7 @@ export const DesktopWidget = memo(function DesktopWidget({ widget }: DesktopWidg
     [id],
   );
   const tap = useCallback(() => {
-    selectWidget(id);
+    tapWidget(id);
   }, [id]);
 
   return (

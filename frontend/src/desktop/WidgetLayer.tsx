@@ -3,7 +3,9 @@ import { ErrorBoundary } from '../components/ErrorBoundary';
 import { useStore } from '../lib/store';
 import { desktopStore } from './desktop-store';
 import { DesktopWidget } from './DesktopWidget';
+import { DetailLayer } from './DetailLayer';
 import { layerScale } from './grid-layout';
+import { InLayerSurfaces } from './InLayerSurfaces';
 import { LayerScaleContext } from './layer-scale';
 import type { Widget } from './records';
 import type { AreaSize } from './useAreaSize';
@@ -51,6 +53,8 @@ export function WidgetLayer({ area, children }: WidgetLayerProps) {
             </ErrorBoundary>
           ))}
         {children}
+        <DetailLayer />
+        <InLayerSurfaces />
       </div>
     </LayerScaleContext.Provider>
   );

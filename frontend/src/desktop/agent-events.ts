@@ -1,5 +1,6 @@
 import type { AgentEvent } from '../platform/state-client';
 import { spawnWidget } from './desktop-store';
+import { applySurfaceCommand } from './surfaces';
 
 type Payload = Record<string, unknown>;
 
@@ -22,6 +23,9 @@ export function handleAgentEvent(event: AgentEvent): void {
   switch (event.type) {
     case 'SPAWN_UI':
       spawnUi(payload);
+      break;
+    case 'UI_COMMAND':
+      applySurfaceCommand(payload.surface, payload.action, payload.params);
       break;
     default:
       break;

@@ -2,6 +2,10 @@ import { createStore } from '../lib/store';
 import { layoutWidgets } from './grid-layout';
 import { makeWidget } from './make-widget';
 import type { Position, Widget, Workspace } from './records';
+import type { DetailRecord } from './detail-view';
+import { closedOverlays, type Overlays, type PreviewFile, type SurfaceId } from './surface-ids';
+
+export type SurfaceParams = Readonly<Record<string, unknown>>;
 
 export interface DesktopState {
   workspaces: Workspace[];
@@ -11,12 +15,27 @@ export interface DesktopState {
   highlightedWidget: string | null;
   /** The start-up intro runs; widgets made meanwhile stay hidden until it ends. */
   introActive: boolean;
+  /** One open flag per surface. */
+  overlays: Overlays;
+  /** Per surface, the `params` of the agent command that last opened it. */
+  openParams: Readonly<Partial<Record<SurfaceId, SurfaceParams>>>;
+  /** Raised surfaces, the most recent last; it only grows and reorders. */
+  focusOrder: readonly SurfaceId[];
+  /** Open but not shown is minimised: kept alive, hidden. */
+  terminalShown: boolean;
+  fileExplorerShown: boolean;
+  previewFiles: readonly PreviewFile[];
+  /** The last MAP_INTENT payload, for the maps app. */
+  mapsIntent: SurfaceParams | null;
+  /** The modal view over the workspace opened by tapping a widget. */
+  detailView: DetailRecord | null;
 }
 
 const SLID_OUT = -1.5;
+const WORKSPACE_COUNT = 4;
 
 const freshWorkspaces = (): Workspace[] =>
-  [0, 1, 2, 3].map((id) => ({
+  Array.from({ length: WORKSPACE_COUNT }, (_, id) => ({
     id,
     name: `Desktop ${id + 1}`,
     widgets: [],
@@ -24,23 +43,27 @@ const freshWorkspaces = (): Workspace[] =>
     windowCreationCount: 0,
   }));
 
-export const desktopStore = createStore<DesktopState>({
+const freshDesktop = (current: number): DesktopState => ({
   workspaces: freshWorkspaces(),
-  current: 0,
+  current,
   selectedWidget: null,
   highlightedWidget: null,
   introActive: false,
+  overlays: closedOverlays(),
+  openParams: {},
+  focusOrder: [],
+  terminalShown: false,
+  fileExplorerShown: false,
+  previewFiles: [],
+  mapsIntent: null,
+  detailView: null,
 });
 
-/** Back to four empty workspaces, starting on `initialWorkspace`. */
+export const desktopStore = createStore<DesktopState>(freshDesktop(0));
+
+/** Back to four empty workspaces and every surface closed, starting on `initialWorkspace`. */
 export function resetDesktop(initialWorkspace = 0): void {
-  desktopStore.set({
-    workspaces: freshWorkspaces(),
-    current: initialWorkspace,
-    selectedWidget: null,
-    highlightedWidget: null,
-    introActive: false,
-  });
+  desktopStore.set(freshDesktop(initialWorkspace));
 }
 
 function updateCurrent(change: (widgets: Widget[], workspace: Workspace) => Partial<Workspace>) {
@@ -106,4 +129,40 @@ export function showWidget(id: string): void {
         : ws,
     ),
   }));
+}
+
+/** Shows workspace `index` (0 to 3); selection, detail view and surfaces stay as they are. */
+export function switchWorkspace(index: number): void {
+  if (!Number.isInteger(index) || index < 0 || index >= WORKSPACE_COUNT) return;
+  desktopStore.set((state) => ({ ...state, current: index }));
+}
+
+/**
+ * Moves the selected widget `step` workspaces over (nothing when none is
+ * selected or the target lies outside 0 to 3): appended there in place, the
+ * selection cleared, the widgets left behind brought back. The current
+ * workspace stays.
+ */
+export function moveSelectedWidget(step: number): void {
+  desktopStore.set((state) => {
+    const target = state.current + step;
+    const from = state.workspaces[state.current];
+    const moving = from?.widgets.find((w) => w.id === state.selectedWidget);
+    if (!moving || target < 0 || target >= WORKSPACE_COUNT) return state;
+    return {
+      ...state,
+      selectedWidget: null,
+      workspaces: state.workspaces.map((ws, index) => {
+        if (index === state.current) {
+          return {
+            ...ws,
+            widgets: ws.widgets.filter((w) => w !== moving).map((w) => ({ ...w, slideOutX: 0 })),
+          };
+        }
+        if (index === target)
+          return { ...ws, widgets: [...ws.widgets, { ...moving, slideOutX: 0 }] };
+        return ws;
+      }),
+    };
+  });
 }

@@ -1,0 +1,61 @@
+import { createElement } from 'react';
+import { ErrorBoundary } from '../components/ErrorBoundary';
+import { useStore } from '../lib/store';
+import { BlurLayer } from '../ui/BlurLayer';
+import { CloseButton } from '../ui/CloseButton';
+import { closeDetailView, sendReply } from './detail-actions';
+import { lookupDetailView } from './detail-registry';
+import { desktopStore } from './desktop-store';
+
+// Above the widgets and the chat bar, under the open view.
+const BLUR_LEVEL = 15;
+const DETAIL_LEVEL = 16;
+
+/**
+ * The blur over the widgets while a detail view, the chat or the agents
+ * dashboard is open, and the detail view itself: its registered component,
+ * or an empty holder with a close button until the detail views land.
+ */
+export function DetailLayer() {
+  const detail = useStore(desktopStore, (s) => s.detailView);
+  const blurred = useStore(
+    desktopStore,
+    (s) => s.detailView !== null || s.overlays.revedEvev || s.overlays.agentsDashboard,
+  );
+  const View = detail ? lookupDetailView(detail.kind) : undefined;
+  const reply =
+    detail?.props.showReplyOption === true
+      ? (text: string) => {
+          void sendReply(detail.component, text);
+        }
+      : undefined;
+
+  return (
+    <>
+      {blurred && <BlurLayer blur={20} background="rgba(0,0,0,0.01)" zIndex={BLUR_LEVEL} />}
+      {detail && (
+        <div
+          data-detail-view={detail.kind}
+          style={{ position: 'absolute', inset: 0, zIndex: DETAIL_LEVEL }}
+        >
+          <ErrorBoundary>
+            {View ? (
+              // The view comes from the registry, filled once when its area loads.
+              createElement(View, {
+                props: detail.props,
+                onClose: closeDetailView,
+                onSendReply: reply,
+              })
+            ) : (
+              <CloseButton
+                onClose={closeDetailView}
+                size={32}
+                style={{ position: 'absolute', top: 24, right: 24 }}
+              />
+            )}
+          </ErrorBoundary>
+        </div>
+      )}
+    </>
+  );
+}
