@@ -3,6 +3,7 @@ import { createRoot } from 'react-dom/client';
 import { AppRoot } from './app/AppRoot';
 import { installInputGuard } from './app/input-guard';
 import './styles/global.css';
+import './widgets';
 // Test builds only (vite --mode e2e): the probes; the product resolves this to an empty module.
 import 'devodiz:test-probes';
 

@@ -40,19 +40,16 @@ describe('layout and basic display nodes in Chromium', { timeout: 120_000 }, () 
   // Places `content` in a new probe frame; resolves with its selector once drawn. The page
   // counts the clicks that bubble past the interface's root (React handles them there), so a
   // click that a control stops is never counted, as a frame's own click handler never sees it.
-  async function showInFrame(content, widgetId) {
-    const count = await page.evaluate(
-      ([content, widgetId]) => {
-        const before = document.querySelectorAll('[data-probe="content"]').length;
-        window.__devodizProbes.showContent(content, widgetId);
-        return before + 1;
-      },
-      [content, widgetId],
-    );
+  async function showInFrame(content) {
+    const count = await page.evaluate((content) => {
+      const before = document.querySelectorAll('[data-testid="widget-frame"]').length;
+      window.__devodizProbes.showContent(content);
+      return before + 1;
+    }, content);
     await until(
       page,
       (n) => {
-        const frame = document.querySelectorAll('[data-probe="content"]')[n - 1];
+        const frame = document.querySelectorAll('[data-testid="widget-frame"]')[n - 1];
         if (!frame?.querySelector('[data-testid="generated-content"]')) return false;
         frame.id = `frame-${n}`;
         if (window.__clicksPastRoot === undefined) {
@@ -70,24 +67,21 @@ describe('layout and basic display nodes in Chromium', { timeout: 120_000 }, () 
   }
 
   it('a tap on a gesture_detector posts the action, keys in order, and stops at the wrapper', async () => {
-    const frame = await showInFrame(
-      {
-        components: [
-          {
-            type: 'column',
-            children: [
-              {
-                type: 'gesture_detector',
-                onTap: true,
-                id: 7,
-                child: { type: 'text', content: 'Tap me' },
-              },
-            ],
-          },
-        ],
-      },
-      'w-tap',
-    );
+    const frame = await showInFrame({
+      components: [
+        {
+          type: 'column',
+          children: [
+            {
+              type: 'gesture_detector',
+              onTap: true,
+              id: 7,
+              child: { type: 'text', content: 'Tap me' },
+            },
+          ],
+        },
+      ],
+    });
     // A click on the text beside the wrapper goes on up: the count is live.
     await page.click(`${frame} [data-testid="generated-content"]`, { position: { x: 2, y: 2 } });
     assert.equal(await page.evaluate(() => window.__clicksPastRoot), 1);
@@ -100,7 +94,12 @@ describe('layout and basic display nodes in Chromium', { timeout: 120_000 }, () 
       { what: 'the UI action' },
     );
     assert.equal(sent.method, 'POST');
-    assert.equal(sent.body, '{"command":"tap","widget_id":"w-tap","action":"tap","id":7}');
+    // The probe spawns a real widget, whose id the desktop chooses.
+    const widgetId = await page.$eval(frame, (el) => el.dataset.widgetId);
+    assert.equal(
+      sent.body,
+      JSON.stringify({ command: 'tap', widget_id: widgetId, action: 'tap', id: 7 }),
+    );
     assert.equal(
       await page.$eval(`${frame} [data-testid="gesture"]`, (el) => getComputedStyle(el).cursor),
       'pointer',
@@ -141,9 +140,14 @@ describe('layout and basic display nodes in Chromium', { timeout: 120_000 }, () 
         const { top } = cell.getBoundingClientRect();
         rows.set(top, (rows.get(top) ?? 0) + 1);
       }
+      // The widget layer is scaled, so boxes land on fractions of a pixel.
+      const share = (el) =>
+        Math.round(
+          (el.getBoundingClientRect().width / content.getBoundingClientRect().width) * 100,
+        ) / 100;
       return {
-        sized: sized.getBoundingClientRect().width / content.getBoundingClientRect().width,
-        container: container.getBoundingClientRect().width / content.getBoundingClientRect().width,
+        sized: share(sized),
+        container: share(container),
         rows: [...rows.values()],
       };
     });

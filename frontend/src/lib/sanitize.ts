@@ -165,3 +165,15 @@ export function sanitizeSvg(markup: unknown): string {
 export function sanitizeHtml(markup: unknown): string {
   return clean(markup, HTML_PROFILE);
 }
+
+// An article is read, never filled in: a form in it could only pose as the
+// desktop's own and post what the user types to some other address.
+const ARTICLE_PROFILE: Config = {
+  ...HTML_PROFILE,
+  FORBID_TAGS: [...FORBIDDEN_TAGS, 'form', 'input', 'button', 'select', 'textarea'],
+};
+
+/** Assistant article HTML (a news item, a mail) made safe to show: as `sanitizeHtml`, and no forms. */
+export function sanitizeArticleHtml(markup: unknown): string {
+  return clean(markup, ARTICLE_PROFILE);
+}

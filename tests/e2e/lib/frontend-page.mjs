@@ -233,10 +233,12 @@ export async function runClock(page, ms, settleMs = 200) {
 
 /**
  * The loopback stand-in for every outside service (the test build's service hosts point at
- * 127.0.0.1:8001), with CORS open; every request is kept in `requests`.
+ * 127.0.0.1:8001), with CORS open; every request is kept in `requests`. `answer(path, json,
+ * status)` sets what a path answers from then on, in place of the built-in answer.
  */
 export async function startServiceStub(port = 8001) {
   const requests = [];
+  const scripted = new Map();
   const server = createServer((req, res) => {
     requests.push({ method: req.method, url: req.url });
     const headers = {
@@ -254,13 +256,22 @@ export async function startServiceStub(port = 8001) {
       '/geo/json/': { status: 'success', city: 'Testville', lat: 51.5, lon: -0.12 },
       '/geocoder/search': [],
     };
+    const given = scripted.get(path);
+    if (given) {
+      res.writeHead(given.status, headers).end(JSON.stringify(given.json));
+      return;
+    }
     res.writeHead(200, headers).end(JSON.stringify(answers[path] ?? {}));
   });
   await new Promise((ok, fail) => {
     server.once('error', fail);
     server.listen(port, '127.0.0.1', ok);
   });
-  return { requests, close: () => new Promise((ok) => server.close(ok)) };
+  return {
+    requests,
+    answer: (path, json, status = 200) => scripted.set(path, { json, status }),
+    close: () => new Promise((ok) => server.close(ok)),
+  };
 }
 
 /**

@@ -1,0 +1,4 @@
+import { registerComponent } from '../../renderer/registry';
+import { LlmChatWidget } from './LlmChatWidget';
+
+registerComponent('llm_chat', LlmChatWidget);
