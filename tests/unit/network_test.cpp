@@ -62,6 +62,34 @@ TEST(DeviceResponseRecord, WritesBothFormsByteForByte) {
               "{\"data\":{\"k\":\"\uFFFD\"},\"message\":\"bad \uFFFD\",\"success\":false}");
 }
 
+TEST(DeviceResponseRecord, ApiTextIsTheSortedDumpOfAnyRecord) {
+    // Records built field by field (as the map download's are) in any key order: the shell API's
+    // text equals the library's own dump of the record with every object's keys sorted.
+    using ordered = nlohmann::ordered_json;
+    ordered nested;
+    nested["z"] = ordered::array({ordered{{"b", 1}, {"a", -2.5}}, ordered::object(), 1e300});
+    nested["\xC3\xA9"] = "after every ASCII key";
+    nested["a\"b\\c"] = "escaped key";
+    nested["\x01"] = "control key";
+    nested["bad \xFF"] = "ill-formed key";
+    nested["A"] = ordered::array();
+    nested["n"] = nullptr;
+    nested["u"] = 18446744073709551615ull;
+    nested["i"] = -9223372036854775807ll;
+    nested["text"] = "caf\xC3\xA9 \xF0\x9F\x98\x80 \"q\" \\ \n\t \xC3";
+    ordered fields;
+    fields["success"] = true;
+    fields["message"] = "m";
+    fields["path"] = "/maps/a.pmtiles";
+    fields["data"] = nested;
+    for (const ordered& record : {fields, ordered{{"only", 0.1}}, ordered::object()}) {
+        const std::string expected =
+            json::parse(record.dump(-1, ' ', false, ordered::error_handler_t::replace))
+                .dump(-1, ' ', false, json::error_handler_t::replace);
+        EXPECT_EQ(DeviceRecord(record).api_text(), expected);
+    }
+}
+
 // ------------------------------------------------------------------------------- options
 
 TEST(NetworkOptions, RadioRequestTakesEnableThenState) {
