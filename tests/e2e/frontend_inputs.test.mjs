@@ -24,11 +24,19 @@ async function actionsSent(agent) {
 /** Shows `components` in a fresh probe widget whose clicks are counted; resolves with its index. */
 async function showControls(page, components) {
   return page.evaluate((list) => {
-    // The new widget draws on the next render, after those already shown.
-    const shown = document.querySelectorAll('[data-probe="content"]').length;
-    window.__devodizProbes.showContent({ components: list }, 'w-inputs');
+    // The new widget's frame draws on the next render, after those already shown.
+    const shown = document.querySelectorAll('[data-testid="widget-frame"]').length;
+    window.__devodizProbes.showContent({ components: list });
     return shown;
   }, components);
+}
+
+/** The id the desktop gave the probe widget at `index`. */
+async function widgetIdOf(page, index) {
+  return page.evaluate(
+    (i) => document.querySelectorAll('[data-testid="widget-frame"]')[i].dataset.widgetId,
+    index,
+  );
 }
 
 /**
@@ -39,12 +47,15 @@ async function showControls(page, components) {
 async function countFrameClicks(page, index) {
   await until(
     page,
-    (i) => document.querySelectorAll('[data-probe="content"]')[i] !== undefined,
+    (i) =>
+      !!document
+        .querySelectorAll('[data-testid="widget-frame"]')
+        [i]?.querySelector('[data-testid="generated-content"]'),
     index,
     'the probe widget',
   );
   await page.evaluate((i) => {
-    const frame = document.querySelectorAll('[data-probe="content"]')[i];
+    const frame = document.querySelectorAll('[data-testid="widget-frame"]')[i];
     window.__frameClicks = 0;
     document.addEventListener('click', (event) => {
       if (frame.contains(event.target)) window.__frameClicks += 1;
@@ -128,6 +139,9 @@ describe('input controls in Chromium', { timeout: 180_000 }, () => {
     );
     assert.deepEqual(Object.keys(sent.at(-1)), ['command', 'widget_id', 'action', 'id', 'url']);
     assert.equal(sent.at(-1).url, '');
+    // The probe spawns a real widget, whose id the desktop chooses.
+    const widgetId = await widgetIdOf(page, frame);
+    assert.deepEqual(new Set(sent.map((body) => body.widget_id)), new Set([widgetId]));
   });
 
   it('opens an outside address in a new page without opener; a disabled button opens nothing', async () => {

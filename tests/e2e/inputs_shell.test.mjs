@@ -19,48 +19,53 @@ describe('input controls in the real shell', { timeout: 240_000 }, () => {
   });
 
   it('draws the gallery of every control', async () => {
-    await desktop.session.exec(
-      (content) => window.__devodizProbes.showContent(content, 'w-gallery'),
+    const galleryId = await desktop.session.exec(
+      (content) => window.__devodizProbes.showContent(content),
       gallery,
     );
     const controls = await waitFor(
       () =>
-        desktop.session.exec(() => {
-          const frame = document.querySelector('[data-probe="content"]');
+        desktop.session.exec((id) => {
+          const frame = document.querySelector(`[data-widget-id="${id}"]`);
           if (!frame?.querySelector('[data-control="form"]')) return null;
-          // The probe frame is a narrow column: the gallery is laid out 1460 px wide and
-          // scaled to the window, so every control is on screen.
-          frame.style.width = '1460px';
-          frame.style.zoom = String(Math.min(1, (window.innerWidth - 24) / 1460));
+          // A widget frame is a column or two of the grid: the gallery is laid out 1460 px
+          // wide at the layer's top left and zoomed to the layer's own width (a layout box,
+          // in logical px), which the layer's scale fits to the window, so every control is
+          // on screen.
+          const layer = document.querySelector('[data-testid="widget-layer"]');
+          const panel = frame.querySelector('[data-testid="frame-panel"]');
+          Object.assign(frame.style, { left: '12px', top: '12px' });
+          Object.assign(panel.style, { width: '1460px', maxWidth: 'none', maxHeight: 'none' });
+          frame.style.zoom = String(Math.min(1, (layer.offsetWidth - 24) / 1460));
           return [...frame.querySelectorAll('[data-control]')].length;
-        }),
+        }, galleryId),
       { what: 'the gallery' },
     );
     assert.ok(controls >= 33, `${controls} controls drawn`);
+    // The frame slides in when spawned: the picture waits until it has come to rest.
+    await desktop.session.exec(async (id) => {
+      const entering = document.querySelector(`[data-widget-id="${id}"]`).firstElementChild;
+      await Promise.all(entering.getAnimations().map((a) => a.finished));
+    }, galleryId);
     await desktop.screenshot('renderer-inputs.png');
   });
 
   it('sends toggle_changed over the socket when WebDriver clicks the toggle', async () => {
-    // A control of its own, unscaled: the driver hit-tests the page without the gallery's zoom.
-    await desktop.session.exec(() => {
-      document.querySelector('[data-probe="content"]').style.display = 'none';
-      window.__devodizProbes.showContent(
-        { components: [{ type: 'switch', id: 'shell-toggle', label: 'Bluetooth' }] },
-        'w-toggle',
-      );
+    // A control of its own, unzoomed, in a frame the gallery no longer covers: the driver
+    // clicks the toggle's box as the page lays it out.
+    const toggleId = await desktop.session.exec(() => {
+      for (const frame of document.querySelectorAll('[data-testid="widget-frame"]')) {
+        frame.style.display = 'none';
+      }
+      return window.__devodizProbes.showContent({
+        components: [{ type: 'switch', id: 'shell-toggle', label: 'Bluetooth' }],
+      });
     });
-    await waitFor(
-      () =>
-        desktop.session.exec(
-          () =>
-            document.querySelectorAll('[data-probe="content"] [data-control="toggle"]').length ===
-            2,
-        ),
-      { what: 'the toggle widget' },
-    );
-    const toggle = await desktop.session.find(
-      '[data-probe="content"]:nth-of-type(2) [data-control="toggle"]',
-    );
+    const selector = `[data-widget-id="${toggleId}"] [data-control="toggle"]`;
+    await waitFor(() => desktop.session.exec((s) => document.querySelector(s) !== null, selector), {
+      what: 'the toggle widget',
+    });
+    const toggle = await desktop.session.find(selector);
     await desktop.session.click(toggle);
     const body = await waitFor(
       async () => {
@@ -69,18 +74,18 @@ describe('input controls in the real shell', { timeout: 240_000 }, () => {
       },
       { what: 'toggle_changed at the stand-in' },
     );
+    // The probe spawns a real widget, whose id the desktop chooses.
     assert.deepEqual(body, {
       command: 'toggle_changed',
-      widget_id: 'w-toggle',
+      widget_id: toggleId,
       action: 'toggle_changed',
       id: 'shell-toggle',
       value: true,
     });
     assert.equal(
-      await desktop.session.exec(() =>
-        document
-          .querySelector('[data-probe="content"]:nth-of-type(2) [data-control="toggle"]')
-          .getAttribute('aria-checked'),
+      await desktop.session.exec(
+        (s) => document.querySelector(s).getAttribute('aria-checked'),
+        selector,
       ),
       'true',
     );
