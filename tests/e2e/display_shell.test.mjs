@@ -48,7 +48,7 @@ describe('display components in the real shell', { timeout: 240_000 }, () => {
       ],
     };
     await desktop.session.exec(
-      (list) => list.forEach((content, i) => window.__devodizProbes.showContent(content, `w-${i}`)),
+      (list) => list.forEach((content) => window.__devodizProbes.showContent(content)),
       [first, charts, documents],
     );
     const boxes = await waitFor(

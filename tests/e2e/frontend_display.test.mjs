@@ -35,11 +35,11 @@ describe('display components in Chromium', { timeout: 120_000 }, () => {
     page = await openDesktop(browser, site, { viewport: { width: 1280, height: 1100 } });
     const widgets = galleryWidgets({ pageUrl, ownOriginUrl: `${site.url}/index.html` });
     await page.evaluate((list) => {
-      list.forEach((content, i) => window.__devodizProbes.showContent(content, `w-gallery-${i}`));
+      for (const content of list) window.__devodizProbes.showContent(content);
     }, widgets);
     await until(
       page,
-      () => document.querySelectorAll('[data-probe="content"]').length === 4,
+      () => document.querySelectorAll('[data-testid="widget-frame"]').length === 4,
       null,
       'the gallery',
     );
@@ -107,12 +107,28 @@ describe('display components in Chromium', { timeout: 120_000 }, () => {
   });
 
   it("shows the tooltip's bubble 8 px above its child while hovered", async () => {
+    // The tall chart widget lies over the lower part of the first one, where the tooltip is:
+    // its widget is brought to the front so the pointer reaches the child.
+    await page.$eval('[data-testid="tooltip"]', (el) => {
+      el.closest('[data-testid="widget-frame"]').style.zIndex = '1';
+    });
     const child = page.locator('[data-testid="tooltip"] [data-testid="tag"]');
     await child.hover();
     const bubble = page.locator('[data-testid="tooltip-bubble"]');
     await bubble.waitFor();
-    const [tip, target] = await Promise.all([bubble.boundingBox(), child.boundingBox()]);
     assert.equal(await bubble.textContent(), 'A tip above');
+    // The widget layer is scaled: the boxes on screen, taken back to the layer's own px.
+    const { tip, target } = await page.evaluate(() => {
+      const scale = Number(document.querySelector('[data-testid="widget-layer"]').dataset.scale);
+      const box = (selector) => {
+        const { x, y, width, height } = document.querySelector(selector).getBoundingClientRect();
+        return { x: x / scale, y: y / scale, width: width / scale, height: height / scale };
+      };
+      return {
+        tip: box('[data-testid="tooltip-bubble"]'),
+        target: box('[data-testid="tooltip"] [data-testid="tag"]'),
+      };
+    });
     assert.ok(
       Math.abs(tip.y + tip.height + 8 - target.y) < 1,
       `${JSON.stringify({ tip, target })}`,

@@ -42,15 +42,12 @@ describe('markdown and inline SVG in the real shell', { timeout: 240_000 }, () =
     xdgOpen = desktop.home.stub('xdg-open');
     await desktop.session.exec(
       (markdown, svg) =>
-        window.__devodizProbes.showContent(
-          {
-            components: [
-              { type: 'markdown', content: markdown },
-              { type: 'animated_svg', content: svg, width: 140, height: 140 },
-            ],
-          },
-          'w-markdown',
-        ),
+        window.__devodizProbes.showContent({
+          components: [
+            { type: 'markdown', content: markdown },
+            { type: 'animated_svg', content: svg, width: 140, height: 140 },
+          ],
+        }),
       MARKDOWN,
       SVG,
     );
@@ -64,7 +61,7 @@ describe('markdown and inline SVG in the real shell', { timeout: 240_000 }, () =
     const drawn = await waitFor(
       () =>
         desktop.session.exec(() => {
-          const frame = document.querySelector('[data-probe="content"]');
+          const frame = document.querySelector('[data-testid="widget-frame"]');
           const keyword = frame?.querySelector('pre .token.keyword');
           if (!keyword) return null;
           return {
@@ -97,7 +94,7 @@ describe('markdown and inline SVG in the real shell', { timeout: 240_000 }, () =
 
   it('hands a Markdown link to xdg-open once, and the page stays', async () => {
     const appUrl = await desktop.session.request('GET', '/url');
-    await desktop.session.click(await desktop.session.find('[data-probe="content"] p a'));
+    await desktop.session.click(await desktop.session.find('[data-testid="widget-frame"] p a'));
     await waitFor(() => readCalls(xdgOpen).length > 0, {
       timeout: 10_000,
       what: 'xdg-open to be called',
