@@ -158,11 +158,17 @@ describe('desktop widgets in Chromium', { timeout: 180_000 }, () => {
         now.map((f) => f.opacity),
         ['1', '0', '0'],
       );
+      // The page handles the second tap on its own time: on a loaded machine its render can
+      // come after this script's next read, so wait for it (a tap that never restores fails here).
       await press(await contentOf(0), []);
-      now = await page.evaluate(frameStates);
-      assert.deepEqual(
-        now.map((f) => f.opacity),
-        ['1', '1', '1'],
+      await until(
+        page,
+        () =>
+          [...document.querySelectorAll('[data-testid="widget-frame"]')].every(
+            (frame) => frame.style.opacity === '1',
+          ),
+        null,
+        'every frame shown again after the second tap',
       );
       // The others glide back over 0.6 s.
       await page.waitForTimeout(900);
