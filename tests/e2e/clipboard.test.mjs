@@ -26,7 +26,7 @@ describe("clipboard under headless sway", { timeout: 150_000 }, () => {
       assert.deepEqual(
         report.errors,
         [],
-        `${report.errors.join("\n")}\n--- log ---\n${report.log}`,
+        `${report.errors.join("\n")}\n${JSON.stringify(steps)}\n--- log ---\n${report.log}`,
       );
       assert.equal(steps.keyStatus, 0);
       assert.deepEqual(steps.write, { value: null });

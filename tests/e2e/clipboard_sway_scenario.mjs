@@ -20,14 +20,27 @@ try {
 
   // The compositor takes a selection only from a client that has had an input event (its
   // serial proves the user acted); headless sway has no input devices, so a virtual keyboard
-  // presses a key on the focused shell first, as a user would before copying.
-  report.steps.keyStatus = wl('wtype', ['-k', 'Shift_L']).status;
+  // presses a key on the focused shell first, as a user would before copying. The seat gains
+  // its keyboard only when wtype starts, and a client binds its keyboard only once told of it:
+  // a key pressed at once can reach nobody (then the compositor ignores the shell's selection
+  // while GTK, never told, goes on answering its own text). wtype waits a second first.
+  report.steps.keyStatus = wl('wtype', ['-s', '1000', '-k', 'Shift_L']).status;
   await sleep(200);
   report.steps.write = await invoke('plugin:clipboard-manager|write_text', {
     text: 'from the shell ✓',
   });
-  await sleep(300);
-  report.steps.pasted = wl('wl-paste', ['--no-newline']).stdout;
+  const paste = () => wl('wl-paste', ['--no-newline']).stdout;
+  report.steps.pasted = await until(
+    async () => {
+      const text = paste();
+      return text === 'from the shell ✓' ? text : null;
+    },
+    "the shell's text in wl-paste",
+    5_000,
+  ).catch((e) => {
+    report.errors.push(String(e));
+    return paste();
+  });
 
   const copy = spawnSync('sh', ['-c', 'printf %s "from wl-copy ✓" | wl-copy'], {
     timeout: 10_000,

@@ -800,7 +800,8 @@ describe("permission sets of the real shell", { timeout: 300_000 }, () => {
     for (const [i, name] of names.entries()) {
       const url = `http://127.0.0.1:${leakPort}/attach?name=${encodeURIComponent(name)}`;
       await evalIn(session, label, `location.href = ${JSON.stringify(url)}; return null;`);
-      await waitFor(() => count() > i, { what: `the download of ${name}` });
+      // A loaded machine can take several seconds to start the engine's download.
+      await waitFor(() => count() > i, { what: `the download of ${name}`, timeout: 30_000 });
     }
     await waitFor(
       () => (driver.group.out.stderr.match(/\[download\] saved /g)?.length ?? 0) >= names.length,
