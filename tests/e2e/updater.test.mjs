@@ -310,7 +310,10 @@ describe('self-updater in the real shell', { timeout: 300_000 }, () => {
     offer.signature = marks.otherSignature;
     offer.artifact = marks.program;
     const delay = await loadAndWaitForOffer();
-    assert.ok(delay >= 2_500, `checked ${delay} ms after the desktop appeared`);
+    // The desktop is seen through WebDriver polls, up to about a second late on a loaded
+    // machine, so this is a lower bound of the real delay (the exact 3 s is a unit test's);
+    // 2 s still tells the delayed check from one made at once.
+    assert.ok(delay >= 2_000, `checked ${delay} ms after the desktop appeared`);
 
     assertProgress(await attempt());
     const failed = await card();
