@@ -244,7 +244,7 @@ describe('assistant widgets in Chromium', { timeout: 180_000 }, () => {
 
       await page.getByRole('button', { name: 'Reply' }).click();
       await page.getByPlaceholder('Type your message...').fill('On my way');
-      await page.getByRole('button', { name: 'Send' }).click();
+      await page.getByTestId('reply-composer').getByRole('button', { name: 'Send' }).click();
       assert.equal(await page.getByTestId('reply-composer').count(), 0);
       assert.equal(await page.getByTestId('concept-card').count(), 1);
     } finally {

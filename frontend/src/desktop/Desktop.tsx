@@ -2,6 +2,8 @@ import { useEffect, useLayoutEffect, useRef, useState, type DragEvent } from 're
 import { useStore } from '../lib/store';
 import { getStateClient } from '../platform/state-client';
 import { handleAgentEvent } from './agent-events';
+import { DesktopChatBar } from './chat-bar/DesktopChatBar';
+import { listenForCloseRequest } from './close-request';
 import { followContextLines } from './context-lines';
 import { desktopStore } from './desktop-store';
 import { DropOverlay } from './DropOverlay';
@@ -54,6 +56,7 @@ export function Desktop({ initialWorkspace = 0 }: DesktopProps) {
   }, []);
 
   useEffect(listenForShortcuts, []);
+  useEffect(listenForCloseRequest, []);
   useEffect(followContextLines, []);
 
   return (
@@ -78,7 +81,9 @@ export function Desktop({ initialWorkspace = 0 }: DesktopProps) {
           overflow: 'hidden',
         }}
       >
-        <WidgetLayer area={size} />
+        <WidgetLayer area={size}>
+          <DesktopChatBar />
+        </WidgetLayer>
       </div>
       <SurfaceLayer />
       {fileOver && <DropOverlay />}

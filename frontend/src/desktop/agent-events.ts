@@ -1,4 +1,5 @@
 import type { AgentEvent } from '../platform/state-client';
+import { repairWidget, showChatResponse, showMapIntent } from './answer-events';
 import { spawnWidget } from './desktop-store';
 import { applySurfaceCommand } from './surfaces';
 
@@ -23,6 +24,15 @@ export function handleAgentEvent(event: AgentEvent): void {
   switch (event.type) {
     case 'SPAWN_UI':
       spawnUi(payload);
+      break;
+    case 'MAP_INTENT':
+      showMapIntent(payload);
+      break;
+    case 'WIDGET_REPAIRED':
+      repairWidget(payload.id, payload.data);
+      break;
+    case 'CHAT_RESPONSE':
+      showChatResponse(payload.content, payload.component);
       break;
     case 'UI_COMMAND':
       applySurfaceCommand(payload.surface, payload.action, payload.params);
