@@ -1,5 +1,6 @@
 import type { AgentEvent } from '../platform/state-client';
 import { spawnWidget } from './desktop-store';
+import { addSticky } from './stickies';
 import { applySurfaceCommand } from './surfaces';
 
 type Payload = Record<string, unknown>;
@@ -21,6 +22,9 @@ export function handleAgentEvent(event: AgentEvent): void {
   const payload =
     typeof event.payload === 'object' && event.payload !== null ? (event.payload as Payload) : {};
   switch (event.type) {
+    case 'SPAWN_STICKY':
+      addSticky(payload);
+      break;
     case 'SPAWN_UI':
       spawnUi(payload);
       break;
