@@ -47,6 +47,12 @@ try {
     'the desktop and its chat bar',
     30_000,
   );
+  // The start-up intro holds the pointer until it ends (2.4 s after the stand-in's empty list).
+  await until(
+    () => exec(() => document.querySelector('[data-testid="intro-layer"]') === null),
+    'the end of the start-up intro',
+    20_000,
+  );
   await until(async () => (await state()).event_streams === 1, "the shell's event stream");
   report.steps.userAgent = await exec(() => navigator.userAgent);
 
