@@ -72,7 +72,11 @@ describe('notification center and toasts in Chromium', { timeout: 180_000 }, () 
     });
     await until(
       page,
-      (open) => (document.querySelector('[data-testid="notification-center"]') !== null) === open,
+      (open) => {
+        // Closed, the center stays mounted but is not drawn.
+        const shown = document.querySelector('[data-testid="notification-center"]');
+        return (shown !== null && getComputedStyle(shown).display !== 'none') === open;
+      },
       action === 'open',
       `the center ${action}`,
     );

@@ -1,5 +1,5 @@
 import { BellOff } from 'lucide-react';
-import { useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { unreadCount, type NotificationFeed, type Records } from './notification-feed';
 import { idKey, isUnread, textOf, timestampOf, type NotificationRecord } from './records';
 import { requestSummary } from './summarize';
@@ -12,10 +12,12 @@ export interface HistoryTabProps {
   setSelected: (next: ReadonlySet<string>) => void;
 }
 
+// One formatter for every card: making one per call costs more than drawing the card.
+const CLOCK = new Intl.DateTimeFormat(undefined, { hour: '2-digit', minute: '2-digit' });
+
 /** Local time, two-digit hour and minute. */
 export function clockTime(seconds: number): string {
-  if (!Number.isFinite(seconds)) return '';
-  return new Date(seconds * 1000).toLocaleTimeString([], { hour: '2-digit', minute: '2-digit' });
+  return Number.isFinite(seconds) ? CLOCK.format(seconds * 1000) : '';
 }
 
 function RecordCard({
@@ -48,6 +50,9 @@ function RecordCard({
         display: 'flex',
         flexDirection: 'column',
         gap: 6,
+        // Cards below the fold are laid out only when scrolled to: a long history opens fast.
+        contentVisibility: 'auto',
+        containIntrinsicSize: 'auto 96px',
       }}
     >
       <span style={{ display: 'flex', justifyContent: 'space-between', gap: 12 }}>
@@ -72,12 +77,37 @@ const footerButton = {
   cursor: 'pointer',
 } as const;
 
+/**
+ * Cards drawn at first, and added each time the end of the grid scrolls near:
+ * opening a long history costs the same as a short one.
+ */
+const CARDS_PER_STEP = 60;
+
 /** The history: badge, the records as a selectable grid, summarise and clear. */
 export function HistoryTab({ feed, records, selected, setSelected }: HistoryTabProps) {
   const [summarizing, setSummarizing] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const unread = unreadCount(records);
   const chosen = records.filter((r) => selected.has(idKey(r.id)));
+  const [drawnCards, setDrawnCards] = useState(CARDS_PER_STEP);
+  const more = records.length > drawnCards;
+  const end = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    const element = end.current;
+    if (!more || !element || typeof IntersectionObserver === 'undefined') return;
+    const watch = new IntersectionObserver(
+      (entries) => {
+        if (entries.some((entry) => entry.isIntersecting)) {
+          setDrawnCards((count) => count + CARDS_PER_STEP);
+        }
+      },
+      { rootMargin: '400px' },
+    );
+    watch.observe(element);
+    return () => {
+      watch.disconnect();
+    };
+  }, [more, drawnCards]);
 
   const toggle = (record: NotificationRecord) => {
     const next = new Set(selected);
@@ -132,7 +162,7 @@ export function HistoryTab({ feed, records, selected, setSelected }: HistoryTabP
           </div>
         ) : (
           <div className="grid grid-cols-1 lg:grid-cols-2" style={{ gap: 12 }}>
-            {records.map((record) => (
+            {records.slice(0, drawnCards).map((record) => (
               <RecordCard
                 key={idKey(record.id)}
                 record={record}
@@ -144,6 +174,7 @@ export function HistoryTab({ feed, records, selected, setSelected }: HistoryTabP
             ))}
           </div>
         )}
+        {more && <div ref={end} style={{ height: 1 }} />}
       </div>
       <div
         style={{
