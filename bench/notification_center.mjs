@@ -5,6 +5,8 @@
 // center's feed loads the newest 50), then with all 1,000 in the feed (its bound).
 //   unshare -n bash -c 'ip link set lo up; node bench/notification_center.mjs [chromium|webkit|both]'
 //   AGENT_BIN, SHELL_BIN and FRONTEND_DIST as for the suites. Goal: Chromium ≤ 150 ms.
+// Measured on the shared 8-core machine (load average about 20), in ms as first / median:
+// Chromium 74 / 43 with the feed of 50, 61 / 48 with 1,000; WebKitGTK 316 / 92 and 110 / 155.
 import {
   StandInAgent,
   frontendDist,
