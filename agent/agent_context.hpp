@@ -1,6 +1,7 @@
 #pragma once
 
 #include "event_hub.hpp"
+#include "notification_store.hpp"
 #include "settings_store.hpp"
 #include "test_controls.hpp"
 
@@ -24,6 +25,7 @@ struct AgentContext {
     SettingsStore& settings;
     std::optional<TestControls> test;  // present only when started with --test
     ChatSessions chats;
+    NotificationStore notifications;
 };
 
 }  // namespace devodiz::agent

@@ -1,5 +1,7 @@
 #include "routes.hpp"
 
+#include "notification_routes.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <optional>
@@ -176,6 +178,9 @@ Response control_route(AgentContext& context, const Request& request, const json
         }
         return ok();
     }
+    if (path.starts_with("/_test/notifications/")) {
+        return notification_control(context, request, body);
+    }
     if (path == "/_test/chat/script") {
         auto pieces = timed_bytes_from_json(body.value("pieces", json::array()));
         if (!pieces) {
@@ -223,6 +228,9 @@ Response route(AgentContext& context, const Request& request) {
         }
         if (bad_json) {
             return failure(400, "the body is not JSON");
+        }
+        if (auto answer = notification_route(context, request, body)) {
+            return *answer;
         }
         if (path == "/execute_tool" && request.method == "POST") {
             return execute_tool(body);

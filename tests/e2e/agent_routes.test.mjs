@@ -132,4 +132,40 @@ describe('stand-in agent: scripted and start-up answers', { timeout: 60_000 }, (
       'the test controls cannot be scripted',
     ]);
   });
+  it('keeps the notifications the shell posts and refuses bad ids, limits and rules', async () => {
+    const send = (method, path, body) => overSocket(agent.socketPath, method, path, body);
+    const record = { title: 'Build done', body: 'All green', category: 'system' };
+    const posted = JSON.parse((await send('POST', '/api/notifications/notify', record)).body);
+    assert.equal(posted.notification.is_read, false);
+    assert.ok(Math.abs(posted.notification.timestamp - Date.now() / 1000) < 5);
+    await send('POST', '/api/notifications/notify', { id: 'a/b?c', title: 'Odd' });
+    const history = async (query = '') =>
+      JSON.parse((await send('GET', `/api/notifications${query}`)).body).history;
+    assert.deepEqual(
+      (await history('?limit=1')).map((r) => r.id),
+      ['a/b?c'],
+    );
+    assert.equal((await history()).length, 2);
+
+    const refusals = [
+      ['GET', '/api/notifications?limit=x', undefined, 400],
+      ['POST', '/api/notifications/a%2/read', {}, 400],
+      ['POST', '/api/notifications/nobody/read', {}, 404],
+      ['POST', '/api/notifications/summarize', { ids: [] }, 400],
+      ['POST', '/api/notifications/rules', { level_1: { spam_keywords: [1] } }, 400],
+    ];
+    for (const [method, path, body, status] of refusals) {
+      assert.equal((await send(method, path, body)).status, status, `${method} ${path}`);
+    }
+    assert.equal((await send('POST', '/api/notifications/a%2Fb%3Fc/read', {})).status, 200);
+    assert.deepEqual(
+      (await history()).map((r) => [r.id, r.is_read]),
+      [
+        ['a/b?c', true],
+        [posted.notification.id, false],
+      ],
+    );
+    await send('POST', '/api/notifications/clear_all', {});
+    assert.deepEqual(await history(), []);
+  });
 });

@@ -8,6 +8,7 @@ import { followContextLines } from './context-lines';
 import { desktopStore } from './desktop-store';
 import { DropOverlay } from './DropOverlay';
 import { IntroLayer } from './IntroLayer';
+import { NotificationLayers } from './NotificationLayers';
 import { listenForShortcuts } from './shortcuts';
 import { SurfaceLayer } from './SurfaceLayer';
 import { useAreaSize } from './useAreaSize';
@@ -68,6 +69,7 @@ export function Desktop({ initialWorkspace = 0 }: DesktopProps) {
       {...drag}
       style={{ position: 'absolute', inset: 0, background: '#F9F9F9' }}
     >
+      <NotificationLayers />
       <div
         ref={area}
         data-testid="desktop-area"

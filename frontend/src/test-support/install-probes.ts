@@ -3,6 +3,7 @@
 import '../desktop/desktop-probes';
 import '../platform/platform-probes';
 import '../renderer/renderer-probes';
+import '../surfaces/notifications/notification-probes';
 import { probeTable } from '../lib/probe-registry';
 
 if (!('__devodizProbes' in window)) {

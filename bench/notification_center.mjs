@@ -1,0 +1,122 @@
+// Opening the notification center to its first drawn frame: the time from the opening command
+// (a probe of the test build, so the event stream's own delay is left out) to the animation
+// frame after the first one whose DOM holds the center with its records. Figures: the first
+// opening and the median of five more, with the stand-in's store holding 1,000 records (the
+// center's feed loads the newest 50), then with all 1,000 in the feed (its bound).
+//   unshare -n bash -c 'ip link set lo up; node bench/notification_center.mjs [chromium|webkit|both]'
+//   AGENT_BIN, SHELL_BIN and FRONTEND_DIST as for the suites. Goal: Chromium ≤ 150 ms.
+// Measured on the shared 8-core machine (load average about 20), in ms as first / median:
+// Chromium 74 / 43 with the feed of 50, 61 / 48 with 1,000; WebKitGTK 316 / 92 and 110 / 155.
+import {
+  StandInAgent,
+  frontendDist,
+  launchChromium,
+  serveStatic,
+} from '../tests/e2e/lib/frontend-page.mjs';
+import { sleep, waitFor } from '../tests/e2e/lib/harness.mjs';
+import { startRealDesktop } from '../tests/e2e/lib/real-desktop.mjs';
+
+const which = process.argv[2] ?? 'both';
+const RECORDS = 1_000;
+const REPEATS = 5;
+const HOUR_AGO = Math.floor(Date.now() / 1000) - 3600;
+
+// Old records (no toasts), newest last, as the store keeps them.
+const records = Array.from({ length: RECORDS }, (_, i) => ({
+  id: `r${i}`,
+  title: `Notification ${i}`,
+  body: `Something happened in application ${i % 17}; details follow in a second sentence.`,
+  timestamp: HOUR_AGO + i,
+  category: ['ai_insight', 'ai_update', 'system'][i % 3],
+}));
+
+// Page side: one opening, timed; resolves with milliseconds, after closing again.
+function timeOpening() {
+  return new Promise((resolve) => {
+    const probes = window.__devodizProbes;
+    const started = performance.now();
+    probes.setNotificationCenter(true);
+    const drawn = () => {
+      const center = document.querySelector('[data-testid="notification-center"]');
+      return (
+        center !== null &&
+        getComputedStyle(center).display !== 'none' &&
+        center.querySelector('[data-testid="history-record"]') !== null
+      );
+    };
+    const tick = () => {
+      if (!drawn()) {
+        requestAnimationFrame(tick);
+        return;
+      }
+      requestAnimationFrame(() => {
+        const ms = performance.now() - started;
+        probes.setNotificationCenter(false);
+        setTimeout(() => resolve(ms), 100);
+      });
+    };
+    requestAnimationFrame(tick);
+  });
+}
+
+async function series(run) {
+  const first = await run();
+  const rest = [];
+  for (let i = 0; i < REPEATS; i += 1) rest.push(await run());
+  rest.sort((a, b) => a - b);
+  return { first: +first.toFixed(1), median: +rest[Math.floor(REPEATS / 2)].toFixed(1) };
+}
+
+async function chromiumRun() {
+  const dist = frontendDist();
+  const site = await serveStatic(dist.dir);
+  const agent = new StandInAgent('bench-notifications');
+  await agent.start();
+  await agent.control('notifications/seed', { records });
+  const browser = await launchChromium();
+  try {
+    const page = await (
+      await browser.newContext({ viewport: { width: 1920, height: 1080 } })
+    ).newPage();
+    await page.goto(site.url);
+    await page.waitForSelector('[data-testid="desktop"]');
+    await waitFor(async () => (await agent.state()).event_streams === 1, { what: 'events' });
+    await sleep(1_000);
+    const loaded = await series(() => page.evaluate(timeOpening));
+    // The other 950 arrive live, so the center's feed holds all 1,000.
+    for (const payload of records.slice(0, RECORDS - 50))
+      await agent.emit('new_notification', payload);
+    await sleep(1_000);
+    const full = await series(() => page.evaluate(timeOpening));
+    return { store: RECORDS, feed50: loaded, feed1000: full };
+  } finally {
+    await browser.close();
+    await agent.cleanup();
+    await site.close();
+    dist.cleanup();
+  }
+}
+
+async function webkitRun() {
+  const desktop = await startRealDesktop('bench-notifications-shell');
+  try {
+    const { agent, session } = desktop;
+    await waitFor(async () => (await agent.state()).event_streams === 1, { what: 'events' });
+    // The shell's page loaded its feeds before the store was filled: all arrive live.
+    await agent.control('notifications/seed', { records });
+    for (const payload of records.slice(RECORDS - 50))
+      await agent.emit('new_notification', payload);
+    await sleep(1_000);
+    const fifty = await series(() => session.exec(timeOpening));
+    for (const payload of records.slice(0, RECORDS - 50))
+      await agent.emit('new_notification', payload);
+    await sleep(1_500);
+    const full = await series(() => session.exec(timeOpening));
+    return { store: RECORDS, feed50: fifty, feed1000: full };
+  } finally {
+    await desktop.stop();
+  }
+}
+
+if (which !== 'webkit') console.log('chromium', JSON.stringify(await chromiumRun()));
+if (which !== 'chromium') console.log('webkitgtk', JSON.stringify(await webkitRun()));

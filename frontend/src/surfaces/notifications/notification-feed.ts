@@ -1,0 +1,109 @@
+import { useEffect, useState } from 'react';
+import { agentPath } from '../../lib/agent-path';
+import { createStore, useStore, type Store } from '../../lib/store';
+import { getStateClient, type AgentEvent } from '../../platform/state-client';
+import { callAgent, postToAgent } from './agent-calls';
+import {
+  idKey,
+  isNotificationRecord,
+  isObject,
+  isUnread,
+  type NotificationRecord,
+} from './records';
+
+/** How many records the feed asks for when it loads. */
+const HISTORY_LIMIT = 50;
+/**
+ * Live notifications add to the list for as long as the desktop runs; past
+ * this many the oldest are dropped, so a flood costs bounded memory and drawing.
+ */
+export const MAX_FEED_RECORDS = 1000;
+
+export type Records = readonly NotificationRecord[];
+
+/** The notification list of one view, newest first, with the agent operations on it. */
+export interface NotificationFeed {
+  readonly records: Store<Records>;
+  /** GET the history; on a "success" reply the list becomes its `history`. */
+  load: () => Promise<void>;
+  /** An agent event: a `new_notification` with an unknown id goes first. */
+  receive: (event: AgentEvent) => void;
+  markAsRead: (id: string | number) => Promise<void>;
+  markAllAsRead: () => Promise<void>;
+  clearAll: () => Promise<void>;
+}
+
+export const unreadCount = (records: Records): number => records.filter(isUnread).length;
+
+const bounded = (records: Records): Records =>
+  records.length > MAX_FEED_RECORDS ? records.slice(0, MAX_FEED_RECORDS) : records;
+
+/**
+ * A feed of its own. Every operation changes the list only after the agent
+ * answered with a 2xx status; a failure is logged and changes nothing.
+ */
+export function createNotificationFeed(): NotificationFeed {
+  const records = createStore<Records>([]);
+
+  const attempt = async (failure: string, work: () => Promise<void>) => {
+    try {
+      await work();
+    } catch (error) {
+      console.error(failure, error);
+    }
+  };
+
+  return {
+    records,
+    load: () =>
+      attempt('Failed to fetch notification history', async () => {
+        const reply = await callAgent(`/api/notifications?limit=${String(HISTORY_LIMIT)}`);
+        if (!isObject(reply) || reply.status !== 'success') {
+          throw new Error('the agent did not answer "success"');
+        }
+        const history = Array.isArray(reply.history) ? reply.history : [];
+        records.set(bounded(history.filter(isNotificationRecord)));
+      }),
+    receive(event) {
+      if (event.type !== 'new_notification' || !isNotificationRecord(event.payload)) return;
+      const record = event.payload;
+      const key = idKey(record.id);
+      records.set((list) =>
+        list.some((r) => idKey(r.id) === key) ? list : bounded([record, ...list]),
+      );
+    },
+    markAsRead: (id) =>
+      attempt('Failed to mark notification as read', async () => {
+        await postToAgent(agentPath('/api/notifications', id, 'read'));
+        const key = idKey(id);
+        records.set((list) =>
+          list.map((r) => (idKey(r.id) === key && isUnread(r) ? { ...r, is_read: true } : r)),
+        );
+      }),
+    markAllAsRead: () =>
+      attempt('Failed to mark all as read', async () => {
+        await postToAgent('/api/notifications/read_all');
+        records.set((list) => list.map((r) => (isUnread(r) ? { ...r, is_read: true } : r)));
+      }),
+    clearAll: () =>
+      attempt('Failed to clear all notifications', async () => {
+        await postToAgent('/api/notifications/clear_all');
+        records.set([]);
+      }),
+  };
+}
+
+/**
+ * A feed for the calling view, loaded on mount and fed every agent event
+ * while mounted. Returns the feed and its current list.
+ */
+export function useNotificationFeed(): [NotificationFeed, Records] {
+  const [feed] = useState(createNotificationFeed);
+  const list = useStore(feed.records, (r) => r);
+  useEffect(() => {
+    const stop = getStateClient().onEvent(feed.receive);
+    void feed.load();
+    return stop;
+  }, [feed]);
+  return [feed, list];
+}

@@ -1,0 +1,93 @@
+import { createStore, type Store } from '../../lib/store';
+import type { NotificationFeed, Records } from './notification-feed';
+import { actionsOf, idKey, isUnread, timestampOf, type NotificationRecord } from './records';
+
+/** How long a toast that asks nothing of the user stays. */
+export const TOAST_LIFETIME_MS = 5_000;
+/** Toasts shown at once; the others wait for one of these to leave. */
+export const MAX_TOASTS = 5;
+
+/** The ids that are toasts now, and the way to dismiss one. */
+export interface ToastSet {
+  readonly shown: Store<ReadonlySet<string>>;
+  /** Leaves the set and marks the record read. */
+  dismiss: (record: NotificationRecord) => void;
+  /**
+   * Follows the feed until the returned function is called, which cancels the
+   * pending dismissals and empties the set (a later start begins afresh).
+   */
+  start: () => () => void;
+}
+
+const staysUntilDismissed = (record: NotificationRecord) =>
+  record.priority === 'critical' || actionsOf(record).length > 0;
+
+/**
+ * While started, follows `feed`: every unread record not older than `startSeconds` becomes a
+ * toast once; a toast that asks nothing of the user is dismissed after
+ * `TOAST_LIFETIME_MS`. A dismissed record never returns, even when marking it
+ * read failed and it is still unread.
+ */
+export function createToastSet(feed: NotificationFeed, startSeconds: number): ToastSet {
+  const shown = createStore<ReadonlySet<string>>(new Set());
+  // Ids that were toasts once; only ids still in the list are kept, so it stays bounded.
+  let seen = new Set<string>();
+  const timers = new Map<string, ReturnType<typeof setTimeout>>();
+
+  const dismiss = (record: NotificationRecord) => {
+    const key = idKey(record.id);
+    clearTimeout(timers.get(key));
+    timers.delete(key);
+    shown.set((ids) => {
+      if (!ids.has(key)) return ids;
+      const rest = new Set(ids);
+      rest.delete(key);
+      return rest;
+    });
+    void feed.markAsRead(record.id);
+  };
+
+  const follow = (list: Records) => {
+    const inList = new Set(list.map((r) => idKey(r.id)));
+    seen = new Set([...seen].filter((key) => inList.has(key)));
+    const fresh = list.filter(
+      (r) => isUnread(r) && !seen.has(idKey(r.id)) && timestampOf(r) >= startSeconds,
+    );
+    if (fresh.length === 0) return;
+    for (const record of fresh) {
+      const key = idKey(record.id);
+      seen.add(key);
+      if (!staysUntilDismissed(record)) {
+        timers.set(
+          key,
+          setTimeout(() => {
+            dismiss(record);
+          }, TOAST_LIFETIME_MS),
+        );
+      }
+    }
+    shown.set((ids) => new Set([...ids, ...fresh.map((r) => idKey(r.id))]));
+  };
+
+  return {
+    shown,
+    dismiss,
+    start() {
+      const stop = feed.records.subscribe(() => {
+        follow(feed.records.get());
+      });
+      follow(feed.records.get());
+      return () => {
+        stop();
+        for (const timer of timers.values()) clearTimeout(timer);
+        timers.clear();
+        seen = new Set();
+        shown.set(new Set());
+      };
+    },
+  };
+}
+
+/** The toasts to draw: the list's records in the set, in list order, at most `MAX_TOASTS`. */
+export const visibleToasts = (list: Records, shown: ReadonlySet<string>): NotificationRecord[] =>
+  list.filter((r) => shown.has(idKey(r.id))).slice(0, MAX_TOASTS);
