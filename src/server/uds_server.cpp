@@ -66,7 +66,7 @@ asio::awaitable<ConnectionKind> sniff(UnixSocket& socket, std::string& received,
     }
 }
 
-asio::awaitable<void> serve_connection(asio::io_context& io, UnixSocket socket,
+asio::awaitable<void> serve_connection(asio::any_io_executor stream_executor, UnixSocket socket,
                                        std::shared_ptr<const ApiService> service,
                                        std::unique_ptr<TableMembership> membership) {
     ConnectionSlot& slot = membership->slot();
@@ -82,8 +82,8 @@ asio::awaitable<void> serve_connection(asio::io_context& io, UnixSocket socket,
             break;
         case ConnectionKind::http2:
             // Its reader, its writer and the answers of its streams share the socket and the
-            // nghttp2 session on the connection's strand; its streams run on the runtime.
-            co_await serve_http2(std::move(socket), std::move(received), io.get_executor(),
+            // nghttp2 session on the connection's executor; its streams run on `stream_executor`.
+            co_await serve_http2(std::move(socket), std::move(received), std::move(stream_executor),
                                  std::move(service), slot);
             break;
         case ConnectionKind::none:
@@ -137,8 +137,13 @@ asio::awaitable<void> accept_loop(asio::io_context& io, Protocol::acceptor accep
         auto membership =
             std::make_unique<TableMembership>(table, table->admit(socket.get_executor()));
         const auto executor = socket.get_executor();
+        // On a loop the streams of an HTTP/2 connection stay on its thread too: a stream answered
+        // at once then never leaves the thread that read it. Beside a strand they run on `io`.
+        asio::any_io_executor streams_on =
+            connection_executors ? executor : asio::any_io_executor(io.get_executor());
         asio::co_spawn(executor,
-                       serve_connection(io, std::move(socket), service, std::move(membership)),
+                       serve_connection(std::move(streams_on), std::move(socket), service,
+                                        std::move(membership)),
                        log_task_failure("shell API connection"));
     }
 }
