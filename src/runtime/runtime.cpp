@@ -10,7 +10,7 @@
 namespace devodiz::runtime {
 
 Runtime::Runtime(unsigned task_threads, unsigned blocking_threads)
-    : work_(asio::make_work_guard(io_)) {
+    : loops_(task_threads), work_(asio::make_work_guard(io_)) {
     for (std::size_t i = 0; i < k_lane_count; ++i) {
         unsigned size =
             i == static_cast<std::size_t>(Lane::general) ? blocking_threads : k_lane_threads[i];
@@ -67,6 +67,7 @@ void Runtime::shutdown() {
             t.detach();
         }
     }
+    loops_.shutdown();
     for (auto& lane : lanes_) {
         lane->stop();
     }

@@ -9,6 +9,7 @@
 #include <boost/asio/thread_pool.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
+#include "runtime/event_loops.hpp"
 #include "runtime/work_lane.hpp"
 
 #include <array>
@@ -24,9 +25,10 @@ namespace devodiz::runtime {
 
 namespace asio = boost::asio;
 
-/// The async runtime: one io_context run by a few threads for tasks, and pools for blocking work
-/// (ALSA, D-Bus round trips, file I/O) so it never stalls the tasks. The blocking work is split
-/// into lanes by what it waits on (`Lane`), each lane a pool of its own.
+/// The async runtime: one io_context run by a few threads for tasks, as many event loops of one
+/// thread each for connections, and pools for blocking work (ALSA, D-Bus round trips, file I/O)
+/// so it never stalls the tasks. The blocking work is split into lanes by what it waits on
+/// (`Lane`), each lane a pool of its own.
 class Runtime {
   public:
     /// `blocking_threads` is the size of the `general` lane; the others have their named sizes.
@@ -37,6 +39,9 @@ class Runtime {
 
     asio::io_context& io() { return io_; }
     asio::any_io_executor executor() { return io_.get_executor(); }
+    /// Where a new connection is served: one of the event loops, in turn. A connection whose
+    /// read, work and answer stay on one thread costs no wake-up of another per request.
+    asio::any_io_executor connection_executor() { return loops_.next(); }
 
     /// Starts `task` as an independent task. Whatever escapes it is logged with `what`; one
     /// failing task never stops the runtime.
@@ -68,6 +73,8 @@ class Runtime {
   private:
     asio::thread_pool& pool(Lane lane) { return *lanes_[static_cast<std::size_t>(lane)]; }
 
+    // Declared first, so destroyed last: tasks on `io_` may hold connections served on a loop.
+    EventLoops loops_;
     asio::io_context io_;
     std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work_;
     std::vector<std::thread> threads_;

@@ -18,6 +18,7 @@
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/string_body.hpp>
 
+#include <charconv>
 #include <cstring>
 #include <type_traits>
 
@@ -32,6 +33,8 @@ using boost::system::error_code;
 constexpr auto k_await = asio::as_tuple(asio::use_awaitable);
 
 constexpr std::size_t k_read_chunk = 16 * 1024;  // bytes read from the socket at a time
+// An answer's head is a few dozen bytes; storage grown past this is given back after the answer.
+constexpr std::size_t k_kept_head_capacity = 1024;
 
 using HeadParser = http::request_parser<http::empty_body>;
 using BodyParser = http::request_parser<http::string_body>;
@@ -166,35 +169,45 @@ asio::awaitable<std::optional<std::string>> read_request_body(BodyRead& read) {
     co_return body;
 }
 
-// The answer as the bytes to send: status line, `Date`, `Content-Type` when there is one,
-// `Connection` when it differs from the version's default, `Content-Length`, body.
-std::string serialize_response(const ApiResponse& answer, unsigned version, bool keep_alive,
-                               bool head_request, std::string_view date) {
-    std::string bytes;
-    bytes.reserve(160 + answer.body.size());
-    bytes += version >= 11 ? "HTTP/1.1 " : "HTTP/1.0 ";
-    bytes += std::to_string(answer.status);
-    bytes += ' ';
-    bytes += http::obsolete_reason(static_cast<http::status>(answer.status));
-    bytes += "\r\nDate: ";
-    bytes += date;
-    bytes += "\r\n";
+// The head of the answer, written into `head` (a buffer the connection reuses): status line,
+// `Date`, `Content-Type` when there is one, `Connection` when it differs from the version's
+// default, `Content-Length`. The body goes out after it from where it lies.
+void write_head(std::string& head, const ApiResponse& answer, unsigned version, bool keep_alive,
+                std::string_view date) {
+    head.clear();
+    head += version >= 11 ? "HTTP/1.1 " : "HTTP/1.0 ";
+    char number[24];
+    head.append(number, std::to_chars(number, number + sizeof number, answer.status).ptr);
+    head += ' ';
+    head += http::obsolete_reason(static_cast<http::status>(answer.status));
+    head += "\r\nDate: ";
+    head += date;
+    head += "\r\n";
     if (answer.json) {
-        bytes += "Content-Type: application/json\r\n";
+        head += "Content-Type: application/json\r\n";
     }
     if (version >= 11 && !keep_alive) {
-        bytes += "Connection: close\r\n";
+        head += "Connection: close\r\n";
     } else if (version < 11 && keep_alive) {
-        bytes += "Connection: keep-alive\r\n";
+        head += "Connection: keep-alive\r\n";
     }
     // A HEAD answer announces the length of the body it leaves out.
-    bytes += "Content-Length: ";
-    bytes += std::to_string(answer.body.size());
-    bytes += "\r\n\r\n";
-    if (!head_request) {
-        bytes += answer.body;
+    head += "Content-Length: ";
+    head.append(number, std::to_chars(number, number + sizeof number, answer.body.size()).ptr);
+    head += "\r\n\r\n";
+}
+
+// Sends the answer (its body only when the request was not HEAD).
+asio::awaitable<error_code> send_answer(UnixSocket& socket, std::string& head,
+                                        const ApiResponse& answer, unsigned version,
+                                        bool keep_alive, bool head_request, std::string_view date) {
+    write_head(head, answer, version, keep_alive, date);
+    const asio::const_buffer body = head_request ? asio::const_buffer() : asio::buffer(answer.body);
+    const error_code error = co_await send_all(socket, asio::buffer(head), body);
+    if (head.capacity() > k_kept_head_capacity) {
+        std::string().swap(head);  // an unusual head keeps no memory for the connection's life
     }
-    return bytes;
+    co_return error;
 }
 
 }  // namespace
@@ -214,6 +227,7 @@ asio::awaitable<void> serve_http1(UnixSocket& socket, std::string received,
         buffer.commit(received.size());
     }
     HttpDateClock clock;
+    std::string head_bytes;  // the head of each answer, written into the same storage
 
     for (;;) {
         reader.stall.stop();  // each request has a deadline of its own
@@ -231,9 +245,8 @@ asio::awaitable<void> serve_http1(UnixSocket& socket, std::string received,
         if (has_unsupported_transfer_coding(header)) {
             // Where its body ends cannot be known: answered, and the connection ends.
             const ApiResponse refusal{.status = 501, .json = false, .body = "Not implemented"};
-            const std::string bytes =
-                serialize_response(refusal, version, false, method == "HEAD", clock.now());
-            co_await send_all(socket, asio::buffer(bytes));
+            co_await send_answer(socket, head_bytes, refusal, version, false, method == "HEAD",
+                                 clock.now());
             socket.shutdown(UnixSocket::shutdown_send, ignored);
             co_return;
         }
@@ -264,9 +277,8 @@ asio::awaitable<void> serve_http1(UnixSocket& socket, std::string received,
             keep_alive = drain;
         }
 
-        const std::string bytes =
-            serialize_response(answer, version, keep_alive, method == "HEAD", clock.now());
-        if (co_await send_all(socket, asio::buffer(bytes))) {
+        if (co_await send_answer(socket, head_bytes, answer, version, keep_alive, method == "HEAD",
+                                 clock.now())) {
             co_return;
         }
         if (drain && !co_await read_whole_body(reader, head)) {

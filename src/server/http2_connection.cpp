@@ -126,7 +126,7 @@ class Http2Connection : public std::enable_shared_from_this<Http2Connection> {
     void reset_stalled();
 
     UnixSocket socket_;                      // its executor is the connection's strand
-    asio::any_io_executor stream_executor_;  // the runtime's, where stream tasks run
+    asio::any_io_executor stream_executor_;  // where stream tasks run
     std::shared_ptr<const ApiService> service_;
     std::unordered_map<std::int32_t, std::shared_ptr<Stream>> streams_;
     std::string unsent_;             // frames nghttp2 has handed over and the socket not taken
@@ -367,8 +367,8 @@ void Http2Connection::grant_owed_windows() {
     }
 }
 
-// Runs on the runtime, not on the strand, so the streams of one connection run in parallel. It
-// touches the connection only through `submit`, back on the strand.
+// Runs on the stream executor, as a task of its own, so the streams of one connection run at the
+// same time. It touches the connection only through `submit`, back on the connection's executor.
 asio::awaitable<void> Http2Connection::serve_stream(std::shared_ptr<Stream> stream,
                                                     std::string method, std::string path,
                                                     std::optional<std::string> body) {

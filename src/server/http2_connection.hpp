@@ -12,11 +12,11 @@
 
 namespace devodiz::server {
 
-/// Serves HTTP/2 with prior knowledge on `socket`, whose executor must be a strand of its own;
-/// `received` holds the bytes already read from it, the connection preface first. Every stream
-/// is handled by a task of its own on `stream_executor`, so the requests of one connection run
-/// concurrently, at most `k_max_concurrent_streams` at once and within
-/// `k_connection_buffer_budget`. Protocol errors end the connection quietly; a stream whose
+/// Serves HTTP/2 with prior knowledge on `socket`, whose executor must run one handler at a time
+/// (a strand, or an event loop of one thread); `received` holds the bytes already read from it, the
+/// connection preface first. Every stream is handled by a task of its own on `stream_executor`, so
+/// the requests of one connection run concurrently, at most `k_max_concurrent_streams` at once and
+/// within `k_connection_buffer_budget`. Protocol errors end the connection quietly; a stream whose
 /// request stalls past `request_stall_timeout()` is reset. `slot` learns when the connection is
 /// idle and how to close it.
 boost::asio::awaitable<void> serve_http2(UnixSocket socket, std::string received,

@@ -5,12 +5,13 @@
 
 namespace devodiz::server {
 
-void start_shell_api(boost::asio::io_context& io, std::shared_ptr<const ApiService> service) {
+void start_shell_api(boost::asio::io_context& io, std::shared_ptr<const ApiService> service,
+                     ConnectionExecutors connection_executors) {
     if (!ensure_runtime_dir()) {
         return;
     }
     remove_stale_socket(shell_sock_path());
-    start_uds_server(io, shell_sock_path(), std::move(service));
+    start_uds_server(io, shell_sock_path(), std::move(service), std::move(connection_executors));
 }
 
 }  // namespace devodiz::server

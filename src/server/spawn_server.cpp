@@ -14,7 +14,10 @@ void spawn_server(framework::AppHandle app) {
     service->run_command = [app](std::string_view name, nlohmann::json args) {
         return run_device_command(commands::device_commands(), app, name, std::move(args));
     };
-    start_shell_api(app.runtime().io(), std::move(service));
+    // Each connection's read, route, command and answer stay on one loop thread; only work that
+    // waits (a bus call, a timer) leaves it.
+    start_shell_api(app.runtime().io(), std::move(service),
+                    [app] { return app.runtime().connection_executor(); });
 }
 
 }  // namespace devodiz::server

@@ -66,7 +66,7 @@ asio::awaitable<ConnectionKind> sniff(UnixSocket& socket, std::string& received,
     }
 }
 
-asio::awaitable<void> serve_connection(asio::io_context& io, UnixSocket socket,
+asio::awaitable<void> serve_connection(asio::any_io_executor stream_executor, UnixSocket socket,
                                        std::shared_ptr<const ApiService> service,
                                        std::unique_ptr<TableMembership> membership) {
     ConnectionSlot& slot = membership->slot();
@@ -82,8 +82,8 @@ asio::awaitable<void> serve_connection(asio::io_context& io, UnixSocket socket,
             break;
         case ConnectionKind::http2:
             // Its reader, its writer and the answers of its streams share the socket and the
-            // nghttp2 session on the connection's strand; its streams run on the runtime.
-            co_await serve_http2(std::move(socket), std::move(received), io.get_executor(),
+            // nghttp2 session on the connection's executor; its streams run on `stream_executor`.
+            co_await serve_http2(std::move(socket), std::move(received), std::move(stream_executor),
                                  std::move(service), slot);
             break;
         case ConnectionKind::none:
@@ -104,14 +104,21 @@ bool is_descriptor_shortage(const boost::system::error_code& error) {
 }
 
 asio::awaitable<void> accept_loop(asio::io_context& io, Protocol::acceptor acceptor,
-                                  std::shared_ptr<const ApiService> service) {
+                                  std::shared_ptr<const ApiService> service,
+                                  ConnectionExecutors connection_executors) {
     auto table = std::make_shared<ConnectionTable>();
     asio::steady_timer pause(io);
     for (;;) {
-        // Every connection gets a strand: its stall deadline, its HTTP/2 streams' answers and a
-        // close asked for by the table all meet its socket there.
-        auto [error, socket] =
-            co_await acceptor.async_accept(asio::any_io_executor(asio::make_strand(io)), k_await);
+        // Every connection gets an executor that runs one handler at a time: its stall deadline,
+        // its HTTP/2 streams' answers and a close asked for by the table all meet its socket
+        // there.
+        // Chosen before the await: g++ 12 evaluates both arms of a conditional written inside
+        // a co_await'ed call.
+        asio::any_io_executor served_on = asio::make_strand(io);
+        if (connection_executors) {
+            served_on = connection_executors();
+        }
+        auto [error, socket] = co_await acceptor.async_accept(served_on, k_await);
         if (error) {
             if (is_connection_error(error)) {
                 continue;  // that one connection failed, not the listener
@@ -130,14 +137,20 @@ asio::awaitable<void> accept_loop(asio::io_context& io, Protocol::acceptor accep
         auto membership =
             std::make_unique<TableMembership>(table, table->admit(socket.get_executor()));
         const auto executor = socket.get_executor();
+        // On a loop the streams of an HTTP/2 connection stay on its thread too: a stream answered
+        // at once then never leaves the thread that read it. Beside a strand they run on `io`.
+        asio::any_io_executor streams_on =
+            connection_executors ? executor : asio::any_io_executor(io.get_executor());
         asio::co_spawn(executor,
-                       serve_connection(io, std::move(socket), service, std::move(membership)),
+                       serve_connection(std::move(streams_on), std::move(socket), service,
+                                        std::move(membership)),
                        log_task_failure("shell API connection"));
     }
 }
 
 asio::awaitable<void> serve(asio::io_context& io, std::string socket_path,
-                            std::shared_ptr<const ApiService> service) {
+                            std::shared_ptr<const ApiService> service,
+                            ConnectionExecutors connection_executors) {
     Protocol::acceptor acceptor(io);
     boost::system::error_code error;
     acceptor.open(Protocol(), error);
@@ -157,15 +170,18 @@ asio::awaitable<void> serve(asio::io_context& io, std::string socket_path,
                      text::log_quote(socket_path).c_str());
         co_return;
     }
-    co_await accept_loop(io, std::move(acceptor), std::move(service));
+    co_await accept_loop(io, std::move(acceptor), std::move(service),
+                         std::move(connection_executors));
 }
 
 }  // namespace
 
 void start_uds_server(asio::io_context& io, std::string socket_path,
-                      std::shared_ptr<const ApiService> service) {
-    asio::co_spawn(io, serve(io, std::move(socket_path), std::move(service)),
-                   log_task_failure("shell API server"));
+                      std::shared_ptr<const ApiService> service,
+                      ConnectionExecutors connection_executors) {
+    asio::co_spawn(
+        io, serve(io, std::move(socket_path), std::move(service), std::move(connection_executors)),
+        log_task_failure("shell API server"));
 }
 
 }  // namespace devodiz::server

@@ -174,6 +174,36 @@ TEST(Runtime, SpawnBlockingReturnsValuesAndErrors) {
     rt.shutdown();  // twice is harmless
 }
 
+TEST(Runtime, ConnectionLoopsKeepATaskOnOneThreadAndTakeTurns) {
+    runtime::Runtime rt(2, 2);
+    const auto first = rt.connection_executor();
+    const auto second = rt.connection_executor();
+    EXPECT_NE(first, second);                    // two connections, two loops
+    EXPECT_EQ(first, rt.connection_executor());  // then the first again
+    // A task on a loop comes back to the loop's one thread after every wait elsewhere.
+    auto task = [&rt]() -> boost::asio::awaitable<int> {
+        const auto loop_thread = std::this_thread::get_id();
+        int same = 0;
+        for (int i = 0; i < 20; ++i) {
+            const auto worker =
+                co_await rt.spawn_blocking([] { return std::this_thread::get_id(); });
+            same += worker != loop_thread && std::this_thread::get_id() == loop_thread ? 1 : 0;
+        }
+        co_return same;
+    };
+    std::vector<std::future<int>> runs;
+    for (int i = 0; i < 4; ++i) {
+        runs.push_back(
+            boost::asio::co_spawn(rt.connection_executor(), task(), boost::asio::use_future));
+    }
+    for (auto& run : runs) {
+        ASSERT_EQ(run.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        EXPECT_EQ(run.get(), 20);
+    }
+    rt.shutdown();
+    rt.shutdown();  // twice is harmless
+}
+
 TEST(Runtime, AFullLaneHoldsUpNoOtherLane) {
     runtime::Runtime rt(2, 2);
     std::promise<void> release;

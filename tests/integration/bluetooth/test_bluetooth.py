@@ -28,6 +28,8 @@ import dbus
 
 SERVER = ""  # the Bluetooth test server executable, from the command line
 MOCK_TEMPLATE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "bluez_mock.py")
+PRIVATE_BUS_CONFIG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                  "fixtures", "private_bus.conf")
 TIMEOUT = 60  # s, for every request and helper step
 
 ADAPTER_IFACE = "org.bluez.Adapter1"
@@ -78,7 +80,8 @@ class PrivateBus:
 
     def __init__(self):
         self.process = subprocess.Popen(
-            ["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+            ["dbus-daemon", f"--config-file={PRIVATE_BUS_CONFIG}", "--nofork",
+             "--print-address=1"],
             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         self.address = self.process.stdout.readline().decode().strip()
         if not self.address:
@@ -464,6 +467,19 @@ class OnMock(BluetoothTestCase):
                 device_record("AA:BB:CC:DD:EE:02", "Speaker", paired=True),
                 device_record("AA:BB:CC:DD:EE:03", "Unknown Device", paired=True),
                 device_record("", "Mouse", paired=True)]}))
+
+    def test_a_long_device_list_is_read_whole_in_path_order(self):
+        # More devices than the bus lets one connection wait for at once (the private bus has
+        # the system bus's limit); every third one paired, added out of path order.
+        macs = [f"AA:BB:CC:00:{i // 256:02X}:{i % 256:02X}" for i in range(300)]
+        for i in reversed(range(len(macs))):
+            self.bluez.add_device("hci0", macs[i], f"Device {i}")
+        paired = [i for i in range(len(macs)) if i % 3 == 0]
+        for i in paired:
+            self.bluez.control.PairDevice("hci0", macs[i], 0)
+        self.assert_answers("list_paired_devices", {}, record(
+            True, f"**Paired Devices** ({len(paired)} found)",
+            {"devices": [device_record(macs[i], f"Device {i}", paired=True) for i in paired]}))
 
     def test_options_are_checked_before_any_bus_traffic(self):
         with_full_stop = record(False, "MAC address required.")

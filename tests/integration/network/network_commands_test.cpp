@@ -302,6 +302,44 @@ TEST_F(NetworkOnMock, ListNetworksMergesKeepingTheNetworkInUseActive) {
     EXPECT_LT(took, 3s);  // no scan wait
 }
 
+TEST_F(NetworkOnMock, ListNetworksReadsALongListWhole) {
+    // More access points than the bus lets one connection wait for at once (the private bus has
+    // the system bus's limit), three of them gone since the listing. Falling strengths: the
+    // answer keeps NetworkManager's order, with the active one first.
+    constexpr int k_count = 300;
+    const auto wlan = mock_->add_device("wlan0", "wlan0", k_wifi, 100);
+    std::vector<std::string> paths;
+    for (int i = 0; i < k_count; ++i) {
+        const std::string name = "Net " + std::to_string(1000 + i);
+        paths.push_back(mock_->add_access_point(wlan, "ap" + std::to_string(i), name,
+                                                static_cast<std::uint8_t>(250 - i * 250 / k_count),
+                                                1, 0, i % 2 ? k_wpa_psk_ccmp : 0));
+    }
+    mock_->set_active_access_point(wlan, paths[200]);
+    for (const int gone : {10, 11, 299}) {
+        mock_->remove_object(paths[gone]);
+    }
+
+    const auto answer = run("list_networks", {{"rescan", false}});
+    const auto networks = answer.json()["data"]["networks"];
+    ASSERT_EQ(networks.size(), k_count - 3u) << answer.command_text();
+    EXPECT_EQ(answer.json()["message"], "**WiFi Networks** (297 found)\n");
+    std::vector<int> expected_order{200};
+    for (int i = 0; i < k_count; ++i) {
+        if (i != 200 && i != 10 && i != 11 && i != 299) {
+            expected_order.push_back(i);
+        }
+    }
+    for (std::size_t n = 0; n < networks.size(); ++n) {
+        const int i = expected_order[n];
+        const json expected = {{"active", i == 200},
+                               {"security", i % 2 ? "WPA2" : "WEP"},
+                               {"signal", std::to_string(250 - i * 250 / k_count)},
+                               {"ssid", "Net " + std::to_string(1000 + i)}};
+        ASSERT_EQ(networks[n], expected) << "entry " << n;
+    }
+}
+
 TEST_F(NetworkOnMock, ListNetworksWaitsOutARefusedScan) {
     EXPECT_EQ(run("list_networks").command_text(),
               R"json({"success":false,"message":"No Wi-Fi device found"})json");

@@ -94,10 +94,10 @@ bool ChildProcess::running() const {
 
 PrivateBus::PrivateBus() {
     int out = -1;
-    daemon_ =
-        std::make_unique<ChildProcess>(std::vector<std::string>{"/usr/bin/dbus-daemon", "--session",
-                                                                "--nofork", "--print-address=1"},
-                                       std::vector<std::string>{}, &out);
+    daemon_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"/usr/bin/dbus-daemon", "--config-file=" PRIVATE_BUS_CONFIG,
+                                 "--nofork", "--print-address=1"},
+        std::vector<std::string>{}, &out);
     std::string line;
     char c = 0;
     while (::read(out, &c, 1) == 1 && c != '\n') {
@@ -258,6 +258,10 @@ void MockNetworkManager::drop_property(const std::string& path, const std::strin
                                        const std::string& name) {
     control("DropProperty",
             [&](sdbus::MethodCall& m) { m << sdbus::ObjectPath(path) << interface << name; });
+}
+
+void MockNetworkManager::remove_object(const std::string& path) {
+    control("RemoveObject", [&](sdbus::MethodCall& m) { m << sdbus::ObjectPath(path); });
 }
 
 void MockNetworkManager::set_wireless_enabled(bool on) {

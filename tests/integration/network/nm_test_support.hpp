@@ -86,6 +86,9 @@ class MockNetworkManager {
     /// Takes a property away so that reading it fails.
     void drop_property(const std::string& path, const std::string& interface,
                        const std::string& name);
+    /// Takes an object off the bus while the lists that name it keep it (as for an access point
+    /// gone since it was listed).
+    void remove_object(const std::string& path);
     void set_wireless_enabled(bool on);
     void set_scan_error(const std::string& device, const std::string& error_name);
     std::uint32_t scan_requests(const std::string& device);

@@ -83,7 +83,9 @@ void serve_shell_api(framework::AppHandle app, commands::DeviceCommandTable comm
     service->run_command = [table, app](std::string_view name, json args) {
         return server::run_device_command(*table, app, name, std::move(args));
     };
-    server::start_shell_api(app.runtime().io(), service);
+    // The connections on the runtime's event loops, as the shell serves them.
+    server::start_shell_api(app.runtime().io(), service,
+                            [app] { return app.runtime().connection_executor(); });
 }
 
 int run_device_test_server(const DeviceTestServerOptions& options) {
