@@ -8,6 +8,7 @@ import {
   frontendDist,
   launchChromium,
   openPausedPage,
+  passIntro,
   serveStatic,
   settle,
   until,
@@ -34,6 +35,7 @@ describe('failures and telemetry in Chromium', { timeout: 240_000 }, () => {
       null,
       'desktop',
     );
+    await passIntro(page);
   });
 
   after(async () => {
@@ -170,6 +172,7 @@ describe('failures and telemetry in Chromium', { timeout: 240_000 }, () => {
         null,
         'desktop',
       );
+      await passIntro(inApp);
       // Small steps, so that each retry's real request settles before the next timer.
       const advance = async (ms) => {
         for (let done = 0; done < ms; done += 250) {

@@ -7,6 +7,7 @@ import { listenForCloseRequest } from './close-request';
 import { followContextLines } from './context-lines';
 import { desktopStore } from './desktop-store';
 import { DropOverlay } from './DropOverlay';
+import { IntroLayer } from './IntroLayer';
 import { listenForShortcuts } from './shortcuts';
 import { SurfaceLayer } from './SurfaceLayer';
 import { useAreaSize } from './useAreaSize';
@@ -19,8 +20,9 @@ export interface DesktopProps {
 
 /**
  * The desktop: a frame holding the rounded desktop area with its scaled
- * widget layer, and the open surfaces above it. While it is mounted it
- * subscribes to the agent's events and listens for its shortcuts.
+ * widget layer, the open surfaces above it and, over everything, the start-up
+ * intro. While it is mounted it subscribes to the agent's events and listens
+ * for its shortcuts.
  */
 export function Desktop({ initialWorkspace = 0 }: DesktopProps) {
   const area = useRef<HTMLDivElement>(null);
@@ -87,6 +89,7 @@ export function Desktop({ initialWorkspace = 0 }: DesktopProps) {
       </div>
       <SurfaceLayer />
       {fileOver && <DropOverlay />}
+      <IntroLayer />
     </main>
   );
 }

@@ -1,12 +1,13 @@
-import type { ReactNode } from 'react';
+import { useLayoutEffect, type ReactNode } from 'react';
 import { ErrorBoundary } from '../components/ErrorBoundary';
 import { useStore } from '../lib/store';
-import { desktopStore } from './desktop-store';
 import { DesktopWidget } from './DesktopWidget';
 import { DetailLayer } from './DetailLayer';
 import { layerScale } from './grid-layout';
 import { InLayerSurfaces } from './InLayerSurfaces';
 import { LayerScaleContext } from './layer-scale';
+import { desktopStore, setLayerSize } from './desktop-store';
+import { StickyLayer } from './StickyLayer';
 import type { Widget } from './records';
 import type { AreaSize } from './useAreaSize';
 import { useLayoutRuns } from './useLayoutRuns';
@@ -22,12 +23,15 @@ const NONE: readonly Widget[] = [];
 
 /**
  * The widget layer: a box of logical px, centred in the desktop area and
- * scaled to fit it, holding the visible widgets of the current workspace,
- * each in its own failure boundary.
+ * scaled to fit it, holding the stickies and, on top of them, the visible
+ * widgets of the current workspace, each in its own failure boundary.
  */
 export function WidgetLayer({ area, children }: WidgetLayerProps) {
   const { scale, width, height } = layerScale(area.width, area.height);
   useLayoutRuns(width, height);
+  useLayoutEffect(() => {
+    setLayerSize(width, height);
+  }, [width, height]);
   const widgets = useStore(desktopStore, (s) => s.workspaces[s.current]?.widgets ?? NONE);
 
   return (
@@ -45,6 +49,7 @@ export function WidgetLayer({ area, children }: WidgetLayerProps) {
           transformOrigin: 'center',
         }}
       >
+        <StickyLayer />
         {widgets
           .filter((widget) => widget.isVisible)
           .map((widget) => (

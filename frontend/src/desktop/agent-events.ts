@@ -1,6 +1,7 @@
 import type { AgentEvent } from '../platform/state-client';
 import { repairWidget, showChatResponse, showMapIntent } from './answer-events';
 import { spawnWidget } from './desktop-store';
+import { addSticky } from './stickies';
 import { applySurfaceCommand } from './surfaces';
 
 type Payload = Record<string, unknown>;
@@ -22,6 +23,9 @@ export function handleAgentEvent(event: AgentEvent): void {
   const payload =
     typeof event.payload === 'object' && event.payload !== null ? (event.payload as Payload) : {};
   switch (event.type) {
+    case 'SPAWN_STICKY':
+      addSticky(payload);
+      break;
     case 'SPAWN_UI':
       spawnUi(payload);
       break;

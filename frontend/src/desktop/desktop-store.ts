@@ -1,5 +1,5 @@
 import { createStore } from '../lib/store';
-import { layoutWidgets } from './grid-layout';
+import { layoutWidgets, REFERENCE } from './grid-layout';
 import { makeWidget } from './make-widget';
 import type { Position, Widget, Workspace } from './records';
 import type { DetailRecord } from './detail-view';
@@ -13,7 +13,10 @@ export interface DesktopState {
   selectedWidget: string | null;
   /** The widget the tour points at: its frame glows. */
   highlightedWidget: string | null;
-  /** The start-up intro runs; widgets made meanwhile stay hidden until it ends. */
+  /**
+   * The start-up intro runs: true from the page's start until the intro ends,
+   * once per page. Widgets made meanwhile stay hidden until it ends.
+   */
   introActive: boolean;
   /** One open flag per surface. */
   overlays: Overlays;
@@ -29,6 +32,8 @@ export interface DesktopState {
   mapsIntent: SurfaceParams | null;
   /** The modal view over the workspace opened by tapping a widget. */
   detailView: DetailRecord | null;
+  /** The widget layer's logical size, where stickies are placed. */
+  layerSize: { width: number; height: number };
 }
 
 const SLID_OUT = -1.5;
@@ -48,7 +53,7 @@ const freshDesktop = (current: number): DesktopState => ({
   current,
   selectedWidget: null,
   highlightedWidget: null,
-  introActive: false,
+  introActive: true,
   overlays: closedOverlays(),
   openParams: {},
   focusOrder: [],
@@ -57,6 +62,7 @@ const freshDesktop = (current: number): DesktopState => ({
   previewFiles: [],
   mapsIntent: null,
   detailView: null,
+  layerSize: { ...REFERENCE },
 });
 
 export const desktopStore = createStore<DesktopState>(freshDesktop(0));
@@ -117,6 +123,13 @@ export function moveWidget(id: string, position: Position): void {
 export function runLayout(width: number, height: number): void {
   const { introActive } = desktopStore.get();
   updateCurrent((widgets) => ({ widgets: layoutWidgets(widgets, width, height, introActive) }));
+}
+
+/** Notes the widget layer's logical size when it changes. */
+export function setLayerSize(width: number, height: number): void {
+  const { layerSize } = desktopStore.get();
+  if (layerSize.width === width && layerSize.height === height) return;
+  desktopStore.set((state) => ({ ...state, layerSize: { width, height } }));
 }
 
 /** Makes the widget with `id` visible, on whichever workspace it is now. */

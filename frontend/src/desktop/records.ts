@@ -28,8 +28,17 @@ export interface Widget {
   footerType: string | null;
 }
 
-/** A sticky note; its fields belong to the stickies. */
-export type Sticky = Record<string, unknown>;
+/** A paper note the agent pins on a workspace; the user can only close it. */
+export interface Sticky {
+  /** The creation time in ms as text (made unique on its workspace). */
+  id: string;
+  content: string;
+  /** Any colour `toCssColor` reads: CSS colours and 0xAARRGGBB. */
+  color: string;
+  /** Radians. */
+  rotation: number;
+  position: Position;
+}
 
 export interface Workspace {
   id: number;

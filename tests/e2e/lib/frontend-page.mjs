@@ -197,13 +197,40 @@ export async function loopbackOnly(context) {
 }
 
 /**
+ * Lets the start-up intro run to its end on the paused clock: waits for the notifications
+ * answer (an empty list unless the test scripted one), then runs the clock until the intro
+ * layer is gone. Resolves with the ms the clock ran.
+ */
+export async function passIntro(page) {
+  await until(
+    page,
+    () =>
+      document.querySelector('[data-testid="intro-layer"]') === null ||
+      document.querySelector('[data-testid="startup-toasts"]')?.dataset.answered === 'true',
+    null,
+    "the answer to the intro's notifications request",
+  );
+  let ran = 0;
+  // The intro ends 2400 ms after an empty answer; each step fires the timers due in it.
+  while (
+    await page.evaluate(() => document.querySelector('[data-testid="intro-layer"]') !== null)
+  ) {
+    if (ran >= 10_000) throw new Error('the intro did not end within 10 s of the page clock');
+    await page.clock.runFor(200);
+    ran += 200;
+  }
+  return ran;
+}
+
+/**
  * The desktop of the test build in a fresh context, its clock paused (`runClock` moves it):
- * opened at `site` with `query` (an object or text), waits for the desktop to show.
+ * opened at `site` with `query` (an object or text), waits for the desktop to show and, unless
+ * `intro` is "keep", for the start-up intro to end (`passIntro`).
  */
 export async function openDesktop(
   browser,
   site,
-  { query = '', viewport = { width: 1280, height: 800 } } = {},
+  { query = '', viewport = { width: 1280, height: 800 }, intro = 'pass' } = {},
 ) {
   const context = await browser.newContext({ viewport });
   await loopbackOnly(context);
@@ -222,6 +249,7 @@ export async function openDesktop(
     null,
     'desktop',
   );
+  if (intro !== 'keep') await passIntro(page);
   return page;
 }
 

@@ -70,13 +70,16 @@ export class SocketAgent {
 }
 
 /**
- * Starts the stand-in, then the shell through WebKitWebDriver, and waits for the desktop.
+ * Starts the stand-in, then the shell through WebKitWebDriver, and waits for the desktop and,
+ * unless `intro` is "keep", for the end of its start-up intro (2.4 s after the stand-in's empty
+ * notifications answer). `beforeShell(agent)` may script the stand-in before the page loads.
  * Resolves with {home, agent, session, screenshot(name), stop()}.
  */
-export async function startRealDesktop(name) {
+export async function startRealDesktop(name, { beforeShell, intro = 'pass' } = {}) {
   const home = new TempHome(name);
   const agent = new SocketAgent(home);
   await agent.start();
+  await beforeShell?.(agent);
   // TARNI_AGENT_MANAGED=1 (the harness default): the shell leaves this agent alone.
   const driver = await Driver.start(home.env());
   const session = await driver.newSession();
@@ -85,6 +88,12 @@ export async function startRealDesktop(name) {
     () => session.exec(() => document.querySelector('[data-testid="desktop"]') !== null),
     { timeout: 20_000, what: 'the desktop' },
   );
+  if (intro !== 'keep') {
+    await waitFor(
+      () => session.exec(() => document.querySelector('[data-testid="intro-layer"]') === null),
+      { timeout: 20_000, what: 'the end of the start-up intro' },
+    );
+  }
   return {
     home,
     agent,
