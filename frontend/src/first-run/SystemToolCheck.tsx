@@ -130,6 +130,9 @@ export function SystemToolCheck({ onContinue }: SystemToolCheckProps) {
           flexDirection: 'column',
           gap: 24,
           boxSizing: 'border-box',
+          // Seven rows are taller than a small window: the card scrolls rather than being cut.
+          maxHeight: 'calc(100vh - 32px)',
+          overflowY: 'auto',
         }}
       >
         <div style={{ display: 'flex', alignItems: 'center', gap: 16 }}>
