@@ -76,6 +76,17 @@ describe('first-run setup in Chromium', { timeout: 240_000 }, () => {
     await runClock(page, 400, 50);
   };
 
+  // The closing page's button, until the wizard has gone.
+  const saveAndClose = async (page) => {
+    await button(page, 'Start using DevodIZ').click();
+    await until(
+      page,
+      () => !document.querySelector('[data-testid="first-run-wizard"]'),
+      null,
+      'the wizard gone',
+    );
+  };
+
   // A desktop whose agent reports an unfinished setup, past its intro and on step 0.
   const wizardDesktop = async () => {
     await agent.route({
@@ -134,13 +145,7 @@ describe('first-run setup in Chromium', { timeout: 240_000 }, () => {
         .innerText(),
       /Type\s*catchup\s*in the desktop bar anytime/,
     );
-    await button(page, 'Start using DevodIZ').click();
-    await until(
-      page,
-      () => document.querySelector('[data-testid="first-run-wizard"]') === null,
-      null,
-      'the wizard gone',
-    );
+    await saveAndClose(page);
     const posts = await since(start, SETTINGS);
     assert.equal(posts.length, 1);
     assert.deepEqual(JSON.parse(posts[0].body), {
@@ -191,13 +196,7 @@ describe('first-run setup in Chromium', { timeout: 240_000 }, () => {
     assert.equal(await page.locator('#wizard-field-USER_NAME').inputValue(), 'Ada');
     await press(page, 'Continue', 1);
     for (const step of [2, 3, 4, 5, 6]) await press(page, 'Skip', step);
-    await button(page, 'Start using DevodIZ').click();
-    await until(
-      page,
-      () => document.querySelector('[data-testid="first-run-wizard"]') === null,
-      null,
-      'the wizard gone',
-    );
+    await saveAndClose(page);
     const posts = await since(start, SETTINGS);
     assert.equal(posts.length, 2);
     for (const post of posts) {
