@@ -7,6 +7,7 @@ import { listenForCloseRequest } from './close-request';
 import { followContextLines } from './context-lines';
 import { desktopStore } from './desktop-store';
 import { DropOverlay } from './DropOverlay';
+import { FirstRunLayer } from '../first-run/FirstRunLayer';
 import { IntroLayer } from './IntroLayer';
 import { NotificationLayers } from './NotificationLayers';
 import { listenForShortcuts } from './shortcuts';
@@ -92,6 +93,7 @@ export function Desktop({ initialWorkspace = 0 }: DesktopProps) {
       <SurfaceLayer />
       {fileOver && <DropOverlay />}
       <IntroLayer />
+      <FirstRunLayer />
     </main>
   );
 }

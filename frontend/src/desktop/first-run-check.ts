@@ -1,7 +1,9 @@
+import { runFirstRunCheck } from '../first-run/check';
+
 /**
- * Runs once the start-up intro is over. The first-run check (setup wizard,
- * development-agent demo) starts from here; until it exists there is nothing to do.
+ * Runs once the start-up intro is over: the first-run check (setup wizard,
+ * development-agent demo), once per desktop.
  */
 export function startFirstRunCheck(): void {
-  // Intentionally empty.
+  runFirstRunCheck();
 }
