@@ -178,6 +178,10 @@ Response control_route(AgentContext& context, const Request& request, const json
         }
         return ok();
     }
+    if (path == "/_test/route/clear") {
+        test.routes.clear();
+        return ok();
+    }
     if (path.starts_with("/_test/notifications/")) {
         return notification_control(context, request, body);
     }

@@ -37,6 +37,8 @@ class ScriptedRoutes {
     std::expected<void, std::string> add(ScriptedAnswer answer);
     /// The first queued answer for the request, used up once; none when nothing matches.
     std::optional<Response> take(const Request& request);
+    /// Forgets every answer still queued, for a test that scripted more than it needed.
+    void clear() { answers_.clear(); }
 
   private:
     std::deque<ScriptedAnswer> answers_;

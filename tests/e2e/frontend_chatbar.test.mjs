@@ -5,6 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import {
+  DROPS_FOR_RETRIES,
   StandInAgent,
   frontendDist,
   launchChromium,
@@ -144,12 +145,11 @@ describe('desktop chat bar in Chromium', { timeout: 180_000 }, () => {
       await ask('will it snow');
       await framesAre(page, [['will it snow', 'Error: 500', 'in']]);
 
-      // Chromium sends a request again by itself when a reused connection is closed with no
-      // answer, so the hang-up is scripted for that second try too.
-      await agent.route({ method: 'POST', path: '/chat', drop: true, times: 2 });
+      await agent.route({ method: 'POST', path: '/chat', drop: true, times: DROPS_FOR_RETRIES });
       await ask('and tomorrow');
       await runClock(page, 600, 0);
       await framesAre(page, [['Error', 'Connection failed: Failed to fetch', 'in']]);
+      await agent.clearRoutes();
       await until(page, () => document.querySelector('[data-bar-element="spinner"]') === null);
 
       const sent = (await chats()).length;

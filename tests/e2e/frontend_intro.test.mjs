@@ -16,6 +16,8 @@ import {
 import { waitFor } from './lib/harness.mjs';
 
 const NOTIFICATIONS = '/api/notifications';
+// The intro's own list, by its query: the notification center asks for another.
+const INTRO_LIST = `${NOTIFICATIONS}?limit=15`;
 const FIVE_UNREAD = [
   { id: 'n1', title: 'Build finished', body: 'All 40 checks passed on the main branch.' },
   { id: 'n2', title: '', body: 'From the calendar: stand-up in ten minutes.' },
@@ -119,14 +121,14 @@ describe('start-up intro and stickies in Chromium', { timeout: 240_000 }, () => 
   it('five unread notifications: three toasts, the finish at 4900 ms, the reveal after', async () => {
     await agent.route({
       method: 'GET',
-      path: NOTIFICATIONS,
+      path: INTRO_LIST,
       json: { status: 'success', history: FIVE_UNREAD },
     });
     const page = await fresh();
     try {
       await answered(page);
-      const [request] = await agent.requestsTo(NOTIFICATIONS);
-      assert.equal(request.target, '/api/notifications?limit=15');
+      const asked = (await agent.requestsTo(NOTIFICATIONS)).map((r) => r.target);
+      assert.equal(asked.filter((target) => target === INTRO_LIST).length, 1, `asked ${asked}`);
       const counts = [];
       for (const ms of [399, 400, 1000, 1299, 1300, 2199, 2200, 3100, 4000]) {
         await page.at(ms);
@@ -204,7 +206,7 @@ describe('start-up intro and stickies in Chromium', { timeout: 240_000 }, () => 
     },
   ]) {
     it(`${name}: no toasts, the intro over at ${overAt} ms`, async () => {
-      await agent.route({ method: 'GET', path: NOTIFICATIONS, ...answer });
+      await agent.route({ method: 'GET', path: INTRO_LIST, ...answer });
       const page = await fresh();
       try {
         if (overAt === 2400) await answered(page);

@@ -4,6 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import {
+  DROPS_FOR_RETRIES,
   StandInAgent,
   frontendDist,
   launchChromium,
@@ -131,11 +132,10 @@ describe('assistant widgets in Chromium', { timeout: 180_000 }, () => {
       assert.equal(await lastAnswer(9), 'late');
       assert.equal(await page.locator('[data-testid="chat-typing"]').count(), 0);
 
-      // Chromium sends a request again by itself when a reused connection is closed with no
-      // answer, so the hang-up is scripted for that second try too.
-      await agent.route({ method: 'POST', path: '/api/llm', drop: true, times: 2 });
+      await agent.route({ method: 'POST', path: '/api/llm', drop: true, times: DROPS_FOR_RETRIES });
       await ask('fourth');
       assert.match(await lastAnswer(11), /^Connection error: .+/);
+      await agent.clearRoutes();
 
       // Only the new question travels, never the conversation so far.
       const prompts = (await agent.requestsTo('/api/llm')).map((r) => JSON.parse(r.body).prompt);

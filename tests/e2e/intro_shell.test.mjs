@@ -39,7 +39,8 @@ describe('start-up intro and stickies in the real shell', { timeout: 240_000 }, 
       beforeShell: (agent) =>
         agent.route({
           method: 'GET',
-          path: '/api/notifications',
+          // With its query, so that the notification center's own list keeps its answer.
+          path: '/api/notifications?limit=15',
           json: { status: 'success', history: UNREAD },
         }),
     });
@@ -64,8 +65,10 @@ describe('start-up intro and stickies in the real shell', { timeout: 240_000 }, 
       { timeout: 20_000, what: 'three opaque toasts' },
     );
     assert.deepEqual(toasts, ['Backup finished', 'Calendar', 'Battery at 20 %']);
-    const asked = (await agent.requestsTo('/api/notifications')).map((r) => r.target);
-    assert.deepEqual(asked, ['/api/notifications?limit=15']);
+    const asked = (await agent.requestsTo('/api/notifications'))
+      .map((r) => r.target)
+      .filter((target) => target.endsWith('limit=15'));
+    assert.deepEqual(asked, ['/api/notifications?limit=15'], 'the intro asked once');
     await desktop.screenshot('intro-toasts.png');
 
     await waitFor(

@@ -13,6 +13,12 @@ export const agentBin = resolve(process.env.AGENT_BIN ?? join(shellBin, '..', 'd
 export const agentAddress = '127.0.0.1:8000';
 export const agentUrl = `http://${agentAddress}`;
 const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
+/**
+ * Chromium sends a request again by itself when a reused idle connection closes with no
+ * answer, once per idle connection it still holds (up to six for one host): a scripted hang-up
+ * is queued this many times, and the rest cleared once the failure shows.
+ */
+export const DROPS_FOR_RETRIES = 8;
 
 /**
  * The built interface: FRONTEND_DIST when set (the build's frontend/dist, or the ctest
@@ -154,6 +160,11 @@ export class StandInAgent {
    */
   route(answer) {
     return this.control('route', answer);
+  }
+
+  /** Forgets every scripted answer still queued. */
+  clearRoutes() {
+    return this.control('route/clear', {});
   }
 
   /** Sends one agent event on every open event stream. */
