@@ -53,13 +53,16 @@ void on_request(WebKitURISchemeRequest* request, gpointer data) {
     std::string request_path = path ? path : "/";
     auto keep = GObjectPtr<WebKitURISchemeRequest>::ref(request);
     AssetStore store = core.context.assets;
-    core.runtime->post_blocking(
+    auto queued = core.runtime->post_blocking(
         runtime::Lane::pages, [keep, store, request_path = std::move(request_path)]() mutable {
             auto served = serve_asset(store, request_path);
             runtime::post_to_main([keep = std::move(keep), served = std::move(served)]() mutable {
                 finish(keep.get(), std::move(served));
             });
         });
+    if (!queued) {
+        finish(request, std::unexpected(queued.error()));
+    }
 }
 
 }  // namespace

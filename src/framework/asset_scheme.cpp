@@ -27,6 +27,8 @@ const char* reason(int status) {
             return "Not Found";
         case 416:
             return "Range Not Satisfiable";
+        case 503:
+            return "Service Unavailable";
         default:
             return "Internal Server Error";
     }
@@ -90,7 +92,7 @@ void on_request(WebKitURISchemeRequest* request, gpointer data) {
     }
     auto keep = GObjectPtr<WebKitURISchemeRequest>::ref(request);
     std::shared_ptr<permissions::PermissionAuthority> authority = core.context.permissions;
-    core.runtime->post_blocking(
+    auto queued = core.runtime->post_blocking(
         runtime::Lane::pages, [keep, authority, path = std::string(path ? path : "/"),
                                range = std::move(range)]() mutable {
             AssetResponse r =
@@ -100,6 +102,9 @@ void on_request(WebKitURISchemeRequest* request, gpointer data) {
                 finish(keep.get(), std::move(r));
             });
         });
+    if (!queued) {
+        finish(request, AssetResponse{.status = 503, .body = queued.error()});
+    }
 }
 
 }  // namespace

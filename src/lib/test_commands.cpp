@@ -62,12 +62,15 @@ void test_channel_burst(Invoke invoke, AppHandle& app) {
         return;
     }
     const int count = invoke.args.value("count", 0);
-    app.runtime().post_blocking([ch = *channel, count, resolver = invoke.resolver] {
+    auto queued = app.runtime().post_blocking([ch = *channel, count, resolver = invoke.resolver] {
         for (int i = 0; i < count; ++i) {
             ch.send_text(std::to_string(i));
         }
         resolver.resolve(count);
     });
+    if (!queued) {
+        invoke.resolver.reject(queued.error());
+    }
 }
 
 // Reports where run_on_main ran its closure, called from the main thread and from a worker.
@@ -82,7 +85,7 @@ void test_run_on_main(Invoke invoke, AppHandle& app) {
     json result = {{"main", thread_id_text(main_id)},
                    {"inline", inline_ran},
                    {"inlineThread", thread_id_text(inline_id)}};
-    app.runtime().post_blocking([result, resolver = invoke.resolver]() mutable {
+    auto queued = app.runtime().post_blocking([result, resolver = invoke.resolver]() mutable {
         result["worker"] = thread_id_text(std::this_thread::get_id());
         runtime::run_on_main([result, resolver]() mutable {
             result["fromWorker"] = thread_id_text(std::this_thread::get_id());
@@ -90,6 +93,9 @@ void test_run_on_main(Invoke invoke, AppHandle& app) {
             resolver.resolve(result);
         });
     });
+    if (!queued) {
+        invoke.resolver.reject(queued.error());
+    }
 }
 
 // How many transfers of the HTTP plugin are not yet freed.

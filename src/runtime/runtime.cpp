@@ -9,6 +9,21 @@
 
 namespace devodiz::runtime {
 
+std::string lane_full_text(Lane lane) {
+    return "too much " + std::string(lane_name(lane)) + " work is waiting (" +
+           std::to_string(k_lane_queue_limits[static_cast<std::size_t>(lane)]) +
+           " jobs already queued); try again shortly";
+}
+
+bool Runtime::admit(Lane lane) {
+    auto& waiting = waiting_[index(lane)];
+    if (waiting.fetch_add(1) >= k_lane_queue_limits[index(lane)]) {
+        waiting.fetch_sub(1);
+        return false;
+    }
+    return true;
+}
+
 Runtime::Runtime(unsigned task_threads, unsigned blocking_threads)
     : loops_(task_threads), work_(asio::make_work_guard(io_)) {
     for (std::size_t i = 0; i < k_lane_count; ++i) {

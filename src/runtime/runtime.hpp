@@ -13,9 +13,13 @@
 #include "runtime/work_lane.hpp"
 
 #include <array>
+#include <atomic>
+#include <cstddef>
 #include <exception>
+#include <expected>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <type_traits>
@@ -24,6 +28,19 @@
 namespace devodiz::runtime {
 
 namespace asio = boost::asio;
+
+/// The text of a refusal by `lane`: its queue holds its bound of jobs waiting for a thread.
+std::string lane_full_text(Lane lane);
+
+/// What `spawn_blocking` throws, at once, when its lane refuses the job.
+class LaneFull : public std::runtime_error {
+  public:
+    explicit LaneFull(Lane lane) : std::runtime_error(lane_full_text(lane)), lane_(lane) {}
+    Lane lane() const { return lane_; }
+
+  private:
+    Lane lane_;
+};
 
 /// The async runtime: one io_context run by a few threads for tasks, as many event loops of one
 /// thread each for connections, and pools for blocking work (ALSA, D-Bus round trips, file I/O)
@@ -48,7 +65,8 @@ class Runtime {
     void spawn(asio::awaitable<void> task, std::string what);
 
     /// Runs `fn` on `lane` and resumes the awaiting task with its result; what `fn` throws is
-    /// rethrown in the task.
+    /// rethrown in the task. When the lane already holds its bound of waiting jobs
+    /// (`k_lane_queue_limits`), `fn` is not run and `LaneFull` is thrown at once.
     template <class F, class R = std::invoke_result_t<F&>>
     asio::awaitable<R> spawn_blocking(Lane lane, F fn);
     /// The same on the `general` lane.
@@ -57,21 +75,37 @@ class Runtime {
         return spawn_blocking<F, R>(Lane::general, std::move(fn));
     }
 
-    /// Queues `fn` on `lane` without waiting for it. `fn` must not throw.
+    /// Queues `fn` on `lane` without waiting for it. `fn` must not throw. When the lane already
+    /// holds its bound of waiting jobs, `fn` is dropped unrun and the refusal's text returned.
     template <class F>
-    void post_blocking(Lane lane, F fn) {
-        asio::post(pool(lane), std::move(fn));
+    [[nodiscard]] std::expected<void, std::string> post_blocking(Lane lane, F fn) {
+        if (!admit(lane)) {
+            return std::unexpected(lane_full_text(lane));
+        }
+        asio::post(pool(lane), [this, lane, fn = std::move(fn)]() mutable {
+            started(lane);
+            fn();
+        });
+        return {};
     }
     template <class F>
-    void post_blocking(F fn) {
-        post_blocking(Lane::general, std::move(fn));
+    [[nodiscard]] std::expected<void, std::string> post_blocking(F fn) {
+        return post_blocking(Lane::general, std::move(fn));
     }
+
+    /// Jobs queued on `lane` that no thread has taken yet.
+    std::size_t waiting(Lane lane) const { return waiting_[index(lane)].load(); }
 
     /// Stops the task threads and every lane and joins their threads; safe to call twice.
     void shutdown();
 
   private:
-    asio::thread_pool& pool(Lane lane) { return *lanes_[static_cast<std::size_t>(lane)]; }
+    static std::size_t index(Lane lane) { return static_cast<std::size_t>(lane); }
+    asio::thread_pool& pool(Lane lane) { return *lanes_[index(lane)]; }
+    /// Counts a job in as waiting on `lane`; false (and nothing counted) when the lane is full.
+    bool admit(Lane lane);
+    /// A thread of `lane` has taken one of its waiting jobs.
+    void started(Lane lane) { waiting_[index(lane)].fetch_sub(1); }
 
     // Declared first, so destroyed last: tasks on `io_` may hold connections served on a loop.
     EventLoops loops_;
@@ -79,12 +113,16 @@ class Runtime {
     std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work_;
     std::vector<std::thread> threads_;
     std::array<std::unique_ptr<asio::thread_pool>, k_lane_count> lanes_;
+    std::array<std::atomic<std::size_t>, k_lane_count> waiting_{};
     bool stopped_ = false;
 };
 
 template <class F, class R>
 asio::awaitable<R> Runtime::spawn_blocking(Lane lane, F fn) {
     auto resume_on = co_await asio::this_coro::executor;
+    if (!admit(lane)) {
+        throw LaneFull(lane);
+    }
     std::optional<std::conditional_t<std::is_void_v<R>, bool, R>> result;
     std::exception_ptr failure;
     // Named, and capturing only references into this frame (which outlives the wait): g++ 12
@@ -92,6 +130,7 @@ asio::awaitable<R> Runtime::spawn_blocking(Lane lane, F fn) {
     // awaited call, which corrupts the executor (a strand's count) it holds.
     auto initiation = [&](auto handler) {
         asio::post(pool(lane), [&, handler = std::move(handler)]() mutable {
+            started(lane);
             try {
                 if constexpr (std::is_void_v<R>) {
                     fn();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <string_view>
 
 namespace devodiz::runtime {
 
@@ -24,5 +26,15 @@ enum class Lane : std::size_t {
 };
 
 inline constexpr std::size_t k_lane_count = static_cast<std::size_t>(Lane::count);
+
+/// How each lane is named in the text of a refusal.
+inline constexpr std::array<std::string_view, k_lane_count> k_lane_names = {
+    "page",  "network", "Bluetooth", "backlight", "logind",  "media",
+    "audio", "file",    "HTTP",      "download",  "updater", "general",
+};
+
+inline constexpr std::string_view lane_name(Lane lane) {
+    return k_lane_names[static_cast<std::size_t>(lane)];
+}
 
 }  // namespace devodiz::runtime

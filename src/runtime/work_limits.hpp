@@ -27,6 +27,25 @@ inline constexpr std::array<unsigned, k_lane_count> k_lane_threads = {
     0,  // general: given to the runtime's constructor
 };
 
+/// Jobs each `Lane` holds waiting for a thread, beyond those running. A peer that hangs keeps its
+/// lane's threads until their deadlines; what comes meanwhile waits in order up to this many, and
+/// the next is refused at once with its command's failure, so a flood costs neither memory nor
+/// an answer that never comes. Each is far above what its callers ask at once.
+inline constexpr std::array<std::size_t, k_lane_count> k_lane_queue_limits = {
+    512,   // pages: a page load asks for a few hundred modules, styles and images at once
+    64,    // network: a few status polls a second, each queued at most its 10 s deadline
+    64,    // bluetooth: the same polls, beside a scan and a pairing
+    32,    // backlight: a slider sends one change per move; each takes microseconds
+    32,    // logind: the same slider moves, through the session
+    32,    // media: player buttons pressed one at a time
+    64,    // audio: the volume rows and the card lists of a few windows
+    1024,  // files: the file explorer stats every entry of a large folder at once
+    128,   // http: the interface's requests to other hosts, a page's worth at once
+    32,    // downloads: a few areas asked for at once and the file steps of each
+    8,     // updater: one check or install at a time, a few repeated clicks
+    256,   // general: name lookups, the notification bus and test hooks
+};
+
 // Deadlines of the calls to system services. Each bounds one step of a command's bus work,
 // counted from the moment the command asks for it (time queued behind its lane counts too); a
 // deadline that passes answers the command's own failure text with the bus library's time-out

@@ -1,3 +1,4 @@
+#include "commands/linux_native/bus_work.hpp"
 #include "framework/channel.hpp"
 #include "framework/delivery_queue.hpp"
 #include "framework/event_name.hpp"
@@ -211,10 +212,10 @@ TEST(Runtime, AFullLaneHoldsUpNoOtherLane) {
     std::atomic<int> waiting{0};
     // More stuck jobs than any lane has threads, all on the network lane.
     for (int i = 0; i < 16; ++i) {
-        rt.post_blocking(runtime::Lane::network, [released, &waiting] {
+        ASSERT_TRUE(rt.post_blocking(runtime::Lane::network, [released, &waiting] {
             ++waiting;
             released.wait();
-        });
+        }));
     }
     auto answered = [&](runtime::Lane lane) {
         auto task = [&rt, lane]() -> boost::asio::awaitable<int> {
@@ -235,6 +236,91 @@ TEST(Runtime, AFullLaneHoldsUpNoOtherLane) {
     }
     EXPECT_EQ(waiting.load(), static_cast<int>(share));
     release.set_value();
+    rt.shutdown();
+}
+
+TEST(Runtime, AFullLaneQueueRefusesAtOnceAndOtherLanesRun) {
+    runtime::Runtime rt(2, 2);
+    const auto lane = runtime::Lane::network;
+    const unsigned threads = runtime::k_lane_threads[static_cast<std::size_t>(lane)];
+    const std::size_t bound = runtime::k_lane_queue_limits[static_cast<std::size_t>(lane)];
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> running{0};
+    std::atomic<int> ran{0};
+    auto stuck = [released, &running, &ran] {
+        ++running;
+        released.wait();
+        ++ran;
+    };
+    // Every thread of the lane held by a peer that does not answer, then its queue filled.
+    for (unsigned i = 0; i < threads; ++i) {
+        ASSERT_TRUE(rt.post_blocking(lane, stuck));
+    }
+    for (int i = 0; i < 500 && running.load() < static_cast<int>(threads); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(running.load(), static_cast<int>(threads));
+    for (std::size_t i = 0; i < bound; ++i) {
+        ASSERT_TRUE(rt.post_blocking(lane, stuck)) << i;
+    }
+    EXPECT_EQ(rt.waiting(lane), bound);
+
+    // The next job of each kind is refused at once, unrun, with the lane's text.
+    const std::string full = "too much network work is waiting (" + std::to_string(bound) +
+                             " jobs already queued); try again shortly";
+    bool posted_ran = false;
+    auto posted = rt.post_blocking(lane, [&posted_ran] { posted_ran = true; });
+    ASSERT_FALSE(posted);
+    EXPECT_EQ(posted.error(), full);
+    auto spawned = [&rt, lane]() -> boost::asio::awaitable<std::string> {
+        try {
+            co_await rt.spawn_blocking(lane, [] { return 1; });
+        } catch (const runtime::LaneFull& e) {
+            co_return e.what();
+        }
+        co_return "ran";
+    };
+    auto refusal = boost::asio::co_spawn(rt.io(), spawned(), boost::asio::use_future);
+    ASSERT_EQ(refusal.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(refusal.get(), full);
+    // A command's bus work answers its failure, never a success, and never reaches the bus.
+    bool bus_work_ran = false;
+    const commands::linux_native::BusWork work = [&bus_work_ran](auto&) {
+        bus_work_ran = true;
+        return commands::linux_native::Native::ok("done");
+    };
+    auto command = boost::asio::co_spawn(rt.io(),
+                                         commands::linux_native::with_system_bus(
+                                             rt, commands::linux_native::k_network_queries, work),
+                                         boost::asio::use_future);
+    ASSERT_EQ(command.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    const auto answer = command.get();
+    EXPECT_FALSE(answer.success);
+    EXPECT_EQ(answer.message, full);
+    EXPECT_FALSE(bus_work_ran);
+
+    // The other lanes go on.
+    for (auto other : {runtime::Lane::pages, runtime::Lane::bluetooth, runtime::Lane::files,
+                       runtime::Lane::general}) {
+        auto task = [&rt, other]() -> boost::asio::awaitable<int> {
+            co_return co_await rt.spawn_blocking(other, [] { return 7; });
+        };
+        auto fut = boost::asio::co_spawn(rt.io(), task(), boost::asio::use_future);
+        ASSERT_EQ(fut.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+        EXPECT_EQ(fut.get(), 7);
+    }
+
+    // Once the peer answers, the queued jobs run in turn and the lane takes work again.
+    release.set_value();
+    for (int i = 0; i < 500 && ran.load() < static_cast<int>(threads + bound); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(ran.load(), static_cast<int>(threads + bound));
+    EXPECT_FALSE(posted_ran);
+    auto again = boost::asio::co_spawn(rt.io(), spawned(), boost::asio::use_future);
+    ASSERT_EQ(again.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(again.get(), "ran");
     rt.shutdown();
 }
 

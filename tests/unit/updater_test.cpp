@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <expected>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -309,6 +310,45 @@ TEST_F(HttpsDownload, VerifiesTheCertificateAlways) {
     trusted.max_bytes = 10;
     EXPECT_EQ(download_https(url(), trusted).error(),
               "the download from " + url() + " is larger than 10 bytes");
+}
+
+TEST_F(HttpsDownload, FailsOnceTheTransferStallsAfterAFastStart) {
+    // A server that answers a head and part of the body, then sends nothing more while it keeps
+    // the connection open, as when the link drops without a reset.
+    const int port = free_port();
+    auto server = devodiz::runtime::Child::spawn(
+        {.argv = {"openssl", "s_server", "-quiet", "-accept", "127.0.0.1:" + std::to_string(port),
+                  "-key", (dir_ / "tls.key").string(), "-cert", cert_},
+         .in = devodiz::runtime::Stdio::Pipe,
+         .out = devodiz::runtime::Stdio::Null,
+         .err = devodiz::runtime::Stdio::Null});
+    ASSERT_TRUE(server.has_value());
+    auto answer = server->take_stdin();
+    const std::string head =
+        "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n" + std::string(20000, 'x');
+    ASSERT_EQ(::write(answer.get(), head.data(), head.size()), static_cast<ssize_t>(head.size()));
+    const std::string url = "https://127.0.0.1:" + std::to_string(port) + "/";
+    std::size_t received = 0;
+    DownloadOptions options{.ca_file = cert_,
+                            .max_bytes = 1 << 20,
+                            .on_start = {},
+                            .on_chunk = [&](std::size_t n) { received += n; },
+                            .stall_time = std::chrono::seconds(2)};
+    std::expected<std::string, std::string> body = std::unexpected("not tried");
+    for (int i = 0; i < 100; ++i) {  // until the server listens
+        body = download_https(url, options);
+        if (received > 0 || body.error().find("onnect") == std::string::npos) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_FALSE(body.has_value());
+    EXPECT_EQ(received, 20000u);
+    EXPECT_EQ(body.error(), "the download from " + url +
+                                " failed: Operation too slow. Less than 1 bytes/sec transferred "
+                                "the last 2 seconds");
+    server->kill(SIGTERM);
+    server->wait();
 }
 
 }  // namespace

@@ -11,7 +11,11 @@ NativeTask with_system_bus(runtime::Runtime& runtime, BusArea area, const BusWor
         }
         return work(*bus);  // the connection closes here, still on the lane's thread
     };
-    co_return co_await runtime.spawn_blocking(area.lane, job);
+    try {
+        co_return co_await runtime.spawn_blocking(area.lane, job);
+    } catch (const runtime::LaneFull& full) {
+        co_return Native::err(full.what());
+    }
 }
 
 }  // namespace devodiz::commands::linux_native

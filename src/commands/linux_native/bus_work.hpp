@@ -39,7 +39,8 @@ using BusWork = std::function<Native(SystemBus&)>;
 /// and closed right after on the same thread, so no task thread waits for the bus. Every call of
 /// `work` must be answered within the area's deadline, counted from this call. When the
 /// connection cannot be opened, answers "D-Bus system bus unavailable: {}" without running
-/// `work`. `work` must outlive the call (pass a named object, not a temporary).
+/// `work`; when the area's lane refuses the job, answers the refusal's text. `work` must outlive
+/// the call (pass a named object, not a temporary).
 NativeTask with_system_bus(runtime::Runtime& runtime, BusArea area, const BusWork& work);
 
 /// A command's bus work in several steps with waits between them (a scan, an activation, a
@@ -54,7 +55,9 @@ class BusSession {
     BusSession(const BusSession&) = delete;
     BusSession& operator=(const BusSession&) = delete;
 
-    /// Opens the connection; on failure answers "D-Bus system bus unavailable: {}".
+    /// Opens the connection; on failure answers "D-Bus system bus unavailable: {}", and the
+    /// refusal's text when the lane refuses the job. A later step the lane refuses throws
+    /// `runtime::LaneFull`, which fails the command.
     boost::asio::awaitable<std::optional<Native>> open() {
         auto opening = [this]() -> std::optional<Native> {
             auto bus = SystemBus::open(SystemBus::Clock::now() + area_.deadline);
@@ -64,7 +67,11 @@ class BusSession {
             bus_.emplace(std::move(*bus));
             return std::nullopt;
         };
-        co_return co_await runtime_.spawn_blocking(area_.lane, opening);
+        try {
+            co_return co_await runtime_.spawn_blocking(area_.lane, opening);
+        } catch (const runtime::LaneFull& full) {
+            co_return Native::err(full.what());
+        }
     }
 
     /// Opens the connection and runs the first step, `first(bus, state)`, which answers when the
@@ -104,13 +111,18 @@ class BusSession {
     State& state() { return *state_; }
 
     /// Drops the state, then the connection (closing may flush), on the lane. Await it before
-    /// the session goes; safe when `open` failed.
+    /// the session goes; safe when `open` failed. When the lane refuses, they are dropped here:
+    /// a closing connection only flushes what it has sent.
     boost::asio::awaitable<void> close() {
         auto closing = [this] {
             state_.reset();
             bus_.reset();
         };
-        co_await runtime_.spawn_blocking(area_.lane, closing);
+        try {
+            co_await runtime_.spawn_blocking(area_.lane, closing);
+        } catch (const runtime::LaneFull&) {
+            closing();
+        }
     }
 
   private:

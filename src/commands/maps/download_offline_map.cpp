@@ -152,6 +152,8 @@ boost::asio::awaitable<DeviceResult> download_offline_map(framework::AppHandle a
     auto work = [area, dir = std::move(*data_dir)] { return download(area, dir); };
     try {
         co_return co_await app.runtime().spawn_blocking(runtime::Lane::downloads, work);
+    } catch (const runtime::LaneFull& full) {
+        co_return err(std::string("Download request failed: ") + full.what()).record();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "A map download of %s failed: %s\n", text::log_quote(area).c_str(),
                      text::log_escape(e.what()).c_str());

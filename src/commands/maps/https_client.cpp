@@ -1,5 +1,6 @@
 #include "commands/maps/https_client.hpp"
 
+#include "runtime/stall_watch.hpp"
 #include "runtime/transfer_stall.hpp"
 #include "runtime/work_limits.hpp"
 
@@ -156,16 +157,7 @@ std::expected<HttpAnswer, std::string> HttpsClient::get(
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, k_connect_timeout_ms);
-    // The stall watch is ours (`on_progress`): the library's low-speed limit judges an average
-    // of the last few seconds, so a fast start hid a stall for seconds beyond the limit.
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_TCP_KEEPALIVE, 1L);
-    curl_easy_setopt(curl, CURLOPT_TCP_KEEPIDLE,
-                     static_cast<long>(runtime::k_download_keepalive_idle.count()));
-    curl_easy_setopt(curl, CURLOPT_TCP_KEEPINTVL,
-                     static_cast<long>(runtime::k_download_keepalive_interval.count()));
+    runtime::watch_for_stalls(curl, on_progress, &transfer);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, user_agent.c_str());
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error.data());

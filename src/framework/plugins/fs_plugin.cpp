@@ -117,6 +117,7 @@ void FsPlugin::handle(std::string_view command, Invoke invoke, AppHandle& app) {
         invoke.resolver.reject("Command plugin:fs|" + std::string(command) + " not found");
         return;
     }
+    Resolver resolver = invoke.resolver;
     auto job = [work = it->second, app, invoke = std::move(invoke)] {
         // Nothing may leave a pool job: a failure of any kind (memory, the library) becomes the
         // call's rejection.
@@ -138,7 +139,9 @@ void FsPlugin::handle(std::string_view command, Invoke invoke, AppHandle& app) {
         }
         invoke.resolver.reject("the file operation failed: " + failure);
     };
-    app.runtime().post_blocking(runtime::Lane::files, std::move(job));
+    if (auto queued = app.runtime().post_blocking(runtime::Lane::files, std::move(job)); !queued) {
+        resolver.reject(queued.error());
+    }
 }
 
 }  // namespace devodiz::framework::plugins

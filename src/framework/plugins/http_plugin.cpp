@@ -159,7 +159,14 @@ void HttpPlugin::handle(std::string_view command, Invoke invoke, AppHandle& app)
             rid = next_rid_++;
             active_[rid] = Owned{transfer, invoke.webview_label};
         }
-        app.runtime().post_blocking(runtime::Lane::http, [transfer] { transfer->run(); });
+        auto queued =
+            app.runtime().post_blocking(runtime::Lane::http, [transfer] { transfer->run(); });
+        if (!queued) {
+            std::lock_guard lock(mutex_);
+            active_.erase(rid);
+            invoke.resolver.reject(queued.error());
+            return;
+        }
         invoke.resolver.resolve(rid);
         return;
     }

@@ -112,8 +112,11 @@ void OpenerPlugin::handle(std::string_view command, Invoke invoke, AppHandle& ap
             invoke.resolver.reject("the path does not exist: " + path);
             return;
         }
-        app.runtime().post_blocking(runtime::Lane::files,
-                                    [path, resolver = invoke.resolver] { reveal(path, resolver); });
+        auto queued = app.runtime().post_blocking(
+            runtime::Lane::files, [path, resolver = invoke.resolver] { reveal(path, resolver); });
+        if (!queued) {
+            invoke.resolver.reject(queued.error());
+        }
         return;
     }
     if (command != "open_url") {

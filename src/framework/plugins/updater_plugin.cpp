@@ -208,7 +208,10 @@ void UpdaterPlugin::check(Invoke invoke, AppHandle& app) {
         }
         resolver.resolve(answer);
     };
-    app.runtime().post_blocking(runtime::Lane::updater, std::move(work));
+    if (auto queued = app.runtime().post_blocking(runtime::Lane::updater, std::move(work));
+        !queued) {
+        invoke.resolver.reject(queued.error());
+    }
 }
 
 void UpdaterPlugin::download_and_install(Invoke invoke, AppHandle& app) {
@@ -256,7 +259,14 @@ void UpdaterPlugin::download_and_install(Invoke invoke, AppHandle& app) {
         }
         resolver.resolve(nullptr);
     };
-    app.runtime().post_blocking(runtime::Lane::updater, std::move(work));
+    if (auto queued = app.runtime().post_blocking(runtime::Lane::updater, std::move(work));
+        !queued) {
+        std::lock_guard lock(state_->mutex);
+        if (auto it = state_->pending.find(rid); it != state_->pending.end()) {
+            it->second.installing = false;
+        }
+        invoke.resolver.reject(queued.error());
+    }
 }
 
 }  // namespace devodiz::framework::plugins

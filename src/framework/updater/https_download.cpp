@@ -1,7 +1,11 @@
 #include "framework/updater/https_download.hpp"
 
+#include "runtime/stall_watch.hpp"
+#include "runtime/transfer_stall.hpp"
+
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace devodiz::framework::updater {
@@ -12,16 +16,15 @@ struct CurlDeleter {
 };
 
 constexpr long k_connect_timeout_s = 20;
-// A transfer slower than this for that long is given up.
-constexpr long k_low_speed_bytes_per_s = 1;
-constexpr long k_low_speed_time_s = 60;
 
 struct Transfer {
     CURL* curl;
     const DownloadOptions& options;
+    runtime::TransferStall stall;
     std::string body;
     bool started = false;
     bool too_large = false;
+    bool stalled = false;
 
     void start() {
         if (started) {
@@ -51,6 +54,17 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* self)
     return n;
 }
 
+/// The transfer's stall watch (`runtime::watch_for_stalls`): ends a transfer that has stalled.
+int on_progress(void* self, curl_off_t, curl_off_t received, curl_off_t, curl_off_t) {
+    auto& t = *static_cast<Transfer*>(self);
+    const auto total = received > 0 ? static_cast<std::uint64_t>(received) : 0;
+    if (!t.stall.stalled(total, runtime::TransferStall::Clock::now())) {
+        return 0;
+    }
+    t.stalled = true;
+    return 1;
+}
+
 }  // namespace
 
 std::expected<std::string, std::string> download_https(const std::string& url,
@@ -60,7 +74,14 @@ std::expected<std::string, std::string> download_https(const std::string& url,
         return std::unexpected("the download could not be prepared");
     }
     CURL* c = handle.get();
-    Transfer transfer{c, options, {}};
+    const auto window = std::max(options.stall_time, std::chrono::seconds(1));
+    Transfer transfer{
+        .curl = c,
+        .options = options,
+        .stall = runtime::TransferStall(
+            window, static_cast<std::uint64_t>(runtime::k_download_stall_rate * window.count()),
+            runtime::TransferStall::Clock::now()),
+    };
     char error[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
@@ -75,8 +96,7 @@ std::expected<std::string, std::string> download_https(const std::string& url,
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, k_connect_timeout_s);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, k_low_speed_bytes_per_s);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, k_low_speed_time_s);
+    runtime::watch_for_stalls(c, on_progress, &transfer);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &on_body);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
@@ -84,6 +104,12 @@ std::expected<std::string, std::string> download_https(const std::string& url,
     if (transfer.too_large) {
         return std::unexpected("the download from " + url + " is larger than " +
                                std::to_string(options.max_bytes) + " bytes");
+    }
+    if (transfer.stalled) {
+        return std::unexpected(
+            "the download from " + url + " failed: Operation too slow. Less than " +
+            std::to_string(runtime::k_download_stall_rate) + " bytes/sec transferred the last " +
+            std::to_string(window.count()) + " seconds");
     }
     if (result != CURLE_OK) {
         std::string reason = error[0] != '\0' ? error : curl_easy_strerror(result);

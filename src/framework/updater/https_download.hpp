@@ -1,5 +1,8 @@
 #pragma once
 
+#include "runtime/work_limits.hpp"
+
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -15,11 +18,14 @@ struct DownloadOptions {
     std::uint64_t max_bytes = 0;                                 // the body may not be larger
     std::function<void(std::optional<std::uint64_t>)> on_start;  // announced length, if any
     std::function<void(std::size_t)> on_chunk;                   // each piece as it arrives
+    /// A transfer that has moved less than `k_download_stall_rate` bytes a second for this long
+    /// has stalled and fails (tests shorten it).
+    std::chrono::seconds stall_time = runtime::k_download_stall_time;
 };
 
 /// Fetches an https URL (redirects only to https) into memory, blocking; call it on a worker.
-/// A status of 400 or more, a body above `max_bytes` or a transfer error is an error with the
-/// reason.
+/// A status of 400 or more, a body above `max_bytes`, a stalled transfer or a transfer error is an
+/// error with the reason. There is no overall time limit: a slow link may take long.
 std::expected<std::string, std::string> download_https(const std::string& url,
                                                        const DownloadOptions& options);
 
