@@ -111,7 +111,7 @@ describe('the chat view', () => {
     ask('two');
     await screen.findByText('second answer');
 
-    const second = screen.getByText('two').closest('[data-message]')!;
+    const second = screen.getByText('two').closest<HTMLElement>('[data-message]') ?? document.body;
     fireEvent.mouseEnter(second);
     fireEvent.click(screen.getByRole('button', { name: 'Edit message' }));
     fireEvent.change(screen.getByLabelText('Edit message'), { target: { value: 'two, better' } });

@@ -34,12 +34,13 @@ describe('the user-input card', () => {
       />,
     );
     expect(screen.queryByPlaceholderText('Type your answer...')).toBeNull();
-    const inputs = screen.getAllByRole('textbox');
-    fireEvent.keyDown(inputs[0]!, { key: 'Enter' });
+    const [city, days] = screen.getAllByRole('textbox');
+    if (!city || !days) throw new Error('two fields expected');
+    fireEvent.keyDown(city, { key: 'Enter' });
     expect(respond).not.toHaveBeenCalled();
-    fireEvent.change(inputs[0]!, { target: { value: '  Lyon ' } });
-    fireEvent.change(inputs[1]!, { target: { value: '3' } });
-    fireEvent.keyDown(inputs[1]!, { key: 'Enter' });
+    fireEvent.change(city, { target: { value: '  Lyon ' } });
+    fireEvent.change(days, { target: { value: '3' } });
+    fireEvent.keyDown(days, { key: 'Enter' });
     expect(respond.mock.calls).toEqual([['City: Lyon\nDays: 3']]);
   });
 
