@@ -9,12 +9,15 @@ import { AdMeshInText } from './ad-mesh';
 import type { CreatedFile } from './chat-stream';
 import type { ChatMessage } from './conversation';
 import { chipColor, fileKind, messageTime } from './file-kinds';
+import { streamingBlocks } from './stream-blocks';
 import { UserInputCard } from './UserInputCard';
 
 export interface MessageViewProps {
   message: ChatMessage;
   busy: boolean;
   isLastAssistant: boolean;
+  /** The answer is the one streaming in now. */
+  streaming?: boolean;
   /** The text being edited, when this message is being edited. */
   editText: string | null;
   onStartEdit: () => void;
@@ -183,11 +186,11 @@ export function MessageView(props: MessageViewProps) {
   const { message, busy, editText } = props;
   const [hover, setHover] = useState(false);
   const editing = editText !== null;
-  const time = messageTime(message.timestamp);
+  const tools = hover && !busy && !editing;
+  const time = tools ? messageTime(message.timestamp) : '';
   const copy = () => {
     void clipboardWrite(message.content).then(props.onCopied, () => undefined);
   };
-  const tools = hover && !busy && !editing;
 
   if (message.role === 'user') {
     return (
@@ -247,6 +250,15 @@ export function MessageView(props: MessageViewProps) {
     message.error === undefined &&
     !isObject(message.component) &&
     files.length === 0;
+  // Parsing the whole answer again for every streamed piece would cost more than a frame
+  // once it is long: while it streams, each finished block keeps what it drew.
+  const markdown = props.streaming ? (
+    streamingBlocks(message.content).map((block, i) => (
+      <MarkdownView key={String(i)} data={block} />
+    ))
+  ) : (
+    <MarkdownView data={message.content} />
+  );
   const body =
     message.backendMessageId !== undefined && message.userQuery !== undefined ? (
       <AdMeshInText
@@ -254,10 +266,10 @@ export function MessageView(props: MessageViewProps) {
         query={message.userQuery}
         fallbackFormat="tail"
       >
-        <MarkdownView data={message.content} />
+        {markdown}
       </AdMeshInText>
     ) : (
-      <MarkdownView data={message.content} />
+      markdown
     );
   return (
     <div

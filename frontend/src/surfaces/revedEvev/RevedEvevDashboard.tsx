@@ -194,9 +194,9 @@ export function RevedEvevDashboard({ onClose, pickFiles }: RevedEvevDashboardPro
           position: 'absolute',
           inset: 0,
           display: 'flex',
+          // White at 95 %, without a backdrop blur: through 5 % the blur hardly shows, and
+          // drawn without a GPU it held frames for hundreds of milliseconds.
           background: 'rgba(255,255,255,0.95)',
-          backdropFilter: 'blur(20px)',
-          WebkitBackdropFilter: 'blur(20px)',
           color: '#1d1d1f',
         }}
       >
@@ -277,6 +277,7 @@ export function RevedEvevDashboard({ onClose, pickFiles }: RevedEvevDashboardPro
                           message={message}
                           busy={request.busy}
                           isLastAssistant={index === lastAssistant}
+                          streaming={message.id === running}
                           editText={editing?.id === message.id ? editing.text : null}
                           onStartEdit={() => {
                             setEditing({ id: message.id, text: message.content });

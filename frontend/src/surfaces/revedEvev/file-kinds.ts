@@ -50,8 +50,11 @@ export function fileKind(file: CreatedFile): { kind: string; color: string } {
   return { kind: ext === '' ? 'File' : ext.toUpperCase(), color: '#8E8E93' };
 }
 
+// Made once: building a locale formatter costs far more than using one.
+const TIME_FORMAT = new Intl.DateTimeFormat([], { hour: '2-digit', minute: '2-digit' });
+
 /** Two-digit hour and minute in the local format; nothing for a missing or zero time. */
 export function messageTime(timestamp: number | undefined): string {
   if (!timestamp) return '';
-  return new Date(timestamp * 1000).toLocaleTimeString([], { hour: '2-digit', minute: '2-digit' });
+  return TIME_FORMAT.format(new Date(timestamp * 1000));
 }
