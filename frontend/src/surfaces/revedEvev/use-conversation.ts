@@ -26,6 +26,15 @@ export interface ConversationInputs {
   stopSpeaking: () => void;
 }
 
+// The empty answer that a question's reply streams into.
+const answerPlaceholder = (question: string): ChatMessage => ({
+  id: localId(),
+  role: 'assistant',
+  content: '',
+  timestamp: nowSeconds(),
+  userQuery: question,
+});
+
 interface SendOptions {
   voice?: boolean;
 }
@@ -160,13 +169,7 @@ export function useConversation(inputs: ConversationInputs) {
         timestamp: nowSeconds(),
         ...(paths.length > 0 && { files: paths.map(baseName), filePaths: [...paths] }),
       };
-      const placeholder: ChatMessage = {
-        id: localId(),
-        role: 'assistant',
-        content: '',
-        timestamp: nowSeconds(),
-        userQuery: text,
-      };
+      const placeholder = answerPlaceholder(text);
       setMessages([...messagesRef.current, user, placeholder]);
       inputsRef.current.stopSpeaking();
       changeAttachments([]);
@@ -195,13 +198,7 @@ export function useConversation(inputs: ConversationInputs) {
         content: text,
         timestamp: nowSeconds(),
       };
-      const placeholder: ChatMessage = {
-        id: localId(),
-        role: 'assistant',
-        content: '',
-        timestamp: nowSeconds(),
-        userQuery: text,
-      };
+      const placeholder = answerPlaceholder(text);
       setMessages([...messagesRef.current.slice(0, index), user, placeholder]);
       runRequest(placeholder, original.filePaths ?? [], index);
     },
