@@ -10,6 +10,21 @@ std::string data_line(const nlohmann::json& event) {
 }
 
 constexpr std::string_view k_done = "data: [DONE]\n\n";
+// A new session is titled by the start of its first message, as a chat list would show it.
+constexpr std::size_t k_title_chars = 40;
+
+std::string session_title(std::string_view message) {
+    if (message.empty()) {
+        return "New chat";
+    }
+    std::string title(message.substr(0, k_title_chars));
+    // Do not leave half a UTF-8 character at the cut.
+    while (title.size() < message.size() && !title.empty() &&
+           (static_cast<unsigned char>(message[title.size()]) & 0xC0) == 0x80) {
+        title.pop_back();
+    }
+    return title;
+}
 
 }  // namespace
 
@@ -18,9 +33,13 @@ std::string chat_chunk_line(std::string_view text) {
 }
 
 std::vector<std::string> chat_reply_lines(std::string_view message, const std::string& session_id,
-                                          const std::string& message_id) {
+                                          const std::string& message_id, bool new_session) {
     std::vector<std::string> lines;
     lines.push_back(data_line({{"session_id", session_id}, {"messageId", message_id}}));
+    if (new_session) {
+        lines.push_back(data_line(
+            {{"session_title", {{"session_id", session_id}, {"title", session_title(message)}}}}));
+    }
     lines.push_back(chat_chunk_line("No assistant model is connected to this agent, "));
     lines.push_back(chat_chunk_line("so there is no answer to give. "));
     if (message.empty()) {

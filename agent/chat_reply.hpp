@@ -7,11 +7,11 @@
 namespace devodiz::agent {
 
 /// The stand-in's whole answer to a chat message, as the "data: " lines of the chat stream, one
-/// write each: the session and message ids, the reply text in a few pieces, then "[DONE]". The
-/// reply says plainly that no assistant model is connected and repeats the message; nothing is
-/// generated.
+/// write each: the session and message ids, for a session this answer opened its title (the
+/// message's start), the reply text in a few pieces, then "[DONE]". The reply says plainly that
+/// no assistant model is connected and repeats the message; nothing is generated.
 std::vector<std::string> chat_reply_lines(std::string_view message, const std::string& session_id,
-                                          const std::string& message_id);
+                                          const std::string& message_id, bool new_session);
 
 /// The line that ends an answer the user stopped: a "stopped" event followed by "[DONE]".
 std::string chat_stopped_lines();

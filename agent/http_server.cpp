@@ -312,6 +312,13 @@ asio::awaitable<void> Connection::serve_chat_stream(Socket& socket, const Reques
         script = std::move(context_.test->chat_scripts.front());
         context_.test->chat_scripts.pop_front();
     }
+    if (script && script->status) {
+        // A scripted failure: that status and body, and no stream.
+        Response failed{.status = *script->status, .body = script->body};
+        co_await asio::async_write(socket, asio::buffer(whole_answer(failed, cors, false)),
+                                   k_no_throw);
+        co_return;
+    }
     auto [head_error, head_bytes] = co_await asio::async_write(
         socket, asio::buffer(streaming_head("text/event-stream", cors)), k_no_throw);
     if (head_error) {
@@ -353,16 +360,18 @@ asio::awaitable<void> Connection::serve_chat_stream(Socket& socket, const Reques
             finished = false;
         }
     } else {
-        std::string session = body.contains("session_id") && body["session_id"].is_string()
-                                  ? body["session_id"].get<std::string>()
-                                  : "standin-" + std::to_string(context_.chats.next_session++);
+        const bool new_session = !(body.contains("session_id") && body["session_id"].is_string());
+        std::string session = new_session
+                                  ? "standin-" + std::to_string(context_.chats.next_session++)
+                                  : body["session_id"].get<std::string>();
         const std::string message_id =
             "standin-msg-" + std::to_string(context_.chats.next_message++);
         context_.chats.stop_requested.erase(session);  // an old stop must not end this answer
         const std::string message = body.contains("message") && body["message"].is_string()
                                         ? body["message"].get<std::string>()
                                         : std::string();
-        for (const std::string& line : chat_reply_lines(message, session, message_id)) {
+        for (const std::string& line :
+             chat_reply_lines(message, session, message_id, new_session)) {
             if (context_.chats.stop_requested.erase(session) > 0) {
                 finished = co_await write(chat_stopped_lines());
                 break;

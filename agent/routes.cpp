@@ -190,7 +190,20 @@ Response control_route(AgentContext& context, const Request& request, const json
         if (!pieces) {
             return failure(400, pieces.error());
         }
-        test.chat_scripts.push_back({std::move(*pieces), body.value("stall", false)});
+        ChatScript script{.pieces = std::move(*pieces), .stall = body.value("stall", false)};
+        if (body.contains("status")) {
+            const json& status = body["status"];
+            if (!status.is_number_unsigned() || status.get<unsigned>() < 100 ||
+                status.get<unsigned>() > 599) {
+                return failure(400, "status must be a number from 100 to 599");
+            }
+            if (body.contains("body") && !body["body"].is_string()) {
+                return failure(400, "body must be text");
+            }
+            script.status = status.get<unsigned>();
+            script.body = body.value("body", std::string());
+        }
+        test.chat_scripts.push_back(std::move(script));
         return ok();
     }
     return failure(404, "no test control at " + path);

@@ -25,10 +25,13 @@ struct TimedBytes {
     std::chrono::milliseconds delay{0};
 };
 
-/// A chat answer played instead of the built-in one; with `stall` the answer never ends.
+/// A chat answer played instead of the built-in one; with `stall` the answer never ends. With
+/// `status` the answer is that status and `body` as a whole reply, without a stream.
 struct ChatScript {
     std::vector<TimedBytes> pieces;
     bool stall = false;
+    std::optional<unsigned> status;
+    std::string body;
 };
 
 /// A fixed answer (the echo route, or the next event-stream request).

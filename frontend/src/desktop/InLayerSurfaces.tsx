@@ -1,13 +1,17 @@
 import { X } from 'lucide-react';
 import { ErrorBoundary } from '../components/ErrorBoundary';
 import { useStore } from '../lib/store';
+import RevedEvevSurface from '../surfaces/revedEvev/RevedEvevSurface';
 import { desktopStore } from './desktop-store';
 import { SurfaceHolder } from './SurfaceLayer';
 import type { SurfaceEntry } from './surface-registry';
 import { toggleSurface } from './surfaces';
 
 // Inside the widget layer, above the widgets and the chat bar.
-const CHAT: SurfaceEntry = { stacking: { raisable: false, level: 20 } };
+const CHAT: SurfaceEntry = {
+  stacking: { raisable: false, level: 20 },
+  component: RevedEvevSurface,
+};
 const AGENTS: SurfaceEntry = { stacking: { raisable: false, level: 21 } };
 
 /** The chat and the agents dashboard, which live inside the scaled widget layer. */

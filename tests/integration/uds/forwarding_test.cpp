@@ -187,6 +187,7 @@ TEST_F(Forwarding, TheStandInsChatAnswerArrivesInOrder) {
     EXPECT_GE(pieces.get().size(), 3u);
     EXPECT_EQ(all,
               "data: {\"messageId\":\"standin-msg-1\",\"session_id\":\"standin-1\"}\n\n"
+              "data: {\"session_title\":{\"session_id\":\"standin-1\",\"title\":\"Grüße\"}}\n\n"
               "data: {\"chunk\":\"No assistant model is connected to this agent, \"}\n\n"
               "data: {\"chunk\":\"so there is no answer to give. \"}\n\n"
               "data: {\"chunk\":\"You wrote: Grüße\"}\n\n"

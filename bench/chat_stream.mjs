@@ -1,0 +1,122 @@
+// A scripted chat answer of 2,000 chunks, 5 ms apart: the page's frame intervals
+// (requestAnimationFrame deltas) while it streams into the chat view, and whether the final
+// text holds every chunk, in Chromium (the interface's test build against the stand-in agent on
+// 127.0.0.1:8000) and in the real shell (WebKitGTK through WebKitWebDriver, the stand-in on its
+// socket, the stream through the shell's forwarding).
+//   unshare -n bash -c 'ip link set lo up; node bench/chat_stream.mjs [chromium|webkit|both]'
+//   AGENT_BIN, SHELL_BIN and FRONTEND_DIST as for the suites. Goal: p95 < 32 ms, no chunk lost.
+import {
+  StandInAgent,
+  frontendDist,
+  launchChromium,
+  serveStatic,
+} from '../tests/e2e/lib/frontend-page.mjs';
+import { waitFor } from '../tests/e2e/lib/harness.mjs';
+import { startRealDesktop } from '../tests/e2e/lib/real-desktop.mjs';
+
+const which = process.argv[2] ?? 'both';
+const CHUNKS = 2_000;
+const GAP_MS = 5;
+// Words of an answer, a paragraph every 50 chunks, as answers are written.
+const SAMPLE = 'the quick brown fox jumps over a lazy dog while we wait for it'.split(' ');
+const words = Array.from(
+  { length: CHUNKS },
+  (_, i) => `${SAMPLE[i % SAMPLE.length]}${i}${i % 50 === 49 ? '\n\n' : ' '}`,
+);
+// The drawn text: paragraphs run together in textContent.
+const expected = words.map((w) => w.trim()).join(' ');
+const script = {
+  pieces: [
+    ...words.map((w) => ({ text: `data: ${JSON.stringify({ chunk: w })}\n\n`, delay_ms: GAP_MS })),
+    { text: 'data: [DONE]\n\n', delay_ms: 0 },
+  ],
+};
+
+// Page side: records rAF deltas from now until the answer holds its last word.
+function watchFrames(lastWord) {
+  window.__frames = { deltas: [], done: false };
+  let last = 0;
+  const tick = (t) => {
+    const f = window.__frames;
+    if (last) f.deltas.push(t - last);
+    last = t;
+    const answer = [...document.querySelectorAll('[data-answer]')].at(-1);
+    if (answer && answer.textContent.includes(lastWord)) {
+      f.done = true;
+      f.text = [...answer.querySelectorAll('p')].map((p) => p.textContent.trim()).join(' ');
+      return;
+    }
+    requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+}
+
+function figures(result) {
+  const sorted = [...result.deltas].sort((a, b) => a - b);
+  const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+  return {
+    frames: sorted.length,
+    p50: +at(0.5).toFixed(2),
+    p95: +at(0.95).toFixed(2),
+    max: +sorted[sorted.length - 1].toFixed(2),
+    complete: result.text === expected,
+  };
+}
+
+const lastWord = words.at(-1).trim();
+const frames = () => window.__frames;
+
+async function chromiumRun() {
+  const dist = frontendDist();
+  const site = await serveStatic(dist.dir);
+  const agent = new StandInAgent('bench-chat');
+  await agent.start();
+  const browser = await launchChromium();
+  try {
+    const page = await (
+      await browser.newContext({ viewport: { width: 1920, height: 1080 } })
+    ).newPage();
+    await page.goto(site.url);
+    await page.waitForSelector('[data-testid="desktop"]');
+    await waitFor(async () => (await agent.state()).event_streams === 1, { what: 'events' });
+    await agent.control('chat/script', script);
+    await agent.emit('UI_COMMAND', { surface: 'revedEvev', action: 'open' });
+    const box = page.getByLabel('Message Tarni');
+    await box.fill('stream');
+    await page.evaluate(watchFrames, lastWord);
+    await box.press('Enter');
+    await page.waitForFunction(() => window.__frames.done, null, { timeout: 120_000 });
+    return figures(await page.evaluate(frames));
+  } finally {
+    await browser.close();
+    await agent.cleanup();
+    await site.close();
+    dist.cleanup();
+  }
+}
+
+async function webkitRun() {
+  const desktop = await startRealDesktop('bench-chat-shell');
+  try {
+    const { session, agent } = desktop;
+    await waitFor(async () => (await agent.state()).event_streams >= 1, { what: 'events' });
+    await agent.control('chat/script', script);
+    await session.exec(watchFrames, lastWord);
+    await agent.emit('UI_COMMAND', {
+      surface: 'revedEvev',
+      action: 'open',
+      params: { message: 'stream' },
+    });
+    await waitFor(() => session.exec(() => window.__frames.done), {
+      timeout: 120_000,
+      interval: 250,
+      what: 'the whole answer',
+    });
+    return figures(await session.exec(frames));
+  } finally {
+    await desktop.stop();
+  }
+}
+
+if (which !== 'webkit') console.log('chromium', JSON.stringify(await chromiumRun()));
+if (which !== 'chromium') console.log('webkitgtk', JSON.stringify(await webkitRun()));
