@@ -194,7 +194,9 @@ describe('notification center and toasts in Chromium', { timeout: 180_000 }, () 
       },
     );
     await runClock(page, 400);
-    assert.equal(await toast.count(), 0);
+    // The leave motion ends on the document's timeline, which the paused page clock does not
+    // hold: on a loaded machine it can outlast the clock's step.
+    await waitFor(async () => (await toast.count()) === 0, { what: 'the dismissed toast gone' });
 
     await notify({
       id: 'deploy',
