@@ -5,6 +5,14 @@
 // socket, the stream through the shell's forwarding).
 //   unshare -n bash -c 'ip link set lo up; node bench/chat_stream.mjs [chromium|webkit|both]'
 //   AGENT_BIN, SHELL_BIN and FRONTEND_DIST as for the suites. Goal: p95 < 32 ms, no chunk lost.
+//
+// Figures (headless Chromium, 1920×1080, software compositing, cores 2-7 shared):
+//   see-through frame (white at 95 % over the full-screen backdrop blur): 23-34 frames,
+//     p50 400-570 ms, p95 580-900 ms (load 6-9). Its script thread was idle: each frame in
+//     which the answer grew made the compositor blur the whole layer beneath the frame again.
+//   opaque frame (the same look painted over the desktop area's gradient): 388-448 frames,
+//     p50 16.7 ms, p95 16.8 ms, max 370-720 ms, complete (load 3.7-5.7).
+//   a trivial page in the same browser: p50 16.7 ms, p95 16.7-33.3 ms (load 4-8).
 import {
   StandInAgent,
   frontendDist,

@@ -1,5 +1,6 @@
 import { useEffect, useLayoutEffect, useRef, useState, type DragEvent } from 'react';
 import { useStore } from '../lib/store';
+import { desktopAreaBackground } from '../ui/tokens';
 import { getStateClient } from '../platform/state-client';
 import { handleAgentEvent } from './agent-events';
 import { DesktopChatBar } from './chat-bar/DesktopChatBar';
@@ -80,7 +81,7 @@ export function Desktop({ initialWorkspace = 0 }: DesktopProps) {
           bottom: 15,
           left: 17,
           right: 17,
-          background: 'linear-gradient(135deg, #4CA1AF 0%, #C4E0E5 100%)',
+          background: desktopAreaBackground,
           borderRadius: 24,
           boxShadow: '0 0 15px 2px rgba(0,0,0,0.1)',
           overflow: 'hidden',

@@ -13,6 +13,9 @@ export const colors = Object.freeze({
   surface: '#F2F2F7',
 });
 
+/** The desktop area's own background, under the widgets. */
+export const desktopAreaBackground = 'linear-gradient(135deg, #4CA1AF 0%, #C4E0E5 100%)';
+
 export const radii = Object.freeze({ sm: 8, md: 12, lg: 16, xl: 24 });
 
 // Roboto and Inter are not bundled: they lead their stacks where a Part names

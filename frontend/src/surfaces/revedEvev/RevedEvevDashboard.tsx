@@ -1,12 +1,21 @@
 import { AlertTriangle, Brain, Volume2, VolumeX, X } from 'lucide-react';
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { registerChatHandle } from '../../desktop/chat-handle';
+import { desktopAreaBackground } from '../../ui/tokens';
 import { AD_PUBLISHER_KEY, AdMeshProvider } from './ad-mesh';
 import { ChatComposer } from './ChatComposer';
 import { ChatWelcome, LatestButton, ReasoningPanel, ThinkingLine } from './ChatPanels';
 import { useChatVoice } from './chat-voice';
 import { MessageView } from './MessageView';
 import { useConversation } from './use-conversation';
+
+// White at 95 % over the blurred desktop area, painted opaque: the frame covers that area
+// whole, and blurred, its gradient is itself (the widgets show through at 5 % only). A
+// see-through frame makes the compositor blur the full-screen layer beneath again for
+// every frame in which the answer grows: drawn without a GPU that held frames for hundreds
+// of milliseconds; over an opaque frame it is skipped. No backdrop blur of its own either,
+// for the same cost.
+const FRAME_BACKGROUND = `linear-gradient(rgba(255,255,255,0.95), rgba(255,255,255,0.95)), ${desktopAreaBackground}`;
 
 export const DRAFT_KEY = 'tarni_chat_draft';
 export const SPEAKER_KEY = 'zivad_ovure_ruruviz';
@@ -80,14 +89,23 @@ export function RevedEvevDashboard({ onClose, pickFiles }: RevedEvevDashboardPro
     writeStorage(DRAFT_KEY, text === '' ? null : text);
   }, []);
 
+  // One pending move to the end at a time: each reads the list's height, a layout.
+  const scrollFrameRef = useRef<number | undefined>(undefined);
   const scroll = useCallback((force: boolean) => {
     if (force) stickRef.current = true;
-    if (!stickRef.current) return;
-    requestAnimationFrame(() => {
+    if (!stickRef.current || scrollFrameRef.current !== undefined) return;
+    scrollFrameRef.current = requestAnimationFrame(() => {
+      scrollFrameRef.current = undefined;
       const el = listRef.current;
-      if (el) el.scrollTop = el.scrollHeight;
+      if (el && stickRef.current) el.scrollTop = el.scrollHeight;
     });
   }, []);
+  useEffect(
+    () => () => {
+      if (scrollFrameRef.current !== undefined) cancelAnimationFrame(scrollFrameRef.current);
+    },
+    [],
+  );
 
   const voiceRef = useRef<ReturnType<typeof useChatVoice> | null>(null);
   const conversation = useConversation({
@@ -194,9 +212,7 @@ export function RevedEvevDashboard({ onClose, pickFiles }: RevedEvevDashboardPro
           position: 'absolute',
           inset: 0,
           display: 'flex',
-          // White at 95 %, without a backdrop blur: through 5 % the blur hardly shows, and
-          // drawn without a GPU it held frames for hundreds of milliseconds.
-          background: 'rgba(255,255,255,0.95)',
+          background: FRAME_BACKGROUND,
           color: '#1d1d1f',
         }}
       >
