@@ -13,14 +13,9 @@
 //   opaque frame (the same look painted over the desktop area's gradient): 388-448 frames,
 //     p50 16.7 ms, p95 16.8 ms, max 370-720 ms, complete (load 3.7-5.7).
 //   a trivial page in the same browser: p50 16.7 ms, p95 16.7-33.3 ms (load 4-8).
-import {
-  StandInAgent,
-  frontendDist,
-  launchChromium,
-  serveStatic,
-} from '../tests/e2e/lib/frontend-page.mjs';
 import { waitFor } from '../tests/e2e/lib/harness.mjs';
 import { startRealDesktop } from '../tests/e2e/lib/real-desktop.mjs';
+import { frameFigures, withChromiumDesktop } from './lib/page-bench.mjs';
 
 const which = process.argv[2] ?? 'both';
 const CHUNKS = 2_000;
@@ -60,32 +55,14 @@ function watchFrames(lastWord) {
 }
 
 function figures(result) {
-  const sorted = [...result.deltas].sort((a, b) => a - b);
-  const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-  return {
-    frames: sorted.length,
-    p50: +at(0.5).toFixed(2),
-    p95: +at(0.95).toFixed(2),
-    max: +sorted[sorted.length - 1].toFixed(2),
-    complete: result.text === expected,
-  };
+  return { ...frameFigures(result.deltas), complete: result.text === expected };
 }
 
 const lastWord = words.at(-1).trim();
 const frames = () => window.__frames;
 
 async function chromiumRun() {
-  const dist = frontendDist();
-  const site = await serveStatic(dist.dir);
-  const agent = new StandInAgent('bench-chat');
-  await agent.start();
-  const browser = await launchChromium();
-  try {
-    const page = await (
-      await browser.newContext({ viewport: { width: 1920, height: 1080 } })
-    ).newPage();
-    await page.goto(site.url);
-    await page.waitForSelector('[data-testid="desktop"]');
+  return withChromiumDesktop('bench-chat', '[data-testid="desktop"]', async ({ page, agent }) => {
     await waitFor(async () => (await agent.state()).event_streams === 1, { what: 'events' });
     await agent.control('chat/script', script);
     await agent.emit('UI_COMMAND', { surface: 'revedEvev', action: 'open' });
@@ -95,12 +72,7 @@ async function chromiumRun() {
     await box.press('Enter');
     await page.waitForFunction(() => window.__frames.done, null, { timeout: 120_000 });
     return figures(await page.evaluate(frames));
-  } finally {
-    await browser.close();
-    await agent.cleanup();
-    await site.close();
-    dist.cleanup();
-  }
+  });
 }
 
 async function webkitRun() {

@@ -3,14 +3,9 @@
 // stand-in agent on 127.0.0.1:8000) and in the real shell (WebKitGTK through WebKitWebDriver).
 //   unshare -n bash -c 'ip link set lo up; node bench/desktop_drag.mjs [chromium|webkit|both]'
 //   AGENT_BIN, SHELL_BIN and FRONTEND_DIST as for the suites. Goal: Chromium p95 ≤ 20 ms.
-import {
-  StandInAgent,
-  frontendDist,
-  launchChromium,
-  serveStatic,
-} from '../tests/e2e/lib/frontend-page.mjs';
 import { sleep, waitFor } from '../tests/e2e/lib/harness.mjs';
 import { startRealDesktop } from '../tests/e2e/lib/real-desktop.mjs';
+import { frameFigures, withChromiumDesktop } from './lib/page-bench.mjs';
 
 const which = process.argv[2] ?? 'both';
 const WIDGETS = 24;
@@ -53,58 +48,36 @@ function spawnAndWatch(all) {
   requestAnimationFrame(tick);
 }
 
-function figures(deltas) {
-  const sorted = [...deltas].sort((a, b) => a - b);
-  const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-  return {
-    frames: sorted.length,
-    p50: +at(0.5).toFixed(2),
-    p95: +at(0.95).toFixed(2),
-    max: +sorted[sorted.length - 1].toFixed(2),
-  };
-}
-
 async function chromiumRun() {
-  const dist = frontendDist();
-  const site = await serveStatic(dist.dir);
-  const agent = new StandInAgent('bench-drag');
-  await agent.start();
-  const browser = await launchChromium();
-  try {
-    const page = await (
-      await browser.newContext({ viewport: { width: 1920, height: 1080 } })
-    ).newPage();
-    await page.goto(site.url);
-    await page.waitForSelector('[data-testid="widget-layer"]');
-    await page.evaluate(spawnAndWatch, contents);
-    await page.waitForFunction(
-      (n) => document.querySelectorAll('[data-testid="widget-frame"]').length === n,
-      WIDGETS,
-    );
-    await sleep(1_500);
-    const box = await page.locator('[data-testid="frame-content"]').nth(4).boundingBox();
-    const x = box.x + box.width / 2;
-    const y = box.y + box.height / 2;
-    await page.mouse.move(x, y);
-    await page.mouse.down();
-    await page.evaluate(() => (window.__frames.on = true));
-    const start = Date.now();
-    for (let i = 0; Date.now() - start < DRAG_MS; i += 1) {
-      await page.mouse.move(x + 300 * Math.sin(i / 20), y + 150 * Math.sin(i / 33));
-      await sleep(STEP_MS / 2);
-    }
-    const deltas = await page.evaluate(() => {
-      window.__frames.on = false;
-      return window.__frames.deltas;
-    });
-    await page.mouse.up();
-    return figures(deltas);
-  } finally {
-    await browser.close();
-    await agent.cleanup();
-    await site.close();
-    dist.cleanup();
-  }
+  return withChromiumDesktop(
+    'bench-drag',
+    '[data-testid="widget-layer"]',
+    async ({ page, agent }) => {
+      await page.evaluate(spawnAndWatch, contents);
+      await page.waitForFunction(
+        (n) => document.querySelectorAll('[data-testid="widget-frame"]').length === n,
+        WIDGETS,
+      );
+      await sleep(1_500);
+      const box = await page.locator('[data-testid="frame-content"]').nth(4).boundingBox();
+      const x = box.x + box.width / 2;
+      const y = box.y + box.height / 2;
+      await page.mouse.move(x, y);
+      await page.mouse.down();
+      await page.evaluate(() => (window.__frames.on = true));
+      const start = Date.now();
+      for (let i = 0; Date.now() - start < DRAG_MS; i += 1) {
+        await page.mouse.move(x + 300 * Math.sin(i / 20), y + 150 * Math.sin(i / 33));
+        await sleep(STEP_MS / 2);
+      }
+      const deltas = await page.evaluate(() => {
+        window.__frames.on = false;
+        return window.__frames.deltas;
+      });
+      await page.mouse.up();
+      return frameFigures(deltas);
+    },
+  );
 }
 
 async function webkitRun() {
@@ -154,7 +127,7 @@ async function webkitRun() {
       window.__frames.on = false;
       return window.__frames.deltas;
     });
-    return figures(deltas);
+    return frameFigures(deltas);
   } finally {
     await desktop.stop();
   }

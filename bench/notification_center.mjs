@@ -7,14 +7,9 @@
 //   AGENT_BIN, SHELL_BIN and FRONTEND_DIST as for the suites. Goal: Chromium ≤ 150 ms.
 // Measured on the shared 8-core machine (load average about 20), in ms as first / median:
 // Chromium 74 / 43 with the feed of 50, 61 / 48 with 1,000; WebKitGTK 316 / 92 and 110 / 155.
-import {
-  StandInAgent,
-  frontendDist,
-  launchChromium,
-  serveStatic,
-} from '../tests/e2e/lib/frontend-page.mjs';
 import { sleep, waitFor } from '../tests/e2e/lib/harness.mjs';
 import { startRealDesktop } from '../tests/e2e/lib/real-desktop.mjs';
+import { withChromiumDesktop } from './lib/page-bench.mjs';
 
 const which = process.argv[2] ?? 'both';
 const RECORDS = 1_000;
@@ -68,33 +63,22 @@ async function series(run) {
 }
 
 async function chromiumRun() {
-  const dist = frontendDist();
-  const site = await serveStatic(dist.dir);
-  const agent = new StandInAgent('bench-notifications');
-  await agent.start();
-  await agent.control('notifications/seed', { records });
-  const browser = await launchChromium();
-  try {
-    const page = await (
-      await browser.newContext({ viewport: { width: 1920, height: 1080 } })
-    ).newPage();
-    await page.goto(site.url);
-    await page.waitForSelector('[data-testid="desktop"]');
-    await waitFor(async () => (await agent.state()).event_streams === 1, { what: 'events' });
-    await sleep(1_000);
-    const loaded = await series(() => page.evaluate(timeOpening));
-    // The other 950 arrive live, so the center's feed holds all 1,000.
-    for (const payload of records.slice(0, RECORDS - 50))
-      await agent.emit('new_notification', payload);
-    await sleep(1_000);
-    const full = await series(() => page.evaluate(timeOpening));
-    return { store: RECORDS, feed50: loaded, feed1000: full };
-  } finally {
-    await browser.close();
-    await agent.cleanup();
-    await site.close();
-    dist.cleanup();
-  }
+  return withChromiumDesktop(
+    'bench-notifications',
+    '[data-testid="desktop"]',
+    async ({ page, agent }) => {
+      await waitFor(async () => (await agent.state()).event_streams === 1, { what: 'events' });
+      await sleep(1_000);
+      const loaded = await series(() => page.evaluate(timeOpening));
+      // The other 950 arrive live, so the center's feed holds all 1,000.
+      for (const payload of records.slice(0, RECORDS - 50))
+        await agent.emit('new_notification', payload);
+      await sleep(1_000);
+      const full = await series(() => page.evaluate(timeOpening));
+      return { store: RECORDS, feed50: loaded, feed1000: full };
+    },
+    { beforeLoad: (agent) => agent.control('notifications/seed', { records }) },
+  );
 }
 
 async function webkitRun() {
