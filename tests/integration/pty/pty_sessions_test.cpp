@@ -160,6 +160,21 @@ class PtySessions : public ::testing::Test {
         return newest;
     }
 
+    /// The child of `parent` named `name`, waited for: a job started with `&` may print what
+    /// follows it before its fork has run the program.
+    static std::optional<pid_t> wait_for_child(pid_t parent, const std::string& name) {
+        const auto deadline = std::chrono::steady_clock::now() + k_wait;
+        while (std::chrono::steady_clock::now() < deadline) {
+            for (const auto& child : children_of(parent)) {
+                if (child.comm == name) {
+                    return child.pid;
+                }
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return std::nullopt;
+    }
+
     /// True once `pid` no longer exists at all (reaped, not a zombie).
     static bool wait_gone(pid_t pid) {
         const auto deadline = std::chrono::steady_clock::now() + k_wait;
@@ -253,16 +268,7 @@ TEST_F(PtySessions, KillEndsProgramsThatIgnoreTheEndOfInput) {
         const auto shell = newest_shell();
         ASSERT_TRUE(shell);
         ASSERT_TRUE(pty::pty_write(state_, id, command + "\n"));
-        std::optional<pid_t> program;
-        const auto deadline = std::chrono::steady_clock::now() + k_wait;
-        while (!program && std::chrono::steady_clock::now() < deadline) {
-            for (const auto& child : children_of(*shell)) {
-                if (child.comm == name) {
-                    program = child.pid;
-                }
-            }
-            std::this_thread::sleep_for(20ms);
-        }
+        const auto program = wait_for_child(*shell, name);
         ASSERT_TRUE(program) << "the program did not start";
 
         pty::pty_kill(state_, id);
@@ -453,12 +459,7 @@ TEST_F(PtySessions, ClosingASessionHangsUpItsBackgroundJobsAndEndsItsThread) {
     ASSERT_TRUE(events_.wait_output(9, "READY2"));
     const auto shell = newest_shell();
     ASSERT_TRUE(shell);
-    std::optional<pid_t> job;
-    for (const auto& child : children_of(*shell)) {
-        if (child.comm == "sleep") {
-            job = child.pid;
-        }
-    }
+    const auto job = wait_for_child(*shell, "sleep");
     ASSERT_TRUE(job) << "the background job did not start";
     EXPECT_EQ(threads_named("pty-9"), 1);
 
