@@ -1,31 +1,28 @@
+#include "commands/device_areas.hpp"
 #include "commands/device_command.hpp"
-
-#include "commands/audio/registry.hpp"
-#include "commands/bluetooth/registry.hpp"
-#include "commands/display/registry.hpp"
-#include "commands/maps/registry.hpp"
-#include "commands/network/registry.hpp"
-#include "commands/power/registry.hpp"
-#include "commands/system_health/registry.hpp"
-#include "commands/window/registry.hpp"
 
 namespace devodiz::commands {
 
 const DeviceCommandTable& device_commands() {
     static const DeviceCommandTable table = [] {
         DeviceCommandTable t;
-        // Each area adds its commands here through its own registry function.
-        audio::add_audio_commands(t);
-        bluetooth::register_bluetooth_commands(t);
-        display::register_display_commands(t);
-        maps::register_maps_commands(t);
-        network::register_network_commands(t);
-        power::register_power_commands(t);
-        system_health::add_system_health_commands(t);
-        window::register_window_commands(t);
+        for (const DeviceArea& area : k_device_areas) {
+            for (const DeviceRow& row : area.rows) {
+                t.emplace(std::string(row.name), row.run);
+            }
+        }
         return t;
     }();
     return table;
+}
+
+boost::asio::awaitable<std::optional<DeviceResult>> run_device_command(
+    const DeviceCommandTable& table, DeviceContext context, std::string name, nlohmann::json args) {
+    const auto found = table.find(name);
+    if (found == table.end()) {
+        co_return std::nullopt;
+    }
+    co_return co_await found->second(std::move(context), std::move(args));
 }
 
 }  // namespace devodiz::commands

@@ -5,6 +5,7 @@
 #include "lib/command_handlers.hpp"
 #include "lib/command_table.hpp"
 #include "runtime/runtime.hpp"
+#include "server/device_command_runner.hpp"
 
 #ifdef DEVODIZ_TEST_BUILD
 #include "lib/dispatch_probe.hpp"
@@ -62,19 +63,19 @@ asio::awaitable<void> finish_as_task(const AsyncHandler& handler, CommandCall ca
     settle(resolver, co_await run_async_handler(handler, std::move(call)));
 }
 
-asio::awaitable<CommandResult> run_device_command(const CommandSpec& table_entry,
-                                                  CommandCall call) {
-    const auto& table = commands::device_commands();
-    auto it = table.find(table_entry.name);
-    if (it == table.end()) {
-        co_return std::unexpected(not_available_text(table_entry.name));
-    }
+asio::awaitable<CommandResult> run_bridge_device_command(const CommandSpec& table_entry,
+                                                         CommandCall call) {
     try {
-        auto record = co_await it->second(call.app, call.args.value("args"));
-        if (!record) {
-            co_return std::unexpected(record.error());
+        auto result = co_await commands::run_device_command(
+            commands::device_commands(), server::device_context(call.app),
+            std::string(table_entry.name), call.args.value("args"));
+        if (!result) {
+            co_return std::unexpected(not_available_text(table_entry.name));
         }
-        co_return record->command_json();
+        if (!*result) {
+            co_return std::unexpected(std::move(result->error()));
+        }
+        co_return (*result)->command_json();
     } catch (const std::exception& e) {
         co_return std::unexpected(std::string(e.what()));
     }
@@ -129,7 +130,7 @@ asio::awaitable<void> dispatch_async(const CommandSpec& table_entry, Invoke invo
     }
 #endif
     if (table_entry.device) {
-        settle(invoke.resolver, co_await run_device_command(table_entry, std::move(*call)));
+        settle(invoke.resolver, co_await run_bridge_device_command(table_entry, std::move(*call)));
         co_return;
     }
     const HandlerSlot* slot = command_handlers().find(table_entry.name);

@@ -1,5 +1,8 @@
 #include "lib/command_table.hpp"
 
+#include "commands/device_areas.hpp"
+#include "lib/command_views.hpp"
+
 #include <algorithm>
 #include <array>
 
@@ -37,13 +40,9 @@ constexpr ArgSpec k_speak[] = {{"text", Text}, {"interrupt", Bool}};
 constexpr ArgSpec k_set_voice[] = {{"speakerId", I32}, {"speed", F32}};
 constexpr ArgSpec k_pty_size[] = {{"id", U32}, {"cols", U16}, {"rows", U16}};
 constexpr ArgSpec k_pty_write[] = {{"id", U32}, {"data", Text}};
-constexpr ArgSpec k_device_args[] = {{"args", Json}};
-
-constexpr CommandSpec device(std::string_view name) {
-    return CommandSpec{name, A, k_device_args, true};
-}
-
-constexpr CommandSpec k_commands[] = {
+// The commands of the host, the agent link, the in-app browser, other windows, voice and
+// terminal sessions; the device commands follow from their areas' tables.
+constexpr CommandSpec k_host_commands[] = {
     // Host commands.
     {"capture_screen", S, k_mode},
     {"run_command", S, k_command},
@@ -80,66 +79,13 @@ constexpr CommandSpec k_commands[] = {
     {"pty_write", S, k_pty_write},
     {"pty_resize", S, k_pty_size},
     {"pty_kill", S, k_id},
-    // Device commands: Wi-Fi and networking.
-    device("wifi_status"),
-    device("toggle_wifi"),
-    device("list_networks"),
-    device("connect_wifi"),
-    device("disconnect_wifi"),
-    device("forget_network"),
-    device("network_info"),
-    device("list_saved"),
-    device("connection_test"),
-    device("list_interfaces"),
-    // Bluetooth.
-    device("bluetooth_status"),
-    device("toggle_bluetooth"),
-    device("scan_bluetooth"),
-    device("list_paired_devices"),
-    device("connect_device"),
-    device("disconnect_device"),
-    device("pair_device"),
-    device("remove_device"),
-    device("device_info"),
-    // Displays.
-    device("display_list_outputs"),
-    device("display_set_scale"),
-    device("display_set_resolution"),
-    device("display_rotate_display"),
-    device("display_toggle_output"),
-    device("display_screen_off"),
-    device("display_night_light"),
-    device("display_set_layout"),
-    device("display_get_brightness"),
-    device("display_set_brightness"),
-    // Windows.
-    device("window_list_windows"),
-    device("window_focus_window"),
-    device("window_close_window"),
-    device("window_tile_window"),
-    // Power.
-    device("shutdown"),
-    device("reboot"),
-    device("logout"),
-    device("lock"),
-    // Audio and media.
-    device("audio_get_volume"),
-    device("audio_set_volume"),
-    device("audio_toggle_mute"),
-    device("audio_get_mic_volume"),
-    device("audio_set_mic_volume"),
-    device("audio_toggle_mic_mute"),
-    device("audio_list_sinks"),
-    device("audio_list_sources"),
-    device("audio_set_sink"),
-    device("audio_set_source"),
-    device("audio_media_control"),
-    // System tools.
-    device("check_dependencies"),
-    device("install_dependency"),
 };
 
+constexpr auto k_commands = join_commands<command_count(k_host_commands, commands::k_device_areas)>(
+    k_host_commands, commands::k_device_areas);
+
 static_assert(std::size(k_commands) == 81);
+static_assert(names_unique(k_commands), "every command is named once");
 static_assert(std::ranges::count(k_commands, S, &CommandSpec::mode) == 26);
 
 }  // namespace

@@ -1,20 +1,33 @@
 #include "server/device_command_runner.hpp"
 
+#include "commands/maps/app_data_dir.hpp"
+
 namespace devodiz::server {
 
-boost::asio::awaitable<CommandOutcome> run_device_command(const commands::DeviceCommandTable& table,
-                                                          framework::AppHandle app,
-                                                          std::string_view name,
-                                                          nlohmann::json args) {
-    const auto found = table.find(name);
-    if (found == table.end()) {
-        co_return std::unexpected(std::string(name) + " is not available in this build");
-    }
-    commands::DeviceResult result = co_await found->second(std::move(app), std::move(args));
+commands::DeviceContext device_context(const framework::AppHandle& app) {
+    return commands::DeviceContext{app.runtime(),
+                                   commands::maps::app_data_dir(app.context().config.identifier)};
+}
+
+boost::asio::awaitable<CommandOutcome> run_api_command(const commands::DeviceCommandTable& table,
+                                                       commands::DeviceContext context,
+                                                       std::string name, nlohmann::json args) {
+    auto result =
+        co_await commands::run_device_command(table, std::move(context), name, std::move(args));
     if (!result) {
-        co_return std::unexpected(std::move(result.error()));
+        co_return std::unexpected(name + " is not available in this build");
     }
-    co_return result->api_text();
+    if (!*result) {
+        co_return std::unexpected(std::move(result->error()));
+    }
+    co_return (*result)->api_text();
+}
+
+boost::asio::awaitable<CommandOutcome> run_api_command(const commands::DeviceCommandTable& table,
+                                                       framework::AppHandle app, std::string name,
+                                                       nlohmann::json args) {
+    co_return co_await run_api_command(table, device_context(app), std::move(name),
+                                       std::move(args));
 }
 
 }  // namespace devodiz::server

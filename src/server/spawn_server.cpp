@@ -12,7 +12,8 @@ void spawn_server(framework::AppHandle app) {
     auto service = std::make_shared<ApiService>();
     service->find_route = route_command;
     service->run_command = [app](std::string_view name, nlohmann::json args) {
-        return run_device_command(commands::device_commands(), app, name, std::move(args));
+        return run_api_command(commands::device_commands(), app, std::string(name),
+                               std::move(args));
     };
     // Each connection's read, route, command and answer stay on one loop thread; only work that
     // waits (a bus call, a timer) leaves it.

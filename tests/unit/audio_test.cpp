@@ -227,12 +227,13 @@ TEST(AudioJob, AFailedJobAnswersTheTaskFailure) {
         auto answer = [](int value) {
             return device_response(true, "ran", json{{"value", value}});
         };
-        auto text = [](framework::AppHandle app, decltype(job) job,
+        auto text = [](DeviceContext context, decltype(job) job,
                        decltype(answer) answer) -> boost::asio::awaitable<std::string> {
-            const DeviceResult record = co_await audio::run_audio_job(app, job, answer);
+            const DeviceResult record = co_await audio::run_audio_job(context, job, answer);
             co_return record ? record->command_json().dump() : "error: " + record.error();
         };
-        return boost::asio::co_spawn(app.runtime().io(), text(app, job, answer),
+        return boost::asio::co_spawn(app.runtime().io(),
+                                     text({app.runtime(), std::string()}, job, answer),
                                      boost::asio::use_future)
             .get();
     };

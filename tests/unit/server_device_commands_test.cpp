@@ -1,4 +1,5 @@
 #include "commands/device_command.hpp"
+#include "runtime/runtime.hpp"
 #include "server/device_command_runner.hpp"
 
 #include <gtest/gtest.h>
@@ -12,17 +13,17 @@ namespace asio = boost::asio;
 
 namespace {
 
-// These commands never touch the application, so a handle without one is enough.
-framework::AppHandle no_app() {
-    return framework::AppHandle(nullptr);
-}
-
+// These commands only await; a runtime of their own is enough.
 server::CommandOutcome run(const commands::DeviceCommandTable& table, std::string_view name,
                            json args) {
+    runtime::Runtime runtime(1, 1);
     asio::io_context io;
-    auto future = asio::co_spawn(
-        io, server::run_device_command(table, no_app(), name, std::move(args)), asio::use_future);
+    auto future = asio::co_spawn(io,
+                                 server::run_api_command(table, {runtime, std::string("/data")},
+                                                         std::string(name), std::move(args)),
+                                 asio::use_future);
     io.run();
+    runtime.shutdown();
     return future.get();
 }
 
@@ -35,13 +36,13 @@ server::CommandOutcome run_registered(std::string_view name, json args) {
 TEST(DeviceCommandRunner, AnswersTheSortedRecordOrTheErrorText) {
     commands::DeviceCommandTable table;
     table.emplace(
-        "recorded", [](framework::AppHandle, json) -> asio::awaitable<commands::DeviceResult> {
+        "recorded", [](commands::DeviceContext, json) -> asio::awaitable<commands::DeviceResult> {
             return []() -> asio::awaitable<commands::DeviceResult> {
                 co_return commands::device_response(true, "fine", json{{"z", 1}, {"a", 2}});
             }();
         });
     table.emplace(
-        "failing", [](framework::AppHandle, json) -> asio::awaitable<commands::DeviceResult> {
+        "failing", [](commands::DeviceContext, json) -> asio::awaitable<commands::DeviceResult> {
             return []() -> asio::awaitable<commands::DeviceResult> {
                 co_return std::unexpected(std::string("Lock failed and fallback also failed"));
             }();

@@ -6,10 +6,9 @@
 
 namespace devodiz::commands::audio {
 
-boost::asio::awaitable<DeviceResult> audio_get_mic_volume(framework::AppHandle app,
-                                                          nlohmann::json) {
+boost::asio::awaitable<DeviceResult> audio_get_mic_volume(DeviceContext context, nlohmann::json) {
     co_return co_await run_audio_job(
-        app, linux_native::alsa_get_capture,
+        context, linux_native::alsa_get_capture,
         [](std::expected<linux_native::MixerReading, std::string> reading) {
             if (!reading) {
                 return device_response(false, std::move(reading.error()));

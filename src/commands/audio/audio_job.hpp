@@ -15,11 +15,11 @@ namespace devodiz::commands::audio {
 /// with "audio task failed: " and the description of its failure; the command itself never
 /// fails.
 template <class Job, class Answer>
-boost::asio::awaitable<DeviceResult> run_audio_job(framework::AppHandle app, Job job, Answer answer,
+boost::asio::awaitable<DeviceResult> run_audio_job(DeviceContext context, Job job, Answer answer,
                                                    runtime::Lane lane = runtime::Lane::audio) {
     std::string failure;
     try {
-        auto result = co_await app.runtime().spawn_blocking(lane, std::move(job));
+        auto result = co_await context.runtime.spawn_blocking(lane, std::move(job));
         co_return answer(std::move(result));
     } catch (const std::exception& e) {
         failure = e.what();

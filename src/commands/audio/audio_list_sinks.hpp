@@ -6,7 +6,6 @@ namespace devodiz::commands::audio {
 
 /// The sound cards as outputs: `data` {sinks: [{id, name}]} and "**Audio Outputs** (N found)";
 /// no card is a success with an empty list. `args` is not read.
-boost::asio::awaitable<DeviceResult> audio_list_sinks(framework::AppHandle app,
-                                                      nlohmann::json args);
+boost::asio::awaitable<DeviceResult> audio_list_sinks(DeviceContext context, nlohmann::json args);
 
 }  // namespace devodiz::commands::audio

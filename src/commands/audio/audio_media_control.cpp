@@ -6,7 +6,7 @@
 
 namespace devodiz::commands::audio {
 
-boost::asio::awaitable<DeviceResult> audio_media_control(framework::AppHandle app,
+boost::asio::awaitable<DeviceResult> audio_media_control(DeviceContext context,
                                                          nlohmann::json args) {
     const auto action = media_action_option(args);
     if (!action) {
@@ -15,7 +15,7 @@ boost::asio::awaitable<DeviceResult> audio_media_control(framework::AppHandle ap
     // The bus calls block, so they run on a lane of their own: a player that hangs holds up
     // neither the mixer nor the other areas.
     co_return co_await run_audio_job(
-        app, [action = *action] { return linux_native::media_control(action); },
+        context, [action = *action] { return linux_native::media_control(action); },
         [](linux_native::Native result) { return result.to_record(); }, runtime::Lane::media);
 }
 

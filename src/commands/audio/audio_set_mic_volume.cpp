@@ -7,11 +7,11 @@
 
 namespace devodiz::commands::audio {
 
-boost::asio::awaitable<DeviceResult> audio_set_mic_volume(framework::AppHandle app,
+boost::asio::awaitable<DeviceResult> audio_set_mic_volume(DeviceContext context,
                                                           nlohmann::json args) {
     const std::int64_t level = level_option(args);
     co_return co_await run_audio_job(
-        app, [level] { return linux_native::alsa_set_capture(level); },
+        context, [level] { return linux_native::alsa_set_capture(level); },
         [level](std::expected<void, std::string> done) {
             if (!done) {
                 return device_response(false, std::move(done.error()));

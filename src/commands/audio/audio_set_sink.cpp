@@ -4,7 +4,7 @@
 
 namespace devodiz::commands::audio {
 
-boost::asio::awaitable<DeviceResult> audio_set_sink(framework::AppHandle, nlohmann::json args) {
+boost::asio::awaitable<DeviceResult> audio_set_sink(DeviceContext, nlohmann::json args) {
     co_return device_response(
         false, names_device(args, "sink_id")
                    ? "Selecting a default output isn't supported natively; volume/mute are "

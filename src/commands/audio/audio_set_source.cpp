@@ -4,7 +4,7 @@
 
 namespace devodiz::commands::audio {
 
-boost::asio::awaitable<DeviceResult> audio_set_source(framework::AppHandle, nlohmann::json args) {
+boost::asio::awaitable<DeviceResult> audio_set_source(DeviceContext, nlohmann::json args) {
     co_return device_response(
         false, names_device(args, "source_id")
                    ? "Selecting a default input isn't supported natively; mic volume/mute are "

@@ -7,11 +7,10 @@
 
 namespace devodiz::commands::audio {
 
-boost::asio::awaitable<DeviceResult> audio_set_volume(framework::AppHandle app,
-                                                      nlohmann::json args) {
+boost::asio::awaitable<DeviceResult> audio_set_volume(DeviceContext context, nlohmann::json args) {
     const std::int64_t level = level_option(args);
     co_return co_await run_audio_job(
-        app, [level] { return linux_native::alsa_set_playback(level); },
+        context, [level] { return linux_native::alsa_set_playback(level); },
         [level](std::expected<void, std::string> done) {
             if (!done) {
                 return device_response(false, std::move(done.error()));

@@ -6,7 +6,6 @@ namespace devodiz::commands::audio {
 
 /// Sets the output to the option `level` (clamped to 0..100, default 50) and unmutes it:
 /// `data` {level} and "Volume set to …%". A mixer failure answers `success` false with its text.
-boost::asio::awaitable<DeviceResult> audio_set_volume(framework::AppHandle app,
-                                                      nlohmann::json args);
+boost::asio::awaitable<DeviceResult> audio_set_volume(DeviceContext context, nlohmann::json args);
 
 }  // namespace devodiz::commands::audio

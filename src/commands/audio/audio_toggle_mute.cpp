@@ -6,9 +6,10 @@
 
 namespace devodiz::commands::audio {
 
-boost::asio::awaitable<DeviceResult> audio_toggle_mute(framework::AppHandle app, nlohmann::json) {
+boost::asio::awaitable<DeviceResult> audio_toggle_mute(DeviceContext context, nlohmann::json) {
     co_return co_await run_audio_job(
-        app, linux_native::alsa_toggle_playback_mute, [](std::expected<bool, std::string> muted) {
+        context, linux_native::alsa_toggle_playback_mute,
+        [](std::expected<bool, std::string> muted) {
             if (!muted) {
                 return device_response(false, std::move(muted.error()));
             }

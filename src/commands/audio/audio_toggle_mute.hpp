@@ -6,7 +6,6 @@ namespace devodiz::commands::audio {
 
 /// Flips the output's mute switch: `data` {muted} and "🔇 Muted" or "🔊 Unmuted". A mixer
 /// failure answers `success` false with its text.
-boost::asio::awaitable<DeviceResult> audio_toggle_mute(framework::AppHandle app,
-                                                       nlohmann::json args);
+boost::asio::awaitable<DeviceResult> audio_toggle_mute(DeviceContext context, nlohmann::json args);
 
 }  // namespace devodiz::commands::audio

@@ -8,17 +8,14 @@
 
 namespace devodiz::commands::bluetooth {
 
-using framework::AppHandle;
-using BluetoothCommandTask = boost::asio::awaitable<DeviceResult>;
-
-BluetoothCommandTask bluetooth_status(AppHandle app, nlohmann::json args);
-BluetoothCommandTask toggle_bluetooth(AppHandle app, nlohmann::json args);
-BluetoothCommandTask scan_bluetooth(AppHandle app, nlohmann::json args);
-BluetoothCommandTask list_paired_devices(AppHandle app, nlohmann::json args);
-BluetoothCommandTask device_info(AppHandle app, nlohmann::json args);
-BluetoothCommandTask pair_device(AppHandle app, nlohmann::json args);
-BluetoothCommandTask connect_device(AppHandle app, nlohmann::json args);
-BluetoothCommandTask disconnect_device(AppHandle app, nlohmann::json args);
-BluetoothCommandTask remove_device(AppHandle app, nlohmann::json args);
+DeviceTask bluetooth_status(DeviceContext context, nlohmann::json args);
+DeviceTask toggle_bluetooth(DeviceContext context, nlohmann::json args);
+DeviceTask scan_bluetooth(DeviceContext context, nlohmann::json args);
+DeviceTask list_paired_devices(DeviceContext context, nlohmann::json args);
+DeviceTask device_info(DeviceContext context, nlohmann::json args);
+DeviceTask pair_device(DeviceContext context, nlohmann::json args);
+DeviceTask connect_device(DeviceContext context, nlohmann::json args);
+DeviceTask disconnect_device(DeviceContext context, nlohmann::json args);
+DeviceTask remove_device(DeviceContext context, nlohmann::json args);
 
 }  // namespace devodiz::commands::bluetooth

@@ -20,9 +20,9 @@ NativeTask native::bluetooth_status(runtime::Runtime& runtime) {
     co_return co_await with_system_bus(runtime, work);
 }
 
-BluetoothCommandTask bluetooth_status(AppHandle app, nlohmann::json) {
+DeviceTask bluetooth_status(DeviceContext context, nlohmann::json) {
     // Reads nothing from `args`.
-    co_return (co_await native::bluetooth_status(app.runtime())).to_record();
+    co_return (co_await native::bluetooth_status(context.runtime)).to_record();
 }
 
 }  // namespace devodiz::commands::bluetooth

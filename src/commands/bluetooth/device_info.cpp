@@ -39,13 +39,13 @@ NativeTask native::device_info(runtime::Runtime& runtime, std::string mac) {
     co_return co_await with_system_bus(runtime, work);
 }
 
-BluetoothCommandTask device_info(AppHandle app, nlohmann::json args) {
+DeviceTask device_info(DeviceContext context, nlohmann::json args) {
     // A `name` passes the presence check, but the device is looked up by `mac` alone.
     std::string mac = mac_text(args);
     if (mac.empty() && !name_given(args)) {
         co_return device_response(false, k_provide_mac_or_name);
     }
-    co_return (co_await native::device_info(app.runtime(), std::move(mac))).to_record();
+    co_return (co_await native::device_info(context.runtime, std::move(mac))).to_record();
 }
 
 }  // namespace devodiz::commands::bluetooth

@@ -6,7 +6,7 @@
 
 namespace devodiz::commands::bluetooth {
 
-BluetoothCommandTask disconnect_device(AppHandle app, nlohmann::json args) {
+DeviceTask disconnect_device(DeviceContext context, nlohmann::json args) {
     // A `name` passes the presence check, but only `mac` names the device: a request with a
     // name alone is answered "MAC address required" by the action, before the bus is opened.
     std::string mac = mac_text(args);
@@ -14,7 +14,7 @@ BluetoothCommandTask disconnect_device(AppHandle app, nlohmann::json args) {
         co_return device_response(false, k_provide_mac_or_name);
     }
     co_return (
-        co_await native::device_action(app.runtime(), std::move(mac), DeviceAction::Disconnect))
+        co_await native::device_action(context.runtime, std::move(mac), DeviceAction::Disconnect))
         .to_record();
 }
 

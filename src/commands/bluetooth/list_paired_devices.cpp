@@ -23,9 +23,9 @@ NativeTask native::list_paired_devices(runtime::Runtime& runtime) {
     co_return co_await with_system_bus(runtime, work);
 }
 
-BluetoothCommandTask list_paired_devices(AppHandle app, nlohmann::json) {
+DeviceTask list_paired_devices(DeviceContext context, nlohmann::json) {
     // Reads nothing from `args`.
-    co_return (co_await native::list_paired_devices(app.runtime())).to_record();
+    co_return (co_await native::list_paired_devices(context.runtime)).to_record();
 }
 
 }  // namespace devodiz::commands::bluetooth

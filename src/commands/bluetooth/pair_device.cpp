@@ -6,13 +6,13 @@
 
 namespace devodiz::commands::bluetooth {
 
-BluetoothCommandTask pair_device(AppHandle app, nlohmann::json args) {
+DeviceTask pair_device(DeviceContext context, nlohmann::json args) {
     // No pairing agent is registered and the device is neither trusted nor connected after.
     std::string mac = mac_text(args);
     if (mac.empty()) {
         co_return device_response(false, k_mac_required_by_command);
     }
-    co_return (co_await native::device_action(app.runtime(), std::move(mac), DeviceAction::Pair))
+    co_return (co_await native::device_action(context.runtime, std::move(mac), DeviceAction::Pair))
         .to_record();
 }
 

@@ -41,12 +41,12 @@ NativeTask native::remove_device(runtime::Runtime& runtime, std::string mac) {
     co_return co_await with_system_bus(runtime, work);
 }
 
-BluetoothCommandTask remove_device(AppHandle app, nlohmann::json args) {
+DeviceTask remove_device(DeviceContext context, nlohmann::json args) {
     std::string mac = mac_text(args);
     if (mac.empty()) {
         co_return device_response(false, k_mac_required_by_command);
     }
-    co_return (co_await native::remove_device(app.runtime(), std::move(mac))).to_record();
+    co_return (co_await native::remove_device(context.runtime, std::move(mac))).to_record();
 }
 
 }  // namespace devodiz::commands::bluetooth

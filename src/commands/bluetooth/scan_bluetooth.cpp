@@ -71,9 +71,9 @@ NativeTask native::scan_bluetooth(runtime::Runtime& runtime, std::chrono::second
     co_return std::move(*answer);
 }
 
-BluetoothCommandTask scan_bluetooth(AppHandle app, nlohmann::json args) {
+DeviceTask scan_bluetooth(DeviceContext context, nlohmann::json args) {
     const auto wait = scan_wait(args);
-    co_return (co_await native::scan_bluetooth(app.runtime(), wait)).to_record();
+    co_return (co_await native::scan_bluetooth(context.runtime, wait)).to_record();
 }
 
 }  // namespace devodiz::commands::bluetooth

@@ -22,13 +22,13 @@ NativeTask native::toggle_bluetooth(runtime::Runtime& runtime, bool on) {
     co_return co_await with_system_bus(runtime, work);
 }
 
-BluetoothCommandTask toggle_bluetooth(AppHandle app, nlohmann::json args) {
+DeviceTask toggle_bluetooth(DeviceContext context, nlohmann::json args) {
     // The state is judged before the bus is touched.
     const auto on = requested_power(args);
     if (!on) {
         co_return device_response(false, "State must be 'on' or 'off'.");
     }
-    co_return (co_await native::toggle_bluetooth(app.runtime(), *on)).to_record();
+    co_return (co_await native::toggle_bluetooth(context.runtime, *on)).to_record();
 }
 
 }  // namespace devodiz::commands::bluetooth

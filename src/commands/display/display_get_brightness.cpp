@@ -6,10 +6,9 @@
 
 namespace devodiz::commands::display {
 
-boost::asio::awaitable<DeviceRecord> display_get_brightness(runtime::Runtime& runtime,
-                                                            nlohmann::json) {
-    const auto device =
-        co_await runtime.spawn_blocking(runtime::Lane::backlight, linux_native::read_backlight);
+DeviceTask display_get_brightness(DeviceContext context, nlohmann::json) {
+    const auto device = co_await context.runtime.spawn_blocking(runtime::Lane::backlight,
+                                                                linux_native::read_backlight);
     if (!device) {
         co_return device_response(false, "No backlight device found");
     }

@@ -5,10 +5,9 @@
 
 namespace devodiz::commands::display {
 
-boost::asio::awaitable<DeviceRecord> display_list_outputs(runtime::Runtime& runtime,
-                                                          nlohmann::json) {
+DeviceTask display_list_outputs(DeviceContext context, nlohmann::json) {
     std::vector<std::string> list = {"wlr-randr"};
-    const auto run = co_await lib::run_cmd(runtime, std::move(list), lib::k_tool_timeout);
+    const auto run = co_await lib::run_cmd(context.runtime, std::move(list), lib::k_tool_timeout);
     if (!run || !run->success) {
         co_return device_response(false, "wlr-randr failed: " + (run ? run->err : run.error()));
     }

@@ -47,11 +47,10 @@ std::string high_temperature_text(std::int64_t kelvin) {
 
 }  // namespace
 
-boost::asio::awaitable<DeviceRecord> display_night_light(runtime::Runtime& runtime,
-                                                         nlohmann::json args) {
+DeviceTask display_night_light(DeviceContext context, nlohmann::json args) {
     const std::string state = ascii_lower(text_option(args, "state"));
     if (state == "off") {
-        co_await end_night_light(runtime, false);
+        co_await end_night_light(context.runtime, false);
         co_return device_response(true, "Night light OFF");
     }
     if (state != "on") {
@@ -64,18 +63,19 @@ boost::asio::awaitable<DeviceRecord> display_night_light(runtime::Runtime& runti
     std::vector<std::string> argv;
     std::vector<std::string> probe_gammastep = {"which", "gammastep"};
     std::vector<std::string> probe_wlsunset = {"which", "wlsunset"};
-    if (succeeded(co_await lib::run_cmd(runtime, std::move(probe_gammastep),
+    if (succeeded(co_await lib::run_cmd(context.runtime, std::move(probe_gammastep),
                                         lib::k_presence_probe_timeout))) {
         argv = {"gammastep", "-O", kelvin};
-    } else if (succeeded(co_await lib::run_cmd(runtime, std::move(probe_wlsunset),
+    } else if (succeeded(co_await lib::run_cmd(context.runtime, std::move(probe_wlsunset),
                                                lib::k_presence_probe_timeout))) {
         argv = {"wlsunset", "-T", high_temperature_text(temperature), "-t", kelvin};
     } else {
         co_return device_response(false, "Install gammastep or wlsunset for night light");
     }
-    co_await end_night_light(runtime, true);
+    co_await end_night_light(context.runtime, true);
     const std::string tool = argv.front();
-    if (auto started = co_await start_night_light_tool(runtime, std::move(argv)); !started) {
+    if (auto started = co_await start_night_light_tool(context.runtime, std::move(argv));
+        !started) {
         co_return device_response(false, "Night light failed (" + tool + "): " + started.error());
     }
     co_return device_response(true, "Night light ON (" + kelvin + "K)");

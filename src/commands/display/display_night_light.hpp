@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/display/display_command.hpp"
+#include "commands/device_command.hpp"
 
 namespace devodiz::commands::display {
 
@@ -11,7 +11,6 @@ namespace devodiz::commands::display {
 /// within the start window answers "Night light failed (tool): " and its first error line.
 /// "off" ends both tools. Processes are matched by their exact name, and only the shell user's
 /// own.
-boost::asio::awaitable<DeviceRecord> display_night_light(runtime::Runtime& runtime,
-                                                         nlohmann::json args);
+DeviceTask display_night_light(DeviceContext context, nlohmann::json args);
 
 }  // namespace devodiz::commands::display

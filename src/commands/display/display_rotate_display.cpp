@@ -6,8 +6,7 @@
 
 namespace devodiz::commands::display {
 
-boost::asio::awaitable<DeviceRecord> display_rotate_display(runtime::Runtime& runtime,
-                                                            nlohmann::json args) {
+DeviceTask display_rotate_display(DeviceContext context, nlohmann::json args) {
     const std::string output = text_option(args, "output");
     const std::int64_t degrees = integer_option(args, "degrees").value_or(0);
     const auto transform = transform_for_degrees(degrees);
@@ -16,7 +15,7 @@ boost::asio::awaitable<DeviceRecord> display_rotate_display(runtime::Runtime& ru
     }
     std::vector<std::string> change = {"wlr-randr", "--output", output, "--transform",
                                        std::string(*transform)};
-    const auto run = co_await lib::run_cmd(runtime, std::move(change), lib::k_tool_timeout);
+    const auto run = co_await lib::run_cmd(context.runtime, std::move(change), lib::k_tool_timeout);
     co_return setting_answer(
         run, {.success = "Rotated " + output + " to " + std::to_string(degrees) + "\u00B0",
               .failure_prefix = "Failed: ",

@@ -14,8 +14,7 @@ constexpr std::int64_t k_default_level = 50;  // %
 
 }  // namespace
 
-boost::asio::awaitable<DeviceRecord> display_set_brightness(runtime::Runtime& runtime,
-                                                            nlohmann::json args) {
+DeviceTask display_set_brightness(DeviceContext context, nlohmann::json args) {
     const std::int64_t level =
         std::clamp<std::int64_t>(integer_option(args, "level").value_or(k_default_level), 0, 100);
     // The attribute on the backlight lane; the fallback to logind on its own lane and deadline,
@@ -23,14 +22,15 @@ boost::asio::awaitable<DeviceRecord> display_set_brightness(runtime::Runtime& ru
     linux_native::BrightnessTarget target;
     auto writing = [level, &target] { return linux_native::write_brightness(level, target); };
     std::optional<linux_native::Native> written =
-        co_await runtime.spawn_blocking(runtime::Lane::backlight, writing);
+        co_await context.runtime.spawn_blocking(runtime::Lane::backlight, writing);
     if (written) {
         co_return written->to_record();
     }
     const linux_native::BusWork asking = [&target, level](linux_native::SystemBus& bus) {
         return linux_native::set_brightness_through_logind(bus, target, level);
     };
-    co_return (co_await linux_native::with_system_bus(runtime, linux_native::k_logind, asking))
+    co_return (
+        co_await linux_native::with_system_bus(context.runtime, linux_native::k_logind, asking))
         .to_record();
 }
 

@@ -20,8 +20,7 @@ boost::asio::awaitable<OutputSizes> wlr_geometries(runtime::Runtime& runtime) {
 
 }  // namespace
 
-boost::asio::awaitable<DeviceRecord> display_set_layout(runtime::Runtime& runtime,
-                                                        nlohmann::json args) {
+DeviceTask display_set_layout(DeviceContext context, nlohmann::json args) {
     const std::string output = text_option(args, "output");
     const std::string position_word = ascii_lower(text_option(args, "position"));
     const std::string relative_to = text_option(args, "relative_to");
@@ -33,14 +32,14 @@ boost::asio::awaitable<DeviceRecord> display_set_layout(runtime::Runtime& runtim
         co_return device_response(false, layout_position_choices_message());
     }
 
-    const OutputSizes sizes = co_await wlr_geometries(runtime);
+    const OutputSizes sizes = co_await wlr_geometries(context.runtime);
     const LayoutPlacement placement =
         place_outputs(*position, size_of(sizes, output), size_of(sizes, relative_to));
     // Only `output` is switched on; `relative_to` just gets its position.
     std::vector<std::string> layout = {"wlr-randr", "--output",           output,     "--on",
                                        "--pos",     placement.output,     "--output", relative_to,
                                        "--pos",     placement.relative_to};
-    const auto run = co_await lib::run_cmd(runtime, std::move(layout), lib::k_tool_timeout);
+    const auto run = co_await lib::run_cmd(context.runtime, std::move(layout), lib::k_tool_timeout);
     if (!run || !run->success) {
         co_return device_response(false, "Layout failed: " + (run ? run->err : run.error()));
     }

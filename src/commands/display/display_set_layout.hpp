@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/display/display_command.hpp"
+#include "commands/device_command.hpp"
 
 namespace devodiz::commands::display {
 
@@ -9,7 +9,6 @@ namespace devodiz::commands::display {
 /// sizes in the listing (1920 × 1080 for an output it lacks, or when the listing fails).
 /// Missing options or an unknown position answer at once and run nothing; a failed run answers
 /// "Layout failed: " and the tool's error text.
-boost::asio::awaitable<DeviceRecord> display_set_layout(runtime::Runtime& runtime,
-                                                        nlohmann::json args);
+DeviceTask display_set_layout(DeviceContext context, nlohmann::json args);
 
 }  // namespace devodiz::commands::display

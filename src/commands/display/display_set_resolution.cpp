@@ -6,8 +6,7 @@
 
 namespace devodiz::commands::display {
 
-boost::asio::awaitable<DeviceRecord> display_set_resolution(runtime::Runtime& runtime,
-                                                            nlohmann::json args) {
+DeviceTask display_set_resolution(DeviceContext context, nlohmann::json args) {
     const std::string output = text_option(args, "output");
     const std::int64_t width = integer_option(args, "width").value_or(0);
     const std::int64_t height = integer_option(args, "height").value_or(0);
@@ -16,7 +15,7 @@ boost::asio::awaitable<DeviceRecord> display_set_resolution(runtime::Runtime& ru
     }
     const std::string mode = mode_text(width, height, number_option(args, "refresh_rate"));
     std::vector<std::string> change = {"wlr-randr", "--output", output, "--mode", mode};
-    const auto run = co_await lib::run_cmd(runtime, std::move(change), lib::k_tool_timeout);
+    const auto run = co_await lib::run_cmd(context.runtime, std::move(change), lib::k_tool_timeout);
     co_return setting_answer(run, {.success = "Set " + output + " to " + mode,
                                    .failure_prefix = "Failed: ",
                                    .runner_error_prefix = "Set resolution failed: "});

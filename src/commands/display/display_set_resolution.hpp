@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/display/display_command.hpp"
+#include "commands/device_command.hpp"
 
 namespace devodiz::commands::display {
 
@@ -8,7 +8,6 @@ namespace devodiz::commands::display {
 /// options `width` and `height` and the optional number `refresh_rate`. An empty `output` or a
 /// width or height of 0 (also when absent or not an integer) answers
 /// "Output, width, and height are required" and runs nothing.
-boost::asio::awaitable<DeviceRecord> display_set_resolution(runtime::Runtime& runtime,
-                                                            nlohmann::json args);
+DeviceTask display_set_resolution(DeviceContext context, nlohmann::json args);
 
 }  // namespace devodiz::commands::display

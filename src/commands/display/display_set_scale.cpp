@@ -6,15 +6,14 @@
 
 namespace devodiz::commands::display {
 
-boost::asio::awaitable<DeviceRecord> display_set_scale(runtime::Runtime& runtime,
-                                                       nlohmann::json args) {
+DeviceTask display_set_scale(DeviceContext context, nlohmann::json args) {
     const std::string output = text_option(args, "output");
     const std::string scale = double_text(number_option(args, "scale").value_or(1.0));
     if (output.empty()) {
         co_return device_response(false, "Output name is required");
     }
     std::vector<std::string> change = {"wlr-randr", "--output", output, "--scale", scale};
-    const auto run = co_await lib::run_cmd(runtime, std::move(change), lib::k_tool_timeout);
+    const auto run = co_await lib::run_cmd(context.runtime, std::move(change), lib::k_tool_timeout);
     co_return setting_answer(run, {.success = "Set " + output + " scale to " + scale,
                                    .failure_prefix = "Failed: ",
                                    .runner_error_prefix = "Set scale failed: "});

@@ -6,8 +6,7 @@
 
 namespace devodiz::commands::display {
 
-boost::asio::awaitable<DeviceRecord> display_toggle_output(runtime::Runtime& runtime,
-                                                           nlohmann::json args) {
+DeviceTask display_toggle_output(DeviceContext context, nlohmann::json args) {
     const std::string output = text_option(args, "output");
     const std::string state = ascii_lower(text_option(args, "state"));
     const auto argument = switch_argument(state);
@@ -15,7 +14,7 @@ boost::asio::awaitable<DeviceRecord> display_toggle_output(runtime::Runtime& run
         co_return device_response(false, "State must be 'on' or 'off'");
     }
     std::vector<std::string> change = {"wlr-randr", "--output", output, std::string(*argument)};
-    const auto run = co_await lib::run_cmd(runtime, std::move(change), lib::k_tool_timeout);
+    const auto run = co_await lib::run_cmd(context.runtime, std::move(change), lib::k_tool_timeout);
     co_return setting_answer(run, {.success = "Display " + output + " turned " + state,
                                    .failure_prefix = "Toggle failed: ",
                                    .runner_error_prefix = "Toggle output failed: "});

@@ -25,7 +25,7 @@ std::optional<std::string> home_dir() {
 
 }  // namespace
 
-std::expected<std::string, std::string> app_data_dir(const framework::AppHandle& app) {
+std::expected<std::string, std::string> app_data_dir(std::string_view identifier) {
     std::string data_home;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
         data_home = xdg;
@@ -34,7 +34,7 @@ std::expected<std::string, std::string> app_data_dir(const framework::AppHandle&
     } else {
         return std::unexpected(std::string("unknown path"));
     }
-    return data_home + "/" + app.context().config.identifier;
+    return data_home + "/" + std::string(identifier);
 }
 
 }  // namespace devodiz::commands::maps

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "framework/app.hpp"
-
 #include <expected>
 #include <string>
+#include <string_view>
 
 namespace devodiz::commands::maps {
 
 /// The per-user application data directory: XDG_DATA_HOME when it is an absolute path, else
-/// ".local/share" in the home directory, joined with the application identifier. Creates
+/// ".local/share" in the home directory, joined with the application `identifier`. Creates
 /// nothing; fails with "unknown path" when no user data directory can be determined.
-std::expected<std::string, std::string> app_data_dir(const framework::AppHandle& app);
+std::expected<std::string, std::string> app_data_dir(std::string_view identifier);
 
 }  // namespace devodiz::commands::maps

@@ -1,6 +1,6 @@
 #include "commands/maps/download_offline_map.hpp"
 
-#include "commands/maps/app_data_dir.hpp"
+#include "commands/device_options.hpp"
 #include "commands/maps/area_locks.hpp"
 #include "commands/maps/build_extract_url.hpp"
 #include "commands/maps/geocode_bbox.hpp"
@@ -30,14 +30,7 @@ using runtime::system_error_text;
 
 /// The area of the request: `area_name` trimmed; empty when missing or not a text.
 std::string area_of(const nlohmann::json& args) {
-    if (!args.is_object()) {
-        return {};
-    }
-    const auto found = args.find("area_name");
-    if (found == args.end() || !found->is_string()) {
-        return {};
-    }
-    return std::string(lib::trim_white_space(found->get_ref<const std::string&>()));
+    return std::string(lib::trim_white_space(text_option(args, "area_name")));
 }
 
 /// Writes all of `bytes`; the system's text when the file takes them not all.
@@ -139,19 +132,19 @@ DeviceResult download(const std::string& area, const std::string& data_dir) {
 
 }  // namespace
 
-boost::asio::awaitable<DeviceResult> download_offline_map(framework::AppHandle app,
+boost::asio::awaitable<DeviceResult> download_offline_map(DeviceContext context,
                                                           nlohmann::json args) {
     const std::string area = area_of(args);
     if (area.empty()) {
         co_return err("No area name provided.").record();
     }
-    auto data_dir = app_data_dir(app);
+    const auto& data_dir = context.data_dir;
     if (!data_dir) {
         co_return err("Could not resolve app data dir: " + data_dir.error()).record();
     }
-    auto work = [area, dir = std::move(*data_dir)] { return download(area, dir); };
+    auto work = [area, dir = *data_dir] { return download(area, dir); };
     try {
-        co_return co_await app.runtime().spawn_blocking(runtime::Lane::downloads, work);
+        co_return co_await context.runtime.spawn_blocking(runtime::Lane::downloads, work);
     } catch (const runtime::LaneFull& full) {
         co_return err(std::string("Download request failed: ") + full.what()).record();
     } catch (const std::exception& e) {

@@ -10,7 +10,7 @@ namespace devodiz::commands::maps {
 /// place, so an older archive of the area stays whole until the new one is complete. Every
 /// failure is a `MapsDownloadResult` with `success` false and leaves no partial file; only a
 /// client that cannot be built is an error text. Downloads of one slug run one at a time.
-boost::asio::awaitable<DeviceResult> download_offline_map(framework::AppHandle app,
+boost::asio::awaitable<DeviceResult> download_offline_map(DeviceContext context,
                                                           nlohmann::json args);
 
 }  // namespace devodiz::commands::maps

@@ -1,11 +1,7 @@
 #include "commands/maps/registry.hpp"
 
-#include "commands/maps/download_offline_map.hpp"
-
 namespace devodiz::commands::maps {
 
-void register_maps_commands(DeviceCommandTable& table) {
-    table.emplace("download_offline_map", download_offline_map);
-}
+static_assert(well_formed(k_area), "the table is sorted by name, each name once");
 
 }  // namespace devodiz::commands::maps

@@ -6,12 +6,12 @@
 
 namespace devodiz::commands::network {
 
-NetworkCommandTask connect_wifi(AppHandle app, nlohmann::json args) {
+DeviceTask connect_wifi(DeviceContext context, nlohmann::json args) {
     auto ssid = ssid_argument(args);
     if (!ssid) {
         co_return device_response(false, "SSID required");
     }
-    co_return (co_await linux_native::connect_wifi(app.runtime(), std::move(*ssid),
+    co_return (co_await linux_native::connect_wifi(context.runtime, std::move(*ssid),
                                                    password_argument(args)))
         .to_record();
 }

@@ -4,10 +4,10 @@
 
 namespace devodiz::commands::network {
 
-NetworkCommandTask connection_test(AppHandle app, nlohmann::json) {
+DeviceTask connection_test(DeviceContext context, nlohmann::json) {
     // Reads nothing from `args`; the outcome is in `data` only.
     const ProbeResult result =
-        co_await probe_connectivity(app.runtime(), connection_probe_target());
+        co_await probe_connectivity(context.runtime, connection_probe_target());
     co_return device_response(
         true, "Connection test",
         nlohmann::json{

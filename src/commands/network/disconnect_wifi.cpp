@@ -5,9 +5,9 @@
 
 namespace devodiz::commands::network {
 
-NetworkCommandTask disconnect_wifi(AppHandle app, nlohmann::json) {
+DeviceTask disconnect_wifi(DeviceContext context, nlohmann::json) {
     // Reads nothing from `args`.
-    co_return (co_await linux_native::disconnect_wifi(app.runtime())).to_record();
+    co_return (co_await linux_native::disconnect_wifi(context.runtime)).to_record();
 }
 
 }  // namespace devodiz::commands::network

@@ -6,12 +6,13 @@
 
 namespace devodiz::commands::network {
 
-NetworkCommandTask forget_network(AppHandle app, nlohmann::json args) {
+DeviceTask forget_network(DeviceContext context, nlohmann::json args) {
     auto ssid = ssid_argument(args);
     if (!ssid) {
         co_return device_response(false, "SSID required");
     }
-    co_return (co_await linux_native::forget_network(app.runtime(), std::move(*ssid))).to_record();
+    co_return (co_await linux_native::forget_network(context.runtime, std::move(*ssid)))
+        .to_record();
 }
 
 }  // namespace devodiz::commands::network

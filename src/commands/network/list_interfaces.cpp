@@ -5,9 +5,9 @@
 
 namespace devodiz::commands::network {
 
-NetworkCommandTask list_interfaces(AppHandle app, nlohmann::json) {
+DeviceTask list_interfaces(DeviceContext context, nlohmann::json) {
     // Reads nothing from `args`.
-    co_return (co_await linux_native::list_interfaces(app.runtime())).to_record();
+    co_return (co_await linux_native::list_interfaces(context.runtime)).to_record();
 }
 
 }  // namespace devodiz::commands::network

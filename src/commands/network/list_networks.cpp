@@ -6,8 +6,8 @@
 
 namespace devodiz::commands::network {
 
-NetworkCommandTask list_networks(AppHandle app, nlohmann::json args) {
-    co_return (co_await linux_native::list_networks(app.runtime(), rescan_requested(args)))
+DeviceTask list_networks(DeviceContext context, nlohmann::json args) {
+    co_return (co_await linux_native::list_networks(context.runtime, rescan_requested(args)))
         .to_record();
 }
 

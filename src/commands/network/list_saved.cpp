@@ -5,9 +5,9 @@
 
 namespace devodiz::commands::network {
 
-NetworkCommandTask list_saved(AppHandle app, nlohmann::json) {
+DeviceTask list_saved(DeviceContext context, nlohmann::json) {
     // Reads nothing from `args`.
-    co_return (co_await linux_native::list_saved(app.runtime())).to_record();
+    co_return (co_await linux_native::list_saved(context.runtime)).to_record();
 }
 
 }  // namespace devodiz::commands::network

@@ -8,18 +8,15 @@
 
 namespace devodiz::commands::network {
 
-using framework::AppHandle;
-using NetworkCommandTask = boost::asio::awaitable<DeviceResult>;
-
-NetworkCommandTask wifi_status(AppHandle app, nlohmann::json args);
-NetworkCommandTask toggle_wifi(AppHandle app, nlohmann::json args);
-NetworkCommandTask list_networks(AppHandle app, nlohmann::json args);
-NetworkCommandTask connect_wifi(AppHandle app, nlohmann::json args);
-NetworkCommandTask disconnect_wifi(AppHandle app, nlohmann::json args);
-NetworkCommandTask list_saved(AppHandle app, nlohmann::json args);
-NetworkCommandTask forget_network(AppHandle app, nlohmann::json args);
-NetworkCommandTask list_interfaces(AppHandle app, nlohmann::json args);
-NetworkCommandTask network_info(AppHandle app, nlohmann::json args);
-NetworkCommandTask connection_test(AppHandle app, nlohmann::json args);
+DeviceTask wifi_status(DeviceContext context, nlohmann::json args);
+DeviceTask toggle_wifi(DeviceContext context, nlohmann::json args);
+DeviceTask list_networks(DeviceContext context, nlohmann::json args);
+DeviceTask connect_wifi(DeviceContext context, nlohmann::json args);
+DeviceTask disconnect_wifi(DeviceContext context, nlohmann::json args);
+DeviceTask list_saved(DeviceContext context, nlohmann::json args);
+DeviceTask forget_network(DeviceContext context, nlohmann::json args);
+DeviceTask list_interfaces(DeviceContext context, nlohmann::json args);
+DeviceTask network_info(DeviceContext context, nlohmann::json args);
+DeviceTask connection_test(DeviceContext context, nlohmann::json args);
 
 }  // namespace devodiz::commands::network

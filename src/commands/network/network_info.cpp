@@ -5,9 +5,9 @@
 
 namespace devodiz::commands::network {
 
-NetworkCommandTask network_info(AppHandle app, nlohmann::json) {
+DeviceTask network_info(DeviceContext context, nlohmann::json) {
     // Reads nothing from `args`.
-    co_return (co_await linux_native::network_info(app.runtime())).to_record();
+    co_return (co_await linux_native::network_info(context.runtime)).to_record();
 }
 
 }  // namespace devodiz::commands::network

@@ -6,13 +6,13 @@
 
 namespace devodiz::commands::network {
 
-NetworkCommandTask toggle_wifi(AppHandle app, nlohmann::json args) {
+DeviceTask toggle_wifi(DeviceContext context, nlohmann::json args) {
     // The arguments are checked before the bus is touched.
     const auto enable = requested_radio(args);
     if (!enable) {
         co_return device_response(false, "Provide 'enable' (bool) or 'state' ('on'/'off').");
     }
-    co_return (co_await linux_native::toggle_wifi(app.runtime(), *enable)).to_record();
+    co_return (co_await linux_native::toggle_wifi(context.runtime, *enable)).to_record();
 }
 
 }  // namespace devodiz::commands::network

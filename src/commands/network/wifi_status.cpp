@@ -5,9 +5,9 @@
 
 namespace devodiz::commands::network {
 
-NetworkCommandTask wifi_status(AppHandle app, nlohmann::json) {
+DeviceTask wifi_status(DeviceContext context, nlohmann::json) {
     // Reads nothing from `args`.
-    co_return (co_await linux_native::wifi_status(app.runtime())).to_record();
+    co_return (co_await linux_native::wifi_status(context.runtime)).to_record();
 }
 
 }  // namespace devodiz::commands::network

@@ -20,7 +20,7 @@ std::string lock_script_path(const std::optional<std::string>& root) {
     return (usable ? *root : std::string("..")) + "/linux/lock.sh";
 }
 
-boost::asio::awaitable<DeviceResult> lock(nlohmann::json) {
+DeviceTask lock(DeviceContext context, nlohmann::json) {
     std::vector<std::string> lock_session = {"loginctl", "lock-session"};
     if (co_await system_tool_succeeds(std::move(lock_session))) {
         co_return power_response(true, "Session lock signal sent");

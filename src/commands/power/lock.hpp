@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/power/power_command.hpp"
+#include "commands/device_command.hpp"
 
 #include <optional>
 #include <string>
@@ -10,7 +10,7 @@ namespace devodiz::commands::power {
 /// Locks the session with `loginctl lock-session` ("Session lock signal sent"); failing that,
 /// runs the lock script ("Lock screen launched"); failing both, the error "Lock failed and
 /// fallback also failed".
-boost::asio::awaitable<DeviceResult> lock(nlohmann::json args);
+DeviceTask lock(DeviceContext context, nlohmann::json args);
 
 /// The lock script's path: the lock root (`tarni_root` when given and valid UTF-8, else "..")
 /// followed by "/linux/lock.sh"; a relative root stays relative to the working directory.

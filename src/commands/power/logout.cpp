@@ -49,7 +49,7 @@ boost::asio::awaitable<bool> compositor_found(const std::string& uid) {
 
 }  // namespace
 
-boost::asio::awaitable<DeviceResult> logout(nlohmann::json) {
+DeviceTask logout(DeviceContext context, nlohmann::json) {
     const std::string uid = std::to_string(getuid());
     co_await signal_compositor("-TERM", uid);
     for (int probe = 0; probe < k_probes; ++probe) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/power/power_command.hpp"
+#include "commands/device_command.hpp"
 
 namespace devodiz::commands::power {
 
@@ -8,6 +8,6 @@ namespace devodiz::commands::power {
 /// out..." as soon as it is gone); then KILL, one more probe after 1 s, and when it survived
 /// even that, `loginctl terminate-session $XDG_SESSION_ID` ("Logging out (forced)...").
 /// Never fails: the tools' outcomes only steer these steps.
-boost::asio::awaitable<DeviceResult> logout(nlohmann::json args);
+DeviceTask logout(DeviceContext context, nlohmann::json args);
 
 }  // namespace devodiz::commands::power

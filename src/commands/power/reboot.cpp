@@ -4,7 +4,7 @@
 
 namespace devodiz::commands::power {
 
-boost::asio::awaitable<DeviceResult> reboot(nlohmann::json) {
+DeviceTask reboot(DeviceContext context, nlohmann::json) {
     std::vector<std::string> restart = {"systemctl", "reboot"};
     if (!co_await system_tool_succeeds(std::move(restart))) {
         co_return std::unexpected(std::string("Reboot failed"));

@@ -1,22 +1,20 @@
 #pragma once
 
 #include "commands/device_command.hpp"
-#include "commands/power/power_command.hpp"
-
-#include <span>
-#include <string_view>
+#include "commands/power/lock.hpp"
+#include "commands/power/logout.hpp"
+#include "commands/power/reboot.hpp"
+#include "commands/power/shutdown.hpp"
 
 namespace devodiz::commands::power {
 
-struct NamedPowerCommand {
-    std::string_view name;  // the command name on the bridge and the last part of its route
-    PowerCommand run;
+/// The session power commands, sorted by name; each is routed at "/power/<name>".
+inline constexpr DeviceRow k_rows[] = {
+    {"lock", lock},
+    {"logout", logout},
+    {"reboot", reboot},
+    {"shutdown", shutdown},
 };
-
-/// Every session power command by its command name.
-std::span<const NamedPowerCommand> power_command_list();
-
-/// Adds `shutdown`, `reboot`, `logout` and `lock` to `table`.
-void register_power_commands(DeviceCommandTable& table);
+inline constexpr DeviceArea k_area{"power", "", k_rows};
 
 }  // namespace devodiz::commands::power

@@ -4,7 +4,7 @@
 
 namespace devodiz::commands::power {
 
-boost::asio::awaitable<DeviceResult> shutdown(nlohmann::json) {
+DeviceTask shutdown(DeviceContext context, nlohmann::json) {
     std::vector<std::string> poweroff = {"systemctl", "poweroff"};
     if (!co_await system_tool_succeeds(std::move(poweroff))) {
         co_return std::unexpected(std::string("Shutdown failed"));

@@ -5,14 +5,14 @@
 
 namespace devodiz::commands::system_health {
 
-boost::asio::awaitable<DeviceResult> check_dependencies(framework::AppHandle app, nlohmann::json) {
+boost::asio::awaitable<DeviceResult> check_dependencies(DeviceContext context, nlohmann::json) {
     nlohmann::json dependencies = nlohmann::json::object();
     bool all_installed = true;
     for (const auto& dependency : dependency_table()) {
         // Every tool is probed, even when an earlier one already provides the dependency.
         bool installed = false;
         for (const auto tool : dependency.tools) {
-            const bool found = co_await check_binary(app.runtime(), std::string(tool));
+            const bool found = co_await check_binary(context.runtime, std::string(tool));
             installed = installed || found;
         }
         all_installed = all_installed && installed;

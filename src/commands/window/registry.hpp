@@ -1,22 +1,20 @@
 #pragma once
 
 #include "commands/device_command.hpp"
-#include "commands/window/window_command.hpp"
-
-#include <span>
-#include <string_view>
+#include "commands/window/window_close_window.hpp"
+#include "commands/window/window_focus_window.hpp"
+#include "commands/window/window_list_windows.hpp"
+#include "commands/window/window_tile_window.hpp"
 
 namespace devodiz::commands::window {
 
-struct NamedWindowCommand {
-    std::string_view name;  // the command name on the bridge
-    WindowCommand run;
+/// The window commands, sorted by name; each is routed at "/window/<name without window_>".
+inline constexpr DeviceRow k_rows[] = {
+    {"window_close_window", window_close_window},
+    {"window_focus_window", window_focus_window},
+    {"window_list_windows", window_list_windows},
+    {"window_tile_window", window_tile_window},
 };
-
-/// Every window command by its command name.
-std::span<const NamedWindowCommand> window_command_list();
-
-/// Adds the window commands to `table`; each runs `wlrctl` on the application's runtime.
-void register_window_commands(DeviceCommandTable& table);
+inline constexpr DeviceArea k_area{"window", "window_", k_rows};
 
 }  // namespace devodiz::commands::window

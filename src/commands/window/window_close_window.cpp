@@ -5,14 +5,13 @@
 
 namespace devodiz::commands::window {
 
-boost::asio::awaitable<DeviceRecord> window_close_window(runtime::Runtime& runtime,
-                                                         nlohmann::json args) {
+DeviceTask window_close_window(DeviceContext context, nlohmann::json args) {
     const std::string query = query_option(args);
     if (query.empty()) {
         co_return device_response(false, "Query required");
     }
     std::vector<std::string> close = {"close", match_argument("title:", query)};
-    const lib::ToolReport run = co_await run_wlrctl_toplevel(runtime, std::move(close));
+    const lib::ToolReport run = co_await run_wlrctl_toplevel(context.runtime, std::move(close));
     if (!run.success) {
         co_return device_response(false, "Failed to close window: " + run.err);
     }

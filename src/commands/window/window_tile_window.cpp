@@ -5,8 +5,7 @@
 
 namespace devodiz::commands::window {
 
-boost::asio::awaitable<DeviceRecord> window_tile_window(runtime::Runtime& runtime,
-                                                        nlohmann::json args) {
+DeviceTask window_tile_window(DeviceContext context, nlohmann::json args) {
     const std::string query = query_option(args);
     if (query.empty()) {
         co_return device_response(false, "Query required");
@@ -16,7 +15,7 @@ boost::asio::awaitable<DeviceRecord> window_tile_window(runtime::Runtime& runtim
                                   "Tiling to specific regions requires ydotool or custom IPC");
     }
     std::vector<std::string> maximize = {"maximize", match_argument("title:", query)};
-    const lib::ToolReport run = co_await run_wlrctl_toplevel(runtime, std::move(maximize));
+    const lib::ToolReport run = co_await run_wlrctl_toplevel(context.runtime, std::move(maximize));
     if (!run.success) {
         co_return device_response(false, "Failed to tile window: " + run.err);
     }

@@ -23,10 +23,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string_view name = argv[1];
-    commands::display::DisplayCommand command = nullptr;
-    for (const auto& entry : commands::display::display_command_list()) {
-        if (entry.name == name) {
-            command = entry.run;
+    commands::DeviceHandler command = nullptr;
+    for (const auto& row : commands::display::k_rows) {
+        if (row.name == name) {
+            command = row.run;
         }
     }
     if (!command) {
@@ -43,8 +43,11 @@ int main(int argc, char** argv) {
     }
     runtime::Runtime runtime(2, 2);
     auto answer = [&]() -> boost::asio::awaitable<std::string> {
-        const commands::DeviceRecord record = co_await command(runtime, std::move(args));
-        co_return record.command_json().dump();
+        // A display command's failures are records too; it never answers an error text.
+        // Named first: a temporary inside a co_await expression is destroyed twice by g++ 12.
+        commands::DeviceContext context{runtime, std::string()};
+        const commands::DeviceResult result = co_await command(std::move(context), std::move(args));
+        co_return result.value().command_json().dump();
     };
     std::cout << boost::asio::co_spawn(runtime.io(), answer(), boost::asio::use_future).get()
               << std::endl;

@@ -1,6 +1,7 @@
 #include "nm_test_support.hpp"
 
 #include "commands/device_command.hpp"
+#include "server/device_command_runner.hpp"
 
 #include <sdbus-c++/Message.h>
 #include <sdbus-c++/Types.h>
@@ -347,7 +348,7 @@ asio::awaitable<CommandAnswer> answer_of(framework::AppHandle app, std::string n
     if (found == table.end()) {
         co_return CommandAnswer{std::nullopt, "no device command " + name};
     }
-    auto result = co_await found->second(std::move(app), std::move(args));
+    auto result = co_await found->second(server::device_context(app), std::move(args));
     if (!result) {
         co_return CommandAnswer{std::nullopt, result.error()};
     }

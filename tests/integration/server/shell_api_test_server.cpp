@@ -72,16 +72,16 @@ commands::DeviceCommandTable test_commands() {
     }
     for (const auto& route : server::api_routes()) {
         const std::string name(route.command);
-        table.emplace(name, [name](framework::AppHandle, json) { return stand_in(name); });
+        table.emplace(name, [name](commands::DeviceContext, json) { return stand_in(name); });
     }
     auto gauge = std::make_shared<Gauge>();
-    table.emplace("test_slow", [gauge](framework::AppHandle, json args) {
+    table.emplace("test_slow", [gauge](commands::DeviceContext, json args) {
         return slow(gauge, std::move(args));
     });
-    table.emplace("test_peak", [gauge](framework::AppHandle, json) { return peak(gauge); });
+    table.emplace("test_peak", [gauge](commands::DeviceContext, json) { return peak(gauge); });
     table.emplace("test_echo",
-                  [](framework::AppHandle, json args) { return echo(std::move(args)); });
-    table.emplace("test_fail", [](framework::AppHandle, json) { return fail(); });
+                  [](commands::DeviceContext, json args) { return echo(std::move(args)); });
+    table.emplace("test_fail", [](commands::DeviceContext, json) { return fail(); });
     return table;
 }
 

@@ -30,7 +30,7 @@ json args_of(const json& request, MissingArgs missing) {
     return missing == MissingArgs::empty_object ? json::object() : json(nullptr);
 }
 
-asio::awaitable<commands::DeviceResult> command_path(framework::AppHandle app, json request,
+asio::awaitable<commands::DeviceResult> command_path(commands::DeviceContext context, json request,
                                                      MissingArgs missing) {
     const auto& real = commands::device_commands();
     const auto found =
@@ -40,7 +40,7 @@ asio::awaitable<commands::DeviceResult> command_path(framework::AppHandle app, j
     if (found == real.end()) {
         co_return std::unexpected(std::string("no such command"));
     }
-    auto record = co_await found->second(app, args_of(request, missing));
+    auto record = co_await found->second(std::move(context), args_of(request, missing));
     if (!record) {
         co_return std::unexpected(std::move(record.error()));
     }
@@ -81,7 +81,7 @@ void serve_shell_api(framework::AppHandle app, commands::DeviceCommandTable comm
     auto service = std::make_shared<server::ApiService>();
     service->find_route = std::move(find_route);
     service->run_command = [table, app](std::string_view name, json args) {
-        return server::run_device_command(*table, app, name, std::move(args));
+        return server::run_api_command(*table, app, std::string(name), std::move(args));
     };
     // The connections on the runtime's event loops, as the shell serves them.
     server::start_shell_api(app.runtime().io(), service,
@@ -93,8 +93,8 @@ int run_device_test_server(const DeviceTestServerOptions& options) {
     const auto start = [missing](framework::AppHandle app) {
         commands::DeviceCommandTable table = commands::device_commands();
         table.emplace(std::string(k_command_path),
-                      [missing](framework::AppHandle app, json request) {
-                          return command_path(app, std::move(request), missing);
+                      [missing](commands::DeviceContext context, json request) {
+                          return command_path(std::move(context), std::move(request), missing);
                       });
         const auto find_route = [](std::string_view path) -> std::optional<std::string_view> {
             if (path == k_command_path_route) {

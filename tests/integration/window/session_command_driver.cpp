@@ -22,14 +22,14 @@ namespace {
 
 asio::awaitable<commands::DeviceResult> run_named(runtime::Runtime& runtime, std::string name,
                                                   nlohmann::json args) {
-    for (const auto& entry : commands::window::window_command_list()) {
-        if (entry.name == name) {
-            co_return co_await entry.run(runtime, std::move(args));
-        }
-    }
-    for (const auto& entry : commands::power::power_command_list()) {
-        if (entry.name == name) {
-            co_return co_await entry.run(std::move(args));
+    for (const auto& area : {commands::window::k_area, commands::power::k_area}) {
+        for (const auto& row : area.rows) {
+            if (row.name == name) {
+                // Named first: a temporary inside a co_await expression is destroyed twice by
+                // g++ 12.
+                commands::DeviceContext context{runtime, std::string()};
+                co_return co_await row.run(std::move(context), std::move(args));
+            }
         }
     }
     co_return std::unexpected("session_command_driver: no command " + name);

@@ -1,0 +1,56 @@
+#pragma once
+
+// The bridge's command table as a view of the area tables: the host's own commands followed by
+// every area's device commands that the interface may call.
+
+#include "commands/device_command.hpp"
+#include "lib/command_table.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <span>
+
+namespace devodiz::lib {
+
+/// What every device command takes: its options as one JSON value.
+inline constexpr ArgSpec k_device_args[] = {{"args", ArgType::Json}};
+
+/// How many commands a table of `host` commands and `areas`' bridge rows has.
+constexpr std::size_t command_count(std::span<const CommandSpec> host,
+                                    std::span<const commands::DeviceArea> areas) {
+    std::size_t count = host.size();
+    for (const auto& area : areas) {
+        count += std::ranges::count(area.rows, true, &commands::DeviceRow::on_bridge);
+    }
+    return count;
+}
+
+/// The command table of the `host` commands followed by the bridge rows of `areas`, area by
+/// area; `Count` is `command_count(host, areas)`.
+template <std::size_t Count>
+constexpr std::array<CommandSpec, Count> join_commands(
+    std::span<const CommandSpec> host, std::span<const commands::DeviceArea> areas) {
+    std::array<CommandSpec, Count> table{};
+    std::size_t next = 0;
+    for (const CommandSpec& command : host) {
+        table[next++] = command;
+    }
+    for (const auto& area : areas) {
+        for (const auto& row : area.rows) {
+            if (row.on_bridge) {
+                table[next++] = CommandSpec{row.name, CommandMode::Async, k_device_args, true};
+            }
+        }
+    }
+    return table;
+}
+
+/// Whether no two commands of `table` share a name.
+template <std::size_t Count>
+constexpr bool names_unique(std::array<CommandSpec, Count> table) {
+    std::ranges::sort(table, {}, &CommandSpec::name);
+    return std::ranges::adjacent_find(table, {}, &CommandSpec::name) == table.end();
+}
+
+}  // namespace devodiz::lib
