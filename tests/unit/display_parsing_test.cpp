@@ -17,6 +17,7 @@
 #include <cmath>
 #include <limits>
 
+using namespace devodiz::commands;
 using namespace devodiz::commands::display;
 using namespace devodiz::commands::linux_native;
 using nlohmann::json;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/device_options.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <string_view>
@@ -9,12 +11,7 @@ namespace devodiz::commands::audio {
 /// True when `args` is an object whose member `key` is a text of at least one character. The
 /// value is not compared with any device: it only picks the answer's wording.
 inline bool names_device(const nlohmann::json& args, std::string_view key) {
-    if (!args.is_object()) {
-        return false;
-    }
-    const auto found = args.find(key);
-    return found != args.end() && found->is_string() &&
-           !found->get_ref<const std::string&>().empty();
+    return !text_option(args, key).empty();
 }
 
 }  // namespace devodiz::commands::audio

@@ -1,5 +1,7 @@
 #include "commands/audio/media_action_option.hpp"
 
+#include "commands/device_options.hpp"
+
 namespace devodiz::commands::audio {
 namespace {
 
@@ -18,14 +20,11 @@ std::string ascii_lowercase(std::string text) {
 }  // namespace
 
 std::optional<linux_native::MediaAction> media_action_option(const nlohmann::json& args) {
-    if (!args.is_object()) {
+    const nlohmann::json* action = find_option(args, "action");
+    if (!action || !action->is_string()) {
         return std::nullopt;
     }
-    const auto found = args.find("action");
-    if (found == args.end() || !found->is_string()) {
-        return std::nullopt;
-    }
-    return linux_native::find_media_action(ascii_lowercase(found->get<std::string>()));
+    return linux_native::find_media_action(ascii_lowercase(action->get<std::string>()));
 }
 
 std::string media_action_refusal() {

@@ -1,25 +1,15 @@
 #include "commands/bluetooth/bluetooth_args.hpp"
 
 #include "commands/bluetooth/letter_case.hpp"
+#include "commands/device_options.hpp"
 
 #include <algorithm>
 #include <cstdint>
 
 namespace devodiz::commands::bluetooth {
-namespace {
-
-const nlohmann::json* member(const nlohmann::json& args, const char* key) {
-    if (!args.is_object()) {
-        return nullptr;
-    }
-    auto found = args.find(key);
-    return found == args.end() ? nullptr : &*found;
-}
-
-}  // namespace
 
 std::optional<bool> requested_power(const nlohmann::json& args) {
-    const auto* state = member(args, "state");
+    const auto* state = find_option(args, "state");
     if (!state || !state->is_string()) {
         return std::nullopt;
     }
@@ -34,7 +24,7 @@ std::optional<bool> requested_power(const nlohmann::json& args) {
 }
 
 std::chrono::seconds scan_wait(const nlohmann::json& args) {
-    const auto* timeout = member(args, "timeout");
+    const auto* timeout = find_option(args, "timeout");
     // The parser keeps 5.0 and 5e0 as floating-point numbers, so only integers written as such
     // get here.
     if (!timeout || !timeout->is_number_integer()) {
@@ -58,13 +48,11 @@ std::chrono::seconds scan_wait(const nlohmann::json& args) {
 }
 
 std::string mac_text(const nlohmann::json& args) {
-    const auto* mac = member(args, "mac");
-    return mac && mac->is_string() ? mac->get<std::string>() : std::string();
+    return text_option(args, "mac");
 }
 
 bool name_given(const nlohmann::json& args) {
-    const auto* name = member(args, "name");
-    return name && name->is_string() && !name->get_ref<const std::string&>().empty();
+    return !text_option(args, "name").empty();
 }
 
 }  // namespace devodiz::commands::bluetooth

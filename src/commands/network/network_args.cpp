@@ -1,15 +1,9 @@
 #include "commands/network/network_args.hpp"
 
+#include "commands/device_options.hpp"
+
 namespace devodiz::commands::network {
 namespace {
-
-const nlohmann::json* member(const nlohmann::json& args, const char* key) {
-    if (!args.is_object()) {
-        return nullptr;
-    }
-    auto found = args.find(key);
-    return found == args.end() ? nullptr : &*found;
-}
 
 /// Lower-cases ASCII letters only. For the comparison with "on" and "off" this equals full
 /// Unicode lower-casing: no other character lower-cases to an ASCII letter of those words.
@@ -25,10 +19,10 @@ std::string ascii_lower(std::string text) {
 }  // namespace
 
 std::optional<bool> requested_radio(const nlohmann::json& args) {
-    if (const auto* enable = member(args, "enable"); enable && enable->is_boolean()) {
-        return enable->get<bool>();
+    if (const auto enable = bool_option(args, "enable")) {
+        return enable;
     }
-    const auto* state = member(args, "state");
+    const auto* state = find_option(args, "state");
     if (!state || !state->is_string()) {
         return std::nullopt;
     }
@@ -43,21 +37,19 @@ std::optional<bool> requested_radio(const nlohmann::json& args) {
 }
 
 bool rescan_requested(const nlohmann::json& args) {
-    const auto* rescan = member(args, "rescan");
-    return rescan && rescan->is_boolean() ? rescan->get<bool>() : true;
+    return bool_option(args, "rescan").value_or(true);
 }
 
 std::optional<std::string> ssid_argument(const nlohmann::json& args) {
-    const auto* ssid = member(args, "ssid");
-    if (!ssid || !ssid->is_string() || ssid->get_ref<const std::string&>().empty()) {
+    std::string ssid = text_option(args, "ssid");
+    if (ssid.empty()) {
         return std::nullopt;
     }
-    return ssid->get<std::string>();
+    return ssid;
 }
 
 std::string password_argument(const nlohmann::json& args) {
-    const auto* password = member(args, "password");
-    return password && password->is_string() ? password->get<std::string>() : std::string();
+    return text_option(args, "password");
 }
 
 }  // namespace devodiz::commands::network

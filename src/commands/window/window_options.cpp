@@ -1,26 +1,16 @@
 #include "commands/window/window_options.hpp"
 
+#include "commands/device_options.hpp"
+
 namespace devodiz::commands::window {
-namespace {
-
-const nlohmann::json* text_option(const nlohmann::json& args, const char* name) {
-    if (!args.is_object()) {
-        return nullptr;
-    }
-    const auto found = args.find(name);
-    return found != args.end() && found->is_string() ? &*found : nullptr;
-}
-
-}  // namespace
 
 std::string query_option(const nlohmann::json& args) {
-    const nlohmann::json* query = text_option(args, "query");
-    return query ? query->get<std::string>() : std::string();
+    return text_option(args, "query");
 }
 
 bool region_is_maximize(const nlohmann::json& args) {
-    const nlohmann::json* region = text_option(args, "region");
-    return !region || region->get_ref<const std::string&>() == "maximize";
+    const nlohmann::json* region = find_option(args, "region");
+    return !region || !region->is_string() || region->get_ref<const std::string&>() == "maximize";
 }
 
 }  // namespace devodiz::commands::window
