@@ -1,6 +1,7 @@
 #include "framework/plugins/dialog_plugin.hpp"
 
 #include "framework/app.hpp"
+#include "framework/plugins/plugin_commands.hpp"
 #include "framework/window.hpp"
 
 #include <gtk/gtk.h>
@@ -90,54 +91,65 @@ void on_message_response(GtkDialog* dialog, gint, gpointer data) {
 }  // namespace
 
 void DialogPlugin::handle(std::string_view command, Invoke invoke, AppHandle& app) {
-    if (command == "open" || command == "save") {
-        const json options = invoke.args.value("options", json::object());
-        if (!options.is_object()) {
-            invoke.resolver.reject("invalid args `options` for command `" + std::string(command) +
-                                   "`: expected an object");
-            return;
-        }
-        auto pick = std::make_unique<PendingPick>(
-            PendingPick{{}, options.value("recursive", false), app, invoke.resolver});
-        pick->request.save = command == "save";
-        pick->request.directory = !pick->request.save && options.value("directory", false);
-        pick->request.multiple = options.value("multiple", false);
-        pick->request.title = options.value("title", "");
-        pick->request.default_path = options.value("defaultPath", "");
-        if (scripted_) {
-            if (auto answer = scripted_(pick->request)) {
-                settle_pick(*pick, std::move(answer));
-                return;
-            }
-        }
-        show_file_dialog(app, invoke, pick.release());
+    using Run = void (DialogPlugin::*)(std::string_view, Invoke, AppHandle&);
+    static constexpr PluginCommand<Run> k_commands[] = {
+        {"open", &DialogPlugin::pick_file},
+        {"save", &DialogPlugin::pick_file},
+        {"message", &DialogPlugin::show_message},
+    };
+    static_assert(plugin_names_unique(k_commands));
+    const auto* row = find_plugin_command(k_commands, command);
+    if (!row) {
+        invoke.resolver.reject(plugin_command_missing(name(), command));
         return;
     }
-    if (command == "message") {
-        auto message = invoke.args.find("message");
-        if (message == invoke.args.end() || !message->is_string()) {
-            invoke.resolver.reject(
-                "invalid args `message` for command `message`: command message missing required "
-                "key message");
-            return;
-        }
-        const std::string kind = invoke.args.value("kind", "info");
-        const GtkMessageType type = kind == "error"     ? GTK_MESSAGE_ERROR
-                                    : kind == "warning" ? GTK_MESSAGE_WARNING
-                                                        : GTK_MESSAGE_INFO;
-        GtkWidget* dialog =
-            gtk_message_dialog_new(parent_of(app, invoke), GTK_DIALOG_MODAL, type, GTK_BUTTONS_OK,
-                                   "%s", message->get_ref<const std::string&>().c_str());
-        if (auto title = invoke.args.find("title");
-            title != invoke.args.end() && title->is_string()) {
-            gtk_window_set_title(GTK_WINDOW(dialog), title->get_ref<const std::string&>().c_str());
-        }
-        g_signal_connect(dialog, "response", G_CALLBACK(on_message_response),
-                         new Resolver(invoke.resolver));
-        gtk_widget_show(dialog);
+    (this->*row->run)(command, std::move(invoke), app);
+}
+
+void DialogPlugin::pick_file(std::string_view command, Invoke invoke, AppHandle& app) {
+    const json options = invoke.args.value("options", json::object());
+    if (!options.is_object()) {
+        invoke.resolver.reject("invalid args `options` for command `" + std::string(command) +
+                               "`: expected an object");
         return;
     }
-    invoke.resolver.reject("Command plugin:dialog|" + std::string(command) + " not found");
+    auto pick = std::make_unique<PendingPick>(
+        PendingPick{{}, options.value("recursive", false), app, invoke.resolver});
+    pick->request.save = command == "save";
+    pick->request.directory = !pick->request.save && options.value("directory", false);
+    pick->request.multiple = options.value("multiple", false);
+    pick->request.title = options.value("title", "");
+    pick->request.default_path = options.value("defaultPath", "");
+    if (scripted_) {
+        if (auto answer = scripted_(pick->request)) {
+            settle_pick(*pick, std::move(answer));
+            return;
+        }
+    }
+    show_file_dialog(app, invoke, pick.release());
+}
+
+void DialogPlugin::show_message(std::string_view, Invoke invoke, AppHandle& app) {
+    auto message = invoke.args.find("message");
+    if (message == invoke.args.end() || !message->is_string()) {
+        invoke.resolver.reject(
+            "invalid args `message` for command `message`: command message missing required "
+            "key message");
+        return;
+    }
+    const std::string kind = invoke.args.value("kind", "info");
+    const GtkMessageType type = kind == "error"     ? GTK_MESSAGE_ERROR
+                                : kind == "warning" ? GTK_MESSAGE_WARNING
+                                                    : GTK_MESSAGE_INFO;
+    GtkWidget* dialog =
+        gtk_message_dialog_new(parent_of(app, invoke), GTK_DIALOG_MODAL, type, GTK_BUTTONS_OK, "%s",
+                               message->get_ref<const std::string&>().c_str());
+    if (auto title = invoke.args.find("title"); title != invoke.args.end() && title->is_string()) {
+        gtk_window_set_title(GTK_WINDOW(dialog), title->get_ref<const std::string&>().c_str());
+    }
+    g_signal_connect(dialog, "response", G_CALLBACK(on_message_response),
+                     new Resolver(invoke.resolver));
+    gtk_widget_show(dialog);
 }
 
 }  // namespace devodiz::framework::plugins

@@ -37,6 +37,9 @@ class DialogPlugin final : public Plugin {
     void handle(std::string_view command, Invoke invoke, AppHandle& app) override;
 
   private:
+    void pick_file(std::string_view command, Invoke invoke, AppHandle& app);  // open and save
+    void show_message(std::string_view command, Invoke invoke, AppHandle& app);
+
     ScriptedPicker scripted_;
 };
 

@@ -3,18 +3,17 @@
 #include "framework/app.hpp"
 #include "framework/plugins/fs_operations.hpp"
 #include "framework/plugins/plugin_args.hpp"
+#include "framework/plugins/plugin_commands.hpp"
 #include "runtime/runtime.hpp"
 
 #include <exception>
-#include <functional>
-#include <map>
 #include <new>
 
 namespace devodiz::framework::plugins {
 namespace {
 
 using nlohmann::json;
-using Work = std::function<fs::Result(const AppHandle&, const Invoke&)>;
+using Work = fs::Result (*)(const AppHandle&, const Invoke&);
 
 fs::Result read_dir(const AppHandle& app, const Invoke& invoke) {
     auto path = scoped_path(app, invoke, "path", "read_dir");
@@ -99,26 +98,24 @@ fs::Result copy_file(const AppHandle& app, const Invoke& invoke) {
     return to ? fs::copy_file(*from, *to) : std::unexpected(to.error());
 }
 
-const std::map<std::string_view, Work>& operations() {
-    static const std::map<std::string_view, Work> table = {
-        {"read_dir", read_dir},   {"read_file", read_file},   {"read_text_file", read_text_file},
-        {"stat", stat},           {"write_file", write_file}, {"write", write_file},
-        {"mkdir", mkdir},         {"remove", remove},         {"rename", rename},
-        {"copy_file", copy_file},
-    };
-    return table;
-}
+constexpr PluginCommand<Work> k_operations[] = {
+    {"read_dir", read_dir},   {"read_file", read_file},   {"read_text_file", read_text_file},
+    {"stat", stat},           {"write_file", write_file}, {"write", write_file},
+    {"mkdir", mkdir},         {"remove", remove},         {"rename", rename},
+    {"copy_file", copy_file},
+};
+static_assert(plugin_names_unique(k_operations));
 
 }  // namespace
 
 void FsPlugin::handle(std::string_view command, Invoke invoke, AppHandle& app) {
-    auto it = operations().find(command);
-    if (it == operations().end()) {
-        invoke.resolver.reject("Command plugin:fs|" + std::string(command) + " not found");
+    const auto* operation = find_plugin_command(k_operations, command);
+    if (!operation) {
+        invoke.resolver.reject(plugin_command_missing(name(), command));
         return;
     }
     Resolver resolver = invoke.resolver;
-    auto job = [work = it->second, app, invoke = std::move(invoke)] {
+    auto job = [work = operation->run, app, invoke = std::move(invoke)] {
         // Nothing may leave a pool job: a failure of any kind (memory, the library) becomes the
         // call's rejection.
         std::string failure;

@@ -3,6 +3,7 @@
 #include "framework/app.hpp"
 #include "framework/plugins/http_transfer.hpp"
 #include "framework/plugins/plugin_args.hpp"
+#include "framework/plugins/plugin_commands.hpp"
 #include "runtime/main_thread.hpp"
 #include "runtime/runtime.hpp"
 
@@ -137,86 +138,99 @@ std::shared_ptr<HttpTransfer> HttpPlugin::find(const json& args, std::string_vie
 }
 
 void HttpPlugin::handle(std::string_view command, Invoke invoke, AppHandle& app) {
-    if (command == "fetch") {
-        auto request = request_from(invoke.args);
-        if (!request) {
-            invoke.resolver.reject(request.error());
-            return;
-        }
-        const auto& authority = app.context().permissions;
-        if (!invoke.scope || !authority) {
-            invoke.resolver.reject("url not allowed on the configured scope: " + request->url);
-            return;
-        }
-        if (auto ok = authority->check_url(*invoke.scope, request->url); !ok) {
-            invoke.resolver.reject(ok.error());
-            return;
-        }
-        auto transfer = std::make_shared<HttpTransfer>(std::move(*request));
-        std::uint64_t rid = 0;
-        {
-            std::lock_guard lock(mutex_);
-            rid = next_rid_++;
-            active_[rid] = Owned{transfer, invoke.webview_label};
-        }
-        auto queued =
-            app.runtime().post_blocking(runtime::Lane::http, [transfer] { transfer->run(); });
-        if (!queued) {
-            std::lock_guard lock(mutex_);
-            active_.erase(rid);
-            invoke.resolver.reject(queued.error());
-            return;
-        }
-        invoke.resolver.resolve(rid);
+    using Run = void (HttpPlugin::*)(std::string_view, Invoke, AppHandle&);
+    static constexpr PluginCommand<Run> k_commands[] = {
+        {"fetch", &HttpPlugin::fetch},
+        {"fetch_send", &HttpPlugin::fetch_send},
+        {"fetch_read_body", &HttpPlugin::fetch_read_body},
+        {"fetch_cancel", &HttpPlugin::fetch_cancel},
+        {"fetch_cancel_body", &HttpPlugin::fetch_cancel},
+    };
+    static_assert(plugin_names_unique(k_commands));
+    const auto* row = find_plugin_command(k_commands, command);
+    if (!row) {
+        invoke.resolver.reject(plugin_command_missing(name(), command));
         return;
     }
-    if (command == "fetch_send") {
-        if (auto t = find(invoke.args, command, invoke.resolver)) {
-            const auto rid = invoke.args["rid"];
-            const bool no_body = t->method_has_no_body();
-            // The head answer carries the id the body is read with. An answer that can have no
-            // body is never read, so its transfer goes once the head is handed over.
-            Resolver page = invoke.resolver;
-            t->await_head(Resolver([this, page, rid, no_body, t](bool ok, std::string text) {
-                if (!ok) {
-                    page.reject(std::move(text));
-                    return;
-                }
-                json head = json::parse(text, nullptr, false);
-                const long status = head.value("status", 0L);
-                if (no_body || (status >= 100 && status < 200) || status == 204 || status == 205 ||
-                    status == 304) {
-                    // Not here: this runs with the transfer's lock held.
-                    runtime::post_to_main([this, t, id = rid.get<std::uint64_t>()] {
-                        t->cancel();
-                        drop(id);
-                    });
-                }
-                head["rid"] = rid;
-                page.resolve(head);
-            }));
-        }
+    (this->*row->run)(command, std::move(invoke), app);
+}
+
+void HttpPlugin::fetch(std::string_view, Invoke invoke, AppHandle& app) {
+    auto request = request_from(invoke.args);
+    if (!request) {
+        invoke.resolver.reject(request.error());
         return;
     }
-    if (command == "fetch_read_body") {
-        if (auto t = find(invoke.args, command, invoke.resolver)) {
-            const auto rid = invoke.args["rid"].get<std::uint64_t>();
-            t->await_body(invoke.resolver);
-            if (t->finished()) {
-                drop(rid);
+    const auto& authority = app.context().permissions;
+    if (!invoke.scope || !authority) {
+        invoke.resolver.reject("url not allowed on the configured scope: " + request->url);
+        return;
+    }
+    if (auto ok = authority->check_url(*invoke.scope, request->url); !ok) {
+        invoke.resolver.reject(ok.error());
+        return;
+    }
+    auto transfer = std::make_shared<HttpTransfer>(std::move(*request));
+    std::uint64_t rid = 0;
+    {
+        std::lock_guard lock(mutex_);
+        rid = next_rid_++;
+        active_[rid] = Owned{transfer, invoke.webview_label};
+    }
+    auto queued = app.runtime().post_blocking(runtime::Lane::http, [transfer] { transfer->run(); });
+    if (!queued) {
+        std::lock_guard lock(mutex_);
+        active_.erase(rid);
+        invoke.resolver.reject(queued.error());
+        return;
+    }
+    invoke.resolver.resolve(rid);
+}
+
+void HttpPlugin::fetch_send(std::string_view command, Invoke invoke, AppHandle&) {
+    if (auto t = find(invoke.args, command, invoke.resolver)) {
+        const auto rid = invoke.args["rid"];
+        const bool no_body = t->method_has_no_body();
+        // The head answer carries the id the body is read with. An answer that can have no
+        // body is never read, so its transfer goes once the head is handed over.
+        Resolver page = invoke.resolver;
+        t->await_head(Resolver([this, page, rid, no_body, t](bool ok, std::string text) {
+            if (!ok) {
+                page.reject(std::move(text));
+                return;
             }
-        }
-        return;
+            json head = json::parse(text, nullptr, false);
+            const long status = head.value("status", 0L);
+            if (no_body || (status >= 100 && status < 200) || status == 204 || status == 205 ||
+                status == 304) {
+                // Not here: this runs with the transfer's lock held.
+                runtime::post_to_main([this, t, id = rid.get<std::uint64_t>()] {
+                    t->cancel();
+                    drop(id);
+                });
+            }
+            head["rid"] = rid;
+            page.resolve(head);
+        }));
     }
-    if (command == "fetch_cancel" || command == "fetch_cancel_body") {
-        if (auto t = find(invoke.args, command, invoke.resolver)) {
-            t->cancel();
-            drop(invoke.args["rid"].get<std::uint64_t>());
-            invoke.resolver.resolve(nullptr);
+}
+
+void HttpPlugin::fetch_read_body(std::string_view command, Invoke invoke, AppHandle&) {
+    if (auto t = find(invoke.args, command, invoke.resolver)) {
+        const auto rid = invoke.args["rid"].get<std::uint64_t>();
+        t->await_body(invoke.resolver);
+        if (t->finished()) {
+            drop(rid);
         }
-        return;
     }
-    invoke.resolver.reject("Command plugin:http|" + std::string(command) + " not found");
+}
+
+void HttpPlugin::fetch_cancel(std::string_view command, Invoke invoke, AppHandle&) {
+    if (auto t = find(invoke.args, command, invoke.resolver)) {
+        t->cancel();
+        drop(invoke.args["rid"].get<std::uint64_t>());
+        invoke.resolver.resolve(nullptr);
+    }
 }
 
 }  // namespace devodiz::framework::plugins

@@ -38,6 +38,12 @@ class HttpPlugin final : public Plugin {
     std::size_t transfer_count();
 
   private:
+    // The commands; `command` is the one called (fetch_cancel_body is fetch_cancel's other name).
+    void fetch(std::string_view command, Invoke invoke, AppHandle& app);
+    void fetch_send(std::string_view command, Invoke invoke, AppHandle& app);
+    void fetch_read_body(std::string_view command, Invoke invoke, AppHandle& app);
+    void fetch_cancel(std::string_view command, Invoke invoke, AppHandle& app);
+
     std::shared_ptr<HttpTransfer> find(const nlohmann::json& args, std::string_view command,
                                        const Resolver& resolver);
 

@@ -2,6 +2,7 @@
 
 #include "framework/app.hpp"
 #include "framework/gobject_ptr.hpp"
+#include "framework/plugins/plugin_commands.hpp"
 #include "runtime/child_process.hpp"
 #include "runtime/runtime.hpp"
 
@@ -96,33 +97,27 @@ std::vector<std::string> reveal_paths(const nlohmann::json& args) {
     return out;
 }
 
-}  // namespace
+void reveal_item_in_dir(Invoke& invoke, AppHandle& app) {
+    const auto paths = reveal_paths(invoke.args);
+    if (paths.empty()) {
+        invoke.resolver.reject(
+            "invalid args `paths` for command `reveal_item_in_dir`: expected a path");
+        return;
+    }
+    // Only existing, absolute paths; the file manager shows, it never runs anything.
+    const std::string& path = paths.front();
+    if (!path.starts_with("/") || !g_file_test(path.c_str(), G_FILE_TEST_EXISTS)) {
+        invoke.resolver.reject("the path does not exist: " + path);
+        return;
+    }
+    auto queued = app.runtime().post_blocking(
+        runtime::Lane::files, [path, resolver = invoke.resolver] { reveal(path, resolver); });
+    if (!queued) {
+        invoke.resolver.reject(queued.error());
+    }
+}
 
-void OpenerPlugin::handle(std::string_view command, Invoke invoke, AppHandle& app) {
-    if (command == "reveal_item_in_dir") {
-        const auto paths = reveal_paths(invoke.args);
-        if (paths.empty()) {
-            invoke.resolver.reject(
-                "invalid args `paths` for command `reveal_item_in_dir`: expected a path");
-            return;
-        }
-        // Only existing, absolute paths; the file manager shows, it never runs anything.
-        const std::string& path = paths.front();
-        if (!path.starts_with("/") || !g_file_test(path.c_str(), G_FILE_TEST_EXISTS)) {
-            invoke.resolver.reject("the path does not exist: " + path);
-            return;
-        }
-        auto queued = app.runtime().post_blocking(
-            runtime::Lane::files, [path, resolver = invoke.resolver] { reveal(path, resolver); });
-        if (!queued) {
-            invoke.resolver.reject(queued.error());
-        }
-        return;
-    }
-    if (command != "open_url") {
-        invoke.resolver.reject("Command plugin:opener|" + std::string(command) + " not found");
-        return;
-    }
+void open_url(Invoke& invoke, AppHandle& app) {
     auto url = invoke.args.find("url");
     if (url == invoke.args.end() || !url->is_string()) {
         invoke.resolver.reject("invalid args `url` for command `open_url`: expected a string");
@@ -148,6 +143,24 @@ void OpenerPlugin::handle(std::string_view command, Invoke invoke, AppHandle& ap
         return;
     }
     invoke.resolver.resolve(nullptr);
+}
+
+using OpenerCommand = PluginCommand<void (*)(Invoke& invoke, AppHandle& app)>;
+constexpr OpenerCommand k_commands[] = {
+    {"reveal_item_in_dir", reveal_item_in_dir},
+    {"open_url", open_url},
+};
+static_assert(plugin_names_unique(k_commands));
+
+}  // namespace
+
+void OpenerPlugin::handle(std::string_view command, Invoke invoke, AppHandle& app) {
+    const auto* row = find_plugin_command(k_commands, command);
+    if (!row) {
+        invoke.resolver.reject(plugin_command_missing(name(), command));
+        return;
+    }
+    row->run(invoke, app);
 }
 
 }  // namespace devodiz::framework::plugins

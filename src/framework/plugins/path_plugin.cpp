@@ -2,6 +2,7 @@
 
 #include "framework/app.hpp"
 #include "framework/plugins/plugin_args.hpp"
+#include "framework/plugins/plugin_commands.hpp"
 
 #include <glib.h>
 #include <unistd.h>
@@ -85,6 +86,29 @@ std::string join_all(const std::vector<std::string>& parts) {
     return normalize_path(out);
 }
 
+json basename_command(const std::string& path, const json& args) {
+    std::string base = basename_of(path);
+    if (auto ext = args.find("ext"); ext != args.end() && ext->is_string()) {
+        const std::string& e = ext->get_ref<const std::string&>();
+        if (!e.empty() && base.size() > e.size() && base.ends_with(e)) {
+            base.resize(base.size() - e.size());
+        }
+    }
+    return base;
+}
+
+using PathCommand = PluginCommand<json (*)(const std::string& path, const json& args)>;
+constexpr PathCommand k_path_commands[] = {
+    {"basename", basename_command},
+    {"dirname", [](const std::string& path, const json&) -> json { return dirname_of(path); }},
+    {"extname", [](const std::string& path, const json&) -> json { return extname_of(path); }},
+    {"is_absolute",
+     [](const std::string& path, const json&) -> json { return path.starts_with("/"); }},
+    {"normalize",
+     [](const std::string& path, const json&) -> json { return normalize_path(path); }},
+};
+static_assert(plugin_names_unique(k_path_commands));
+
 std::expected<json, std::string> run(std::string_view command, const json& args,
                                      const AppHandle& app) {
     if (command == "resolve_directory") {
@@ -125,33 +149,16 @@ std::expected<json, std::string> run(std::string_view command, const json& args,
         }
         return join_all(*parts);
     }
+    // The rest take one path, checked before the command is looked up.
     auto path = text_arg(args, "path", command);
     if (!path) {
         return std::unexpected(path.error());
     }
-    if (command == "basename") {
-        std::string base = basename_of(*path);
-        if (auto ext = args.find("ext"); ext != args.end() && ext->is_string()) {
-            const std::string& e = ext->get_ref<const std::string&>();
-            if (!e.empty() && base.size() > e.size() && base.ends_with(e)) {
-                base.resize(base.size() - e.size());
-            }
-        }
-        return base;
+    const auto* row = find_plugin_command(k_path_commands, command);
+    if (!row) {
+        return std::unexpected(plugin_command_missing("path", command));
     }
-    if (command == "dirname") {
-        return dirname_of(*path);
-    }
-    if (command == "extname") {
-        return extname_of(*path);
-    }
-    if (command == "is_absolute") {
-        return path->starts_with("/");
-    }
-    if (command == "normalize") {
-        return normalize_path(*path);
-    }
-    return std::unexpected("Command plugin:path|" + std::string(command) + " not found");
+    return row->run(*path, args);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "framework/app.hpp"
 #include "framework/channel.hpp"
+#include "framework/plugins/plugin_commands.hpp"
 #include "framework/updater/https_download.hpp"
 #include "framework/updater/minisign_verify.hpp"
 #include "framework/updater/replace_executable.hpp"
@@ -168,20 +169,29 @@ void UpdaterPlugin::setup(AppHandle& app) {
 }
 
 void UpdaterPlugin::handle(std::string_view command, Invoke invoke, AppHandle& app) {
-    if (command == "check") {
-        check(std::move(invoke), app);
-        return;
-    }
-    if (command == "download_and_install") {
-        download_and_install(std::move(invoke), app);
-        return;
-    }
-    if (command == "download" || command == "install") {
+    using Run = void (*)(UpdaterPlugin&, std::string_view, Invoke, AppHandle&);
+    static constexpr auto refuse = [](UpdaterPlugin&, std::string_view command, Invoke invoke,
+                                      AppHandle&) {
         invoke.resolver.reject("the updater command `" + std::string(command) +
                                "` is not offered; use `download_and_install`");
+    };
+    static constexpr PluginCommand<Run> k_commands[] = {
+        {"check", [](UpdaterPlugin& self, std::string_view, Invoke invoke,
+                     AppHandle& app) { self.check(std::move(invoke), app); }},
+        {"download_and_install",
+         [](UpdaterPlugin& self, std::string_view, Invoke invoke, AppHandle& app) {
+             self.download_and_install(std::move(invoke), app);
+         }},
+        {"download", refuse},
+        {"install", refuse},
+    };
+    static_assert(plugin_names_unique(k_commands));
+    const auto* row = find_plugin_command(k_commands, command);
+    if (!row) {
+        invoke.resolver.reject(plugin_command_missing(name(), command));
         return;
     }
-    invoke.resolver.reject("Command plugin:updater|" + std::string(command) + " not found");
+    row->run(*this, command, std::move(invoke), app);
 }
 
 void UpdaterPlugin::check(Invoke invoke, AppHandle& app) {
