@@ -1,6 +1,6 @@
 #include "server/runtime_dir.hpp"
 
-#include "server/file_descriptor.hpp"
+#include "runtime/unique_fd.hpp"
 
 #include <fcntl.h>
 #include <glib.h>
@@ -50,9 +50,9 @@ namespace {
 /// The directory at `dir`, opened without following a link so that every check (and a mode
 /// change) applies to the very directory that was checked; refused unless it is a real
 /// directory of this process's user.
-std::expected<FileDescriptor, std::string> open_own_directory(const std::string& dir,
-                                                              struct stat& st) {
-    FileDescriptor fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+std::expected<runtime::UniqueFd, std::string> open_own_directory(const std::string& dir,
+                                                                 struct stat& st) {
+    runtime::UniqueFd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd) {
         const int error = errno;
         if (error == ELOOP || error == ENOTDIR) {

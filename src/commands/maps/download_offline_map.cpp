@@ -124,7 +124,7 @@ DeviceResult download(const std::string& area, const std::string& data_dir) {
         return fail_and_remove("Download interrupted: " + *answer->body_error);
     }
     // The data is on disk before the rename makes it the area's archive.
-    if (::fsync(partial.get()) != 0 || ::close(partial.release()) != 0) {
+    if (::fsync(partial.get()) != 0 || !partial.close()) {
         return fail_and_remove("Flush failed: " + system_error_text(errno));
     }
     if (std::error_code ec; fs::rename(partial_path, final_path, ec), ec) {
