@@ -4,9 +4,9 @@
 #include "commands/maps/area_locks.hpp"
 #include "commands/maps/build_extract_url.hpp"
 #include "commands/maps/geocode_bbox.hpp"
-#include "commands/maps/https_client.hpp"
 #include "commands/maps/map_sources.hpp"
 #include "commands/maps/maps_download_result.hpp"
+#include "commands/maps/maps_fetch.hpp"
 #include "commands/maps/slugify.hpp"
 #include "lib/white_space.hpp"
 #include "runtime/child_process.hpp"
@@ -62,7 +62,7 @@ DeviceResult download(const std::string& area, const std::string& data_dir) {
         return err("Could not create maps dir: " + ec.message()).record();
     }
     const MapSources sources = map_sources_from_environment();
-    auto client = HttpsClient::create(sources.ca_bundle);
+    auto client = MapsFetch::create(sources.ca_bundle);
     if (!client) {
         return std::unexpected("HTTP client init failed: " + client.error());
     }

@@ -12,7 +12,7 @@ constexpr std::size_t k_answer_limit = 16 * 1024 * 1024;  // bytes
 
 }  // namespace
 
-std::expected<std::string, std::string> geocode_bbox(HttpsClient& client,
+std::expected<std::string, std::string> geocode_bbox(MapsFetch& client,
                                                      const std::string& geocoder_base,
                                                      std::string_view area) {
     const std::string url =

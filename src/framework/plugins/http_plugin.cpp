@@ -3,10 +3,9 @@
 #include "framework/app.hpp"
 #include "framework/plugins/http_transfer.hpp"
 #include "framework/plugins/plugin_args.hpp"
+#include "net/http_client.hpp"
 #include "runtime/main_thread.hpp"
 #include "runtime/runtime.hpp"
-
-#include <curl/curl.h>
 
 namespace devodiz::framework::plugins {
 namespace {
@@ -87,7 +86,7 @@ std::expected<HttpRequest, std::string> request_from(const json& args) {
 }  // namespace
 
 HttpPlugin::HttpPlugin() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
+    net::HttpClient::init_library();
 }
 
 HttpPlugin::~HttpPlugin() {
