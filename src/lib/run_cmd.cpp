@@ -1,9 +1,9 @@
 #include "lib/run_cmd.hpp"
 
-#include "lib/white_space.hpp"
 #include "runtime/run_captured.hpp"
 #include "runtime/runtime.hpp"
 #include "text/utf8_text.hpp"
+#include "text/white_space.hpp"
 
 #include <chrono>
 #include <optional>
@@ -23,7 +23,7 @@ std::optional<std::chrono::milliseconds> deadline_after(std::uint64_t seconds) {
 }
 
 std::string decoded(std::string_view bytes) {
-    return std::string(trim_white_space(text::utf8_lossy(bytes)));
+    return std::string(text::trim_white_space(text::utf8_lossy(bytes)));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "commands/display/night_light_start.hpp"
 #include "lib/run_cmd.hpp"
 #include "runtime/child_process.hpp"
+#include "text/ascii_case.hpp"
 
 #include <unistd.h>
 
@@ -49,7 +50,7 @@ std::string high_temperature_text(std::int64_t kelvin) {
 
 boost::asio::awaitable<DeviceRecord> display_night_light(runtime::Runtime& runtime,
                                                          nlohmann::json args) {
-    const std::string state = ascii_lower(text_option(args, "state"));
+    const std::string state = text::ascii_lower(text_option(args, "state"));
     if (state == "off") {
         co_await end_night_light(runtime, false);
         co_return device_response(true, "Night light OFF");

@@ -2,7 +2,7 @@
 
 #include "commands/display/listing_lines.hpp"
 #include "lib/run_cmd.hpp"
-#include "lib/white_space.hpp"
+#include "text/white_space.hpp"
 
 namespace devodiz::commands::display {
 namespace {
@@ -17,7 +17,7 @@ bool succeeded(const std::expected<lib::ToolReport, std::string>& run) {
 std::string first_output(std::string_view listing) {
     for (const std::string_view line : listing_lines(listing)) {
         if (is_header_line(line)) {
-            return std::string(lib::first_word(line));
+            return std::string(text::first_word(line));
         }
     }
     return {};

@@ -4,6 +4,7 @@
 #include "commands/display/layout_position.hpp"
 #include "commands/display/output_sizes.hpp"
 #include "lib/run_cmd.hpp"
+#include "text/ascii_case.hpp"
 
 namespace devodiz::commands::display {
 namespace {
@@ -23,7 +24,7 @@ boost::asio::awaitable<OutputSizes> wlr_geometries(runtime::Runtime& runtime) {
 boost::asio::awaitable<DeviceRecord> display_set_layout(runtime::Runtime& runtime,
                                                         nlohmann::json args) {
     const std::string output = text_option(args, "output");
-    const std::string position_word = ascii_lower(text_option(args, "position"));
+    const std::string position_word = text::ascii_lower(text_option(args, "position"));
     const std::string relative_to = text_option(args, "relative_to");
     if (output.empty() || position_word.empty() || relative_to.empty()) {
         co_return device_response(false, "Output, position, and relative_to are required");

@@ -8,12 +8,12 @@
 #include "commands/maps/maps_download_result.hpp"
 #include "commands/maps/maps_fetch.hpp"
 #include "commands/maps/slugify.hpp"
-#include "lib/white_space.hpp"
 #include "runtime/child_process.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/unique_fd.hpp"
 #include "text/log_quote.hpp"
 #include "text/utf8_text.hpp"
+#include "text/white_space.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -37,7 +37,7 @@ std::string area_of(const nlohmann::json& args) {
     if (found == args.end() || !found->is_string()) {
         return {};
     }
-    return std::string(lib::trim_white_space(found->get_ref<const std::string&>()));
+    return std::string(text::trim_white_space(found->get_ref<const std::string&>()));
 }
 
 /// Writes all of `bytes`; the system's text when the file takes them not all.

@@ -1,27 +1,15 @@
 #include "commands/maps/maps_fetch.hpp"
 
 #include "runtime/work_limits.hpp"
+#include "text/ascii_case.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 
 namespace devodiz::commands::maps {
 namespace {
-
-bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) {
-            return false;
-        }
-    }
-    return true;
-}
 
 /// The stall time; test builds may shorten it (DEVODIZ_TEST_DOWNLOAD_STALL_SECONDS) to keep
 /// their waits short.
@@ -62,11 +50,11 @@ std::expected<HttpAnswer, std::string> MapsFetch::get(
     const net::TransferSink sink{
         .on_header_line =
             [&](std::string_view line) {
-                if (starts_with_ignoring_case(line, "http/")) {
+                if (text::starts_with_ignoring_case(line, "http/")) {
                     location_seen = false;  // a new answer (after a redirect or a 100)
                     return true;
                 }
-                if (starts_with_ignoring_case(line, "location:")) {
+                if (text::starts_with_ignoring_case(line, "location:")) {
                     location_seen = true;
                 }
                 if (line != "\r\n" && line != "\n") {

@@ -3,6 +3,7 @@
 #include "framework/plugins/plugin_args.hpp"
 #include "net/http_client.hpp"
 #include "runtime/work_limits.hpp"
+#include "text/white_space.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -12,14 +13,9 @@ namespace {
 
 using nlohmann::json;
 
+/// A head line, name or value without its spaces and line end.
 std::string trim(std::string_view s) {
-    while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' ')) {
-        s.remove_suffix(1);
-    }
-    while (!s.empty() && s.front() == ' ') {
-        s.remove_prefix(1);
-    }
-    return std::string(s);
+    return std::string(text::trim_chars(s, " \r\n"));
 }
 
 }  // namespace
