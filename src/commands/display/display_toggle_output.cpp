@@ -16,7 +16,8 @@ boost::asio::awaitable<DeviceRecord> display_toggle_output(runtime::Runtime& run
         co_return device_response(false, "State must be 'on' or 'off'");
     }
     std::vector<std::string> change = {"wlr-randr", "--output", output, std::string(*argument)};
-    const auto run = co_await lib::run_cmd(runtime, std::move(change), lib::k_tool_timeout);
+    const auto run =
+        co_await runtime::run_tool(runtime, std::move(change), runtime::k_tool_timeout);
     co_return setting_answer(run, {.success = "Display " + output + " turned " + state,
                                    .failure_prefix = "Toggle failed: ",
                                    .runner_error_prefix = "Toggle output failed: "});

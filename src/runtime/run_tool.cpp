@@ -1,4 +1,4 @@
-#include "lib/run_cmd.hpp"
+#include "runtime/run_tool.hpp"
 
 #include "runtime/run_captured.hpp"
 #include "runtime/runtime.hpp"
@@ -8,7 +8,7 @@
 #include <chrono>
 #include <optional>
 
-namespace devodiz::lib {
+namespace devodiz::runtime {
 namespace {
 
 /// The time-out as the capture wants it, or none when the deadline would not fit the clock.
@@ -28,17 +28,17 @@ std::string decoded(std::string_view bytes) {
 
 }  // namespace
 
-boost::asio::awaitable<std::expected<ToolReport, std::string>> run_cmd(
-    runtime::Runtime& runtime, std::vector<std::string> argv, std::uint64_t timeout_seconds) {
+boost::asio::awaitable<std::expected<ToolReport, std::string>> run_tool(
+    Runtime& runtime, std::vector<std::string> argv, std::uint64_t timeout_seconds) {
     if (argv.empty()) {
         co_return std::unexpected(std::string("Empty command"));
     }
-    auto run = co_await runtime::run_captured(
-        runtime, std::move(argv),
-        {.timeout = deadline_after(timeout_seconds), .in = runtime::Stdio::Inherit});
+    auto run =
+        co_await run_captured(runtime, std::move(argv),
+                              {.timeout = deadline_after(timeout_seconds), .in = Stdio::Inherit});
     if (!run) {
-        const runtime::RunError& failure = run.error();
-        if (failure.kind == runtime::RunFailure::TimedOut) {
+        const RunError& failure = run.error();
+        if (failure.kind == RunFailure::TimedOut) {
             co_return ToolReport{"", "Command timed out", false};
         }
         co_return ToolReport{
@@ -49,4 +49,4 @@ boost::asio::awaitable<std::expected<ToolReport, std::string>> run_cmd(
     co_return ToolReport{decoded(run->out), decoded(run->err), exited_zero};
 }
 
-}  // namespace devodiz::lib
+}  // namespace devodiz::runtime
