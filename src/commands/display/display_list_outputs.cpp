@@ -1,13 +1,14 @@
 #include "commands/display/display_list_outputs.hpp"
 
 #include "commands/display/output_listing.hpp"
-#include "lib/run_cmd.hpp"
+#include "runtime/run_tool.hpp"
 
 namespace devodiz::commands::display {
 
 DeviceTask display_list_outputs(DeviceContext context, nlohmann::json) {
     std::vector<std::string> list = {"wlr-randr"};
-    const auto run = co_await lib::run_cmd(context.runtime, std::move(list), lib::k_tool_timeout);
+    const auto run =
+        co_await runtime::run_tool(context.runtime, std::move(list), runtime::k_tool_timeout);
     if (!run || !run->success) {
         co_return device_response(false, "wlr-randr failed: " + (run ? run->err : run.error()));
     }

@@ -1,6 +1,6 @@
 #include "commands/display/display_rotate_display.hpp"
 
-#include "commands/display/display_options.hpp"
+#include "commands/device_options.hpp"
 #include "commands/display/output_setting_texts.hpp"
 #include "commands/display/setting_answer.hpp"
 
@@ -15,7 +15,8 @@ DeviceTask display_rotate_display(DeviceContext context, nlohmann::json args) {
     }
     std::vector<std::string> change = {"wlr-randr", "--output", output, "--transform",
                                        std::string(*transform)};
-    const auto run = co_await lib::run_cmd(context.runtime, std::move(change), lib::k_tool_timeout);
+    const auto run =
+        co_await runtime::run_tool(context.runtime, std::move(change), runtime::k_tool_timeout);
     co_return setting_answer(
         run, {.success = "Rotated " + output + " to " + std::to_string(degrees) + "\u00B0",
               .failure_prefix = "Failed: ",

@@ -1,6 +1,6 @@
 #include "commands/display/display_set_brightness.hpp"
 
-#include "commands/display/display_options.hpp"
+#include "commands/device_options.hpp"
 #include "commands/linux_native/bus_work.hpp"
 #include "commands/linux_native/set_brightness.hpp"
 #include "runtime/runtime.hpp"

@@ -1,6 +1,6 @@
 #include "commands/display/display_set_resolution.hpp"
 
-#include "commands/display/display_options.hpp"
+#include "commands/device_options.hpp"
 #include "commands/display/output_setting_texts.hpp"
 #include "commands/display/setting_answer.hpp"
 
@@ -15,7 +15,8 @@ DeviceTask display_set_resolution(DeviceContext context, nlohmann::json args) {
     }
     const std::string mode = mode_text(width, height, number_option(args, "refresh_rate"));
     std::vector<std::string> change = {"wlr-randr", "--output", output, "--mode", mode};
-    const auto run = co_await lib::run_cmd(context.runtime, std::move(change), lib::k_tool_timeout);
+    const auto run =
+        co_await runtime::run_tool(context.runtime, std::move(change), runtime::k_tool_timeout);
     co_return setting_answer(run, {.success = "Set " + output + " to " + mode,
                                    .failure_prefix = "Failed: ",
                                    .runner_error_prefix = "Set resolution failed: "});

@@ -1,6 +1,6 @@
 #include "commands/display/display_set_scale.hpp"
 
-#include "commands/display/display_options.hpp"
+#include "commands/device_options.hpp"
 #include "commands/display/number_text.hpp"
 #include "commands/display/setting_answer.hpp"
 
@@ -13,7 +13,8 @@ DeviceTask display_set_scale(DeviceContext context, nlohmann::json args) {
         co_return device_response(false, "Output name is required");
     }
     std::vector<std::string> change = {"wlr-randr", "--output", output, "--scale", scale};
-    const auto run = co_await lib::run_cmd(context.runtime, std::move(change), lib::k_tool_timeout);
+    const auto run =
+        co_await runtime::run_tool(context.runtime, std::move(change), runtime::k_tool_timeout);
     co_return setting_answer(run, {.success = "Set " + output + " scale to " + scale,
                                    .failure_prefix = "Failed: ",
                                    .runner_error_prefix = "Set scale failed: "});

@@ -1,23 +1,9 @@
 #include "commands/network/network_args.hpp"
 
 #include "commands/device_options.hpp"
+#include "text/ascii_case.hpp"
 
 namespace devodiz::commands::network {
-namespace {
-
-/// Lower-cases ASCII letters only. For the comparison with "on" and "off" this equals full
-/// Unicode lower-casing: no other character lower-cases to an ASCII letter of those words.
-std::string ascii_lower(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
-}
-
-}  // namespace
-
 std::optional<bool> requested_radio(const nlohmann::json& args) {
     if (const auto enable = bool_option(args, "enable")) {
         return enable;
@@ -26,7 +12,7 @@ std::optional<bool> requested_radio(const nlohmann::json& args) {
     if (!state || !state->is_string()) {
         return std::nullopt;
     }
-    const std::string word = ascii_lower(state->get<std::string>());
+    const std::string word = text::ascii_lower(state->get_ref<const std::string&>());
     if (word == "on") {
         return true;
     }

@@ -11,7 +11,7 @@ DeviceTask window_close_window(DeviceContext context, nlohmann::json args) {
         co_return device_response(false, "Query required");
     }
     std::vector<std::string> close = {"close", match_argument("title:", query)};
-    const lib::ToolReport run = co_await run_wlrctl_toplevel(context.runtime, std::move(close));
+    const runtime::ToolReport run = co_await run_wlrctl_toplevel(context.runtime, std::move(close));
     if (!run.success) {
         co_return device_response(false, "Failed to close window: " + run.err);
     }

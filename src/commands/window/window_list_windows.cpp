@@ -7,7 +7,7 @@ namespace devodiz::commands::window {
 
 DeviceTask window_list_windows(DeviceContext context, nlohmann::json) {
     std::vector<std::string> list = {"list"};
-    const lib::ToolReport run = co_await run_wlrctl_toplevel(context.runtime, std::move(list));
+    const runtime::ToolReport run = co_await run_wlrctl_toplevel(context.runtime, std::move(list));
     if (!run.success) {
         co_return device_response(false, "Failed to list windows: " + run.err);
     }

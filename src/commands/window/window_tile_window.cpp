@@ -15,7 +15,8 @@ DeviceTask window_tile_window(DeviceContext context, nlohmann::json args) {
                                   "Tiling to specific regions requires ydotool or custom IPC");
     }
     std::vector<std::string> maximize = {"maximize", match_argument("title:", query)};
-    const lib::ToolReport run = co_await run_wlrctl_toplevel(context.runtime, std::move(maximize));
+    const runtime::ToolReport run =
+        co_await run_wlrctl_toplevel(context.runtime, std::move(maximize));
     if (!run.success) {
         co_return device_response(false, "Failed to tile window: " + run.err);
     }

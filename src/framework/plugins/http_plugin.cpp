@@ -4,10 +4,10 @@
 #include "framework/plugins/http_transfer.hpp"
 #include "framework/plugins/plugin_args.hpp"
 #include "framework/plugins/plugin_commands.hpp"
+#include "net/http_client.hpp"
 #include "runtime/main_thread.hpp"
 #include "runtime/runtime.hpp"
-
-#include <curl/curl.h>
+#include "text/ascii_case.hpp"
 
 namespace devodiz::framework::plugins {
 namespace {
@@ -28,9 +28,7 @@ std::expected<HttpRequest, std::string> request_from(const json& args) {
     }
     r.url = std::move(*url);
     r.method = config->value("method", "GET");
-    for (char& ch : r.method) {
-        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    }
+    r.method = text::ascii_upper(r.method);
     if (r.method.empty() || r.method.find_first_of(" \r\n\t") != std::string::npos) {
         return std::unexpected("invalid args `method` for command `fetch`: not a method");
     }
@@ -88,7 +86,7 @@ std::expected<HttpRequest, std::string> request_from(const json& args) {
 }  // namespace
 
 HttpPlugin::HttpPlugin() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
+    net::HttpClient::init_library();
 }
 
 HttpPlugin::~HttpPlugin() {
