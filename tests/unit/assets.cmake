@@ -23,6 +23,7 @@ add_executable(asset_store_test
     "${_devodiz_assets_root}/tests/unit/asset_store_test.cpp"
     "${_devodiz_assets_root}/src/framework/asset_store.cpp"
     "${_devodiz_assets_root}/src/framework/mime_type.cpp"
+    "${_devodiz_assets_root}/src/text/ascii_case.cpp"
     "${_devodiz_assets_root}/tools/pack-assets/perfect_hash.cpp"
 )
 target_compile_features(asset_store_test PRIVATE cxx_std_23)
@@ -43,6 +44,7 @@ gtest_discover_tests(asset_store_test DISCOVERY_TIMEOUT ${DEVODIZ_GTEST_DISCOVER
 add_executable(mime_type_test
     "${_devodiz_assets_root}/tests/unit/mime_type_test.cpp"
     "${_devodiz_assets_root}/src/framework/mime_type.cpp"
+    "${_devodiz_assets_root}/src/text/ascii_case.cpp"
 )
 target_compile_features(mime_type_test PRIVATE cxx_std_23)
 target_include_directories(mime_type_test PRIVATE "${_devodiz_assets_root}/src")
