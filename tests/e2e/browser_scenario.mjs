@@ -91,7 +91,14 @@ function redBox(name) {
     [box.x0, box.y1],
     [box.x1, box.y1],
   ].every(([x, y]) => pureAt(x, y));
-  return { image, x: box.x0, y: box.y0, width: box.x1 - box.x0 + 1, height: box.y1 - box.y0 + 1, pure };
+  return {
+    image,
+    x: box.x0,
+    y: box.y0,
+    width: box.x1 - box.x0 + 1,
+    height: box.y1 - box.y0 + 1,
+    pure,
+  };
 }
 
 /**
@@ -104,7 +111,9 @@ async function settledRedBox(name, want, timeout = 6_000) {
   for (;;) {
     const box = redBox(name);
     const same =
-      want.x === null ? box.x === null : box.pure && ['x', 'y', 'width', 'height'].every((k) => box[k] === want[k]);
+      want.x === null
+        ? box.x === null
+        : box.pure && ['x', 'y', 'width', 'height'].every((k) => box[k] === want[k]);
     if (same || Date.now() > deadline) return box;
     await sleep(250);
   }
@@ -132,7 +141,6 @@ function toneWav(seconds) {
   return buf;
 }
 
-
 /** Resident memory (kB) of the shell and of WebKit's web and network processes of this user. */
 function shellMemory() {
   const rows = [];
@@ -156,7 +164,8 @@ function shellMemory() {
 /** browser_read on a page of 10,000 elements, and the memory of five open views. */
 async function runBench({ call, read, readUntil, page, root }) {
   let body = '';
-  for (let i = 0; i < 2500; i++) body += `<div><span>row ${i}</span><a href="#${i}">link ${i}</a><i>x</i></div>\n`;
+  for (let i = 0; i < 2500; i++)
+    body += `<div><span>row ${i}</span><a href="#${i}">link ${i}</a><i>x</i></div>\n`;
   writeFileSync(join(root, 'big.html'), `<!doctype html><title>big</title><body>${body}</body>`);
   const view = { x: 0, y: 0, width: 800, height: 600 };
   const B = 'tarni-browser-bench0';
@@ -176,7 +185,11 @@ async function runBench({ call, read, readUntil, page, root }) {
   const nodes = (first.raw.match(/"id":"m/g) ?? []).length;
   const times = await rounds();
   for (let i = 1; i < 5; i++) {
-    await call('browser_create', { label: `tarni-browser-bench${i}`, url: page('big.html'), ...view });
+    await call('browser_create', {
+      label: `tarni-browser-bench${i}`,
+      url: page('big.html'),
+      ...view,
+    });
     await readUntil(`tarni-browser-bench${i}`, (snap) => snap.title === 'big', 'another view');
   }
   await sleep(2_000);
@@ -271,17 +284,19 @@ try {
   });
   const seen = () => session.exec(() => window.__seen);
   const call = (cmd, args) =>
-    session.exec(
-      (c, a) => {
-        const t0 = performance.now();
-        return window.__DEVODIZ__.invoke(c, a).then(
-          (v) => ({ value: v, ms: performance.now() - t0 }),
-          (e) => ({ error: e, ms: performance.now() - t0 }),
-        );
-      },
-      cmd,
-      args,
-    ).catch((e) => ({ driverError: String(e.message ?? e) }));
+    session
+      .exec(
+        (c, a) => {
+          const t0 = performance.now();
+          return window.__DEVODIZ__.invoke(c, a).then(
+            (v) => ({ value: v, ms: performance.now() - t0 }),
+            (e) => ({ error: e, ms: performance.now() - t0 }),
+          );
+        },
+        cmd,
+        args,
+      )
+      .catch((e) => ({ driverError: String(e.message ?? e) }));
   const read = async (label) => {
     const r = await call('browser_read', { label });
     return r.error === undefined ? { raw: r.value, snap: JSON.parse(r.value), ms: r.ms } : r;
@@ -327,7 +342,11 @@ try {
 
   // A solid red page at (100, 50) sized 300 × 200.
   const rect = { x: 100, y: 50, width: 300, height: 200 };
-  s.create = await call('browser_create', { label: 'tarni-browser-red', url: page('red.html'), ...rect });
+  s.create = await call('browser_create', {
+    label: 'tarni-browser-red',
+    url: page('red.html'),
+    ...rect,
+  });
   await readUntil('tarni-browser-red', (snap) => snap.readyState === 'complete', 'red to load');
   await until(() => log.includes('[browser] placed tarni-browser-red'), 'the placement line');
   s.redScale1 = await settledRedBox('browser-red-scale1.png', rect);
@@ -336,7 +355,11 @@ try {
   s.zoom = await call('browser_zoom', { label: 'tarni-browser-red', factor: 0.1 });
 
   // Re-creating on the open label navigates it and emits one event; the page's own link, none.
-  s.recreate = await call('browser_create', { label: 'tarni-browser-red', url: page('links.html'), ...rect });
+  s.recreate = await call('browser_create', {
+    label: 'tarni-browser-red',
+    url: page('links.html'),
+    ...rect,
+  });
   await readUntil('tarni-browser-red', (snap) => snap.title === 'links', 'links to load');
   await action('tarni-browser-red', { tool: 'click', selector: '#back' });
   await readUntil('tarni-browser-red', (snap) => snap.title === 'red', 'the link back to red');
@@ -349,7 +372,12 @@ try {
   s.boundsScale2 = await call('browser_bounds', { label: 'tarni-browser-red', ...rect });
   await until(() => log.includes('scale=2'), 'the scale-2 placement line');
   // GTK margins are logical pixels: the output shows the rectangle at twice the numbers.
-  s.redScale2 = await settledRedBox('browser-red-scale2.png', { x: 200, y: 100, width: 600, height: 400 });
+  s.redScale2 = await settledRedBox('browser-red-scale2.png', {
+    x: 200,
+    y: 100,
+    width: 600,
+    height: 400,
+  });
   swaymsg('output', 'HEADLESS-1', 'scale', '1');
   await sleep(1_500);
 
@@ -366,7 +394,11 @@ try {
 
   s.close = await call('browser_close', { label: 'tarni-browser-red' });
   const closedAt = Date.now();
-  await until(() => log.includes('[browser] hid the empty browser layer'), 'the layer to hide', 5_000);
+  await until(
+    () => log.includes('[browser] hid the empty browser layer'),
+    'the layer to hide',
+    5_000,
+  );
   s.layerHiddenAfterMs = Date.now() - closedAt;
   s.afterClose = await settledRedBox('browser-red-closed.png', { x: null });
   s.readClosed = await call('browser_read', { label: 'tarni-browser-red' });
@@ -432,10 +464,17 @@ try {
     log: logged(hostile.snap),
     elements: hostile.snap.elements.map((e) => e.label),
     afterLink: afterLink.snap
-      ? { url: afterLink.snap.url, title: afterLink.snap.title, text: afterLink.snap.text.slice(0, 200) }
+      ? {
+          url: afterLink.snap.url,
+          title: afterLink.snap.title,
+          text: afterLink.snap.text.slice(0, 200),
+        }
       : { error: afterLink.error },
     navigateApp: await call('browser_navigate', { label: H, url: 'devodiz://localhost/' }),
-    navigateAsset: await call('browser_navigate', { label: H, url: 'asset://localhost/etc/hostname' }),
+    navigateAsset: await call('browser_navigate', {
+      label: H,
+      url: 'asset://localhost/etc/hostname',
+    }),
     seen: (await seen()).filter(([n]) => n !== 'browser://navigated'),
   };
   await call('browser_close', { label: H });
@@ -454,9 +493,7 @@ try {
   if (server && server.exitCode === null) server.kill('SIGTERM');
   await sleep(500);
   endGroup('SIGKILL');
-  report.browserLog = log
-    .split('\n')
-    .filter((l) => l.startsWith('[browser] '));
+  report.browserLog = log.split('\n').filter((l) => l.startsWith('[browser] '));
   report.log = log.slice(-20_000);
   process.stdout.write(`${JSON.stringify(report)}\n`, () => process.exit(0));
 }
