@@ -1,7 +1,7 @@
 // Runs inside scripts/with-sway as the test user, for browser_views.test.mjs: serves the fixture
 // pages on 127.0.0.1, drives the real shell through WebKitWebDriver, steps through the browser
 // commands, takes grim screenshots and prints one JSON report of what it saw on stdout.
-//   node browser_scenario.mjs WEBDRIVER_MODULE PNG_MODULE FIXTURE_FILES…
+//   node browser_scenario.mjs WEBDRIVER_MODULE PNG_MODULE SWAY_SHELL_MODULE FIXTURE_FILES…
 // The modules and fixtures come as arguments so that with-sway makes them readable for the user.
 import { spawn, spawnSync } from 'node:child_process';
 import {
@@ -19,7 +19,8 @@ import { pathToFileURL } from 'node:url';
 
 const { Session } = await import(pathToFileURL(process.argv[2]).href);
 const { decodePng } = await import(pathToFileURL(process.argv[3]).href);
-const fixtures = process.argv.slice(4);
+const { startShellSession } = await import(pathToFileURL(process.argv[4]).href);
+const fixtures = process.argv.slice(5);
 const out = process.env.ARTIFACTS_DIR;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -205,10 +206,9 @@ async function runBench({ call, read, readUntil, page, root }) {
 }
 
 const report = { errors: [], steps: {} };
-let driverProcess = null;
+let shell = null;
 let server = null;
-let session = null;
-let log = '';
+let startLog = ''; // the driver's output when the session never started
 try {
   const root = mkdtempSync(join(tmpdir(), 'browser-fixtures-'));
   for (const f of fixtures) copyFileSync(f, join(root, basename(f)));
@@ -229,53 +229,12 @@ try {
     'the fixture server',
   );
 
-  const port = await freePort();
-  driverProcess = spawn(
-    'dbus-run-session',
-    ['--', 'WebKitWebDriver', `--port=${port}`, '--host=127.0.0.1'],
-    // A group of its own: the session bus, the driver and the accessibility bus it starts
-    // outlive dbus-run-session unless the whole group is ended.
-    { stdio: ['ignore', 'pipe', 'pipe'], detached: true },
-  );
   // The shell's output also goes to an artifact as it comes, for a run that hangs.
-  const keep = (d) => {
-    log += d;
-    appendFileSync(join(out, 'browser-shell.log'), d);
-  };
-  driverProcess.stdout.on('data', keep);
-  driverProcess.stderr.on('data', keep);
-  const base = `http://127.0.0.1:${port}`;
-  const driver = {
-    async request(method, path, body) {
-      const res = await fetch(`${base}${path}`, {
-        method,
-        headers: body === undefined ? {} : { 'content-type': 'application/json' },
-        body: body === undefined ? undefined : JSON.stringify(body),
-        signal: AbortSignal.timeout(60_000),
-      });
-      const parsed = JSON.parse(await res.text());
-      if (!res.ok) throw new Error(`${method} ${path}: ${JSON.stringify(parsed.value)}`);
-      return parsed.value;
-    },
-  };
-  await until(
-    () =>
-      fetch(`${base}/status`).then(
-        (r) => r.ok,
-        () => false,
-      ),
-    'the driver',
-  );
-  const value = await driver.request('POST', '/session', {
-    capabilities: {
-      alwaysMatch: {
-        'webkitgtk:browserOptions': { binary: process.env.SHELL_BIN, args: ['--automation'] },
-      },
-    },
+  shell = await startShellSession(Session, {
+    scriptTimeout: 60_000,
+    onOutput: (d) => appendFileSync(join(out, 'browser-shell.log'), d),
   });
-  session = new Session(driver, value.sessionId, value.capabilities);
-  await session.request('POST', '/timeouts', { script: 60_000, pageLoad: 30_000, implicit: 0 });
-  await session.waitForApp(30_000);
+  const { session } = shell;
   await session.exec(async () => {
     window.__seen = [];
     for (const name of ['browser://navigated', 'tarni://browser', 'state_event', 'voice-final']) {
@@ -348,10 +307,13 @@ try {
     ...rect,
   });
   await readUntil('tarni-browser-red', (snap) => snap.readyState === 'complete', 'red to load');
-  await until(() => log.includes('[browser] placed tarni-browser-red'), 'the placement line');
+  await until(
+    () => shell.log().includes('[browser] placed tarni-browser-red'),
+    'the placement line',
+  );
   s.redScale1 = await settledRedBox('browser-red-scale1.png', rect);
   s.bounds = await call('browser_bounds', { label: 'tarni-browser-red', ...rect });
-  await until(() => log.split('reparented=false').length > 1, 'the second placement line');
+  await until(() => shell.log().split('reparented=false').length > 1, 'the second placement line');
   s.zoom = await call('browser_zoom', { label: 'tarni-browser-red', factor: 0.1 });
 
   // Re-creating on the open label navigates it and emits one event; the page's own link, none.
@@ -370,7 +332,7 @@ try {
   swaymsg('output', 'HEADLESS-1', 'scale', '2');
   await sleep(1_500);
   s.boundsScale2 = await call('browser_bounds', { label: 'tarni-browser-red', ...rect });
-  await until(() => log.includes('scale=2'), 'the scale-2 placement line');
+  await until(() => shell.log().includes('scale=2'), 'the scale-2 placement line');
   // GTK margins are logical pixels: the output shows the rectangle at twice the numbers.
   s.redScale2 = await settledRedBox('browser-red-scale2.png', {
     x: 200,
@@ -386,7 +348,10 @@ try {
   s.hidden = await settledRedBox('browser-red-hidden.png', { x: null });
   const moved = { x: 150, y: 80, width: 300, height: 200 };
   s.boundsHidden = await call('browser_bounds', { label: 'tarni-browser-red', ...moved });
-  await until(() => log.includes('placed tarni-browser-red at=(150,80)'), 'the hidden view placed');
+  await until(
+    () => shell.log().includes('placed tarni-browser-red at=(150,80)'),
+    'the hidden view placed',
+  );
   await sleep(500);
   s.hiddenAfterBounds = redBox('browser-red-hidden-moved.png');
   await call('browser_show', { label: 'tarni-browser-red', visible: true });
@@ -395,7 +360,7 @@ try {
   s.close = await call('browser_close', { label: 'tarni-browser-red' });
   const closedAt = Date.now();
   await until(
-    () => log.includes('[browser] hid the empty browser layer'),
+    () => shell.log().includes('[browser] hid the empty browser layer'),
     'the layer to hide',
     5_000,
   );
@@ -480,19 +445,11 @@ try {
   await call('browser_close', { label: H });
 } catch (e) {
   if (e?.message !== '__bench_done__') report.errors.push(String(e?.stack ?? e));
+  startLog = e?.log ?? '';
 } finally {
-  if (session) await session.request('DELETE', '').catch(() => {});
-  const endGroup = (signal) => {
-    try {
-      if (driverProcess) process.kill(-driverProcess.pid, signal);
-    } catch {
-      /* the group is gone */
-    }
-  };
-  endGroup('SIGTERM');
   if (server && server.exitCode === null) server.kill('SIGTERM');
-  await sleep(500);
-  endGroup('SIGKILL');
+  await shell?.stop();
+  const log = shell ? shell.log() : startLog;
   report.browserLog = log.split('\n').filter((l) => l.startsWith('[browser] '));
   report.log = log.slice(-20_000);
   process.stdout.write(`${JSON.stringify(report)}\n`, () => process.exit(0));

@@ -41,6 +41,7 @@ describe('browser web views under headless sway', { timeout: 300_000 }, () => {
         join(repoRoot, 'tests/e2e/browser_scenario.mjs'),
         lib('webdriver.mjs'),
         lib('png.mjs'),
+        lib('sway-shell.mjs'),
         ...fixtures,
       ],
       { env, name: 'with-sway' },
