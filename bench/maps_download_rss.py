@@ -3,7 +3,8 @@
 HTTPS stand-in (127.0.0.1, test CA through the CA-bundle setting); the server's resident memory
 is sampled during the download. Goal: growth under 50 MB.
 
-    /usr/bin/python3 bench/maps_download_rss.py build/<dir>/tests/integration/system_health/services_test_server [megabytes]
+    /usr/bin/python3 bench/maps_download_rss.py \\
+        build/<dir>/tests/integration/system_health/services_test_server [megabytes]
 """
 
 import http.server

@@ -2,7 +2,8 @@
 """Notify answer time of the notification server while the agent is down: p50 and p99 over
 200 calls on a private session bus. Goal: p99 under 5 ms.
 
-    dbus-run-session -- /usr/bin/python3 bench/notify_latency.py build/<dir>/tests/integration/notifications/notification_test_server [calls]
+    dbus-run-session -- /usr/bin/python3 bench/notify_latency.py \\
+        build/<dir>/tests/integration/notifications/notification_test_server [calls]
 """
 
 import os

@@ -171,8 +171,16 @@ describe('agent events in the real shell', { timeout: 300_000 }, () => {
         method: 'POST',
         expected: '{"__status":200,"__body":"q\\"\\n\\t"}',
       },
-      { reply: { status: 200, hex: '61ff62' }, method: 'GET', expected: '{"__status":200,"__body":"a\uFFFDb"}' },
-      { reply: { status: 404, text: '' }, method: 'PURGE', expected: '{"__status":404,"__body":""}' },
+      {
+        reply: { status: 200, hex: '61ff62' },
+        method: 'GET',
+        expected: '{"__status":200,"__body":"a\uFFFDb"}',
+      },
+      {
+        reply: { status: 404, text: '' },
+        method: 'PURGE',
+        expected: '{"__status":404,"__body":""}',
+      },
     ];
     for (const c of cases) {
       await control('/_test/echo/set', c.reply);
@@ -349,7 +357,10 @@ describe('agent events in the real shell', { timeout: 300_000 }, () => {
         'main left its own page',
       );
       assert.match(await session.exec(() => window.__nav.got.join('')), /^first second third/);
-      assert.match(driver.group.out.stderr, /\[navigation\] refused http:\/\/127\.0\.0\.1:\d+\/page in main/);
+      assert.match(
+        driver.group.out.stderr,
+        /\[navigation\] refused http:\/\/127\.0\.0\.1:\d+\/page in main/,
+      );
     } finally {
       leak.closeAllConnections?.();
       await new Promise((r) => leak.close(r));

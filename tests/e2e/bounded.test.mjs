@@ -4,7 +4,15 @@
 // fetches its own index.html and an `asset:` file at once, and a reload shows the desktop.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { closeSync, existsSync, ftruncateSync, mkdirSync, openSync, readFileSync, writeFileSync } from 'node:fs';
+import {
+  closeSync,
+  existsSync,
+  ftruncateSync,
+  mkdirSync,
+  openSync,
+  readFileSync,
+  writeFileSync,
+} from 'node:fs';
 import { createServer, request } from 'node:http';
 import { dirname, join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
@@ -30,7 +38,11 @@ function post(socket, path, body = {}, timeout = 30_000) {
       res.setEncoding('utf8');
       res.on('data', (d) => (text += d));
       res.on('end', () =>
-        resolve({ status: res.statusCode, record: JSON.parse(text), ms: performance.now() - started }),
+        resolve({
+          status: res.statusCode,
+          record: JSON.parse(text),
+          ms: performance.now() - started,
+        }),
       );
     });
     req.on('timeout', () => req.destroy(new Error(`${path} did not answer within ${timeout} ms`)));
@@ -157,7 +169,9 @@ describe('bounded under faults in the real shell', { timeout: 400_000 }, () => {
     const media = [];
     for (let i = 0; i < count; i += 1) {
       // Left to end at their own deadline; the test does not wait for them.
-      media.push(post(socket, '/audio/media_control', { action: 'play' }, 120_000).catch(() => null));
+      media.push(
+        post(socket, '/audio/media_control', { action: 'play' }, 120_000).catch(() => null),
+      );
     }
     const rids = await session.exec(
       async (url, n) => {
@@ -215,17 +229,20 @@ describe('bounded under faults in the real shell', { timeout: 400_000 }, () => {
     const docs = join(home.home, 'docs');
 
     const before = rss(session.shellPid);
-    const reads = await session.exec(async (paths) => {
-      const { invoke } = window.__DEVODIZ__;
-      const out = {};
-      for (const [name, path] of Object.entries(paths)) {
-        out[name] = await invoke('plugin:fs|read_file', { path }).then(
-          (v) => ({ value: typeof v }),
-          (e) => ({ error: String(e?.message ?? e) }),
-        );
-      }
-      return out;
-    }, { big, zero: '/dev/zero', fifo, dir: docs });
+    const reads = await session.exec(
+      async (paths) => {
+        const { invoke } = window.__DEVODIZ__;
+        const out = {};
+        for (const [name, path] of Object.entries(paths)) {
+          out[name] = await invoke('plugin:fs|read_file', { path }).then(
+            (v) => ({ value: typeof v }),
+            (e) => ({ error: String(e?.message ?? e) }),
+          );
+        }
+        return out;
+      },
+      { big, zero: '/dev/zero', fifo, dir: docs },
+    );
     const prefix = (path) => `failed to read the file ${path}: `;
     assert.deepEqual(reads, {
       big: {
@@ -240,7 +257,6 @@ describe('bounded under faults in the real shell', { timeout: 400_000 }, () => {
       rss(session.shellPid) - before < 64 * 1024 * 1024,
       `RSS grew by ${((rss(session.shellPid) - before) / 1048576).toFixed(0)} MiB`,
     );
-
   });
 
   it('caps the output of run_command and answers once the shell has ended', async () => {
@@ -295,7 +311,10 @@ describe('bounded under faults in the real shell', { timeout: 400_000 }, () => {
       await session.exec(() => setTimeout(() => location.reload(), 0));
       await sleep(200);
       await session.waitForApp(10_000);
-      assert.equal(await session.exec(() => window.__DEVODIZ__.invoke('test_http_transfers', {})), 0);
+      assert.equal(
+        await session.exec(() => window.__DEVODIZ__.invoke('test_http_transfers', {})),
+        0,
+      );
     } finally {
       empty.closeAllConnections?.();
       await new Promise((r) => empty.close(r));

@@ -300,7 +300,12 @@ describe('bridge of the real shell', { timeout: 300_000 }, () => {
       // The child claims to be "main" everywhere a page could put a label.
       const script = `window.__DEVODIZ__.invoke('test_whoami', { label: 'main', webview_label: 'main' })
         .then((l) => window.__DEVODIZ__.event.emit('e2e-child-whoami', { label: l, meta: window.__DEVODIZ__.metadata.label }))`;
-      await invoke('test_open_child', { parent: 'main', label: 'child-1', url: 'index.html', script });
+      await invoke('test_open_child', {
+        parent: 'main',
+        label: 'child-1',
+        url: 'index.html',
+        script,
+      });
       return answer;
     });
     assert.deepEqual(seen, { label: 'child-1', meta: 'child-1' });

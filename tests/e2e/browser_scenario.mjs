@@ -1,7 +1,7 @@
 // Runs inside scripts/with-sway as the test user, for browser_views.test.mjs: serves the fixture
 // pages on 127.0.0.1, drives the real shell through WebKitWebDriver, steps through the browser
 // commands, takes grim screenshots and prints one JSON report of what it saw on stdout.
-//   node browser_scenario.mjs WEBDRIVER_MODULE PNG_MODULE FIXTURE_FILES…
+//   node browser_scenario.mjs WEBDRIVER_MODULE PNG_MODULE SWAY_SHELL_MODULE FIXTURE_FILES…
 // The modules and fixtures come as arguments so that with-sway makes them readable for the user.
 import { spawn, spawnSync } from 'node:child_process';
 import {
@@ -19,7 +19,8 @@ import { pathToFileURL } from 'node:url';
 
 const { Session } = await import(pathToFileURL(process.argv[2]).href);
 const { decodePng } = await import(pathToFileURL(process.argv[3]).href);
-const fixtures = process.argv.slice(4);
+const { startShellSession } = await import(pathToFileURL(process.argv[4]).href);
+const fixtures = process.argv.slice(5);
 const out = process.env.ARTIFACTS_DIR;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -91,7 +92,14 @@ function redBox(name) {
     [box.x0, box.y1],
     [box.x1, box.y1],
   ].every(([x, y]) => pureAt(x, y));
-  return { image, x: box.x0, y: box.y0, width: box.x1 - box.x0 + 1, height: box.y1 - box.y0 + 1, pure };
+  return {
+    image,
+    x: box.x0,
+    y: box.y0,
+    width: box.x1 - box.x0 + 1,
+    height: box.y1 - box.y0 + 1,
+    pure,
+  };
 }
 
 /**
@@ -104,7 +112,9 @@ async function settledRedBox(name, want, timeout = 6_000) {
   for (;;) {
     const box = redBox(name);
     const same =
-      want.x === null ? box.x === null : box.pure && ['x', 'y', 'width', 'height'].every((k) => box[k] === want[k]);
+      want.x === null
+        ? box.x === null
+        : box.pure && ['x', 'y', 'width', 'height'].every((k) => box[k] === want[k]);
     if (same || Date.now() > deadline) return box;
     await sleep(250);
   }
@@ -132,7 +142,6 @@ function toneWav(seconds) {
   return buf;
 }
 
-
 /** Resident memory (kB) of the shell and of WebKit's web and network processes of this user. */
 function shellMemory() {
   const rows = [];
@@ -156,7 +165,8 @@ function shellMemory() {
 /** browser_read on a page of 10,000 elements, and the memory of five open views. */
 async function runBench({ call, read, readUntil, page, root }) {
   let body = '';
-  for (let i = 0; i < 2500; i++) body += `<div><span>row ${i}</span><a href="#${i}">link ${i}</a><i>x</i></div>\n`;
+  for (let i = 0; i < 2500; i++)
+    body += `<div><span>row ${i}</span><a href="#${i}">link ${i}</a><i>x</i></div>\n`;
   writeFileSync(join(root, 'big.html'), `<!doctype html><title>big</title><body>${body}</body>`);
   const view = { x: 0, y: 0, width: 800, height: 600 };
   const B = 'tarni-browser-bench0';
@@ -176,7 +186,11 @@ async function runBench({ call, read, readUntil, page, root }) {
   const nodes = (first.raw.match(/"id":"m/g) ?? []).length;
   const times = await rounds();
   for (let i = 1; i < 5; i++) {
-    await call('browser_create', { label: `tarni-browser-bench${i}`, url: page('big.html'), ...view });
+    await call('browser_create', {
+      label: `tarni-browser-bench${i}`,
+      url: page('big.html'),
+      ...view,
+    });
     await readUntil(`tarni-browser-bench${i}`, (snap) => snap.title === 'big', 'another view');
   }
   await sleep(2_000);
@@ -192,10 +206,9 @@ async function runBench({ call, read, readUntil, page, root }) {
 }
 
 const report = { errors: [], steps: {} };
-let driverProcess = null;
+let shell = null;
 let server = null;
-let session = null;
-let log = '';
+let startLog = ''; // the driver's output when the session never started
 try {
   const root = mkdtempSync(join(tmpdir(), 'browser-fixtures-'));
   for (const f of fixtures) copyFileSync(f, join(root, basename(f)));
@@ -216,53 +229,12 @@ try {
     'the fixture server',
   );
 
-  const port = await freePort();
-  driverProcess = spawn(
-    'dbus-run-session',
-    ['--', 'WebKitWebDriver', `--port=${port}`, '--host=127.0.0.1'],
-    // A group of its own: the session bus, the driver and the accessibility bus it starts
-    // outlive dbus-run-session unless the whole group is ended.
-    { stdio: ['ignore', 'pipe', 'pipe'], detached: true },
-  );
   // The shell's output also goes to an artifact as it comes, for a run that hangs.
-  const keep = (d) => {
-    log += d;
-    appendFileSync(join(out, 'browser-shell.log'), d);
-  };
-  driverProcess.stdout.on('data', keep);
-  driverProcess.stderr.on('data', keep);
-  const base = `http://127.0.0.1:${port}`;
-  const driver = {
-    async request(method, path, body) {
-      const res = await fetch(`${base}${path}`, {
-        method,
-        headers: body === undefined ? {} : { 'content-type': 'application/json' },
-        body: body === undefined ? undefined : JSON.stringify(body),
-        signal: AbortSignal.timeout(60_000),
-      });
-      const parsed = JSON.parse(await res.text());
-      if (!res.ok) throw new Error(`${method} ${path}: ${JSON.stringify(parsed.value)}`);
-      return parsed.value;
-    },
-  };
-  await until(
-    () =>
-      fetch(`${base}/status`).then(
-        (r) => r.ok,
-        () => false,
-      ),
-    'the driver',
-  );
-  const value = await driver.request('POST', '/session', {
-    capabilities: {
-      alwaysMatch: {
-        'webkitgtk:browserOptions': { binary: process.env.SHELL_BIN, args: ['--automation'] },
-      },
-    },
+  shell = await startShellSession(Session, {
+    scriptTimeout: 60_000,
+    onOutput: (d) => appendFileSync(join(out, 'browser-shell.log'), d),
   });
-  session = new Session(driver, value.sessionId, value.capabilities);
-  await session.request('POST', '/timeouts', { script: 60_000, pageLoad: 30_000, implicit: 0 });
-  await session.waitForApp(30_000);
+  const { session } = shell;
   await session.exec(async () => {
     window.__seen = [];
     for (const name of ['browser://navigated', 'tarni://browser', 'state_event', 'voice-final']) {
@@ -271,17 +243,19 @@ try {
   });
   const seen = () => session.exec(() => window.__seen);
   const call = (cmd, args) =>
-    session.exec(
-      (c, a) => {
-        const t0 = performance.now();
-        return window.__DEVODIZ__.invoke(c, a).then(
-          (v) => ({ value: v, ms: performance.now() - t0 }),
-          (e) => ({ error: e, ms: performance.now() - t0 }),
-        );
-      },
-      cmd,
-      args,
-    ).catch((e) => ({ driverError: String(e.message ?? e) }));
+    session
+      .exec(
+        (c, a) => {
+          const t0 = performance.now();
+          return window.__DEVODIZ__.invoke(c, a).then(
+            (v) => ({ value: v, ms: performance.now() - t0 }),
+            (e) => ({ error: e, ms: performance.now() - t0 }),
+          );
+        },
+        cmd,
+        args,
+      )
+      .catch((e) => ({ driverError: String(e.message ?? e) }));
   const read = async (label) => {
     const r = await call('browser_read', { label });
     return r.error === undefined ? { raw: r.value, snap: JSON.parse(r.value), ms: r.ms } : r;
@@ -327,16 +301,27 @@ try {
 
   // A solid red page at (100, 50) sized 300 × 200.
   const rect = { x: 100, y: 50, width: 300, height: 200 };
-  s.create = await call('browser_create', { label: 'tarni-browser-red', url: page('red.html'), ...rect });
+  s.create = await call('browser_create', {
+    label: 'tarni-browser-red',
+    url: page('red.html'),
+    ...rect,
+  });
   await readUntil('tarni-browser-red', (snap) => snap.readyState === 'complete', 'red to load');
-  await until(() => log.includes('[browser] placed tarni-browser-red'), 'the placement line');
+  await until(
+    () => shell.log().includes('[browser] placed tarni-browser-red'),
+    'the placement line',
+  );
   s.redScale1 = await settledRedBox('browser-red-scale1.png', rect);
   s.bounds = await call('browser_bounds', { label: 'tarni-browser-red', ...rect });
-  await until(() => log.split('reparented=false').length > 1, 'the second placement line');
+  await until(() => shell.log().split('reparented=false').length > 1, 'the second placement line');
   s.zoom = await call('browser_zoom', { label: 'tarni-browser-red', factor: 0.1 });
 
   // Re-creating on the open label navigates it and emits one event; the page's own link, none.
-  s.recreate = await call('browser_create', { label: 'tarni-browser-red', url: page('links.html'), ...rect });
+  s.recreate = await call('browser_create', {
+    label: 'tarni-browser-red',
+    url: page('links.html'),
+    ...rect,
+  });
   await readUntil('tarni-browser-red', (snap) => snap.title === 'links', 'links to load');
   await action('tarni-browser-red', { tool: 'click', selector: '#back' });
   await readUntil('tarni-browser-red', (snap) => snap.title === 'red', 'the link back to red');
@@ -347,9 +332,14 @@ try {
   swaymsg('output', 'HEADLESS-1', 'scale', '2');
   await sleep(1_500);
   s.boundsScale2 = await call('browser_bounds', { label: 'tarni-browser-red', ...rect });
-  await until(() => log.includes('scale=2'), 'the scale-2 placement line');
+  await until(() => shell.log().includes('scale=2'), 'the scale-2 placement line');
   // GTK margins are logical pixels: the output shows the rectangle at twice the numbers.
-  s.redScale2 = await settledRedBox('browser-red-scale2.png', { x: 200, y: 100, width: 600, height: 400 });
+  s.redScale2 = await settledRedBox('browser-red-scale2.png', {
+    x: 200,
+    y: 100,
+    width: 600,
+    height: 400,
+  });
   swaymsg('output', 'HEADLESS-1', 'scale', '1');
   await sleep(1_500);
 
@@ -358,7 +348,10 @@ try {
   s.hidden = await settledRedBox('browser-red-hidden.png', { x: null });
   const moved = { x: 150, y: 80, width: 300, height: 200 };
   s.boundsHidden = await call('browser_bounds', { label: 'tarni-browser-red', ...moved });
-  await until(() => log.includes('placed tarni-browser-red at=(150,80)'), 'the hidden view placed');
+  await until(
+    () => shell.log().includes('placed tarni-browser-red at=(150,80)'),
+    'the hidden view placed',
+  );
   await sleep(500);
   s.hiddenAfterBounds = redBox('browser-red-hidden-moved.png');
   await call('browser_show', { label: 'tarni-browser-red', visible: true });
@@ -366,7 +359,11 @@ try {
 
   s.close = await call('browser_close', { label: 'tarni-browser-red' });
   const closedAt = Date.now();
-  await until(() => log.includes('[browser] hid the empty browser layer'), 'the layer to hide', 5_000);
+  await until(
+    () => shell.log().includes('[browser] hid the empty browser layer'),
+    'the layer to hide',
+    5_000,
+  );
   s.layerHiddenAfterMs = Date.now() - closedAt;
   s.afterClose = await settledRedBox('browser-red-closed.png', { x: null });
   s.readClosed = await call('browser_read', { label: 'tarni-browser-red' });
@@ -432,31 +429,28 @@ try {
     log: logged(hostile.snap),
     elements: hostile.snap.elements.map((e) => e.label),
     afterLink: afterLink.snap
-      ? { url: afterLink.snap.url, title: afterLink.snap.title, text: afterLink.snap.text.slice(0, 200) }
+      ? {
+          url: afterLink.snap.url,
+          title: afterLink.snap.title,
+          text: afterLink.snap.text.slice(0, 200),
+        }
       : { error: afterLink.error },
     navigateApp: await call('browser_navigate', { label: H, url: 'devodiz://localhost/' }),
-    navigateAsset: await call('browser_navigate', { label: H, url: 'asset://localhost/etc/hostname' }),
+    navigateAsset: await call('browser_navigate', {
+      label: H,
+      url: 'asset://localhost/etc/hostname',
+    }),
     seen: (await seen()).filter(([n]) => n !== 'browser://navigated'),
   };
   await call('browser_close', { label: H });
 } catch (e) {
   if (e?.message !== '__bench_done__') report.errors.push(String(e?.stack ?? e));
+  startLog = e?.log ?? '';
 } finally {
-  if (session) await session.request('DELETE', '').catch(() => {});
-  const endGroup = (signal) => {
-    try {
-      if (driverProcess) process.kill(-driverProcess.pid, signal);
-    } catch {
-      /* the group is gone */
-    }
-  };
-  endGroup('SIGTERM');
   if (server && server.exitCode === null) server.kill('SIGTERM');
-  await sleep(500);
-  endGroup('SIGKILL');
-  report.browserLog = log
-    .split('\n')
-    .filter((l) => l.startsWith('[browser] '));
+  await shell?.stop();
+  const log = shell ? shell.log() : startLog;
+  report.browserLog = log.split('\n').filter((l) => l.startsWith('[browser] '));
   report.log = log.slice(-20_000);
   process.stdout.write(`${JSON.stringify(report)}\n`, () => process.exit(0));
 }

@@ -41,6 +41,7 @@ describe('browser web views under headless sway', { timeout: 300_000 }, () => {
         join(repoRoot, 'tests/e2e/browser_scenario.mjs'),
         lib('webdriver.mjs'),
         lib('png.mjs'),
+        lib('sway-shell.mjs'),
         ...fixtures,
       ],
       { env, name: 'with-sway' },
@@ -72,22 +73,46 @@ describe('browser web views under headless sway', { timeout: 300_000 }, () => {
     const { steps, browserLog } = report;
     assert.match(steps.create.value, /^http:\/\/127\.0\.0\.1:\d+\/red\.html$/);
     const one = steps.redScale1;
-    assert.deepEqual([one.x, one.y, one.width, one.height], [100, 50, 300, 200], JSON.stringify(one));
+    assert.deepEqual(
+      [one.x, one.y, one.width, one.height],
+      [100, 50, 300, 200],
+      JSON.stringify(one),
+    );
     assert.ok(one.pure, 'the page is pure red up to its edges at scale 1');
     // The output keeps its mode at scale 2, so grim's device pixels are the same image size and
     // the same logical rectangle covers twice the numbers: the layer's margins and size stay
     // logical pixels (GTK scales them itself) and must not be multiplied by the scale factor.
     const two = steps.redScale2;
     assert.deepEqual(two.image, one.image, 'grim gives the output in device pixels');
-    assert.deepEqual([two.x, two.y, two.width, two.height], [200, 100, 600, 400], JSON.stringify(two));
+    assert.deepEqual(
+      [two.x, two.y, two.width, two.height],
+      [200, 100, 600, 400],
+      JSON.stringify(two),
+    );
     assert.equal(steps.afterClose.x, null, 'red is still on screen after close');
-    assert.ok(steps.layerHiddenAfterMs < 1_000, `layer hidden ${steps.layerHiddenAfterMs} ms after close`);
-    const placed = browserLog.filter((l) => l.startsWith('[browser] placed tarni-browser-red'));
-    assert.match(placed[0], /^\[browser\] placed tarni-browser-red at=\(100,50\) size=300x200 scale=1 reparented=true$/);
-    assert.ok(placed.some((l) => / at=\(100,50\) size=300x200 scale=1 reparented=false$/.test(l)), placed.join('\n'));
-    assert.ok(placed.some((l) => / at=\(200,100\) size=600x400 scale=2 reparented=false$/.test(l)), placed.join('\n'));
     assert.ok(
-      browserLog.some((l) => /^\[browser\] probe tarni-browser-red: parent=GtkFixed alloc=\(\d+,\d+ 300x200\) wanted=\(100,50 300x200\) visible=true$/.test(l)),
+      steps.layerHiddenAfterMs < 1_000,
+      `layer hidden ${steps.layerHiddenAfterMs} ms after close`,
+    );
+    const placed = browserLog.filter((l) => l.startsWith('[browser] placed tarni-browser-red'));
+    assert.match(
+      placed[0],
+      /^\[browser\] placed tarni-browser-red at=\(100,50\) size=300x200 scale=1 reparented=true$/,
+    );
+    assert.ok(
+      placed.some((l) => / at=\(100,50\) size=300x200 scale=1 reparented=false$/.test(l)),
+      placed.join('\n'),
+    );
+    assert.ok(
+      placed.some((l) => / at=\(200,100\) size=600x400 scale=2 reparented=false$/.test(l)),
+      placed.join('\n'),
+    );
+    assert.ok(
+      browserLog.some((l) =>
+        /^\[browser\] probe tarni-browser-red: parent=GtkFixed alloc=\(\d+,\d+ 300x200\) wanted=\(100,50 300x200\) visible=true$/.test(
+          l,
+        ),
+      ),
       browserLog.join('\n'),
     );
     assert.equal(steps.bounds.value, null);
@@ -110,7 +135,9 @@ describe('browser web views under headless sway', { timeout: 300_000 }, () => {
     const { steps } = report;
     const url = steps.recreate.value;
     assert.match(url, /\/links\.html$/);
-    assert.deepEqual(steps.navigatedEvents, [['browser://navigated', { label: 'tarni-browser-red', url }]]);
+    assert.deepEqual(steps.navigatedEvents, [
+      ['browser://navigated', { label: 'tarni-browser-red', url }],
+    ]);
   });
 
   it('reads the page within its limits, keys sorted, passwords never', () => {
@@ -125,7 +152,11 @@ describe('browser web views under headless sway', { timeout: 300_000 }, () => {
     assert.ok(buttons.labels.includes('typed-name'));
     assert.ok(!buttons.raw.includes('hunter2-secret'), 'a password value was read');
     assert.ok(buttons.ms >= 150, `answered after ${buttons.ms} ms`);
-    assert.match(navigate.value, /^http:\/\/127\.0\.0\.1:\d+\/text\.html$/, 'the address was not trimmed');
+    assert.match(
+      navigate.value,
+      /^http:\/\/127\.0\.0\.1:\d+\/text\.html$/,
+      'the address was not trimmed',
+    );
     assert.equal(text.length, 8000);
     assert.equal(text.head, 'alpha\n\nomega'.concat('x'.repeat(28)));
   });
@@ -140,9 +171,18 @@ describe('browser web views under headless sway', { timeout: 300_000 }, () => {
     has('keypress Enter Enter 13 13');
     has('keyup Enter Enter 13 13');
     has('change colour=g');
-    assert.equal(log.filter((l) => l.startsWith('change colour=')).length, 1, 'no match changed something');
+    assert.equal(
+      log.filter((l) => l.startsWith('change colour=')).length,
+      1,
+      'no match changed something',
+    );
     const selections = log.filter((l) => l.startsWith('selection '));
-    assert.deepEqual(selections, ['selection needle@p1', 'selection needle@p2', 'selection needle@p1', 'selection cleared']);
+    assert.deepEqual(selections, [
+      'selection needle@p1',
+      'selection needle@p2',
+      'selection needle@p1',
+      'selection cleared',
+    ]);
     assert.ok(Math.abs(actions.scroll.y - 480) <= 2, `scrolled to ${actions.scroll.y}`);
     assert.equal(actions.media.present, true);
     assert.equal(actions.media.paused, false, JSON.stringify(actions.media));

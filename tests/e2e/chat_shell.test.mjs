@@ -46,7 +46,13 @@ describe('the chat view in the real shell', { timeout: 240_000 }, () => {
     });
     await agent.control('requests/clear');
     // Saved chats are not the stand-in's: the list the chat reloads on a new session is empty.
-    await agent.route({ method: 'GET', path: '/api/chats', status: 200, json: { sessions: [] }, times: 4 });
+    await agent.route({
+      method: 'GET',
+      path: '/api/chats',
+      status: 200,
+      json: { sessions: [] },
+      times: 4,
+    });
     // When the chat appears, by the page's clock (the agent logs by the same wall clock).
     await session.exec(() => {
       const seen = new MutationObserver(() => {
@@ -70,7 +76,10 @@ describe('the chat view in the real shell', { timeout: 240_000 }, () => {
     const [asked] = await agent.requestsTo('/chat/stream');
     assert.deepEqual(JSON.parse(asked.body), { message: 'hi', source: 'dashboard' });
     // Through the shell's socket forwarding, not a page fetch.
-    assert.ok(asked.headers.some(([k, v]) => k === 'Host' && v === 'localhost'), asked.headers);
+    assert.ok(
+      asked.headers.some(([k, v]) => k === 'Host' && v === 'localhost'),
+      asked.headers,
+    );
     // Sent 150 ms after the chat opened (the observer sees the open a little after it began).
     assert.ok(asked.at_ms - openedAt >= 100, `asked ${asked.at_ms - openedAt} ms after open`);
     await session.exec(() => {

@@ -3,11 +3,7 @@
 // to run markup.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import {
-  runClock,
-  startChromiumSuite,
-  until,
-} from './lib/frontend-page.mjs';
+import { runClock, startChromiumSuite, until } from './lib/frontend-page.mjs';
 import { waitFor } from './lib/harness.mjs';
 
 const line = (event) => ({ text: `data: ${JSON.stringify(event)}\n\n`, delay_ms: 0 });

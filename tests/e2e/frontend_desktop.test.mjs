@@ -3,11 +3,7 @@
 // on a 1920 × 1080 window.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import {
-  openDesktop,
-  startChromiumSuite,
-  until,
-} from './lib/frontend-page.mjs';
+import { openDesktop, startChromiumSuite, until } from './lib/frontend-page.mjs';
 import { waitFor } from './lib/harness.mjs';
 
 const VIEWPORT = { width: 1920, height: 1080 };

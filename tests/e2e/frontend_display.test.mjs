@@ -5,12 +5,7 @@ import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { ECHO_PAGE, galleryWidgets } from './fixtures/display/gallery.mjs';
-import {
-  agentUrl,
-  runClock,
-  startChromiumSuite,
-  until,
-} from './lib/frontend-page.mjs';
+import { agentUrl, runClock, startChromiumSuite, until } from './lib/frontend-page.mjs';
 import { ensureArtifactsDir, waitFor } from './lib/harness.mjs';
 
 describe('display components in Chromium', { timeout: 120_000 }, () => {
@@ -22,7 +17,10 @@ describe('display components in Chromium', { timeout: 120_000 }, () => {
   before(async () => {
     suite = await startChromiumSuite('frontend-display', {
       prepare: async (agent) => {
-        await agent.control('echo/set', { content_type: 'text/html; charset=utf-8', text: ECHO_PAGE });
+        await agent.control('echo/set', {
+          content_type: 'text/html; charset=utf-8',
+          text: ECHO_PAGE,
+        });
       },
       desktop: { viewport: { width: 1280, height: 1100 } },
     });

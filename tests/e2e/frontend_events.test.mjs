@@ -2,11 +2,7 @@
 // after the agent closes the stream the next request comes 2 s later on the page's clock.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import {
-  runClock,
-  settle,
-  startChromiumSuite,
-} from './lib/frontend-page.mjs';
+import { runClock, settle, startChromiumSuite } from './lib/frontend-page.mjs';
 import { waitFor } from './lib/harness.mjs';
 
 describe('agent events over HTTP in Chromium', { timeout: 120_000 }, () => {

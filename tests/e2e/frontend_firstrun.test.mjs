@@ -3,12 +3,7 @@
 // Outside the application the system-tool check is rejected, so the wizard starts at step 0.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import {
-  openDesktop,
-  runClock,
-  startChromiumSuite,
-  until,
-} from './lib/frontend-page.mjs';
+import { openDesktop, runClock, startChromiumSuite, until } from './lib/frontend-page.mjs';
 import { waitFor } from './lib/harness.mjs';
 
 const ONBOARDING = '/api/onboarding';

@@ -2,12 +2,7 @@
 // talking to the stand-in agent on 127.0.0.1:8000, with the page's clock driven by the test.
 import assert from 'node:assert/strict';
 import { after, before, beforeEach, describe, it } from 'node:test';
-import {
-  openPausedPage,
-  settle,
-  startChromiumSuite,
-  until,
-} from './lib/frontend-page.mjs';
+import { openPausedPage, settle, startChromiumSuite, until } from './lib/frontend-page.mjs';
 
 const BANNER = 'AI core is not responding — reconnecting… Local apps keep working.';
 

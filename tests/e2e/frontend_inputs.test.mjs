@@ -4,12 +4,7 @@
 // the text field's change follows 400 ms later on the page clock; no press leaves a control.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import {
-  runClock,
-  settle,
-  startChromiumSuite,
-  until,
-} from './lib/frontend-page.mjs';
+import { runClock, settle, startChromiumSuite, until } from './lib/frontend-page.mjs';
 import { waitFor } from './lib/harness.mjs';
 
 /** The UI actions the stand-in received, as bodies, oldest first. */

@@ -4,12 +4,7 @@
 // SPAWN_STICKY pins notes that close by their cross.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import {
-  openDesktop,
-  settle,
-  startChromiumSuite,
-  until,
-} from './lib/frontend-page.mjs';
+import { openDesktop, settle, startChromiumSuite, until } from './lib/frontend-page.mjs';
 import { waitFor } from './lib/harness.mjs';
 
 const NOTIFICATIONS = '/api/notifications';

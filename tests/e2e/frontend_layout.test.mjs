@@ -3,11 +3,7 @@
 // ends on its target after one second of page clock, and CSS widths and grids lay out as boxes.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import {
-  runClock,
-  startChromiumSuite,
-  until,
-} from './lib/frontend-page.mjs';
+import { runClock, startChromiumSuite, until } from './lib/frontend-page.mjs';
 import { waitFor } from './lib/harness.mjs';
 
 describe('layout and basic display nodes in Chromium', { timeout: 120_000 }, () => {

@@ -4,12 +4,7 @@
 // that holds "/" and "?" as a toast, dismissed by its cross, and an action that opens the chat.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import {
-  agentUrl,
-  runClock,
-  startChromiumSuite,
-  until,
-} from './lib/frontend-page.mjs';
+import { agentUrl, runClock, startChromiumSuite, until } from './lib/frontend-page.mjs';
 import { waitFor } from './lib/harness.mjs';
 
 const HOUR_AGO = Math.floor(Date.now() / 1000) - 3600;

@@ -3,11 +3,7 @@
 // node, and the validator's count reaching the agent 5 s later on the page clock.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import {
-  runClock,
-  startChromiumSuite,
-  until,
-} from './lib/frontend-page.mjs';
+import { runClock, startChromiumSuite, until } from './lib/frontend-page.mjs';
 import { waitFor } from './lib/harness.mjs';
 
 describe('renderer core in Chromium', { timeout: 120_000 }, () => {

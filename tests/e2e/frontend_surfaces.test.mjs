@@ -3,10 +3,7 @@
 // workspaces, flip surfaces and move the selected widget.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import {
-  startChromiumSuite,
-  until,
-} from './lib/frontend-page.mjs';
+import { startChromiumSuite, until } from './lib/frontend-page.mjs';
 
 // Every surface holder: id, stacking level and, where it has them, shown flag and entry count.
 function holders() {

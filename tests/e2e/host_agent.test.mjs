@@ -187,9 +187,13 @@ function startShellWithAgent(home, { file, script, env = {} }) {
     copyFileSync(file, agentPath);
     execFileSync('chmod', ['755', agentPath]);
   } else {
-    writeFileSync(agentPath, `#!/bin/sh\necho $$ > '${pidFile}.new'\nmv '${pidFile}.new' '${pidFile}'\n${script}\n`, {
-      mode: 0o755,
-    });
+    writeFileSync(
+      agentPath,
+      `#!/bin/sh\necho $$ > '${pidFile}.new'\nmv '${pidFile}.new' '${pidFile}'\n${script}\n`,
+      {
+        mode: 0o755,
+      },
+    );
   }
   const pkill = home.stub('pkill');
   const group = startOnXvfb(shell, [], {
@@ -350,22 +354,25 @@ describe('clean-up of a stale agent', { timeout: 120_000 }, () => {
   ];
   const skip = canUnshare(unshare) ? false : 'no private pid namespace can be made here';
 
-  it('ends a stale agent of this user and spares a process that only names it', { skip }, async () => {
-    requireShell();
-    const home = new TempHome('agent-stale');
-    const app = join(home.dir, 'app');
-    mkdirSync(app);
-    const shell = join(app, 'shell');
-    copyFileSync(shellBin, shell);
-    // No agent beside this shell: the only `devodiz-agent` is the stale one.
-    const stale = join(home.dir, 'stale', 'devodiz-agent');
-    mkdirSync(dirname(stale));
-    copyFileSync('/bin/sleep', stale);
-    execFileSync('chmod', ['755', stale]);
-    const init = join(home.dir, 'init.sh');
-    writeFileSync(
-      init,
-      `#!/bin/bash
+  it(
+    'ends a stale agent of this user and spares a process that only names it',
+    { skip },
+    async () => {
+      requireShell();
+      const home = new TempHome('agent-stale');
+      const app = join(home.dir, 'app');
+      mkdirSync(app);
+      const shell = join(app, 'shell');
+      copyFileSync(shellBin, shell);
+      // No agent beside this shell: the only `devodiz-agent` is the stale one.
+      const stale = join(home.dir, 'stale', 'devodiz-agent');
+      mkdirSync(dirname(stale));
+      copyFileSync('/bin/sleep', stale);
+      execFileSync('chmod', ['755', stale]);
+      const init = join(home.dir, 'init.sh');
+      writeFileSync(
+        init,
+        `#!/bin/bash
 # pid 1 of the namespace: refuses to run the shell (and its real pkill) anywhere else.
 [ "$$" = 1 ] || { echo "not in a private pid namespace" >&2; exit 97; }
 trap 'exit 0' TERM
@@ -382,49 +389,56 @@ echo "shell exited $?"
 sleep 600 &
 wait
 `,
-      { mode: 0o755 },
-    );
-    const group = startOnXvfb('unshare', [...unshare, init], {
-      env: home.env({ TARNI_AGENT_MANAGED: undefined }),
-      name: 'namespace',
-    });
-    try {
-      const decoys = await waitFor(
-        () => {
-          if (!group.running) throw new GiveUp(`the namespace ended early\n${group.log()}`);
-          if (!group.out.stdout.includes('decoys ready')) return null;
-          const procs = descendants(group.pid);
-          const byName = (name) => procs.find((p) => p.comm === name)?.pid ?? null;
-          const found = { stale: byName('devodiz-agent'), decoy: byName('sleep') };
-          return found.stale && found.decoy ? found : null;
-        },
-        { timeout: 20_000, what: 'the two stand-ins' },
+        { mode: 0o755 },
       );
-      const decoyCmdline = readFileSync(`/proc/${decoys.decoy}/cmdline`, 'utf8');
-      assert.equal(decoyCmdline, 'devodiz-agent\u0000600\u0000');
-      // The clean-up runs before the agent's start, which fails here (no agent beside it).
-      await waitFor(
-        () => {
-          if (!group.running) throw new GiveUp(`the namespace ended early\n${group.log()}`);
-          return group.out.stderr.includes('Failed to spawn devodiz-agent sidecar');
-        },
-        { timeout: 40_000, what: 'the agent start' },
-      );
-      assert.ok(await goneWithin(decoys.stale, AGENT_GONE_WITHIN), 'the stale agent survived');
-      assert.ok(alive(decoys.decoy), `the shell's start killed a process named sleep\n${group.log()}`);
-
-      const running = findShell(group.pid);
-      assert.ok(running, `the shell is not running\n${group.log()}`);
-      process.kill(running.pid, 'SIGTERM');
-      await waitFor(() => group.out.stdout.includes('shell exited'), {
-        timeout: 20_000,
-        what: `the shell to exit\n${group.log()}`,
+      const group = startOnXvfb('unshare', [...unshare, init], {
+        env: home.env({ TARNI_AGENT_MANAGED: undefined }),
+        name: 'namespace',
       });
-      assert.match(group.out.stdout, /shell exited 0/);
-      assert.ok(alive(decoys.decoy), `the shell's exit killed a process named sleep\n${group.log()}`);
-    } finally {
-      await group.stop();
-      home.cleanup();
-    }
-  });
+      try {
+        const decoys = await waitFor(
+          () => {
+            if (!group.running) throw new GiveUp(`the namespace ended early\n${group.log()}`);
+            if (!group.out.stdout.includes('decoys ready')) return null;
+            const procs = descendants(group.pid);
+            const byName = (name) => procs.find((p) => p.comm === name)?.pid ?? null;
+            const found = { stale: byName('devodiz-agent'), decoy: byName('sleep') };
+            return found.stale && found.decoy ? found : null;
+          },
+          { timeout: 20_000, what: 'the two stand-ins' },
+        );
+        const decoyCmdline = readFileSync(`/proc/${decoys.decoy}/cmdline`, 'utf8');
+        assert.equal(decoyCmdline, 'devodiz-agent\u0000600\u0000');
+        // The clean-up runs before the agent's start, which fails here (no agent beside it).
+        await waitFor(
+          () => {
+            if (!group.running) throw new GiveUp(`the namespace ended early\n${group.log()}`);
+            return group.out.stderr.includes('Failed to spawn devodiz-agent sidecar');
+          },
+          { timeout: 40_000, what: 'the agent start' },
+        );
+        assert.ok(await goneWithin(decoys.stale, AGENT_GONE_WITHIN), 'the stale agent survived');
+        assert.ok(
+          alive(decoys.decoy),
+          `the shell's start killed a process named sleep\n${group.log()}`,
+        );
+
+        const running = findShell(group.pid);
+        assert.ok(running, `the shell is not running\n${group.log()}`);
+        process.kill(running.pid, 'SIGTERM');
+        await waitFor(() => group.out.stdout.includes('shell exited'), {
+          timeout: 20_000,
+          what: `the shell to exit\n${group.log()}`,
+        });
+        assert.match(group.out.stdout, /shell exited 0/);
+        assert.ok(
+          alive(decoys.decoy),
+          `the shell's exit killed a process named sleep\n${group.log()}`,
+        );
+      } finally {
+        await group.stop();
+        home.cleanup();
+      }
+    },
+  );
 });

@@ -207,7 +207,7 @@ describe('dispatcher and host commands of the real shell', { timeout: 400_000 },
         (await session.exec(() => window.__DEVODIZ__.invoke('test_dispatch_probe', {}))).runs;
       // Settled first: a slow call of an earlier case may still be counted late.
       let before = await runs();
-      for (let settled = false; !settled; ) {
+      for (let settled = false; !settled;) {
         await new Promise((resolve) => setTimeout(resolve, 300));
         const now = await runs();
         settled = now === before;
@@ -260,7 +260,12 @@ describe('dispatcher and host commands of the real shell', { timeout: 400_000 },
         endpoint: '/x',
         body: null,
       });
-      assert.deepEqual(r.value.args, { method: 'GET', endpoint: '/x', body: null, requestId: null });
+      assert.deepEqual(r.value.args, {
+        method: 'GET',
+        endpoint: '/x',
+        body: null,
+        requestId: null,
+      });
     });
 
     it('lets two slow asynchronous calls finish independently', async () => {

@@ -1,7 +1,7 @@
 // Runs inside scripts/with-sway as the test user, for host_windows.test.mjs: drives the real
 // shell through WebKitWebDriver, steps through the second screen and the close refusal, and
 // prints one JSON report of what it saw on stdout.
-//   node host_sway_scenario.mjs WEBDRIVER_MODULE [modules it imports…]
+//   node host_sway_scenario.mjs WEBDRIVER_MODULE SWAY_SHELL_MODULE [modules they import…]
 // The modules come as arguments so that with-sway makes them readable for the test user.
 //
 // Headless outputs of this wlroots cannot be disabled, so the shell runs in a second sway
@@ -10,12 +10,12 @@
 // the output's global as a monitor unplug does.
 import { spawn, spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readdirSync, writeFileSync } from 'node:fs';
-import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 const { Session } = await import(pathToFileURL(process.argv[2]).href);
+const { startShellSession } = await import(pathToFileURL(process.argv[3]).href);
 const appId = 'com.dorvelquist.devodiz';
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -62,17 +62,6 @@ async function until(probe, what, timeout = 20_000) {
   }
 }
 
-function freePort() {
-  return new Promise((res, rej) => {
-    const srv = createServer();
-    srv.on('error', rej);
-    srv.listen(0, '127.0.0.1', () => {
-      const { port } = srv.address();
-      srv.close(() => res(port));
-    });
-  });
-}
-
 /** Starts sway on the wayland backend inside the outer one; resolves with its display. */
 async function startNestedSway() {
   const runtime = process.env.XDG_RUNTIME_DIR;
@@ -89,7 +78,7 @@ async function startNestedSway() {
     },
     stdio: ['ignore', 'ignore', 'pipe'],
   });
-  nested.stderr.on('data', (d) => (log += d));
+  nested.stderr.on('data', (d) => (nestedLog += d));
   const sock = join(runtime, `sway-ipc.${process.getuid()}.${nested.pid}.sock`);
   const display = await until(() => {
     if (nested.exitCode !== null) throw new Error('the nested sway ended');
@@ -108,56 +97,18 @@ async function startNestedSway() {
 }
 
 const report = { errors: [], steps: {} };
-let driverProcess = null;
+let shell = null;
+let startLog = ''; // the driver's output when the session never started
+let nestedLog = ''; // the nested sway's output
 let nestedSway = null;
-let session = null;
-let log = '';
 try {
   const { nested, display } = await startNestedSway();
   nestedSway = nested;
-  const port = await freePort();
-  driverProcess = spawn(
-    'dbus-run-session',
-    ['--', 'WebKitWebDriver', `--port=${port}`, '--host=127.0.0.1'],
-    {
-      stdio: ['ignore', 'pipe', 'pipe'],
-      env: { ...process.env, WAYLAND_DISPLAY: display, SWAYSOCK: nestedSock },
-    },
-  );
-  driverProcess.stdout.on('data', (d) => (log += d));
-  driverProcess.stderr.on('data', (d) => (log += d));
-  const base = `http://127.0.0.1:${port}`;
-  const driver = {
-    async request(method, path, body) {
-      const res = await fetch(`${base}${path}`, {
-        method,
-        headers: body === undefined ? {} : { 'content-type': 'application/json' },
-        body: body === undefined ? undefined : JSON.stringify(body),
-        signal: AbortSignal.timeout(60_000),
-      });
-      const parsed = JSON.parse(await res.text());
-      if (!res.ok) throw new Error(`${method} ${path}: ${JSON.stringify(parsed.value)}`);
-      return parsed.value;
-    },
-  };
-  await until(
-    () =>
-      fetch(`${base}/status`).then(
-        (r) => r.ok,
-        () => false,
-      ),
-    'the driver',
-  );
-  const value = await driver.request('POST', '/session', {
-    capabilities: {
-      alwaysMatch: {
-        'webkitgtk:browserOptions': { binary: process.env.SHELL_BIN, args: ['--automation'] },
-      },
-    },
+  shell = await startShellSession(Session, {
+    env: { WAYLAND_DISPLAY: display, SWAYSOCK: nestedSock },
+    scriptTimeout: 60_000,
   });
-  session = new Session(driver, value.sessionId, value.capabilities);
-  await session.request('POST', '/timeouts', { script: 60_000, pageLoad: 30_000, implicit: 0 });
-  await session.waitForApp(30_000);
+  const { session } = shell;
   await session.exec(async () => {
     window.__hostEvents = [];
     for (const name of ['monitors-changed', 'session-close-requested']) {
@@ -222,12 +173,11 @@ try {
   report.steps.closeWithout = await invoke('close_second_screen');
 } catch (e) {
   report.errors.push(String(e?.stack ?? e));
+  startLog = e?.log ?? '';
 } finally {
-  if (session) await session.request('DELETE', '').catch(() => {});
-  if (driverProcess && driverProcess.exitCode === null) driverProcess.kill('SIGTERM');
-  await sleep(500);
+  await shell?.stop();
   if (nestedSway && nestedSway.exitCode === null) nestedSway.kill('SIGTERM');
-  report.log = log.slice(-20_000);
+  report.log = (nestedLog + (shell ? shell.log() : startLog)).slice(-20_000);
   // The bus of the driver and what it started may still hold our pipes: leave without them;
   // with-sway and the test stop whatever is left of the group.
   process.stdout.write(`${JSON.stringify(report)}\n`, () => process.exit(0));

@@ -33,6 +33,7 @@ describe('second screen and close refusal under headless sway', { timeout: 200_0
         process.execPath,
         join(repoRoot, 'tests/e2e/host_sway_scenario.mjs'),
         lib('webdriver.mjs'),
+        lib('sway-shell.mjs'),
         lib('harness.mjs'),
         lib('png.mjs'),
       ],

@@ -48,8 +48,18 @@ describe('product build', { timeout: 120_000 }, () => {
           running();
           return execFileSync(
             'curl',
-            ['-s', '--max-time', '5', '--unix-socket', socket, '-X', 'POST', '--data-binary',
-              'x', 'http://localhost/audio/set_sink'],
+            [
+              '-s',
+              '--max-time',
+              '5',
+              '--unix-socket',
+              socket,
+              '-X',
+              'POST',
+              '--data-binary',
+              'x',
+              'http://localhost/audio/set_sink',
+            ],
             { encoding: 'utf8' },
           );
         },

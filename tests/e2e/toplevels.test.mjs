@@ -34,10 +34,7 @@ describe('other windows under headless sway', { timeout: 150_000 }, () => {
     const listed = steps.listed.value?.find((w) => w.id === event.id);
     assert.ok(listed, JSON.stringify(steps.listed));
     assert.deepEqual(Object.keys(listed).sort(), Object.keys(event).sort());
-    assert.deepEqual(
-      { ...listed, activated: undefined },
-      { ...event, activated: undefined },
-    );
+    assert.deepEqual({ ...listed, activated: undefined }, { ...event, activated: undefined });
 
     assert.deepEqual(steps.close, { value: null });
     assert.notEqual(steps.footExit, 'still running');

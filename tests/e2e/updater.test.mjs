@@ -101,26 +101,60 @@ describe('self-updater in the real shell', { timeout: 300_000 }, () => {
     run('minisign', ['-G', '-W', '-p', 'good.pub', '-s', 'good.key']);
     run('minisign', ['-G', '-W', '-p', 'other.pub', '-s', 'other.key']);
     run('openssl', [
-      'req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-days', '1',
-      '-keyout', 'tls.key', '-out', 'tls.crt', '-subj', '/CN=127.0.0.1',
-      '-addext', 'subjectAltName=IP:127.0.0.1',
+      'req',
+      '-x509',
+      '-newkey',
+      'rsa:2048',
+      '-nodes',
+      '-days',
+      '1',
+      '-keyout',
+      'tls.key',
+      '-out',
+      'tls.crt',
+      '-subj',
+      '/CN=127.0.0.1',
+      '-addext',
+      'subjectAltName=IP:127.0.0.1',
     ]);
     const program = newVersionProgram();
     writeFileSync(join(keys, 'artifact'), program);
     for (const key of ['good', 'other']) {
       run('minisign', [
-        '-S', '-s', `${key}.key`, '-m', 'artifact', '-x', `artifact.${key}.minisig`,
-        '-t', 'devodiz 0.1.11',
+        '-S',
+        '-s',
+        `${key}.key`,
+        '-m',
+        'artifact',
+        '-x',
+        `artifact.${key}.minisig`,
+        '-t',
+        'devodiz 0.1.11',
       ]);
     }
     // The good key's signatures of an older release (a rollback) and of the legacy form.
     run('minisign', [
-      '-S', '-s', 'good.key', '-m', 'artifact', '-x', 'artifact.rollback.minisig',
-      '-t', 'devodiz 0.1.9',
+      '-S',
+      '-s',
+      'good.key',
+      '-m',
+      'artifact',
+      '-x',
+      'artifact.rollback.minisig',
+      '-t',
+      'devodiz 0.1.9',
     ]);
     run('minisign', [
-      '-S', '-l', '-s', 'good.key', '-m', 'artifact', '-x', 'artifact.legacy.minisig',
-      '-t', 'devodiz 0.1.11',
+      '-S',
+      '-l',
+      '-s',
+      'good.key',
+      '-m',
+      'artifact',
+      '-x',
+      'artifact.legacy.minisig',
+      '-t',
+      'devodiz 0.1.11',
     ]);
     const signature = (key) =>
       readFileSync(join(keys, `artifact.${key}.minisig`)).toString('base64');
@@ -237,9 +271,11 @@ describe('self-updater in the real shell', { timeout: 300_000 }, () => {
       window.__percentSeen = [];
       const read = () => {
         const el = document.querySelector('[role="dialog"][aria-label="Update"]');
-        const span = el && [...el.querySelectorAll('span')].find((s) => /^\d+%$/.test(s.textContent));
+        const span =
+          el && [...el.querySelectorAll('span')].find((s) => /^\d+%$/.test(s.textContent));
         const value = span ? Number(span.textContent.slice(0, -1)) : null;
-        if (value !== null && window.__percentSeen.at(-1) !== value) window.__percentSeen.push(value);
+        if (value !== null && window.__percentSeen.at(-1) !== value)
+          window.__percentSeen.push(value);
       };
       window.__percentObserver?.disconnect();
       window.__percentObserver = new MutationObserver(read);

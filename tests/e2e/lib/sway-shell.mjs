@@ -27,21 +27,35 @@ export async function until(probe, what, timeout = 20_000) {
   }
 }
 
+/** How long a stopped driver group gets between SIGTERM and SIGKILL. */
+const GROUP_STOP_GRACE_MS = 500;
+
 /**
  * Starts the driver and a session of the shell; `Session` is webdriver.mjs's class (imported
- * by the scenario from its argument). Resolves with {session, invoke, log(), stop()}; stop
- * never throws.
+ * by the scenario from its argument). The driver runs on a session bus of its own, in a process
+ * group of its own: the bus, the driver and the accessibility bus it starts outlive
+ * dbus-run-session unless the whole group is ended, which `stop` does (never throwing).
+ * Options: `env` added to the driver's, `scriptTimeout` (ms) for scripts the session runs,
+ * `onOutput(text)` sees the shell's output as it comes. Resolves once the page and its bridge
+ * are up with {session, invoke, log(), stop()}.
  */
-export async function startShellSession(Session) {
+export async function startShellSession(
+  Session,
+  { env = {}, scriptTimeout = 30_000, onOutput } = {},
+) {
   let log = '';
   const port = await freePort();
   const driverProcess = spawn(
     'dbus-run-session',
     ['--', 'WebKitWebDriver', `--port=${port}`, '--host=127.0.0.1'],
-    { stdio: ['ignore', 'pipe', 'pipe'], env: process.env },
+    { stdio: ['ignore', 'pipe', 'pipe'], env: { ...process.env, ...env }, detached: true },
   );
-  driverProcess.stdout.on('data', (d) => (log += d));
-  driverProcess.stderr.on('data', (d) => (log += d));
+  const keep = (d) => {
+    log += d;
+    onOutput?.(d);
+  };
+  driverProcess.stdout.on('data', keep);
+  driverProcess.stderr.on('data', keep);
   const base = `http://127.0.0.1:${port}`;
   const driver = {
     async request(method, path, body) {
@@ -57,10 +71,18 @@ export async function startShellSession(Session) {
     },
   };
   let session = null;
+  const endGroup = (signal) => {
+    try {
+      process.kill(-driverProcess.pid, signal);
+    } catch {
+      /* the group is gone */
+    }
+  };
   const stop = async () => {
     await session?.request('DELETE', '').catch(() => {});
-    driverProcess.kill('SIGTERM');
-    await sleep(500);
+    endGroup('SIGTERM');
+    await sleep(GROUP_STOP_GRACE_MS);
+    endGroup('SIGKILL');
   };
   try {
     await until(() => driver.request('GET', '/status').then((s) => s.ready), 'the driver');
@@ -72,8 +94,12 @@ export async function startShellSession(Session) {
       },
     });
     session = new Session(driver, created.sessionId, created.capabilities);
-    await session.request('POST', '/timeouts', { script: 30_000, pageLoad: 30_000, implicit: 0 });
-    await until(() => session.exec(() => typeof window.__DEVODIZ__ === 'object'), 'the bridge');
+    await session.request('POST', '/timeouts', {
+      script: scriptTimeout,
+      pageLoad: 30_000,
+      implicit: 0,
+    });
+    await session.waitForApp(30_000);
   } catch (e) {
     await stop();
     throw Object.assign(e, { log });

@@ -257,7 +257,7 @@ class Mixer(unittest.TestCase):
         with concurrent.futures.ThreadPoolExecutor(max_workers=50) as pool:
             answers = list(pool.map(
                 lambda level: self.server.post("/audio/set_volume", {"level": level}), levels))
-        for level, (status, text) in zip(levels, answers):
+        for level, (status, text) in zip(levels, answers, strict=True):
             self.assertEqual(status, 200)
             self.assertEqual(json.loads(text),
                              {"data": {"level": level}, "message": f"Volume set to {level}%",

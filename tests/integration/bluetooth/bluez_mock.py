@@ -16,12 +16,12 @@ org.freedesktop.DBus.Mock) brings back a BlueZ without adapters, refusals or que
 '''
 
 import dbus
-from gi.repository import GLib
-
 from dbusmock import mockobject
 from dbusmock.templates import bluez5
+
 # The template's names and its D-Bus methods (AddAdapter, PairDevice, …) become this template's.
 from dbusmock.templates.bluez5 import *  # noqa: F401,F403 pylint: disable=wildcard-import
+from gi.repository import GLib
 
 ADAPTER_IFACE = bluez5.ADAPTER_IFACE
 DEVICE_IFACE = bluez5.DEVICE_IFACE

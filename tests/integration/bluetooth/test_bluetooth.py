@@ -21,10 +21,10 @@ import tempfile
 import time
 import unittest
 
+import dbus
+
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import integration_support as support  # noqa: E402
-
-import dbus
 
 SERVER = ""  # the Bluetooth test server executable, from the command line
 MOCK_TEMPLATE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "bluez_mock.py")

@@ -138,7 +138,7 @@ class NeverAnsweringPeers(unittest.TestCase):
 
         with concurrent.futures.ThreadPoolExecutor(len(table)) as pool:
             answers = list(pool.map(ask, table))
-        for (route, _, limit, prefix), (status, record, took) in zip(table, answers):
+        for (route, _, limit, prefix), (status, record, took) in zip(table, answers, strict=True):
             with self.subTest(route=route):
                 self.assertEqual(status, 200)
                 self.assertFalse(record["success"], record)

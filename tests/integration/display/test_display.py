@@ -404,7 +404,7 @@ class NightLight(StandInTest):
                                  answer(True, f"Night light ON ({text}K)"))
                 self.wait_started("gammastep", 1)
                 self.assertTrue(wait_until(
-                    lambda: [r["args"] for r in self.running("gammastep")] == [["-O", text]]))
+                    lambda text=text: [r["args"] for r in self.running("gammastep")] == [["-O", text]]))
         for state in [None, True, "enable", " on"]:
             with self.subTest(state=state):
                 args = {} if state is None else {"state": state}

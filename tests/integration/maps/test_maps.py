@@ -21,12 +21,11 @@ import tempfile
 import threading
 import time
 import unittest
-import urllib.parse
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
                                 "system_health"))
-from test_health import ServicesServer  # noqa: E402
 import test_health  # noqa: E402
+from test_health import ServicesServer  # noqa: E402
 
 TIMEOUT = 30  # s
 USER_AGENT = "DevodIZ/0.1 (maps offline extract)"

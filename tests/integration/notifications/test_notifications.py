@@ -164,7 +164,9 @@ class Serving(ServerTest):
         methods = {m.name: m for m in info.methods}
         self.assertEqual(sorted(methods), ["CloseNotification", "GetCapabilities",
                                            "GetServerInformation", "Notify"])
-        args = lambda m, direction: [(a.name, a.signature) for a in getattr(methods[m], direction)]
+        def args(m, direction):
+            return [(a.name, a.signature) for a in getattr(methods[m], direction)]
+
         self.assertEqual(args("Notify", "in_args"), [
             ("app_name", "s"), ("replaces_id", "u"), ("_app_icon", "s"), ("summary", "s"),
             ("body", "s"), ("actions", "as"), ("hints", "a{sv}"), ("_expire_timeout", "i")])

@@ -718,7 +718,7 @@ def h2_read_frames(sock, until, seconds):
                 return True
         try:
             chunk = sock.recv(65536)
-        except socket.timeout:
+        except TimeoutError:
             continue
         if not chunk:
             return False
@@ -734,7 +734,7 @@ def closed_within(sock, seconds):
         while time.monotonic() < deadline:
             if not sock.recv(65536):
                 return True
-    except socket.timeout:
+    except TimeoutError:
         return False
     except OSError:
         return True
@@ -768,7 +768,7 @@ class ConnectionLimits(unittest.TestCase):
         # descriptors and must pause, not end.
         servers = [started_server(self, prefix=["prlimit", f"--nofile={limit}", "--"])
                    for limit in (1024, 256)]
-        for server, count in zip(servers, (1100, 400)):
+        for server, count in zip(servers, (1100, 400), strict=True):
             with self.subTest(descriptors=server.prefix[1]):
                 connections = self.open_connections(server.socket_path, count)
                 held = self.settled_descriptor_count(server.process.pid)

@@ -124,7 +124,7 @@ class ShellApiInTheShell(unittest.TestCase):
                 self.assertEqual(body, INSTALL_ANSWER)
                 head, body = curl(shell.socket_path, "/power/%6Cock", "{}", http2)
                 self.assertIn(" 404", head.splitlines()[0])
-        self.assertEqual([l for l in shell.stderr_lines() if "UDS server" in l], [])
+        self.assertEqual([line for line in shell.stderr_lines() if "UDS server" in line], [])
 
     def test_chunked_framing_attacks_are_answered_and_closed(self):
         shell = RealShell(self).start()
@@ -140,7 +140,9 @@ class ShellApiInTheShell(unittest.TestCase):
         shell = RealShell(self)
         os.makedirs(shell.socket_path)
         shell.start()
-        failures = lambda: [l for l in shell.stderr_lines() if "UDS server" in l]
+        def failures():
+            return [line for line in shell.stderr_lines() if "UDS server" in line]
+
         shell.wait_for(failures, "the bind failure line")
         time.sleep(2)
         self.assertEqual(failures(), [f'Failed to bind UDS server to "{shell.socket_path}"'])

@@ -38,11 +38,11 @@ def play(conn, entry):
     writes = [(p.get("delay_ms", 0) / 1000.0, piece_bytes(p)) for p in entry.get("writes", [])]
     framing = entry.get("framing", "chunked")
     status = entry.get("status", 200)
-    head = "HTTP/1.1 %d Scripted\r\nContent-Type: application/x-ndjson\r\n" % status
+    head = f"HTTP/1.1 {status} Scripted\r\nContent-Type: application/x-ndjson\r\n"
     if framing == "chunked":
         head += "Transfer-Encoding: chunked\r\n"
     elif framing == "length":
-        head += "Content-Length: %d\r\n" % sum(len(b) for _, b in writes)
+        head += f"Content-Length: {sum(len(b) for _, b in writes)}\r\n"
     else:
         head += "Connection: close\r\n"
     conn.sendall((head + "\r\n").encode())

@@ -149,7 +149,7 @@ class Runtime(VoiceCase):
             with self.subTest(missing=missing):
                 mark = len(host.events())
                 self.assertIsNone(host.ok("voice_speak", text="hello", interrupt=False)["reply"])
-                host.wait_for(lambda e: len(host.events()) >= mark + 3, what="three events")
+                host.wait_for(lambda e, mark=mark: len(host.events()) >= mark + 3, what="three events")
                 time.sleep(0.2)
                 self.assertEqual(host.voice_events()[mark:], [
                     ("voice-tts-loading", True), ("voice-tts-loading", False),
@@ -248,7 +248,7 @@ class Recorder:
             at = arrived - (index - end) / RATE
             piece = samples[start:end]
             rms = math.sqrt(sum(x * x for x in piece) / len(piece))
-            crossings = sum(1 for a, b in zip(piece, piece[1:]) if (a < 0) != (b < 0))
+            crossings = sum(1 for a, b in zip(piece, piece[1:], strict=False) if (a < 0) != (b < 0))
             out.append((at * 1000.0, rms, crossings * 100 / 2))
         return out
 
