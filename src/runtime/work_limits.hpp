@@ -14,7 +14,7 @@ namespace devodiz::runtime {
 /// is the most of its kind that can wait at once; more calls of that kind queue in order behind.
 inline constexpr std::array<unsigned, k_lane_count> k_lane_threads = {
     3,  // pages: a page load asks for a few dozen assets at once; each answer is quick
-    4,  // network: the Control Center polls status while a scan or a join is under way
+    4,  // network: opens and closes bus connections; NetworkManager's calls hold no thread
     4,  // bluetooth: status polls beside a scan, a pairing and a connection
     1,  // backlight: one attribute read or write takes microseconds
     2,  // logind: brightness changes come one slider move at a time

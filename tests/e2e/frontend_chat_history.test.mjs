@@ -6,53 +6,38 @@ import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import {
-  StandInAgent,
-  agentUrl,
-  frontendDist,
-  launchChromium,
-  openDesktop,
-  serveStatic,
-  until,
-} from './lib/frontend-page.mjs';
+import { agentUrl, startChromiumSuite, until } from './lib/frontend-page.mjs';
 import { waitFor } from './lib/harness.mjs';
 
 describe('saved chats and the file picker in Chromium', { timeout: 180_000 }, () => {
-  let dist;
-  let site;
+  let suite;
   let agent;
-  let browser;
   let page;
   let tree;
 
   before(async () => {
-    dist = frontendDist();
-    site = await serveStatic(dist.dir);
-    agent = new StandInAgent('frontend-chat-history');
-    await agent.start();
-    // The folders the picker walks, listed by the stand-in from the real file system.
-    tree = join(agent.home.home, 'picks');
-    for (const [path, bytes] of [
-      ['Documents/report.pdf', 1536],
-      ['Documents/notes.txt', 10],
-      ['Documents/zeta.md', 1],
-      ['Downloads/song.mp3', 1048576],
-    ]) {
-      mkdirSync(join(tree, path, '..'), { recursive: true });
-      writeFileSync(join(tree, path), Buffer.alloc(bytes));
-    }
-    browser = await launchChromium();
-    page = await openDesktop(browser, site);
-    await waitFor(async () => (await agent.state()).event_streams === 1, {
-      what: "the page's event stream",
+    suite = await startChromiumSuite('frontend-chat-history', {
+      // The folders the picker walks, listed by the stand-in from the real file system.
+      prepare: (standIn) => {
+        tree = join(standIn.home.home, 'picks');
+        for (const [path, bytes] of [
+          ['Documents/report.pdf', 1536],
+          ['Documents/notes.txt', 10],
+          ['Documents/zeta.md', 1],
+          ['Downloads/song.mp3', 1048576],
+        ]) {
+          mkdirSync(join(tree, path, '..'), { recursive: true });
+          writeFileSync(join(tree, path), Buffer.alloc(bytes));
+        }
+      },
+      desktop: true,
+      eventStream: true,
     });
+    ({ agent, page } = suite);
   });
 
   after(async () => {
-    await browser?.close();
-    await agent?.cleanup();
-    await site?.close();
-    dist?.cleanup();
+    await suite?.cleanup();
   });
 
   const chatText = () =>

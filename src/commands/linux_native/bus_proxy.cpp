@@ -1,5 +1,7 @@
 #include "commands/linux_native/bus_proxy.hpp"
 
+#include "commands/linux_native/awaited_call.hpp"
+
 #include <sdbus-c++/Error.h>
 #include <sdbus-c++/IProxy.h>
 #include <sdbus-c++/Message.h>
@@ -94,6 +96,64 @@ std::expected<void, BusError> BusProxy::set_property(const std::string& name,
     }
     all_properties_.reset();
     return {};
+}
+
+BusTask<std::vector<BusValue>> BusProxy::async_call_on(std::string interface, std::string method,
+                                                       ArgumentWriter arguments) {
+    std::optional<sdbus::MethodCall> message;
+    try {
+        message.emplace(proxy_->createMethodCall(interface, method));
+        if (arguments) {
+            arguments(*message);
+        }
+    } catch (const sdbus::Error& e) {
+        co_return std::unexpected(BusError::from(e));
+    } catch (const std::exception& e) {
+        co_return std::unexpected(BusError::local(e));
+    }
+    co_return co_await awaited_call(*proxy_, *message, *deadline_);
+}
+
+BusTask<std::vector<BusValue>> BusProxy::async_call(std::string method, ArgumentWriter arguments) {
+    return async_call_on(interface_, std::move(method), std::move(arguments));
+}
+
+BusTask<BusValue> BusProxy::async_fetch_one(std::string name) {
+    ArgumentWriter naming = [this, name](sdbus::MethodCall& message) {
+        message << interface_ << name;
+    };
+    co_return single_value(co_await async_call_on(k_properties_interface, "Get", naming));
+}
+
+BusTask<BusValue> BusProxy::async_property(std::string name) {
+    if (reads_ == Reads::each_from_the_bus) {
+        co_return co_await async_fetch_one(name);
+    }
+    if (!all_properties_) {
+        ArgumentWriter naming = [this](sdbus::MethodCall& message) { message << interface_; };
+        auto all = single_value(co_await async_call_on(k_properties_interface, "GetAll", naming));
+        if (!all) {
+            co_return std::unexpected(all.error());
+        }
+        all_properties_ = std::move(*all);
+    }
+    if (const BusValue* value = all_properties_->find(name)) {
+        co_return *value;
+    }
+    co_return co_await async_fetch_one(name);
+}
+
+BusTask<void> BusProxy::async_set_property(std::string name, ArgumentWriter variant_value) {
+    ArgumentWriter writing = [this, &name, &variant_value](sdbus::MethodCall& message) {
+        message << interface_ << name;
+        variant_value(message);
+    };
+    auto reply = co_await async_call_on(k_properties_interface, "Set", writing);
+    if (!reply) {
+        co_return std::unexpected(reply.error());
+    }
+    all_properties_.reset();
+    co_return std::expected<void, BusError>{};
 }
 
 std::expected<BusValue, BusError> single_value(

@@ -4,6 +4,8 @@
 #include "commands/linux_native/bus_value.hpp"
 #include "commands/linux_native/system_bus.hpp"
 
+#include <boost/asio/awaitable.hpp>
+
 #include <expected>
 #include <functional>
 #include <memory>
@@ -18,9 +20,14 @@ class MethodCall;
 
 namespace devodiz::commands::linux_native {
 
+template <class T>
+using BusTask = boost::asio::awaitable<std::expected<T, BusError>>;
+
 /// One interface of one object of a bus service, on a command's own `SystemBus`. Calls and
 /// property reads wait for the peer's answer until the connection's deadline; a deadline that
 /// passes, like every other failure, comes back as a `BusError` (the library's time-out error).
+/// Each member comes twice: blocking its thread (for work on a lane), or awaited in a task that
+/// runs on the connection's event loop (`with_awaited_bus`), holding no thread while it waits.
 class BusProxy {
   public:
     /// How property reads are answered.
@@ -53,6 +60,11 @@ class BusProxy {
     std::expected<void, BusError> set_property(const std::string& name,
                                                const ArgumentWriter& variant_value);
 
+    // The same, awaited without blocking.
+    BusTask<std::vector<BusValue>> async_call(std::string method, ArgumentWriter arguments = {});
+    BusTask<BusValue> async_property(std::string name);
+    BusTask<void> async_set_property(std::string name, ArgumentWriter variant_value);
+
   private:
     BusProxy(std::unique_ptr<sdbus::IProxy> proxy, std::string path, std::string interface,
              Reads reads, std::shared_ptr<const SystemBus::Clock::time_point> deadline);
@@ -60,6 +72,9 @@ class BusProxy {
                                                            const std::string& method,
                                                            const ArgumentWriter& arguments);
     std::expected<BusValue, BusError> fetch_one(const std::string& name);
+    BusTask<std::vector<BusValue>> async_call_on(std::string interface, std::string method,
+                                                 ArgumentWriter arguments);
+    BusTask<BusValue> async_fetch_one(std::string name);
 
     std::unique_ptr<sdbus::IProxy> proxy_;
     std::string path_;

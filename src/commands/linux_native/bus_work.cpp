@@ -1,5 +1,8 @@
 #include "commands/linux_native/bus_work.hpp"
 
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/use_awaitable.hpp>
+
 namespace devodiz::commands::linux_native {
 
 NativeTask with_system_bus(runtime::Runtime& runtime, BusArea area, const BusWork& work) {
@@ -16,6 +19,31 @@ NativeTask with_system_bus(runtime::Runtime& runtime, BusArea area, const BusWor
     } catch (const runtime::LaneFull& full) {
         co_return Native::err(full.what());
     }
+}
+
+NativeTask with_awaited_bus(runtime::Runtime& runtime, BusArea area, const AwaitedBusWork& work) {
+    const auto deadline = SystemBus::Clock::now() + area.deadline;
+    auto opening = [deadline] { return SystemBus::open(deadline); };
+    std::optional<SystemBus> bus;
+    try {
+        auto opened = co_await runtime.spawn_blocking(area.lane, opening);
+        if (!opened) {
+            co_return bus_failure(k_bus_unavailable, opened.error());
+        }
+        bus.emplace(std::move(*opened));
+    } catch (const runtime::LaneFull& full) {
+        co_return Native::err(full.what());
+    }
+    Native answer = co_await boost::asio::co_spawn(runtime.connection_executor(), work(*bus),
+                                                   boost::asio::use_awaitable);
+    // Closing flushes what is still queued for the bus: on the lane, like the opening.
+    auto closing = [&bus] { bus.reset(); };
+    try {
+        co_await runtime.spawn_blocking(area.lane, closing);
+    } catch (const runtime::LaneFull&) {
+        closing();
+    }
+    co_return answer;
 }
 
 }  // namespace devodiz::commands::linux_native

@@ -43,6 +43,18 @@ using BusWork = std::function<Native(SystemBus&)>;
 /// the call (pass a named object, not a temporary).
 NativeTask with_system_bus(runtime::Runtime& runtime, BusArea area, const BusWork& work);
 
+/// Bus work of one command as a task of its own, whose calls are awaited (`BusProxy::async_*`).
+using AwaitedBusWork = std::function<NativeTask(SystemBus&)>;
+
+/// Runs `work` with a system bus connection of its own on one of the runtime's event loops,
+/// where its calls wait on the connection's socket without holding any thread: a peer that
+/// hangs keeps tasks waiting, never a lane's threads. Only opening the connection (the local
+/// handshake with the bus) and closing it run on the area's lane. The first step's calls must
+/// be answered within the area's deadline, counted from this call; `work` moves the deadline
+/// for later steps (`SystemBus::set_deadline`). Failures to open and lane refusals answer as
+/// `with_system_bus` does. `work` must outlive the call (pass a named object).
+NativeTask with_awaited_bus(runtime::Runtime& runtime, BusArea area, const AwaitedBusWork& work);
+
 /// A command's bus work in several steps with waits between them (a scan, an activation, a
 /// radio watched after a switch): the connection and `State`, what the command keeps that
 /// refers to it (proxies, signal watches), last across the steps. Each step runs on the area's

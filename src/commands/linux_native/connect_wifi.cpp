@@ -21,45 +21,46 @@ using namespace std::chrono_literals;
 constexpr auto k_poll_interval = 500ms;
 constexpr int k_polls = 50;
 
-/// What the polls need of the activation, kept across them.
+/// What the polls need of the activation.
 struct Join {
     std::optional<ActivationWatch> watch;  // none when signals could not be watched
-    std::optional<Activation> activation;
+    Activation activation;
     std::string device;
 };
 
-/// Finds the device and asks NetworkManager to add and activate the profile; an answer means
-/// the call ends here.
-std::optional<Native> start_activation(SystemBus& bus, Join& session, const std::string& ssid,
-                                       const std::string& password) {
+/// Finds the device and asks NetworkManager to add and activate the profile; an answer (a
+/// failure) means the call ends here.
+BusStep<std::expected<Join, Native>> start_activation(SystemBus& bus, std::string ssid,
+                                                      std::string password) {
     auto root = NetworkManagerProxy::create(bus);
     if (!root) {
-        return bus_failure(k_nm_unavailable, root.error());
+        co_return std::unexpected(bus_failure(k_nm_unavailable, root.error()));
     }
-    auto device = wifi_device(bus);
+    auto device = co_await wifi_device(bus);
     if (!device) {
-        return Native::err(k_no_wifi_device);
+        co_return std::unexpected(Native::err(k_no_wifi_device));
     }
+    Join join;
     // Subscribed before the request so that no state change of the activation is missed. Without
     // the watch the polls still decide, only blind to short states.
     if (auto watch = ActivationWatch::start(bus, *device)) {
-        session.watch.emplace(std::move(*watch));
+        join.watch.emplace(std::move(*watch));
     }
     // "/" as the specific object lets NetworkManager choose the access point.
-    auto activation = root->add_and_activate_connection(wifi_connection_settings(ssid, password),
-                                                        *device, nm::k_no_object);
+    auto activation = co_await root->add_and_activate_connection(
+        wifi_connection_settings(ssid, password), *device, nm::k_no_object);
     if (!activation) {
-        return bus_failure("Failed: ", activation.error());
+        co_return std::unexpected(bus_failure("Failed: ", activation.error()));
     }
-    session.activation = std::move(*activation);
-    session.device = std::move(*device);
-    return std::nullopt;
+    join.activation = std::move(*activation);
+    join.device = std::move(*device);
+    co_return join;
 }
 
-ActivationOutcome poll_once(SystemBus& bus, Join& session, ActivationTracker& tracker) {
-    const std::string& own = session.activation->active_connection;
-    if (session.watch) {
-        auto announced = session.watch->take(bus);
+BusStep<ActivationOutcome> poll_once(SystemBus& bus, Join& join, ActivationTracker& tracker) {
+    const std::string& own = join.activation.active_connection;
+    if (join.watch) {
+        auto announced = join.watch->take(bus);
         for (auto state : announced.device_states) {
             tracker.device_state_announced(state);
         }
@@ -70,23 +71,59 @@ ActivationOutcome poll_once(SystemBus& bus, Join& session, ActivationTracker& tr
         }
     }
     ActivationSample sample;
-    if (auto proxy = NmDeviceProxy::create(bus, session.device)) {  // fresh: reads the state of now
-        if (auto state = proxy->state()) {
+    if (auto proxy = NmDeviceProxy::create(bus, join.device)) {  // fresh: reads the state of now
+        if (auto state = co_await proxy->state()) {
             sample.device_state = *state;
         }
-        if (auto current = proxy->active_connection()) {
+        if (auto current = co_await proxy->active_connection()) {
             sample.device_activation = *current;
         }
     }
     if (auto activation = NmActiveConnectionProxy::create(bus, own)) {
-        auto state = activation->state();
+        auto state = co_await activation->state();
         if (state) {
             sample.activation_state = *state;
         } else {
             sample.activation_gone = names_missing_object(state.error());
         }
     }
-    return tracker.poll(sample);
+    co_return tracker.poll(sample);
+}
+
+/// Starts the activation under its own deadline, then polls it, each poll (and the removal of a
+/// profile that failed) under a query deadline.
+NativeTask join_network(SystemBus& bus, std::string ssid, std::string password) {
+    auto started = co_await start_activation(bus, ssid, password);
+    if (!started) {
+        co_return std::move(started.error());
+    }
+    Join& join = *started;
+    ActivationTracker tracker(join.activation.active_connection);
+    asio::steady_timer wait(co_await asio::this_coro::executor);
+    ActivationOutcome outcome = ActivationOutcome::pending;
+    for (int poll = 0; poll < k_polls && outcome == ActivationOutcome::pending; ++poll) {
+        wait.expires_after(k_poll_interval);
+        co_await wait.async_wait(asio::use_awaitable);
+        bus.set_deadline(SystemBus::Clock::now() + runtime::k_network_query_deadline);
+        outcome = co_await poll_once(bus, join, tracker);
+    }
+    switch (outcome) {
+        case ActivationOutcome::connected:
+            co_return Native::ok("Connected to " + ssid,
+                                 nlohmann::json{{"ssid", ssid}, {"state", "connected"}});
+        case ActivationOutcome::pending:
+            // Still under way: the profile stays with NetworkManager, which may yet finish.
+            co_return Native{false, "Timed out connecting to " + ssid,
+                             nlohmann::json{{"ssid", ssid}, {"state", "connecting"}}};
+        case ActivationOutcome::failed:
+        case ActivationOutcome::wrong_password:
+            break;
+    }
+    bus.set_deadline(SystemBus::Clock::now() + runtime::k_network_query_deadline);
+    co_await forget_new_profile(bus, join.activation.profile);
+    co_return Native::err(outcome == ActivationOutcome::failed
+                              ? "Could not connect to " + ssid + " \u2014 check the password"
+                              : "Wrong password for " + ssid);
 }
 
 }  // namespace
@@ -95,50 +132,12 @@ NativeTask connect_wifi(runtime::Runtime& runtime, std::string ssid, std::string
     if (ssid.empty()) {
         co_return Native::err("SSID required");
     }
-    BusSession<Join> session(runtime, k_network_queries);
-    auto starting = [&ssid, &password](SystemBus& bus, Join& join) {
-        return start_activation(bus, join, ssid, password);
+    // Captured by reference: g++ 12 destroys the by-value captures of a lambda handed to a
+    // coroutine twice.
+    const AwaitedBusWork work = [&ssid, &password](SystemBus& bus) {
+        return join_network(bus, ssid, password);
     };
-    std::optional<Native> answer =
-        co_await session.start(starting, runtime::k_network_activation_deadline);
-    if (!answer) {
-        ActivationTracker tracker(session.state().activation->active_connection);
-        asio::steady_timer wait(co_await asio::this_coro::executor);
-        ActivationOutcome outcome = ActivationOutcome::pending;
-        for (int poll = 0; poll < k_polls && outcome == ActivationOutcome::pending; ++poll) {
-            wait.expires_after(k_poll_interval);
-            co_await wait.async_wait(asio::use_awaitable);
-            auto polling = [&tracker](SystemBus& bus, Join& join) {
-                return poll_once(bus, join, tracker);
-            };
-            outcome = co_await session.step(polling);
-        }
-        switch (outcome) {
-            case ActivationOutcome::connected:
-                answer = Native::ok("Connected to " + ssid,
-                                    nlohmann::json{{"ssid", ssid}, {"state", "connected"}});
-                break;
-            case ActivationOutcome::pending:
-                // Still under way: the profile stays with NetworkManager, which may yet finish.
-                answer = Native{false, "Timed out connecting to " + ssid,
-                                nlohmann::json{{"ssid", ssid}, {"state", "connecting"}}};
-                break;
-            case ActivationOutcome::failed:
-            case ActivationOutcome::wrong_password: {
-                auto forgetting = [](SystemBus& bus, Join& join) {
-                    forget_new_profile(bus, join.activation->profile);
-                };
-                co_await session.step(forgetting);
-                answer =
-                    Native::err(outcome == ActivationOutcome::failed
-                                    ? "Could not connect to " + ssid + " \u2014 check the password"
-                                    : "Wrong password for " + ssid);
-                break;
-            }
-        }
-    }
-    co_await session.close();
-    co_return std::move(*answer);
+    co_return co_await with_awaited_bus(runtime, k_network_activation, work);
 }
 
 }  // namespace devodiz::commands::linux_native

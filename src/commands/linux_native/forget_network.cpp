@@ -6,19 +6,19 @@
 namespace devodiz::commands::linux_native {
 namespace {
 
-Native forget_profile(SystemBus& bus, const std::string& ssid) {
-    auto path = find_saved(bus, ssid);
+NativeTask forget_profile(SystemBus& bus, std::string ssid) {
+    auto path = co_await find_saved(bus, ssid);
     if (!path) {
-        return Native::err("No saved network named " + ssid);
+        co_return Native::err("No saved network named " + ssid);
     }
     auto profile = NmSettingsConnectionProxy::create(bus, *path);
     if (!profile) {
-        return bus_failure("Failed: ", profile.error());
+        co_return bus_failure("Failed: ", profile.error());
     }
-    if (auto deleted = profile->delete_profile(); !deleted) {
-        return bus_failure("Failed: ", deleted.error());
+    if (auto deleted = co_await profile->delete_profile(); !deleted) {
+        co_return bus_failure("Failed: ", deleted.error());
     }
-    return Native::ok("Forgot " + ssid);
+    co_return Native::ok("Forgot " + ssid);
 }
 
 }  // namespace
@@ -29,8 +29,8 @@ NativeTask forget_network(runtime::Runtime& runtime, std::string ssid) {
     }
     // Captured by reference: g++ 12 destroys the by-value captures of a lambda handed to a
     // coroutine twice.
-    const BusWork work = [&ssid](SystemBus& bus) { return forget_profile(bus, ssid); };
-    co_return co_await with_system_bus(runtime, k_network_queries, work);
+    const AwaitedBusWork work = [&ssid](SystemBus& bus) { return forget_profile(bus, ssid); };
+    co_return co_await with_awaited_bus(runtime, k_network_queries, work);
 }
 
 }  // namespace devodiz::commands::linux_native

@@ -22,36 +22,36 @@ std::string device_kind(const BusResult<std::uint32_t>& type) {
     }
 }
 
-Native read_interfaces(SystemBus& bus) {
+NativeTask read_interfaces(SystemBus& bus) {
     auto root = NetworkManagerProxy::create(bus);
     if (!root) {
-        return bus_failure(k_nm_unavailable, root.error());
+        co_return bus_failure(k_nm_unavailable, root.error());
     }
     // A failed listing reads as no devices.
-    const auto paths = root->get_devices().value_or(std::vector<std::string>{});
+    const auto paths = (co_await root->get_devices()).value_or(std::vector<std::string>{});
     nlohmann::json interfaces = nlohmann::json::array();
     for (const auto& path : paths) {
         auto device = NmDeviceProxy::create(bus, path);
         if (!device) {
             continue;
         }
-        const std::string name = device->interface_name().value_or("");
-        const std::string kind = device_kind(device->device_type());
-        const std::uint32_t state = device->state().value_or(0);
+        const std::string name = (co_await device->interface_name()).value_or("");
+        const std::string kind = device_kind(co_await device->device_type());
+        const std::uint32_t state = (co_await device->state()).value_or(0);
         interfaces.push_back({{"active", state == nm::k_state_activated},
                               {"device", name},
                               {"state", state},
                               {"type", kind}});
     }
     std::string message = "**Interfaces** (" + std::to_string(interfaces.size()) + " found)";
-    return Native::ok(std::move(message), nlohmann::json{{"interfaces", std::move(interfaces)}});
+    co_return Native::ok(std::move(message), nlohmann::json{{"interfaces", std::move(interfaces)}});
 }
 
 }  // namespace
 
 NativeTask list_interfaces(runtime::Runtime& runtime) {
-    const BusWork work = read_interfaces;
-    co_return co_await with_system_bus(runtime, k_network_queries, work);
+    const AwaitedBusWork work = read_interfaces;
+    co_return co_await with_awaited_bus(runtime, k_network_queries, work);
 }
 
 }  // namespace devodiz::commands::linux_native

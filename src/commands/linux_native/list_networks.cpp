@@ -19,33 +19,10 @@ using namespace std::chrono_literals;
 
 constexpr auto k_scan_wait = 3s;  // NetworkManager offers no end-of-scan answer worth waiting on
 
-/// The Wi-Fi device's proxy, kept across the scan wait.
-struct Scan {
-    std::optional<NmWirelessProxy> wireless;
-};
-
-std::optional<Native> open_device(SystemBus& bus, Scan& session, bool rescan) {
-    auto device = wifi_device(bus);
-    if (!device) {
-        return Native::err(k_no_wifi_device);
-    }
-    auto wireless = NmWirelessProxy::create(bus, *device);
-    if (!wireless) {
-        return bus_failure("Wi-Fi device error: ", wireless.error());
-    }
-    session.wireless.emplace(std::move(*wireless));
-    if (rescan) {
-        // A refused scan (one already running, say) changes nothing: the list is what
-        // NetworkManager knows after the wait.
-        (void)session.wireless->request_scan();
-    }
-    return std::nullopt;
-}
-
-Native read_networks(SystemBus& bus, Scan& session) {
-    const auto active = session.wireless->active_access_point();
+NativeTask read_networks(SystemBus& bus, NmWirelessProxy& wireless) {
+    const auto active = co_await wireless.active_access_point();
     const auto paths =
-        session.wireless->get_all_access_points().value_or(std::vector<std::string>{});
+        (co_await wireless.get_all_access_points()).value_or(std::vector<std::string>{});
     NetworkList list;
     for (const auto& path : paths) {
         const bool is_active = active && *active == path;
@@ -53,36 +30,48 @@ Native read_networks(SystemBus& bus, Scan& session) {
         if (!access_point) {
             continue;
         }
-        const auto bytes = access_point->ssid().value_or(std::vector<std::uint8_t>{});
+        const auto bytes = (co_await access_point->ssid()).value_or(std::vector<std::uint8_t>{});
         std::string ssid = ssid_text(bytes);
         if (ssid.empty()) {
             continue;  // hidden, or gone since the listing
         }
-        const std::uint8_t strength = access_point->strength().value_or(0);
-        const std::uint32_t flags = access_point->flags().value_or(0);
-        const std::uint32_t wpa = access_point->wpa_flags().value_or(0);
-        const std::uint32_t rsn = access_point->rsn_flags().value_or(0);
+        const std::uint8_t strength = (co_await access_point->strength()).value_or(0);
+        const std::uint32_t flags = (co_await access_point->flags()).value_or(0);
+        const std::uint32_t wpa = (co_await access_point->wpa_flags()).value_or(0);
+        const std::uint32_t rsn = (co_await access_point->rsn_flags()).value_or(0);
         list.add(is_active, std::move(ssid), strength, ap_security(flags, wpa, rsn));
     }
     std::string message = "**WiFi Networks** (" + std::to_string(list.size()) + " found)\n";
-    return Native::ok(std::move(message), nlohmann::json{{"networks", list.sorted_entries()}});
+    co_return Native::ok(std::move(message), nlohmann::json{{"networks", list.sorted_entries()}});
+}
+
+/// Finds the Wi-Fi device, asks for a scan and waits for it when `rescan`, then lists what
+/// NetworkManager knows under a query deadline of its own.
+NativeTask scan_and_list(SystemBus& bus, bool rescan) {
+    auto device = co_await wifi_device(bus);
+    if (!device) {
+        co_return Native::err(k_no_wifi_device);
+    }
+    auto wireless = NmWirelessProxy::create(bus, *device);
+    if (!wireless) {
+        co_return bus_failure("Wi-Fi device error: ", wireless.error());
+    }
+    if (rescan) {
+        // A refused scan (one already running, say) changes nothing: the list is what
+        // NetworkManager knows after the wait.
+        (void)co_await wireless->request_scan();
+        asio::steady_timer wait(co_await asio::this_coro::executor, k_scan_wait);
+        co_await wait.async_wait(asio::use_awaitable);
+    }
+    bus.set_deadline(SystemBus::Clock::now() + runtime::k_network_query_deadline);
+    co_return co_await read_networks(bus, *wireless);
 }
 
 }  // namespace
 
 NativeTask list_networks(runtime::Runtime& runtime, bool rescan) {
-    BusSession<Scan> session(runtime, k_network_queries);
-    auto opening = [rescan](SystemBus& bus, Scan& scan) { return open_device(bus, scan, rescan); };
-    std::optional<Native> answer = co_await session.start(opening);
-    if (!answer) {
-        if (rescan) {
-            asio::steady_timer wait(co_await asio::this_coro::executor, k_scan_wait);
-            co_await wait.async_wait(asio::use_awaitable);
-        }
-        answer = co_await session.step(read_networks);
-    }
-    co_await session.close();
-    co_return std::move(*answer);
+    const AwaitedBusWork work = [rescan](SystemBus& bus) { return scan_and_list(bus, rescan); };
+    co_return co_await with_awaited_bus(runtime, k_network_queries, work);
 }
 
 }  // namespace devodiz::commands::linux_native

@@ -6,20 +6,20 @@
 namespace devodiz::commands::linux_native {
 namespace {
 
-Native read_saved(SystemBus& bus) {
+NativeTask read_saved(SystemBus& bus) {
     auto settings = NmSettingsProxy::create(bus);
     if (!settings) {
-        return bus_failure(k_nm_unavailable, settings.error());
+        co_return bus_failure(k_nm_unavailable, settings.error());
     }
     // A failed listing reads as no profiles.
-    const auto paths = settings->list_connections().value_or(std::vector<std::string>{});
+    const auto paths = (co_await settings->list_connections()).value_or(std::vector<std::string>{});
     nlohmann::json networks = nlohmann::json::array();
     for (const auto& path : paths) {
         auto profile = NmSettingsConnectionProxy::create(bus, path);
         if (!profile) {
             continue;
         }
-        auto values = profile->get_settings();
+        auto values = co_await profile->get_settings();
         if (!values) {
             continue;
         }
@@ -30,14 +30,14 @@ Native read_saved(SystemBus& bus) {
         }
     }
     std::string message = "**Saved WiFi** (" + std::to_string(networks.size()) + " found)";
-    return Native::ok(std::move(message), nlohmann::json{{"networks", std::move(networks)}});
+    co_return Native::ok(std::move(message), nlohmann::json{{"networks", std::move(networks)}});
 }
 
 }  // namespace
 
 NativeTask list_saved(runtime::Runtime& runtime) {
-    const BusWork work = read_saved;
-    co_return co_await with_system_bus(runtime, k_network_queries, work);
+    const AwaitedBusWork work = read_saved;
+    co_return co_await with_awaited_bus(runtime, k_network_queries, work);
 }
 
 }  // namespace devodiz::commands::linux_native

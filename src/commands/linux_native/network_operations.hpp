@@ -1,10 +1,10 @@
 #pragma once
 
 // The NetworkManager operations behind the network commands. Each one opens its own system bus
-// connection, does its bus work on the network lane of the runtime's blocking pool (a D-Bus call
-// blocks its thread until NetworkManager answers or the step's deadline passes), waits on timers
-// that hold no thread, and answers a `Native`; none throws and none keeps anything after it
-// answers.
+// connection (on the network lane: the local handshake with the bus), then awaits its calls, one
+// after another, and its timers on one of the runtime's event loops without holding a thread
+// while NetworkManager thinks; each step ends when NetworkManager answers or the step's deadline
+// passes. Each answers a `Native`; none throws and none keeps anything after it answers.
 
 #include "commands/linux_native/native.hpp"
 

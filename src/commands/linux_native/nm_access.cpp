@@ -103,37 +103,39 @@ BusResult<NetworkManagerProxy> NetworkManagerProxy::create(SystemBus& bus) {
     return NetworkManagerProxy(std::move(*proxy));
 }
 
-BusResult<std::vector<std::string>> NetworkManagerProxy::get_devices() {
-    return paths_reply(proxy_.call("GetDevices"));
+BusTask<std::vector<std::string>> NetworkManagerProxy::get_devices() {
+    co_return paths_reply(co_await proxy_.async_call("GetDevices"));
 }
 
-BusResult<bool> NetworkManagerProxy::wireless_enabled() {
-    return typed(proxy_.property("WirelessEnabled"), as_bool, "b");
+BusTask<bool> NetworkManagerProxy::wireless_enabled() {
+    co_return typed(co_await proxy_.async_property("WirelessEnabled"), as_bool, "b");
 }
 
-BusResult<void> NetworkManagerProxy::set_wireless_enabled(bool enabled) {
-    return proxy_.set_property("WirelessEnabled", [enabled](sdbus::MethodCall& message) {
+BusTask<void> NetworkManagerProxy::set_wireless_enabled(bool enabled) {
+    BusProxy::ArgumentWriter value = [enabled](sdbus::MethodCall& message) {
         message.openVariant("b");
         message << enabled;
         message.closeVariant();
-    });
+    };
+    co_return co_await proxy_.async_set_property("WirelessEnabled", value);
 }
 
-BusResult<Activation> NetworkManagerProxy::add_and_activate_connection(
-    const ConnectionSettings& settings, const std::string& device,
-    const std::string& specific_object) {
-    auto reply = proxy_.call("AddAndActivateConnection", [&](sdbus::MethodCall& message) {
+BusTask<Activation> NetworkManagerProxy::add_and_activate_connection(ConnectionSettings settings,
+                                                                     std::string device,
+                                                                     std::string specific_object) {
+    BusProxy::ArgumentWriter arguments = [&](sdbus::MethodCall& message) {
         append_settings(message, settings);
         message << sdbus::ObjectPath(device) << sdbus::ObjectPath(specific_object);
-    });
+    };
+    auto reply = co_await proxy_.async_call("AddAndActivateConnection", arguments);
     if (!reply) {
-        return std::unexpected(std::move(reply.error()));
+        co_return std::unexpected(std::move(reply.error()));
     }
     if (reply->size() != 2 || !(*reply)[0].object_path() || !(*reply)[1].object_path()) {
-        return std::unexpected(BusError{
+        co_return std::unexpected(BusError{
             k_wrong_type, "The reply of AddAndActivateConnection is not two object paths"});
     }
-    return Activation{*(*reply)[0].object_path(), *(*reply)[1].object_path()};
+    co_return Activation{*(*reply)[0].object_path(), *(*reply)[1].object_path()};
 }
 
 // ------------------------------------------------------------------------------ NmDeviceProxy
@@ -146,32 +148,32 @@ BusResult<NmDeviceProxy> NmDeviceProxy::create(SystemBus& bus, const std::string
     return NmDeviceProxy(std::move(*proxy));
 }
 
-BusResult<std::uint32_t> NmDeviceProxy::device_type() {
-    return typed(proxy_.property("DeviceType"), as_u32, "u");
+BusTask<std::uint32_t> NmDeviceProxy::device_type() {
+    co_return typed(co_await proxy_.async_property("DeviceType"), as_u32, "u");
 }
 
-BusResult<std::uint32_t> NmDeviceProxy::state() {
-    return typed(proxy_.property("State"), as_u32, "u");
+BusTask<std::uint32_t> NmDeviceProxy::state() {
+    co_return typed(co_await proxy_.async_property("State"), as_u32, "u");
 }
 
-BusResult<std::string> NmDeviceProxy::interface_name() {
-    return typed(proxy_.property("Interface"), as_string, "s");
+BusTask<std::string> NmDeviceProxy::interface_name() {
+    co_return typed(co_await proxy_.async_property("Interface"), as_string, "s");
 }
 
-BusResult<std::string> NmDeviceProxy::hw_address() {
-    return typed(proxy_.property("HwAddress"), as_string, "s");
+BusTask<std::string> NmDeviceProxy::hw_address() {
+    co_return typed(co_await proxy_.async_property("HwAddress"), as_string, "s");
 }
 
-BusResult<std::string> NmDeviceProxy::ip4_config() {
-    return typed(proxy_.property("Ip4Config"), as_path, "o");
+BusTask<std::string> NmDeviceProxy::ip4_config() {
+    co_return typed(co_await proxy_.async_property("Ip4Config"), as_path, "o");
 }
 
-BusResult<std::string> NmDeviceProxy::active_connection() {
-    return typed(proxy_.property("ActiveConnection"), as_path, "o");
+BusTask<std::string> NmDeviceProxy::active_connection() {
+    co_return typed(co_await proxy_.async_property("ActiveConnection"), as_path, "o");
 }
 
-BusResult<void> NmDeviceProxy::disconnect() {
-    return no_value(proxy_.call("Disconnect"));
+BusTask<void> NmDeviceProxy::disconnect() {
+    co_return no_value(co_await proxy_.async_call("Disconnect"));
 }
 
 // ---------------------------------------------------------------------------- NmWirelessProxy
@@ -184,19 +186,20 @@ BusResult<NmWirelessProxy> NmWirelessProxy::create(SystemBus& bus, const std::st
     return NmWirelessProxy(std::move(*proxy));
 }
 
-BusResult<std::string> NmWirelessProxy::active_access_point() {
-    return typed(proxy_.property("ActiveAccessPoint"), as_path, "o");
+BusTask<std::string> NmWirelessProxy::active_access_point() {
+    co_return typed(co_await proxy_.async_property("ActiveAccessPoint"), as_path, "o");
 }
 
-BusResult<void> NmWirelessProxy::request_scan() {
-    return no_value(proxy_.call("RequestScan", [](sdbus::MethodCall& message) {
+BusTask<void> NmWirelessProxy::request_scan() {
+    BusProxy::ArgumentWriter no_options = [](sdbus::MethodCall& message) {
         message.openContainer("{sv}");
         message.closeContainer();
-    }));
+    };
+    co_return no_value(co_await proxy_.async_call("RequestScan", no_options));
 }
 
-BusResult<std::vector<std::string>> NmWirelessProxy::get_all_access_points() {
-    return paths_reply(proxy_.call("GetAllAccessPoints"));
+BusTask<std::vector<std::string>> NmWirelessProxy::get_all_access_points() {
+    co_return paths_reply(co_await proxy_.async_call("GetAllAccessPoints"));
 }
 
 // ------------------------------------------------------------------------- NmAccessPointProxy
@@ -209,24 +212,24 @@ BusResult<NmAccessPointProxy> NmAccessPointProxy::create(SystemBus& bus, const s
     return NmAccessPointProxy(std::move(*proxy));
 }
 
-BusResult<std::vector<std::uint8_t>> NmAccessPointProxy::ssid() {
-    return typed(proxy_.property("Ssid"), as_bytes, "ay");
+BusTask<std::vector<std::uint8_t>> NmAccessPointProxy::ssid() {
+    co_return typed(co_await proxy_.async_property("Ssid"), as_bytes, "ay");
 }
 
-BusResult<std::uint8_t> NmAccessPointProxy::strength() {
-    return typed(proxy_.property("Strength"), as_byte, "y");
+BusTask<std::uint8_t> NmAccessPointProxy::strength() {
+    co_return typed(co_await proxy_.async_property("Strength"), as_byte, "y");
 }
 
-BusResult<std::uint32_t> NmAccessPointProxy::flags() {
-    return typed(proxy_.property("Flags"), as_u32, "u");
+BusTask<std::uint32_t> NmAccessPointProxy::flags() {
+    co_return typed(co_await proxy_.async_property("Flags"), as_u32, "u");
 }
 
-BusResult<std::uint32_t> NmAccessPointProxy::wpa_flags() {
-    return typed(proxy_.property("WpaFlags"), as_u32, "u");
+BusTask<std::uint32_t> NmAccessPointProxy::wpa_flags() {
+    co_return typed(co_await proxy_.async_property("WpaFlags"), as_u32, "u");
 }
 
-BusResult<std::uint32_t> NmAccessPointProxy::rsn_flags() {
-    return typed(proxy_.property("RsnFlags"), as_u32, "u");
+BusTask<std::uint32_t> NmAccessPointProxy::rsn_flags() {
+    co_return typed(co_await proxy_.async_property("RsnFlags"), as_u32, "u");
 }
 
 // --------------------------------------------------------------------------- NmIp4ConfigProxy
@@ -239,17 +242,17 @@ BusResult<NmIp4ConfigProxy> NmIp4ConfigProxy::create(SystemBus& bus, const std::
     return NmIp4ConfigProxy(std::move(*proxy));
 }
 
-BusResult<std::string> NmIp4ConfigProxy::gateway() {
-    return typed(proxy_.property("Gateway"), as_string, "s");
+BusTask<std::string> NmIp4ConfigProxy::gateway() {
+    co_return typed(co_await proxy_.async_property("Gateway"), as_string, "s");
 }
 
-BusResult<BusValue> NmIp4ConfigProxy::address_data() {
-    auto value = proxy_.property("AddressData");
+BusTask<BusValue> NmIp4ConfigProxy::address_data() {
+    auto value = co_await proxy_.async_property("AddressData");
     if (value && value->signature() != "aa{sv}") {
-        return std::unexpected(
+        co_return std::unexpected(
             BusError{k_wrong_type, "Expected a value of type aa{sv}, got " + value->signature()});
     }
-    return value;
+    co_return value;
 }
 
 // ---------------------------------------------------------------------------- NmSettingsProxy
@@ -262,8 +265,8 @@ BusResult<NmSettingsProxy> NmSettingsProxy::create(SystemBus& bus) {
     return NmSettingsProxy(std::move(*proxy));
 }
 
-BusResult<std::vector<std::string>> NmSettingsProxy::list_connections() {
-    return paths_reply(proxy_.call("ListConnections"));
+BusTask<std::vector<std::string>> NmSettingsProxy::list_connections() {
+    co_return paths_reply(co_await proxy_.async_call("ListConnections"));
 }
 
 // ------------------------------------------------------------------ NmSettingsConnectionProxy
@@ -277,17 +280,17 @@ BusResult<NmSettingsConnectionProxy> NmSettingsConnectionProxy::create(SystemBus
     return NmSettingsConnectionProxy(std::move(*proxy));
 }
 
-BusResult<BusValue> NmSettingsConnectionProxy::get_settings() {
-    auto value = single_value(proxy_.call("GetSettings"));
+BusTask<BusValue> NmSettingsConnectionProxy::get_settings() {
+    auto value = single_value(co_await proxy_.async_call("GetSettings"));
     if (value && value->signature() != "a{sa{sv}}") {
-        return std::unexpected(BusError{
+        co_return std::unexpected(BusError{
             k_wrong_type, "Expected a value of type a{sa{sv}}, got " + value->signature()});
     }
-    return value;
+    co_return value;
 }
 
-BusResult<void> NmSettingsConnectionProxy::delete_profile() {
-    return no_value(proxy_.call("Delete"));
+BusTask<void> NmSettingsConnectionProxy::delete_profile() {
+    co_return no_value(co_await proxy_.async_call("Delete"));
 }
 
 // -------------------------------------------------------------------- NmActiveConnectionProxy
@@ -301,50 +304,50 @@ BusResult<NmActiveConnectionProxy> NmActiveConnectionProxy::create(SystemBus& bu
     return NmActiveConnectionProxy(std::move(*proxy));
 }
 
-BusResult<std::uint32_t> NmActiveConnectionProxy::state() {
-    return typed(proxy_.property("State"), as_u32, "u");
+BusTask<std::uint32_t> NmActiveConnectionProxy::state() {
+    co_return typed(co_await proxy_.async_property("State"), as_u32, "u");
 }
 
 // ----------------------------------------------------------------------------- shared steps
 
-std::optional<std::string> wifi_device(SystemBus& bus) {
+BusStep<std::optional<std::string>> wifi_device(SystemBus& bus) {
     auto root = NetworkManagerProxy::create(bus);
     if (!root) {
-        return std::nullopt;
+        co_return std::nullopt;
     }
-    auto devices = root->get_devices();
+    auto devices = co_await root->get_devices();
     if (!devices) {
-        return std::nullopt;
+        co_return std::nullopt;
     }
     for (const auto& path : *devices) {
         auto device = NmDeviceProxy::create(bus, path);
         if (!device) {
             continue;
         }
-        auto type = device->device_type();
+        auto type = co_await device->device_type();
         if (type && *type == nm::k_type_wifi) {
-            return path;
+            co_return path;
         }
     }
-    return std::nullopt;
+    co_return std::nullopt;
 }
 
-std::optional<std::uint32_t> wifi_device_state(SystemBus& bus, const std::string& device) {
+BusStep<std::optional<std::uint32_t>> wifi_device_state(SystemBus& bus, std::string device) {
     auto proxy = NmDeviceProxy::create(bus, device);
     if (!proxy) {
-        return std::nullopt;
+        co_return std::nullopt;
     }
-    auto state = proxy->state();
+    auto state = co_await proxy->state();
     if (!state) {
-        return std::nullopt;
+        co_return std::nullopt;
     }
-    return *state;
+    co_return *state;
 }
 
-void forget_new_profile(SystemBus& bus, const std::string& profile) {
+BusStep<void> forget_new_profile(SystemBus& bus, std::string profile) {
     auto proxy = NmSettingsConnectionProxy::create(bus, profile);
     if (proxy) {
-        (void)proxy->delete_profile();
+        (void)co_await proxy->delete_profile();
     }
 }
 
@@ -357,31 +360,31 @@ std::optional<std::string> profile_text(const BusValue& settings, const std::str
     return value ? ov_str(*value) : std::nullopt;
 }
 
-std::optional<std::string> find_saved(SystemBus& bus, const std::string& ssid) {
+BusStep<std::optional<std::string>> find_saved(SystemBus& bus, std::string ssid) {
     auto settings = NmSettingsProxy::create(bus);
     if (!settings) {
-        return std::nullopt;
+        co_return std::nullopt;
     }
-    auto profiles = settings->list_connections();
+    auto profiles = co_await settings->list_connections();
     if (!profiles) {
-        return std::nullopt;
+        co_return std::nullopt;
     }
     for (const auto& path : *profiles) {
         auto profile = NmSettingsConnectionProxy::create(bus, path);
         if (!profile) {
-            return std::nullopt;
+            co_return std::nullopt;
         }
-        auto values = profile->get_settings();
+        auto values = co_await profile->get_settings();
         if (!values) {
             continue;
         }
         const auto type = profile_text(*values, "type");
         const auto name = profile_text(*values, "id");
         if (type && type->find("wireless") != std::string::npos && name && *name == ssid) {
-            return path;
+            co_return path;
         }
     }
-    return std::nullopt;
+    co_return std::nullopt;
 }
 
 bool names_missing_object(const BusError& error) {

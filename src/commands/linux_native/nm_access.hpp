@@ -2,14 +2,17 @@
 
 // NetworkManager over the system bus: one typed proxy per interface the network commands use, and
 // the shared steps built on them. Each proxy lives on the command's own `SystemBus` and is dropped
-// with it; nothing is kept between commands. Every call and read waits for NetworkManager's answer
-// and blocks its thread meanwhile, so all of this runs on the runtime's blocking pool.
+// with it; nothing is kept between commands. Every call and read is awaited without blocking a
+// thread, in the command's task on the connection's event loop (`with_awaited_bus`); calls of one
+// command go one after another, each waiting for the answer before the next.
 
 #include "commands/linux_native/bus_error.hpp"
 #include "commands/linux_native/bus_proxy.hpp"
 #include "commands/linux_native/bus_value.hpp"
 #include "commands/linux_native/connection_settings.hpp"
 #include "commands/linux_native/system_bus.hpp"
+
+#include <boost/asio/awaitable.hpp>
 
 #include <cstdint>
 #include <expected>
@@ -21,6 +24,8 @@ namespace devodiz::commands::linux_native {
 
 template <class T>
 using BusResult = std::expected<T, BusError>;
+template <class T>
+using BusStep = boost::asio::awaitable<T>;
 
 namespace nm {
 inline constexpr const char* k_service = "org.freedesktop.NetworkManager";
@@ -55,13 +60,12 @@ struct Activation {
 class NetworkManagerProxy {
   public:
     static BusResult<NetworkManagerProxy> create(SystemBus& bus);
-    BusResult<std::vector<std::string>> get_devices();
+    BusTask<std::vector<std::string>> get_devices();
     /// Always asks NetworkManager (the switch may be changed by others at any time).
-    BusResult<bool> wireless_enabled();
-    BusResult<void> set_wireless_enabled(bool enabled);
-    BusResult<Activation> add_and_activate_connection(const ConnectionSettings& settings,
-                                                      const std::string& device,
-                                                      const std::string& specific_object);
+    BusTask<bool> wireless_enabled();
+    BusTask<void> set_wireless_enabled(bool enabled);
+    BusTask<Activation> add_and_activate_connection(ConnectionSettings settings, std::string device,
+                                                    std::string specific_object);
 
   private:
     explicit NetworkManagerProxy(BusProxy proxy) : proxy_(std::move(proxy)) {}
@@ -73,13 +77,13 @@ class NetworkManagerProxy {
 class NmDeviceProxy {
   public:
     static BusResult<NmDeviceProxy> create(SystemBus& bus, const std::string& path);
-    BusResult<std::uint32_t> device_type();
-    BusResult<std::uint32_t> state();
-    BusResult<std::string> interface_name();
-    BusResult<std::string> hw_address();
-    BusResult<std::string> ip4_config();
-    BusResult<std::string> active_connection();
-    BusResult<void> disconnect();
+    BusTask<std::uint32_t> device_type();
+    BusTask<std::uint32_t> state();
+    BusTask<std::string> interface_name();
+    BusTask<std::string> hw_address();
+    BusTask<std::string> ip4_config();
+    BusTask<std::string> active_connection();
+    BusTask<void> disconnect();
 
   private:
     explicit NmDeviceProxy(BusProxy proxy) : proxy_(std::move(proxy)) {}
@@ -90,10 +94,10 @@ class NmDeviceProxy {
 class NmWirelessProxy {
   public:
     static BusResult<NmWirelessProxy> create(SystemBus& bus, const std::string& device_path);
-    BusResult<std::string> active_access_point();
+    BusTask<std::string> active_access_point();
     /// Asks for a scan with an empty options dictionary.
-    BusResult<void> request_scan();
-    BusResult<std::vector<std::string>> get_all_access_points();
+    BusTask<void> request_scan();
+    BusTask<std::vector<std::string>> get_all_access_points();
 
   private:
     explicit NmWirelessProxy(BusProxy proxy) : proxy_(std::move(proxy)) {}
@@ -104,11 +108,11 @@ class NmWirelessProxy {
 class NmAccessPointProxy {
   public:
     static BusResult<NmAccessPointProxy> create(SystemBus& bus, const std::string& path);
-    BusResult<std::vector<std::uint8_t>> ssid();
-    BusResult<std::uint8_t> strength();
-    BusResult<std::uint32_t> flags();
-    BusResult<std::uint32_t> wpa_flags();
-    BusResult<std::uint32_t> rsn_flags();
+    BusTask<std::vector<std::uint8_t>> ssid();
+    BusTask<std::uint8_t> strength();
+    BusTask<std::uint32_t> flags();
+    BusTask<std::uint32_t> wpa_flags();
+    BusTask<std::uint32_t> rsn_flags();
 
   private:
     explicit NmAccessPointProxy(BusProxy proxy) : proxy_(std::move(proxy)) {}
@@ -119,9 +123,9 @@ class NmAccessPointProxy {
 class NmIp4ConfigProxy {
   public:
     static BusResult<NmIp4ConfigProxy> create(SystemBus& bus, const std::string& path);
-    BusResult<std::string> gateway();
+    BusTask<std::string> gateway();
     /// `AddressData` (aa{sv}).
-    BusResult<BusValue> address_data();
+    BusTask<BusValue> address_data();
 
   private:
     explicit NmIp4ConfigProxy(BusProxy proxy) : proxy_(std::move(proxy)) {}
@@ -132,7 +136,7 @@ class NmIp4ConfigProxy {
 class NmSettingsProxy {
   public:
     static BusResult<NmSettingsProxy> create(SystemBus& bus);
-    BusResult<std::vector<std::string>> list_connections();
+    BusTask<std::vector<std::string>> list_connections();
 
   private:
     explicit NmSettingsProxy(BusProxy proxy) : proxy_(std::move(proxy)) {}
@@ -144,8 +148,8 @@ class NmSettingsConnectionProxy {
   public:
     static BusResult<NmSettingsConnectionProxy> create(SystemBus& bus, const std::string& path);
     /// `GetSettings` (a{sa{sv}}).
-    BusResult<BusValue> get_settings();
-    BusResult<void> delete_profile();
+    BusTask<BusValue> get_settings();
+    BusTask<void> delete_profile();
 
   private:
     explicit NmSettingsConnectionProxy(BusProxy proxy) : proxy_(std::move(proxy)) {}
@@ -156,7 +160,7 @@ class NmSettingsConnectionProxy {
 class NmActiveConnectionProxy {
   public:
     static BusResult<NmActiveConnectionProxy> create(SystemBus& bus, const std::string& path);
-    BusResult<std::uint32_t> state();
+    BusTask<std::uint32_t> state();
 
   private:
     explicit NmActiveConnectionProxy(BusProxy proxy) : proxy_(std::move(proxy)) {}
@@ -165,17 +169,17 @@ class NmActiveConnectionProxy {
 
 /// The first device in NetworkManager's order whose `DeviceType` is Wi-Fi; none when there is
 /// none or NetworkManager cannot be asked (devices whose type cannot be read are skipped).
-std::optional<std::string> wifi_device(SystemBus& bus);
+BusStep<std::optional<std::string>> wifi_device(SystemBus& bus);
 
 /// The device's current `State`, read through a fresh proxy; none when it cannot be read.
-std::optional<std::uint32_t> wifi_device_state(SystemBus& bus, const std::string& device);
+BusStep<std::optional<std::uint32_t>> wifi_device_state(SystemBus& bus, std::string device);
 
 /// Deletes a profile this command has just added; any failure is ignored.
-void forget_new_profile(SystemBus& bus, const std::string& profile);
+BusStep<void> forget_new_profile(SystemBus& bus, std::string profile);
 
 /// The first saved Wi-Fi profile (type containing "wireless") whose name ("connection"/"id")
 /// equals `ssid` byte for byte; none when there is none or the profiles cannot be listed.
-std::optional<std::string> find_saved(SystemBus& bus, const std::string& ssid);
+BusStep<std::optional<std::string>> find_saved(SystemBus& bus, std::string ssid);
 
 /// The "connection"/`key` text of a profile's settings, if it is text.
 std::optional<std::string> profile_text(const BusValue& settings, const std::string& key);

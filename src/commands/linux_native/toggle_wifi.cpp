@@ -22,64 +22,50 @@ std::string on_off(bool on) {
     return on ? "ON" : "OFF";
 }
 
-/// The root proxy, kept across the read-backs.
-struct Radio {
-    std::optional<NetworkManagerProxy> root;
-};
-
-/// Writes the switch; an answer means the call ends here.
-std::optional<Native> write_switch(SystemBus& bus, Radio& session, bool enable) {
+/// Writes the switch, then reads it back a few times, each read under a query deadline of its
+/// own.
+NativeTask switch_radio(SystemBus& bus, bool enable) {
     auto root = NetworkManagerProxy::create(bus);
     if (!root) {
-        return bus_failure(k_nm_unavailable, root.error());
+        co_return bus_failure(k_nm_unavailable, root.error());
     }
-    session.root.emplace(std::move(*root));
-    if (auto written = session.root->set_wireless_enabled(enable); !written) {
-        return bus_failure("Toggle failed: ", written.error());
+    if (auto written = co_await root->set_wireless_enabled(enable); !written) {
+        co_return bus_failure("Toggle failed: ", written.error());
     }
-    return std::nullopt;
+    // Another part of the system (rfkill, a kill switch, power management) may switch the radio
+    // back: watch it for a while before reporting success.
+    bool observed = enable;
+    asio::steady_timer wait(co_await asio::this_coro::executor);
+    for (int i = 0; i < k_read_backs; ++i) {
+        wait.expires_after(k_read_back_wait);
+        co_await wait.async_wait(asio::use_awaitable);
+        bus.set_deadline(SystemBus::Clock::now() + runtime::k_network_query_deadline);
+        auto read = co_await root->wireless_enabled();
+        if (read) {
+            observed = *read;
+            if (observed != enable) {
+                break;
+            }
+        }
+    }
+    const nlohmann::json data = {
+        {"requested", enable}, {"reverted", observed != enable}, {"wifi_on", observed}};
+    if (observed == enable) {
+        co_return Native::ok("WiFi turned " + on_off(enable), data);
+    }
+    co_return Native{false,
+                     "WiFi was turned " + on_off(enable) + " but the system switched it back " +
+                         on_off(observed) +
+                         " (rfkill soft block, hardware kill switch, or a power-management "
+                         "service)",
+                     data};
 }
 
 }  // namespace
 
 NativeTask toggle_wifi(runtime::Runtime& runtime, bool enable) {
-    BusSession<Radio> session(runtime, k_network_queries);
-    auto writing = [enable](SystemBus& bus, Radio& radio) {
-        return write_switch(bus, radio, enable);
-    };
-    std::optional<Native> answer = co_await session.start(writing);
-    if (!answer) {
-        // Another part of the system (rfkill, a kill switch, power management) may switch the
-        // radio back: watch it for a while before reporting success.
-        bool observed = enable;
-        asio::steady_timer wait(co_await asio::this_coro::executor);
-        for (int i = 0; i < k_read_backs; ++i) {
-            wait.expires_after(k_read_back_wait);
-            co_await wait.async_wait(asio::use_awaitable);
-            auto reading = [](SystemBus&, Radio& radio) { return radio.root->wireless_enabled(); };
-            auto read = co_await session.step(reading);
-            if (read) {
-                observed = *read;
-                if (observed != enable) {
-                    break;
-                }
-            }
-        }
-        const nlohmann::json data = {
-            {"requested", enable}, {"reverted", observed != enable}, {"wifi_on", observed}};
-        if (observed == enable) {
-            answer = Native::ok("WiFi turned " + on_off(enable), data);
-        } else {
-            answer = Native{false,
-                            "WiFi was turned " + on_off(enable) +
-                                " but the system switched it back " + on_off(observed) +
-                                " (rfkill soft block, hardware kill switch, or a power-management "
-                                "service)",
-                            data};
-        }
-    }
-    co_await session.close();
-    co_return std::move(*answer);
+    const AwaitedBusWork work = [enable](SystemBus& bus) { return switch_radio(bus, enable); };
+    co_return co_await with_awaited_bus(runtime, k_network_queries, work);
 }
 
 }  // namespace devodiz::commands::linux_native

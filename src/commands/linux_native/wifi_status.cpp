@@ -8,21 +8,21 @@ namespace devodiz::commands::linux_native {
 namespace {
 
 /// The SSID of the device's active access point; empty when there is none or it is unreadable.
-std::string active_ssid(SystemBus& bus, const std::string& device) {
+BusStep<std::string> active_ssid(SystemBus& bus, std::string device) {
     auto wireless = NmWirelessProxy::create(bus, device);
     if (!wireless) {
-        return "";
+        co_return "";
     }
-    auto access_point_path = wireless->active_access_point();
+    auto access_point_path = co_await wireless->active_access_point();
     if (!access_point_path || *access_point_path == nm::k_no_object) {
-        return "";
+        co_return "";
     }
     auto access_point = NmAccessPointProxy::create(bus, *access_point_path);
     if (!access_point) {
-        return "";
+        co_return "";
     }
-    auto ssid = access_point->ssid();
-    return ssid ? ssid_text(*ssid) : "";
+    auto ssid = co_await access_point->ssid();
+    co_return ssid ? ssid_text(*ssid) : "";
 }
 
 Native status_answer(bool wifi_on, std::optional<std::uint32_t> device_state,
@@ -66,29 +66,29 @@ Native status_answer(bool wifi_on, std::optional<std::uint32_t> device_state,
     return Native::ok(std::move(message), std::move(data));
 }
 
-Native read_wifi_status(SystemBus& bus) {
+NativeTask read_wifi_status(SystemBus& bus) {
     auto root = NetworkManagerProxy::create(bus);
     if (!root) {
-        return bus_failure(k_nm_unavailable, root.error());
+        co_return bus_failure(k_nm_unavailable, root.error());
     }
-    auto wifi_on = root->wireless_enabled();
+    auto wifi_on = co_await root->wireless_enabled();
     if (!wifi_on) {
-        return bus_failure("Wi-Fi state unavailable: ", wifi_on.error());
+        co_return bus_failure("Wi-Fi state unavailable: ", wifi_on.error());
     }
     std::optional<std::uint32_t> device_state;
     std::string ssid;
-    if (auto device = wifi_device(bus)) {
-        device_state = wifi_device_state(bus, *device);
-        ssid = active_ssid(bus, *device);
+    if (auto device = co_await wifi_device(bus)) {
+        device_state = co_await wifi_device_state(bus, *device);
+        ssid = co_await active_ssid(bus, *device);
     }
-    return status_answer(*wifi_on, device_state, ssid);
+    co_return status_answer(*wifi_on, device_state, ssid);
 }
 
 }  // namespace
 
 NativeTask wifi_status(runtime::Runtime& runtime) {
-    const BusWork work = read_wifi_status;
-    co_return co_await with_system_bus(runtime, k_network_queries, work);
+    const AwaitedBusWork work = read_wifi_status;
+    co_return co_await with_awaited_bus(runtime, k_network_queries, work);
 }
 
 }  // namespace devodiz::commands::linux_native

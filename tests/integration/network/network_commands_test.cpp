@@ -2,6 +2,7 @@
 // command table (the same functions the interface's commands and the shell API's routes run).
 
 #include "nm_test_support.hpp"
+#include "runtime/work_limits.hpp"
 
 #include <gtest/gtest.h>
 
@@ -275,6 +276,34 @@ TEST_F(NetworkOnMock, OtherCallsGoOnWhileOneWaitsForNetworkManager) {
     EXPECT_EQ(slow.wait_for(0s), std::future_status::timeout);
     ASSERT_EQ(slow.wait_for(20s), std::future_status::ready);
     EXPECT_EQ(slow.get().command_text(), R"json({"success":true,"message":"Disconnected"})json");
+}
+
+TEST_F(NetworkOnMock, ManyLingeringCallsHoldNoThreadOfTheNetworkLane) {
+    // Three times as many slow calls as the lane has threads: calls that blocked a thread each
+    // would keep the quick ones queued behind them until the first batches had their answers.
+    const auto wlan = connected_home();
+    mock_->set_disconnect_delay(wlan, 3000);
+    const std::size_t slow_count =
+        3 * runtime::k_lane_threads[static_cast<std::size_t>(runtime::Lane::network)];
+    std::vector<std::future<CommandAnswer>> slow;
+    for (std::size_t i = 0; i < slow_count; ++i) {
+        slow.push_back(runner_->start("disconnect_wifi", json::object()));
+    }
+    for (const char* name : {"wifi_status", "list_interfaces"}) {
+        auto quick = runner_->start(name, json::object());
+        ASSERT_EQ(quick.wait_for(10s), std::future_status::ready) << name;
+        EXPECT_TRUE(quick.get().json()["success"].get<bool>()) << name;
+    }
+    // Both answered while every slow call was still waiting for NetworkManager.
+    for (auto& call : slow) {
+        EXPECT_EQ(call.wait_for(0s), std::future_status::timeout);
+    }
+    std::size_t disconnected = 0;
+    for (auto& call : slow) {
+        ASSERT_EQ(call.wait_for(20s), std::future_status::ready);
+        disconnected += call.get().json()["success"].get<bool>() ? 1 : 0;
+    }
+    EXPECT_EQ(disconnected, 1u);  // the others find the device no longer active
 }
 
 // --------------------------------------------------------------------------- list_networks
