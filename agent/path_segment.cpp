@@ -1,7 +1,6 @@
 #include "path_segment.hpp"
 
 namespace devodiz::agent {
-namespace {
 
 int hex_digit(char c) {
     if (c >= '0' && c <= '9') {
@@ -15,8 +14,6 @@ int hex_digit(char c) {
     }
     return -1;
 }
-
-}  // namespace
 
 std::optional<std::string> decoded_segment(std::string_view raw) {
     std::string out;

@@ -6,6 +6,9 @@
 
 namespace devodiz::agent {
 
+/// The value of one hex digit, or -1 for any other character.
+int hex_digit(char c);
+
 /// One path segment with its %XX escapes undone; none when an escape is broken. Ids reach the
 /// routes encoded, so an id holding "/", "?" or "#" stays one segment.
 std::optional<std::string> decoded_segment(std::string_view raw);

@@ -1,5 +1,7 @@
 #include "test_controls.hpp"
 
+#include "path_segment.hpp"
+
 #include <array>
 #include <chrono>
 
@@ -9,19 +11,6 @@ namespace {
 std::int64_t now_ms() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 }  // namespace
@@ -63,8 +52,8 @@ std::expected<std::string, std::string> bytes_from_json(const nlohmann::json& pi
     }
     std::string bytes;
     for (std::size_t i = 0; i < hex.size(); i += 2) {
-        const int high = hex_value(hex[i]);
-        const int low = hex_value(hex[i + 1]);
+        const int high = hex_digit(hex[i]);
+        const int low = hex_digit(hex[i + 1]);
         if (high < 0 || low < 0) {
             return std::unexpected("\"hex\" holds a character that is not a hex digit");
         }

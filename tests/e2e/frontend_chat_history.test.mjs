@@ -10,16 +10,16 @@ import { agentUrl, startChromiumSuite, until } from './lib/frontend-page.mjs';
 import { waitFor } from './lib/harness.mjs';
 
 describe('saved chats and the file picker in Chromium', { timeout: 180_000 }, () => {
+  let suite;
   let agent;
   let page;
   let tree;
-  let suite;
 
   before(async () => {
     suite = await startChromiumSuite('frontend-chat-history', {
-      prepare: async (agent) => {
-        // The folders the picker walks, listed by the stand-in from the real file system.
-        tree = join(agent.home.home, 'picks');
+      // The folders the picker walks, listed by the stand-in from the real file system.
+      prepare: (standIn) => {
+        tree = join(standIn.home.home, 'picks');
         for (const [path, bytes] of [
           ['Documents/report.pdf', 1536],
           ['Documents/notes.txt', 10],
