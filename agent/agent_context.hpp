@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat_store.hpp"
 #include "event_hub.hpp"
 #include "notification_store.hpp"
 #include "settings_store.hpp"
@@ -12,11 +13,13 @@
 
 namespace devodiz::agent {
 
-/// Chat sessions as far as the stand-in keeps them: ids handed out, and answers asked to stop.
+/// Chat sessions as far as the stand-in keeps them: ids handed out, answers asked to stop, and
+/// the saved chats with their messages.
 struct ChatSessions {
     std::uint64_t next_session = 1;
     std::uint64_t next_message = 1;
     std::set<std::string> stop_requested;  // session ids whose running answer should end
+    ChatStore store;
 };
 
 /// Everything the routes share. Single-threaded, like the whole agent.

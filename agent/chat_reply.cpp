@@ -13,7 +13,9 @@ constexpr std::string_view k_done = "data: [DONE]\n\n";
 // A new session is titled by the start of its first message, as a chat list would show it.
 constexpr std::size_t k_title_chars = 40;
 
-std::string session_title(std::string_view message) {
+}  // namespace
+
+std::string chat_session_title(std::string_view message) {
     if (message.empty()) {
         return "New chat";
     }
@@ -26,7 +28,29 @@ std::string session_title(std::string_view message) {
     return title;
 }
 
+namespace {
+
+// The reply's text in the pieces it is streamed in.
+std::vector<std::string> reply_pieces(std::string_view message) {
+    std::vector<std::string> pieces{"No assistant model is connected to this agent, ",
+                                    "so there is no answer to give. "};
+    if (message.empty()) {
+        pieces.emplace_back("Your message was empty.");
+    } else {
+        pieces.push_back("You wrote: " + std::string(message));
+    }
+    return pieces;
+}
+
 }  // namespace
+
+std::string chat_reply_text(std::string_view message) {
+    std::string text;
+    for (const std::string& piece : reply_pieces(message)) {
+        text += piece;
+    }
+    return text;
+}
 
 std::string chat_chunk_line(std::string_view text) {
     return data_line({{"chunk", text}});
@@ -37,15 +61,12 @@ std::vector<std::string> chat_reply_lines(std::string_view message, const std::s
     std::vector<std::string> lines;
     lines.push_back(data_line({{"session_id", session_id}, {"messageId", message_id}}));
     if (new_session) {
-        lines.push_back(data_line(
-            {{"session_title", {{"session_id", session_id}, {"title", session_title(message)}}}}));
+        lines.push_back(
+            data_line({{"session_title",
+                        {{"session_id", session_id}, {"title", chat_session_title(message)}}}}));
     }
-    lines.push_back(chat_chunk_line("No assistant model is connected to this agent, "));
-    lines.push_back(chat_chunk_line("so there is no answer to give. "));
-    if (message.empty()) {
-        lines.push_back(chat_chunk_line("Your message was empty."));
-    } else {
-        lines.push_back(chat_chunk_line("You wrote: " + std::string(message)));
+    for (const std::string& piece : reply_pieces(message)) {
+        lines.push_back(chat_chunk_line(piece));
     }
     lines.emplace_back(k_done);
     return lines;

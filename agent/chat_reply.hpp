@@ -13,6 +13,12 @@ namespace devodiz::agent {
 std::vector<std::string> chat_reply_lines(std::string_view message, const std::string& session_id,
                                           const std::string& message_id, bool new_session);
 
+/// The title a session gets from its first message: the message's start.
+std::string chat_session_title(std::string_view message);
+
+/// The whole text of the stand-in's answer to `message`, as the chunks of its lines add up.
+std::string chat_reply_text(std::string_view message);
+
 /// The line that ends an answer the user stopped: a "stopped" event followed by "[DONE]".
 std::string chat_stopped_lines();
 

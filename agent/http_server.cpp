@@ -370,17 +370,32 @@ asio::awaitable<void> Connection::serve_chat_stream(Socket& socket, const Reques
         const std::string message = body.contains("message") && body["message"].is_string()
                                         ? body["message"].get<std::string>()
                                         : std::string();
+        // The chat keeps the question now and the answer once it was written whole.
+        std::optional<std::size_t> truncate_from;
+        if (body.contains("truncate_from") && body["truncate_from"].is_number_unsigned()) {
+            truncate_from = body["truncate_from"].get<std::size_t>();
+        }
+        ChatStore& store = context_.chats.store;
+        const std::string title = chat_session_title(message);
+        store.add_message(session, title, {"user", message, now_seconds()}, truncate_from);
+        bool whole = true;
         for (const std::string& line :
              chat_reply_lines(message, session, message_id, new_session)) {
             if (context_.chats.stop_requested.erase(session) > 0) {
                 finished = co_await write(chat_stopped_lines());
+                whole = false;
                 break;
             }
             if (!co_await pause_unless_gone(timer, gone, k_chat_piece_pause) ||
                 !co_await write(line)) {
                 finished = false;
+                whole = false;
                 break;
             }
+        }
+        if (whole) {
+            store.add_message(session, title,
+                              {"assistant", chat_reply_text(message), now_seconds()});
         }
     }
     if (finished) {

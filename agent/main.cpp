@@ -4,7 +4,7 @@
 #include "agent_options.hpp"
 #include "event_hub.hpp"
 #include "http_server.hpp"
-#include "server/runtime_dir.hpp"
+#include "runtime/runtime_dir.hpp"
 #include "settings_store.hpp"
 
 #include <boost/asio/io_context.hpp>
@@ -45,7 +45,7 @@ std::string state_file_path(const agent::AgentOptions& options) {
     if (const char* env = std::getenv("DEVODIZ_AGENT_STATE"); env && *env) {
         return env;
     }
-    return server::runtime_dir_path() + "/agent-state.json";
+    return runtime::runtime_dir_path() + "/agent-state.json";
 }
 
 int fail(const std::string& message) {
@@ -69,15 +69,15 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGPIPE, SIG_IGN);
 
-    if (auto prepared = server::prepare_runtime_dir(server::runtime_dir_path()); !prepared) {
-        return fail("refusing the runtime directory " + server::runtime_dir_path() + ": " +
+    if (auto prepared = runtime::prepare_runtime_dir(runtime::runtime_dir_path()); !prepared) {
+        return fail("refusing the runtime directory " + runtime::runtime_dir_path() + ": " +
                     prepared.error());
     }
-    const std::string& socket_path = server::agent_sock_path();
+    const std::string& socket_path = runtime::agent_sock_path();
     if (someone_listens_on(socket_path)) {
         return fail("another agent already serves " + socket_path);
     }
-    server::remove_stale_socket(socket_path);
+    runtime::remove_stale_socket(socket_path);
 
     boost::asio::io_context io(1);
     agent::SettingsStore settings(state_file_path(*options));

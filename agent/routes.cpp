@@ -1,5 +1,7 @@
 #include "routes.hpp"
 
+#include "chat_routes.hpp"
+#include "list_files.hpp"
 #include "notification_routes.hpp"
 
 #include <nlohmann/json.hpp>
@@ -52,8 +54,11 @@ Response execute_tool(const json& body) {
     if (!body.is_object() || !body.contains("tool_name") || !body["tool_name"].is_string()) {
         return failure(400, "the body needs \"tool_name\" (text) and \"args\"");
     }
-    // No tool is offered yet: an honest refusal in the shape every tool answers with.
     const std::string name = body["tool_name"].get<std::string>();
+    if (name == "LIST_FILES") {
+        return json_response(200, list_files(body.value("args", json::object())));
+    }
+    // No other tool is offered: an honest refusal in the shape every tool answers with.
     return json_response(200,
                          {{"success", false},
                           {"message", "Tool " + name + " is not available in the stand-in agent"}});
@@ -185,6 +190,9 @@ Response control_route(AgentContext& context, const Request& request, const json
     if (path.starts_with("/_test/notifications/")) {
         return notification_control(context, request, body);
     }
+    if (path == "/_test/chats") {
+        return chat_seed(context, body);
+    }
     if (path == "/_test/chat/script") {
         auto pieces = timed_bytes_from_json(body.value("pieces", json::array()));
         if (!pieces) {
@@ -247,6 +255,9 @@ Response route(AgentContext& context, const Request& request) {
             return failure(400, "the body is not JSON");
         }
         if (auto answer = notification_route(context, request, body)) {
+            return *answer;
+        }
+        if (auto answer = chat_route(context, request, body)) {
             return *answer;
         }
         if (path == "/execute_tool" && request.method == "POST") {

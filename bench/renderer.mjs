@@ -8,14 +8,7 @@
 //   node bench/renderer.mjs webkit     the real shell (build/test/shell, SHELL_BIN) under Xvfb
 // Prints median, p95 and max per figure; the machine may be shared, so several runs count.
 import { startRealDesktop } from '../tests/e2e/lib/real-desktop.mjs';
-import {
-  StandInAgent,
-  frontendDist,
-  launchChromium,
-  loopbackOnly,
-  serveStatic,
-  until,
-} from '../tests/e2e/lib/frontend-page.mjs';
+import { loopbackOnly, startChromiumSuite, until } from '../tests/e2e/lib/frontend-page.mjs';
 import { waitFor } from '../tests/e2e/lib/harness.mjs';
 
 const engine = process.argv[2] ?? 'chromium';
@@ -111,17 +104,13 @@ async function measure(run) {
 }
 
 if (engine === 'chromium') {
-  const dist = frontendDist();
-  const site = await serveStatic(dist.dir);
-  const agent = new StandInAgent('bench-renderer');
-  await agent.start();
-  const browser = await launchChromium();
+  const suite = await startChromiumSuite('bench-renderer');
   try {
     // A real clock: the suites' paused clock would stop performance.now() too.
-    const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+    const context = await suite.browser.newContext({ viewport: { width: 1280, height: 800 } });
     await loopbackOnly(context);
     const page = await context.newPage();
-    await page.goto(site.url);
+    await page.goto(suite.site.url);
     await until(
       page,
       () => document.querySelector('[data-testid="desktop"]') !== null,
@@ -131,10 +120,7 @@ if (engine === 'chromium') {
     );
     await measure((fn, arg) => page.evaluate(fn, arg));
   } finally {
-    await browser.close();
-    await agent.cleanup();
-    await site.close();
-    dist.cleanup();
+    await suite.cleanup();
   }
 } else if (engine === 'webkit') {
   const desktop = await startRealDesktop('bench-renderer');

@@ -1,11 +1,6 @@
 // What the interface's page benchmarks share: the frame-interval figures, and the test build's
 // desktop opened in Chromium against the stand-in agent, cleaned up whatever the run does.
-import {
-  StandInAgent,
-  frontendDist,
-  launchChromium,
-  serveStatic,
-} from '../../tests/e2e/lib/frontend-page.mjs';
+import { startChromiumSuite } from '../../tests/e2e/lib/frontend-page.mjs';
 
 /** Frames, median, 95th percentile and longest of requestAnimationFrame intervals (ms). */
 export function frameFigures(deltas) {
@@ -24,22 +19,14 @@ export function frameFigures(deltas) {
  * `run({page, agent})` gives; `beforeLoad(agent)` may fill the stand-in before the page loads.
  */
 export async function withChromiumDesktop(name, ready, run, { beforeLoad } = {}) {
-  const dist = frontendDist();
-  const site = await serveStatic(dist.dir);
-  const agent = new StandInAgent(name);
-  await agent.start();
-  if (beforeLoad) await beforeLoad(agent);
-  const browser = await launchChromium();
+  const suite = await startChromiumSuite(name, { prepare: beforeLoad });
   try {
-    const context = await browser.newContext({ viewport: { width: 1920, height: 1080 } });
+    const context = await suite.browser.newContext({ viewport: { width: 1920, height: 1080 } });
     const page = await context.newPage();
-    await page.goto(site.url);
+    await page.goto(suite.site.url);
     await page.waitForSelector(ready);
-    return await run({ page, agent });
+    return await run({ page, agent: suite.agent });
   } finally {
-    await browser.close();
-    await agent.cleanup();
-    await site.close();
-    dist.cleanup();
+    await suite.cleanup();
   }
 }

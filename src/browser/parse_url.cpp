@@ -1,15 +1,11 @@
 #include "browser/parse_url.hpp"
 
 #include "browser/url_parts.hpp"
-#include "lib/white_space.hpp"
+#include "text/percent_encode.hpp"
+#include "text/white_space.hpp"
 
 namespace devodiz::browser {
 namespace {
-
-bool unreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_' || c == '~';
-}
 
 // The schemes a browser page may show: web pages only. Everything else (script URLs, data,
 // blobs, the application's own pages, local files through "file:" or "asset:") never reaches a
@@ -22,24 +18,11 @@ bool is_web_scheme(std::string_view scheme) {
 }  // namespace
 
 std::string web_search_url(std::string_view query) {
-    static constexpr char k_hex[] = "0123456789ABCDEF";
-    std::string url(k_search_origin);
-    url += "/?q=";
-    for (char ch : query) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (unreserved(c)) {
-            url += ch;
-        } else {
-            url += '%';
-            url += k_hex[c >> 4];
-            url += k_hex[c & 0xf];
-        }
-    }
-    return url;
+    return std::string(k_search_origin) + "/?q=" + text::percent_encode(query);
 }
 
 std::expected<std::string, std::string> parse_url(std::string_view text) {
-    const std::string_view trimmed = lib::trim_white_space(text);
+    const std::string_view trimmed = text::trim_white_space(text);
     std::string candidate;
     if (trimmed.find("://") != std::string_view::npos) {
         candidate = trimmed;

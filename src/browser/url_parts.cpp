@@ -1,5 +1,8 @@
 #include "browser/url_parts.hpp"
 
+#include "text/ascii_case.hpp"
+#include "text/percent_encode.hpp"
+
 #include <arpa/inet.h>
 #include <glib.h>
 
@@ -19,9 +22,6 @@ bool is_alpha(char c) {
 }
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
-}
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 std::optional<int> default_port(std::string_view scheme) {
@@ -62,26 +62,11 @@ bool in_userinfo_set(unsigned char c) {
            (c >= '[' && c <= '^') || c == '|';
 }
 
-template <class Set>
-void percent_encode(std::string& out, std::string_view text, Set in_set) {
-    static constexpr char k_hex[] = "0123456789ABCDEF";
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (in_set(c)) {
-            out += '%';
-            out += k_hex[c >> 4];
-            out += k_hex[c & 0xf];
-        } else {
-            out += ch;
-        }
-    }
-}
-
 int hex_value(char c) {
     if (is_digit(c)) {
         return c - '0';
     }
-    c = lower(c);
+    c = text::ascii_lower(c);
     return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
 
@@ -255,7 +240,7 @@ std::expected<std::string, std::string> parse_host(std::string_view input) {
     bool ascii = true;
     for (char& c : domain) {
         ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-        c = lower(c);
+        c = text::ascii_lower(c);
     }
     if (!ascii) {
         if (!g_utf8_validate(domain.data(), static_cast<gssize>(domain.size()), nullptr)) {
@@ -268,7 +253,7 @@ std::expected<std::string, std::string> parse_host(std::string_view input) {
         domain = converted;
         g_free(converted);
         for (char& c : domain) {
-            c = lower(c);
+            c = text::ascii_lower(c);
         }
     }
     if (domain.empty()) {
@@ -320,7 +305,7 @@ std::string serialize_path(std::string_view raw) {
             }
         } else {
             std::string encoded;
-            percent_encode(encoded, segment, in_path_set);
+            text::percent_encode_into(encoded, segment, in_path_set);
             segments.push_back(std::move(encoded));
         }
         if (last) {
@@ -367,7 +352,7 @@ std::expected<UrlParts, std::string> parse_absolute_url(std::string_view text) {
     }
     UrlParts url;
     for (std::size_t i = 0; i < colon; ++i) {
-        url.scheme += lower(input[i]);
+        url.scheme += text::ascii_lower(input[i]);
     }
     if (!is_special(url.scheme)) {
         return url;
@@ -398,10 +383,10 @@ std::expected<UrlParts, std::string> parse_absolute_url(std::string_view text) {
         const std::string_view credentials = authority.substr(0, at);
         authority.remove_prefix(at + 1);
         const auto sep = credentials.find(':');
-        percent_encode(userinfo, credentials.substr(0, sep), in_userinfo_set);
+        text::percent_encode_into(userinfo, credentials.substr(0, sep), in_userinfo_set);
         if (sep != std::string_view::npos && sep + 1 < credentials.size()) {
             userinfo += ':';
-            percent_encode(userinfo, credentials.substr(sep + 1), in_userinfo_set);
+            text::percent_encode_into(userinfo, credentials.substr(sep + 1), in_userinfo_set);
         }
         if (authority.empty()) {
             return std::unexpected("empty host");
@@ -472,11 +457,11 @@ std::expected<UrlParts, std::string> parse_absolute_url(std::string_view text) {
         const std::string_view query = rest.substr(
             query_at + 1,
             fragment_at == std::string_view::npos ? fragment_at : fragment_at - query_at - 1);
-        percent_encode(url.href, query, in_special_query_set);
+        text::percent_encode_into(url.href, query, in_special_query_set);
     }
     if (fragment_at != std::string_view::npos) {
         url.href += '#';
-        percent_encode(url.href, rest.substr(fragment_at + 1), in_fragment_set);
+        text::percent_encode_into(url.href, rest.substr(fragment_at + 1), in_fragment_set);
     }
     return url;
 }

@@ -1,19 +1,16 @@
 #include "framework/byte_ranges.hpp"
 
+#include "text/white_space.hpp"
+
 #include <algorithm>
 #include <charconv>
 
 namespace devodiz::framework {
 namespace {
 
+/// Header white space around the ranges and their commas.
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) {
-        s.remove_suffix(1);
-    }
-    return s;
+    return text::trim_chars(s, " \t");
 }
 
 std::optional<std::uint64_t> number(std::string_view s) {

@@ -1,5 +1,7 @@
 #include "framework/mime_type.hpp"
 
+#include "text/ascii_case.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -53,10 +55,7 @@ std::string lower_extension_of(std::string_view key) {
     if (dot == std::string_view::npos) {
         return {};
     }
-    std::string extension{name.substr(dot + 1)};
-    std::ranges::transform(extension, extension.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension;
+    return text::ascii_lower(name.substr(dot + 1));
 }
 
 bool starts_with_magic(std::span<const std::uint8_t> head, std::string_view magic) {

@@ -1,5 +1,7 @@
 #include "lib/bench_measure.hpp"
 
+#include "runtime/unique_fd.hpp"
+
 #include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
@@ -89,23 +91,6 @@ std::optional<ProcessMemory> memory_of(pid_t pid, std::string name) {
     return seen_rss ? std::optional(m) : std::nullopt;
 }
 
-/// Owns a file descriptor.
-class Fd {
-  public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
 constexpr std::uint64_t k_page_present = 1ULL << 63;
 constexpr std::uint64_t k_frame_mask = (1ULL << 55) - 1;
 constexpr std::size_t k_pagemap_chunk = 4096;  // entries read at a time
@@ -115,7 +100,7 @@ constexpr std::size_t k_pagemap_chunk = 4096;  // entries read at a time
 std::expected<bool, std::string> add_frames(pid_t pid, std::unordered_set<std::uint64_t>& frames) {
     const std::string dir = "/proc/" + std::to_string(pid);
     auto maps = read_file(dir + "/maps");
-    Fd pagemap(::open((dir + "/pagemap").c_str(), O_RDONLY | O_CLOEXEC));
+    runtime::UniqueFd pagemap(::open((dir + "/pagemap").c_str(), O_RDONLY | O_CLOEXEC));
     if (!maps || pagemap.get() < 0) {
         return false;
     }

@@ -32,6 +32,10 @@ class UniqueFd {
         }
         fd_ = fd;
     }
+    /// Closes now, for a writer that must know the data is out: false when the close reported an
+    /// error (some file systems report a late write error only here). Nothing is left to close
+    /// either way.
+    bool close() { return fd_ < 0 || ::close(std::exchange(fd_, -1)) == 0; }
 
   private:
     int fd_ = -1;

@@ -1,17 +1,18 @@
 #include "server/shell_api.hpp"
 
-#include "server/runtime_dir.hpp"
+#include "runtime/runtime_dir.hpp"
 #include "server/uds_server.hpp"
 
 namespace devodiz::server {
 
 void start_shell_api(boost::asio::io_context& io, std::shared_ptr<const ApiService> service,
                      ConnectionExecutors connection_executors) {
-    if (!ensure_runtime_dir()) {
+    if (!runtime::ensure_runtime_dir()) {
         return;
     }
-    remove_stale_socket(shell_sock_path());
-    start_uds_server(io, shell_sock_path(), std::move(service), std::move(connection_executors));
+    runtime::remove_stale_socket(runtime::shell_sock_path());
+    start_uds_server(io, runtime::shell_sock_path(), std::move(service),
+                     std::move(connection_executors));
 }
 
 }  // namespace devodiz::server

@@ -100,6 +100,20 @@ std::size_t decode_into(std::string_view bytes, bool hold_tail, std::string& out
 
 }  // namespace
 
+Utf8Char decode_char_at(std::string_view text, std::size_t at) {
+    const Scan s = scan_at(text, at);
+    if (!s.complete) {
+        return {U'\uFFFD', s.length};
+    }
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
+    constexpr char32_t k_lead_bits[] = {0x7F, 0x1F, 0x0F, 0x07};
+    char32_t code = byte(0) & k_lead_bits[s.length - 1];
+    for (std::size_t i = 1; i < s.length; ++i) {
+        code = (code << 6) | (byte(i) & 0x3Fu);
+    }
+    return {code, s.length};
+}
+
 std::string utf8_lossy(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());

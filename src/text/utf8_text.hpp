@@ -10,6 +10,16 @@ namespace devodiz::text {
 /// maximal ill-formed subpart, the common practice of decoders). Never fails.
 std::string utf8_lossy(std::string_view bytes);
 
+/// One character of a text and the bytes it takes.
+struct Utf8Char {
+    char32_t code;
+    std::size_t length;  // bytes, at least 1
+};
+
+/// The character that starts at byte `at` (< text.size()). Bytes that form no character read as
+/// U+FFFD, one maximal ill-formed subpart at a time, as `utf8_lossy` replaces them.
+Utf8Char decode_char_at(std::string_view text, std::size_t at);
+
 /// Turns a byte stream into text pieces that never split a character. Invalid bytes become
 /// U+FFFD as soon as they are seen; only a tail that may still complete a character is held back
 /// until the next bytes arrive.

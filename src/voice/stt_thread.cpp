@@ -1,7 +1,7 @@
 #include "voice/stt_thread.hpp"
 
-#include "lib/white_space.hpp"
 #include "text/utf8_text.hpp"
+#include "text/white_space.hpp"
 #include "voice/mic_capture.hpp"
 #include "voice/resampler.hpp"
 #include "voice/speech_control.hpp"
@@ -231,7 +231,7 @@ class RecognitionLoop {
                 continue;
             }
             const std::string valid = text::utf8_lossy(*text);
-            const std::string_view trimmed = lib::trim_white_space(valid);
+            const std::string_view trimmed = text::trim_white_space(valid);
             if (!trimmed.empty()) {
                 emit_text(app_, k_event_final, trimmed);
             }

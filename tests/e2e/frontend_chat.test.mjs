@@ -4,12 +4,8 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import {
-  StandInAgent,
-  frontendDist,
-  launchChromium,
-  openDesktop,
   runClock,
-  serveStatic,
+  startChromiumSuite,
   until,
 } from './lib/frontend-page.mjs';
 import { waitFor } from './lib/harness.mjs';
@@ -17,20 +13,15 @@ import { waitFor } from './lib/harness.mjs';
 const line = (event) => ({ text: `data: ${JSON.stringify(event)}\n\n`, delay_ms: 0 });
 
 describe('the chat view in Chromium', { timeout: 180_000 }, () => {
-  let dist;
   let site;
   let agent;
-  let browser;
   let page;
+  let suite;
   const dialogs = [];
 
   before(async () => {
-    dist = frontendDist();
-    site = await serveStatic(dist.dir);
-    agent = new StandInAgent('frontend-chat');
-    await agent.start();
-    browser = await launchChromium();
-    page = await openDesktop(browser, site);
+    suite = await startChromiumSuite('frontend-chat', { desktop: true });
+    ({ site, agent, page } = suite);
     page.on('dialog', (d) => {
       dialogs.push(d.message());
       void d.dismiss();
@@ -41,10 +32,7 @@ describe('the chat view in Chromium', { timeout: 180_000 }, () => {
   });
 
   after(async () => {
-    await browser?.close();
-    await agent?.cleanup();
-    await site?.close();
-    dist?.cleanup();
+    await suite?.cleanup();
   });
 
   const chatText = () =>

@@ -6,13 +6,10 @@ import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import {
   DROPS_FOR_RETRIES,
-  StandInAgent,
-  frontendDist,
-  launchChromium,
   openDesktop,
   runClock,
-  serveStatic,
   settle,
+  startChromiumSuite,
   until,
 } from './lib/frontend-page.mjs';
 import { waitFor } from './lib/harness.mjs';
@@ -29,24 +26,18 @@ function frames() {
 }
 
 describe('desktop chat bar in Chromium', { timeout: 180_000 }, () => {
-  let dist;
   let site;
   let agent;
   let browser;
+  let suite;
 
   before(async () => {
-    dist = frontendDist();
-    site = await serveStatic(dist.dir);
-    agent = new StandInAgent('frontend-chatbar');
-    await agent.start();
-    browser = await launchChromium();
+    suite = await startChromiumSuite('frontend-chatbar');
+    ({ site, agent, browser } = suite);
   });
 
   after(async () => {
-    await browser?.close();
-    await agent?.cleanup();
-    await site?.close();
-    dist?.cleanup();
+    await suite?.cleanup();
   });
 
   const streams = async () => (await agent.state()).event_streams;

@@ -4,11 +4,8 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import {
-  StandInAgent,
-  frontendDist,
-  launchChromium,
   openDesktop,
-  serveStatic,
+  startChromiumSuite,
   until,
 } from './lib/frontend-page.mjs';
 import { waitFor } from './lib/harness.mjs';
@@ -47,24 +44,18 @@ function frameStates() {
 }
 
 describe('desktop widgets in Chromium', { timeout: 180_000 }, () => {
-  let dist;
   let agent;
   let browser;
   let site;
+  let suite;
 
   before(async () => {
-    dist = frontendDist();
-    site = await serveStatic(dist.dir);
-    agent = new StandInAgent('frontend-desktop');
-    await agent.start();
-    browser = await launchChromium();
+    suite = await startChromiumSuite('frontend-desktop');
+    ({ site, agent, browser } = suite);
   });
 
   after(async () => {
-    await browser?.close();
-    await agent?.cleanup();
-    await site?.close();
-    dist?.cleanup();
+    await suite?.cleanup();
   });
 
   const streams = async () => (await agent.state()).event_streams;

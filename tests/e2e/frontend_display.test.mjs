@@ -6,33 +6,27 @@ import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { ECHO_PAGE, galleryWidgets } from './fixtures/display/gallery.mjs';
 import {
-  StandInAgent,
   agentUrl,
-  frontendDist,
-  launchChromium,
-  openDesktop,
   runClock,
-  serveStatic,
+  startChromiumSuite,
   until,
 } from './lib/frontend-page.mjs';
 import { ensureArtifactsDir, waitFor } from './lib/harness.mjs';
 
 describe('display components in Chromium', { timeout: 120_000 }, () => {
-  let dist;
   let site;
-  let agent;
-  let browser;
   let page;
+  let suite;
   const pageUrl = `${agentUrl}/_test/echo`;
 
   before(async () => {
-    dist = frontendDist();
-    site = await serveStatic(dist.dir);
-    agent = new StandInAgent('frontend-display');
-    await agent.start();
-    await agent.control('echo/set', { content_type: 'text/html; charset=utf-8', text: ECHO_PAGE });
-    browser = await launchChromium();
-    page = await openDesktop(browser, site, { viewport: { width: 1280, height: 1100 } });
+    suite = await startChromiumSuite('frontend-display', {
+      prepare: async (agent) => {
+        await agent.control('echo/set', { content_type: 'text/html; charset=utf-8', text: ECHO_PAGE });
+      },
+      desktop: { viewport: { width: 1280, height: 1100 } },
+    });
+    ({ site, page } = suite);
     const widgets = galleryWidgets({ pageUrl, ownOriginUrl: `${site.url}/index.html` });
     await page.evaluate((list) => {
       for (const content of list) window.__devodizProbes.showContent(content);
@@ -48,10 +42,7 @@ describe('display components in Chromium', { timeout: 120_000 }, () => {
   });
 
   after(async () => {
-    await browser?.close();
-    await agent?.cleanup();
-    await site?.close();
-    dist?.cleanup();
+    await suite?.cleanup();
   });
 
   it('draws every kind of the gallery', async () => {

@@ -3,37 +3,24 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import {
-  StandInAgent,
-  frontendDist,
-  launchChromium,
-  openDesktop,
   runClock,
-  serveStatic,
   settle,
+  startChromiumSuite,
 } from './lib/frontend-page.mjs';
 import { waitFor } from './lib/harness.mjs';
 
 describe('agent events over HTTP in Chromium', { timeout: 120_000 }, () => {
-  let dist;
-  let site;
   let agent;
-  let browser;
   let page;
+  let suite;
 
   before(async () => {
-    dist = frontendDist();
-    site = await serveStatic(dist.dir);
-    agent = new StandInAgent('frontend-events');
-    await agent.start();
-    browser = await launchChromium();
-    page = await openDesktop(browser, site);
+    suite = await startChromiumSuite('frontend-events', { desktop: true });
+    ({ agent, page } = suite);
   });
 
   after(async () => {
-    await browser?.close();
-    await agent?.cleanup();
-    await site?.close();
-    dist?.cleanup();
+    await suite?.cleanup();
   });
 
   const streamRequests = async () =>

@@ -4,30 +4,24 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import {
-  StandInAgent,
-  frontendDist,
-  launchChromium,
   openPausedPage,
   passIntro,
-  serveStatic,
   settle,
+  startChromiumSuite,
   until,
 } from './lib/frontend-page.mjs';
 import { waitFor } from './lib/harness.mjs';
 
 describe('failures and telemetry in Chromium', { timeout: 240_000 }, () => {
-  let dist;
   let site;
   let agent;
   let browser;
   let page;
+  let suite;
 
   before(async () => {
-    dist = frontendDist();
-    site = await serveStatic(dist.dir);
-    agent = new StandInAgent('frontend-failures');
-    await agent.start();
-    browser = await launchChromium();
+    suite = await startChromiumSuite('frontend-failures');
+    ({ site, agent, browser } = suite);
     page = await openPausedPage(browser, site.url);
     await until(
       page,
@@ -39,10 +33,7 @@ describe('failures and telemetry in Chromium', { timeout: 240_000 }, () => {
   });
 
   after(async () => {
-    await browser?.close();
-    await agent?.cleanup();
-    await site?.close();
-    dist?.cleanup();
+    await suite?.cleanup();
   });
 
   const reports = async () =>

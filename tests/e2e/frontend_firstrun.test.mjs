@@ -4,12 +4,9 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import {
-  StandInAgent,
-  frontendDist,
-  launchChromium,
   openDesktop,
   runClock,
-  serveStatic,
+  startChromiumSuite,
   until,
 } from './lib/frontend-page.mjs';
 import { waitFor } from './lib/harness.mjs';
@@ -33,24 +30,18 @@ const frameTitles = () =>
   [...document.querySelectorAll('[data-testid="widget-frame"]')].map((f) => f.dataset.title);
 
 describe('first-run setup in Chromium', { timeout: 240_000 }, () => {
-  let dist;
   let agent;
   let browser;
   let site;
+  let suite;
 
   before(async () => {
-    dist = frontendDist();
-    site = await serveStatic(dist.dir);
-    agent = new StandInAgent('frontend-firstrun');
-    await agent.start();
-    browser = await launchChromium();
+    suite = await startChromiumSuite('frontend-firstrun');
+    ({ site, agent, browser } = suite);
   });
 
   after(async () => {
-    await browser?.close();
-    await agent?.cleanup();
-    await site?.close();
-    dist?.cleanup();
+    await suite?.cleanup();
   });
 
   // The requests since `mark` (a count of earlier ones) to `path`, oldest first.

@@ -3,12 +3,9 @@
 import assert from 'node:assert/strict';
 import { after, before, beforeEach, describe, it } from 'node:test';
 import {
-  StandInAgent,
-  frontendDist,
-  launchChromium,
   openPausedPage,
-  serveStatic,
   settle,
+  startChromiumSuite,
   until,
 } from './lib/frontend-page.mjs';
 
@@ -30,25 +27,19 @@ const view = () => ({
 });
 
 describe('start-up gate in Chromium', { timeout: 240_000 }, () => {
-  let dist;
   let site;
   let agent;
   let browser;
   let page;
+  let suite;
 
   before(async () => {
-    dist = frontendDist();
-    site = await serveStatic(dist.dir);
-    agent = new StandInAgent('frontend-gate');
-    await agent.start();
-    browser = await launchChromium();
+    suite = await startChromiumSuite('frontend-gate');
+    ({ site, agent, browser } = suite);
   });
 
   after(async () => {
-    await browser?.close();
-    await agent?.cleanup();
-    await site?.close();
-    dist?.cleanup();
+    await suite?.cleanup();
   });
 
   beforeEach(async () => {

@@ -5,13 +5,9 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import {
-  StandInAgent,
-  frontendDist,
-  launchChromium,
-  openDesktop,
   runClock,
-  serveStatic,
   settle,
+  startChromiumSuite,
   until,
 } from './lib/frontend-page.mjs';
 import { waitFor } from './lib/harness.mjs';
@@ -64,20 +60,15 @@ async function countFrameClicks(page, index) {
 }
 
 describe('input controls in Chromium', { timeout: 180_000 }, () => {
-  let dist;
   let site;
   let agent;
-  let browser;
   let page;
+  let suite;
   const dialogs = [];
 
   before(async () => {
-    dist = frontendDist();
-    site = await serveStatic(dist.dir);
-    agent = new StandInAgent('frontend-inputs');
-    await agent.start();
-    browser = await launchChromium();
-    page = await openDesktop(browser, site);
+    suite = await startChromiumSuite('frontend-inputs', { desktop: true });
+    ({ site, agent, page } = suite);
     page.on('dialog', (dialog) => {
       dialogs.push(dialog.message());
       void dialog.dismiss();
@@ -85,10 +76,7 @@ describe('input controls in Chromium', { timeout: 180_000 }, () => {
   });
 
   after(async () => {
-    await browser?.close();
-    await agent?.cleanup();
-    await site?.close();
-    dist?.cleanup();
+    await suite?.cleanup();
   });
 
   it('opens nothing for script and data addresses, whatever the target', async () => {

@@ -5,12 +5,9 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import {
-  StandInAgent,
-  frontendDist,
-  launchChromium,
   openDesktop,
-  serveStatic,
   settle,
+  startChromiumSuite,
   until,
 } from './lib/frontend-page.mjs';
 import { waitFor } from './lib/harness.mjs';
@@ -68,24 +65,18 @@ const notes = () =>
   });
 
 describe('start-up intro and stickies in Chromium', { timeout: 240_000 }, () => {
-  let dist;
   let agent;
   let browser;
   let site;
+  let suite;
 
   before(async () => {
-    dist = frontendDist();
-    site = await serveStatic(dist.dir);
-    agent = new StandInAgent('frontend-intro');
-    await agent.start();
-    browser = await launchChromium();
+    suite = await startChromiumSuite('frontend-intro');
+    ({ site, agent, browser } = suite);
   });
 
   after(async () => {
-    await browser?.close();
-    await agent?.cleanup();
-    await site?.close();
-    dist?.cleanup();
+    await suite?.cleanup();
   });
 
   const streams = async () => (await agent.state()).event_streams;

@@ -4,37 +4,24 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import {
-  StandInAgent,
-  frontendDist,
-  launchChromium,
-  openDesktop,
   runClock,
-  serveStatic,
+  startChromiumSuite,
   until,
 } from './lib/frontend-page.mjs';
 import { waitFor } from './lib/harness.mjs';
 
 describe('layout and basic display nodes in Chromium', { timeout: 120_000 }, () => {
-  let dist;
-  let site;
   let agent;
-  let browser;
   let page;
+  let suite;
 
   before(async () => {
-    dist = frontendDist();
-    site = await serveStatic(dist.dir);
-    agent = new StandInAgent('frontend-layout');
-    await agent.start();
-    browser = await launchChromium();
-    page = await openDesktop(browser, site);
+    suite = await startChromiumSuite('frontend-layout', { desktop: true });
+    ({ agent, page } = suite);
   });
 
   after(async () => {
-    await browser?.close();
-    await agent?.cleanup();
-    await site?.close();
-    dist?.cleanup();
+    await suite?.cleanup();
   });
 
   // Places `content` in a new probe frame; resolves with its selector once drawn. The page

@@ -5,13 +5,9 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import {
-  StandInAgent,
   agentUrl,
-  frontendDist,
-  launchChromium,
-  openDesktop,
   runClock,
-  serveStatic,
+  startChromiumSuite,
   until,
 } from './lib/frontend-page.mjs';
 import { waitFor } from './lib/harness.mjs';
@@ -27,40 +23,33 @@ const seeded = ['Invoice due', 'Build done', 'Meeting moved', 'Disk almost full'
 );
 
 describe('notification center and toasts in Chromium', { timeout: 180_000 }, () => {
-  let dist;
-  let site;
   let agent;
-  let browser;
   let page;
+  let suite;
 
   before(async () => {
-    dist = frontendDist();
-    site = await serveStatic(dist.dir);
-    agent = new StandInAgent('frontend-notifications');
-    await agent.start();
-    await agent.control('notifications/seed', {
-      records: seeded,
-      tasks: [
-        {
-          id: 't1',
-          name: 'Sorting the inbox',
-          status: 'running',
-          progress: 40,
-        },
-      ],
+    suite = await startChromiumSuite('frontend-notifications', {
+      prepare: async (agent) => {
+        await agent.control('notifications/seed', {
+          records: seeded,
+          tasks: [
+            {
+              id: 't1',
+              name: 'Sorting the inbox',
+              status: 'running',
+              progress: 40,
+            },
+          ],
+        });
+      },
+      desktop: true,
+      eventStream: true,
     });
-    browser = await launchChromium();
-    page = await openDesktop(browser, site);
-    await waitFor(async () => (await agent.state()).event_streams === 1, {
-      what: "the page's event stream",
-    });
+    ({ agent, page } = suite);
   });
 
   after(async () => {
-    await browser?.close();
-    await agent?.cleanup();
-    await site?.close();
-    dist?.cleanup();
+    await suite?.cleanup();
   });
 
   const center = () => page.getByTestId('notification-center');

@@ -4,37 +4,24 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import {
-  StandInAgent,
-  frontendDist,
-  launchChromium,
-  openDesktop,
   runClock,
-  serveStatic,
+  startChromiumSuite,
   until,
 } from './lib/frontend-page.mjs';
 import { waitFor } from './lib/harness.mjs';
 
 describe('renderer core in Chromium', { timeout: 120_000 }, () => {
-  let dist;
-  let site;
   let agent;
-  let browser;
   let page;
+  let suite;
 
   before(async () => {
-    dist = frontendDist();
-    site = await serveStatic(dist.dir);
-    agent = new StandInAgent('frontend-renderer');
-    await agent.start();
-    browser = await launchChromium();
-    page = await openDesktop(browser, site);
+    suite = await startChromiumSuite('frontend-renderer', { desktop: true });
+    ({ agent, page } = suite);
   });
 
   after(async () => {
-    await browser?.close();
-    await agent?.cleanup();
-    await site?.close();
-    dist?.cleanup();
+    await suite?.cleanup();
   });
 
   it('draws the placeholder, a 120 × 40 shimmering block, and nothing for {}', async () => {

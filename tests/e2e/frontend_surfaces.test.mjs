@@ -4,14 +4,9 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import {
-  StandInAgent,
-  frontendDist,
-  launchChromium,
-  openDesktop,
-  serveStatic,
+  startChromiumSuite,
   until,
 } from './lib/frontend-page.mjs';
-import { waitFor } from './lib/harness.mjs';
 
 // Every surface holder: id, stacking level and, where it has them, shown flag and entry count.
 function holders() {
@@ -24,29 +19,18 @@ function holders() {
 }
 
 describe('desktop surfaces in Chromium', { timeout: 180_000 }, () => {
-  let dist;
-  let site;
   let agent;
   let browser;
   let page;
+  let suite;
 
   before(async () => {
-    dist = frontendDist();
-    site = await serveStatic(dist.dir);
-    agent = new StandInAgent('frontend-surfaces');
-    await agent.start();
-    browser = await launchChromium();
-    page = await openDesktop(browser, site);
-    await waitFor(async () => (await agent.state()).event_streams === 1, {
-      what: "the page's event stream",
-    });
+    suite = await startChromiumSuite('frontend-surfaces', { desktop: true, eventStream: true });
+    ({ agent, browser, page } = suite);
   });
 
   after(async () => {
-    await browser?.close();
-    await agent?.cleanup();
-    await site?.close();
-    dist?.cleanup();
+    await suite?.cleanup();
   });
 
   const holdersAfter = async (want) =>

@@ -5,12 +5,9 @@ import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import {
   DROPS_FOR_RETRIES,
-  StandInAgent,
-  frontendDist,
-  launchChromium,
   openDesktop,
-  serveStatic,
   settle,
+  startChromiumSuite,
   startServiceStub,
   until,
 } from './lib/frontend-page.mjs';
@@ -19,27 +16,21 @@ import { waitFor } from './lib/harness.mjs';
 const VIEWPORT = { width: 1920, height: 1080 };
 
 describe('assistant widgets in Chromium', { timeout: 180_000 }, () => {
-  let dist;
   let agent;
   let services;
   let browser;
   let site;
+  let suite;
 
   before(async () => {
-    dist = frontendDist();
-    site = await serveStatic(dist.dir);
-    agent = new StandInAgent('frontend-widgets');
-    await agent.start();
+    suite = await startChromiumSuite('frontend-widgets');
+    ({ site, agent, browser } = suite);
     services = await startServiceStub();
-    browser = await launchChromium();
   });
 
   after(async () => {
-    await browser?.close();
+    await suite?.cleanup();
     await services?.close();
-    await agent?.cleanup();
-    await site?.close();
-    dist?.cleanup();
   });
 
   const streams = async () => (await agent.state()).event_streams;

@@ -2,14 +2,14 @@
 // launch plan, and the map download's URL, slug and text rules.
 
 #include "commands/maps/build_extract_url.hpp"
-#include "commands/maps/https_client.hpp"
+#include "commands/maps/maps_fetch.hpp"
 #include "commands/maps/maps_download_result.hpp"
-#include "commands/maps/percent_encode.hpp"
 #include "commands/maps/slugify.hpp"
 #include "dbus_interceptor/notification_ids.hpp"
 #include "dbus_interceptor/notification_record.hpp"
 #include "dbus_interceptor/retry_delay.hpp"
 #include "pty/session_launch.hpp"
+#include "text/percent_encode.hpp"
 
 #include <gtest/gtest.h>
 
@@ -164,9 +164,9 @@ TEST(SessionLaunch, UnsetShellIsFilledFromTheAccount) {
 }
 
 TEST(MapsText, PercentEncodingKeepsOnlyTheUnreservedSet) {
-    EXPECT_EQ(commands::maps::percent_encode("New York"), "New%20York");
-    EXPECT_EQ(commands::maps::percent_encode("a,b"), "a%2Cb");
-    EXPECT_EQ(commands::maps::percent_encode("é-._~/"), "%C3%A9-._~%2F");
+    EXPECT_EQ(text::percent_encode("New York"), "New%20York");
+    EXPECT_EQ(text::percent_encode("a,b"), "a%2Cb");
+    EXPECT_EQ(text::percent_encode("é-._~/"), "%C3%A9-._~%2F");
 }
 
 TEST(MapsText, Slugs) {

@@ -10,7 +10,8 @@
 #include "commands/display/output_sizes.hpp"
 #include "commands/linux_native/backlight_device.hpp"
 #include "commands/linux_native/brightness_level.hpp"
-#include "lib/white_space.hpp"
+#include "text/ascii_case.hpp"
+#include "text/white_space.hpp"
 
 #include <gtest/gtest.h>
 
@@ -196,15 +197,15 @@ TEST(DisplayOptions, ReadOnlyTheirOwnJsonKind) {
     EXPECT_EQ(text_option(args, "i"), "");
     EXPECT_EQ(text_option(json::array({"s"}), "s"), "");
     EXPECT_EQ(integer_option(json("level"), "level"), std::nullopt);
-    EXPECT_EQ(ascii_lower("Right-OF \u00C9"), "right-of \u00C9");
+    EXPECT_EQ(devodiz::text::ascii_lower("Right-OF \u00C9"), "right-of \u00C9");
 }
 
 TEST(WhiteSpace, TrimsUnicodeWhiteSpace) {
-    EXPECT_EQ(devodiz::lib::trim_white_space("  HEADLESS-1\n"), "HEADLESS-1");
-    EXPECT_EQ(devodiz::lib::trim_white_space(" \t\r\n \u00A0\u3000"), "");
-    EXPECT_EQ(devodiz::lib::trim_white_space("\u2028a b\u00A0"), "a b");
-    EXPECT_EQ(devodiz::lib::trim_white_space("\u00E9"), "\u00E9");
-    EXPECT_EQ(devodiz::lib::first_word("\u3000HDMI-A-1\u00A0\"x\""), "HDMI-A-1");
+    EXPECT_EQ(devodiz::text::trim_white_space("  HEADLESS-1\n"), "HEADLESS-1");
+    EXPECT_EQ(devodiz::text::trim_white_space(" \t\r\n \u00A0\u3000"), "");
+    EXPECT_EQ(devodiz::text::trim_white_space("\u2028a b\u00A0"), "a b");
+    EXPECT_EQ(devodiz::text::trim_white_space("\u00E9"), "\u00E9");
+    EXPECT_EQ(devodiz::text::first_word("\u3000HDMI-A-1\u00A0\"x\""), "HDMI-A-1");
 }
 
 TEST(BacklightValues, ParseOnlyPlainUnsignedNumbers) {

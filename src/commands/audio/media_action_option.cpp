@@ -1,21 +1,8 @@
 #include "commands/audio/media_action_option.hpp"
 
+#include "text/ascii_case.hpp"
+
 namespace devodiz::commands::audio {
-namespace {
-
-// Full Unicode lowercasing turns no other character into a letter of the accepted words (the
-// only non-ASCII characters that lowercase to ASCII are KELVIN SIGN, to "k", and the dotted
-// capital I, to "i" plus a combining dot), so lowercasing ASCII accepts exactly the same texts.
-std::string ascii_lowercase(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
-}
-
-}  // namespace
 
 std::optional<linux_native::MediaAction> media_action_option(const nlohmann::json& args) {
     if (!args.is_object()) {
@@ -25,7 +12,10 @@ std::optional<linux_native::MediaAction> media_action_option(const nlohmann::jso
     if (found == args.end() || !found->is_string()) {
         return std::nullopt;
     }
-    return linux_native::find_media_action(ascii_lowercase(found->get<std::string>()));
+    // Full Unicode lowercasing turns no other character into a letter of the accepted words (the
+    // only non-ASCII characters that lowercase to ASCII are KELVIN SIGN, to "k", and the dotted
+    // capital I, to "i" plus a combining dot), so lowercasing ASCII accepts exactly the same texts.
+    return linux_native::find_media_action(text::ascii_lower(found->get_ref<const std::string&>()));
 }
 
 std::string media_action_refusal() {

@@ -1,6 +1,7 @@
 #include "commands/bluetooth/letter_case.hpp"
 
 #include "framework/gobject_ptr.hpp"
+#include "text/ascii_case.hpp"
 
 #include <glib.h>
 
@@ -11,18 +12,10 @@ namespace {
 
 using CaseMapping = gchar* (*)(const gchar*, gssize);
 
-std::string ascii_mapped(std::string_view text, bool upper) {
-    std::string mapped(text);
-    for (char& c : mapped) {
-        c = upper ? g_ascii_toupper(c) : g_ascii_tolower(c);
-    }
-    return mapped;
-}
-
 /// GLib's mappings stop at a NUL, so each run between NULs is mapped on its own.
 std::string mapped(const std::string& text, CaseMapping mapping, bool upper) {
     if (!g_utf8_validate_len(text.data(), static_cast<gsize>(text.size()), nullptr)) {
-        return ascii_mapped(text, upper);
+        return upper ? text::ascii_upper(text) : text::ascii_lower(text);
     }
     std::string result;
     std::string_view rest(text);

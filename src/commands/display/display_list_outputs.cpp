@@ -1,14 +1,14 @@
 #include "commands/display/display_list_outputs.hpp"
 
 #include "commands/display/output_listing.hpp"
-#include "lib/run_cmd.hpp"
+#include "runtime/run_tool.hpp"
 
 namespace devodiz::commands::display {
 
 boost::asio::awaitable<DeviceRecord> display_list_outputs(runtime::Runtime& runtime,
                                                           nlohmann::json) {
     std::vector<std::string> list = {"wlr-randr"};
-    const auto run = co_await lib::run_cmd(runtime, std::move(list), lib::k_tool_timeout);
+    const auto run = co_await runtime::run_tool(runtime, std::move(list), runtime::k_tool_timeout);
     if (!run || !run->success) {
         co_return device_response(false, "wlr-randr failed: " + (run ? run->err : run.error()));
     }

@@ -2,8 +2,9 @@
 
 #include "commands/display/display_options.hpp"
 #include "commands/display/night_light_start.hpp"
-#include "lib/run_cmd.hpp"
 #include "runtime/child_process.hpp"
+#include "runtime/run_tool.hpp"
+#include "text/ascii_case.hpp"
 
 #include <unistd.h>
 
@@ -16,7 +17,7 @@ namespace {
 constexpr std::array<std::string_view, 2> k_night_light_tools = {"gammastep", "wlsunset"};
 constexpr std::int64_t k_default_temperature = 3500;  // K
 
-bool succeeded(const std::expected<lib::ToolReport, std::string>& run) {
+bool succeeded(const std::expected<runtime::ToolReport, std::string>& run) {
     return run && run->success;
 }
 
@@ -28,14 +29,14 @@ boost::asio::awaitable<void> end_night_light(runtime::Runtime& runtime, bool wai
     const std::string user = std::to_string(::geteuid());
     for (const std::string_view tool : k_night_light_tools) {
         std::vector<std::string> end = {"pkill", "-x", "-u", user, std::string(tool)};
-        co_await lib::run_cmd(runtime, std::move(end), lib::k_tool_timeout);
+        co_await runtime::run_tool(runtime, std::move(end), runtime::k_tool_timeout);
     }
     if (!wait) {
         co_return;
     }
     for (const std::string_view tool : k_night_light_tools) {
         std::vector<std::string> gone = {"pidwait", "-x", "-u", user, std::string(tool)};
-        co_await lib::run_cmd(runtime, std::move(gone), lib::k_tool_timeout);
+        co_await runtime::run_tool(runtime, std::move(gone), runtime::k_tool_timeout);
     }
 }
 
@@ -49,7 +50,7 @@ std::string high_temperature_text(std::int64_t kelvin) {
 
 boost::asio::awaitable<DeviceRecord> display_night_light(runtime::Runtime& runtime,
                                                          nlohmann::json args) {
-    const std::string state = ascii_lower(text_option(args, "state"));
+    const std::string state = text::ascii_lower(text_option(args, "state"));
     if (state == "off") {
         co_await end_night_light(runtime, false);
         co_return device_response(true, "Night light OFF");
@@ -64,11 +65,11 @@ boost::asio::awaitable<DeviceRecord> display_night_light(runtime::Runtime& runti
     std::vector<std::string> argv;
     std::vector<std::string> probe_gammastep = {"which", "gammastep"};
     std::vector<std::string> probe_wlsunset = {"which", "wlsunset"};
-    if (succeeded(co_await lib::run_cmd(runtime, std::move(probe_gammastep),
-                                        lib::k_presence_probe_timeout))) {
+    if (succeeded(co_await runtime::run_tool(runtime, std::move(probe_gammastep),
+                                             runtime::k_presence_probe_timeout))) {
         argv = {"gammastep", "-O", kelvin};
-    } else if (succeeded(co_await lib::run_cmd(runtime, std::move(probe_wlsunset),
-                                               lib::k_presence_probe_timeout))) {
+    } else if (succeeded(co_await runtime::run_tool(runtime, std::move(probe_wlsunset),
+                                                    runtime::k_presence_probe_timeout))) {
         argv = {"wlsunset", "-T", high_temperature_text(temperature), "-t", kelvin};
     } else {
         co_return device_response(false, "Install gammastep or wlsunset for night light");

@@ -43,14 +43,4 @@ std::optional<double> number_option(const nlohmann::json& args, std::string_view
     return value->get<double>();
 }
 
-std::string ascii_lower(std::string_view text) {
-    std::string lowered(text);
-    for (char& c : lowered) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return lowered;
-}
-
 }  // namespace devodiz::commands::display

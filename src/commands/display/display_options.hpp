@@ -22,8 +22,4 @@ std::optional<std::int64_t> integer_option(const nlohmann::json& args, std::stri
 /// The number option `key`, any JSON number, as the nearest double.
 std::optional<double> number_option(const nlohmann::json& args, std::string_view key);
 
-/// `text` with A-Z lower-cased. Enough for every comparison made here: no other character
-/// lower-cases to a letter of the words compared ("on", "left-of", "current", "px", …).
-std::string ascii_lower(std::string_view text);
-
 }  // namespace devodiz::commands::display

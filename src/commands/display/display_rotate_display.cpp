@@ -16,7 +16,8 @@ boost::asio::awaitable<DeviceRecord> display_rotate_display(runtime::Runtime& ru
     }
     std::vector<std::string> change = {"wlr-randr", "--output", output, "--transform",
                                        std::string(*transform)};
-    const auto run = co_await lib::run_cmd(runtime, std::move(change), lib::k_tool_timeout);
+    const auto run =
+        co_await runtime::run_tool(runtime, std::move(change), runtime::k_tool_timeout);
     co_return setting_answer(
         run, {.success = "Rotated " + output + " to " + std::to_string(degrees) + "\u00B0",
               .failure_prefix = "Failed: ",

@@ -1,15 +1,15 @@
 #include "commands/display/display_screen_off.hpp"
 
 #include "commands/display/listing_lines.hpp"
-#include "lib/run_cmd.hpp"
-#include "lib/white_space.hpp"
+#include "runtime/run_tool.hpp"
+#include "text/white_space.hpp"
 
 namespace devodiz::commands::display {
 namespace {
 
 constexpr std::string_view k_no_tool = "No supported DPMS tool found (try wlopm or wlr-randr)";
 
-bool succeeded(const std::expected<lib::ToolReport, std::string>& run) {
+bool succeeded(const std::expected<runtime::ToolReport, std::string>& run) {
     return run && run->success;
 }
 
@@ -17,7 +17,7 @@ bool succeeded(const std::expected<lib::ToolReport, std::string>& run) {
 std::string first_output(std::string_view listing) {
     for (const std::string_view line : listing_lines(listing)) {
         if (is_header_line(line)) {
-            return std::string(lib::first_word(line));
+            return std::string(text::first_word(line));
         }
     }
     return {};
@@ -27,16 +27,18 @@ std::string first_output(std::string_view listing) {
 
 boost::asio::awaitable<DeviceRecord> display_screen_off(runtime::Runtime& runtime, nlohmann::json) {
     std::vector<std::string> probe = {"which", "wlopm"};
-    if (succeeded(
-            co_await lib::run_cmd(runtime, std::move(probe), lib::k_presence_probe_timeout))) {
+    if (succeeded(co_await runtime::run_tool(runtime, std::move(probe),
+                                             runtime::k_presence_probe_timeout))) {
         // "*" reaches wlopm as one literal argument: no shell expands it.
         std::vector<std::string> blank = {"wlopm", "--off", "*"};
-        if (succeeded(co_await lib::run_cmd(runtime, std::move(blank), lib::k_tool_timeout))) {
+        if (succeeded(
+                co_await runtime::run_tool(runtime, std::move(blank), runtime::k_tool_timeout))) {
             co_return device_response(true, "Screen turned off (wlopm)");
         }
     }
     std::vector<std::string> list = {"wlr-randr"};
-    const auto listing = co_await lib::run_cmd(runtime, std::move(list), lib::k_tool_timeout);
+    const auto listing =
+        co_await runtime::run_tool(runtime, std::move(list), runtime::k_tool_timeout);
     if (!succeeded(listing)) {
         co_return device_response(false, std::string(k_no_tool));
     }
@@ -45,7 +47,8 @@ boost::asio::awaitable<DeviceRecord> display_screen_off(runtime::Runtime& runtim
         co_return device_response(false, std::string(k_no_tool));
     }
     std::vector<std::string> switch_off = {"wlr-randr", "--output", output, "--off"};
-    const auto off = co_await lib::run_cmd(runtime, std::move(switch_off), lib::k_tool_timeout);
+    const auto off =
+        co_await runtime::run_tool(runtime, std::move(switch_off), runtime::k_tool_timeout);
     if (!succeeded(off)) {
         co_return device_response(
             false, "Failed to turn off screen " + output + ": " + (off ? off->err : off.error()));

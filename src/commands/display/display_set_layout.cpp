@@ -3,7 +3,8 @@
 #include "commands/display/display_options.hpp"
 #include "commands/display/layout_position.hpp"
 #include "commands/display/output_sizes.hpp"
-#include "lib/run_cmd.hpp"
+#include "runtime/run_tool.hpp"
+#include "text/ascii_case.hpp"
 
 namespace devodiz::commands::display {
 namespace {
@@ -11,7 +12,7 @@ namespace {
 /// The current mode sizes; empty when the listing cannot be had, so defaults apply.
 boost::asio::awaitable<OutputSizes> wlr_geometries(runtime::Runtime& runtime) {
     std::vector<std::string> list = {"wlr-randr"};
-    const auto run = co_await lib::run_cmd(runtime, std::move(list), lib::k_tool_timeout);
+    const auto run = co_await runtime::run_tool(runtime, std::move(list), runtime::k_tool_timeout);
     if (!run || !run->success) {
         co_return OutputSizes{};
     }
@@ -23,7 +24,7 @@ boost::asio::awaitable<OutputSizes> wlr_geometries(runtime::Runtime& runtime) {
 boost::asio::awaitable<DeviceRecord> display_set_layout(runtime::Runtime& runtime,
                                                         nlohmann::json args) {
     const std::string output = text_option(args, "output");
-    const std::string position_word = ascii_lower(text_option(args, "position"));
+    const std::string position_word = text::ascii_lower(text_option(args, "position"));
     const std::string relative_to = text_option(args, "relative_to");
     if (output.empty() || position_word.empty() || relative_to.empty()) {
         co_return device_response(false, "Output, position, and relative_to are required");
@@ -40,7 +41,8 @@ boost::asio::awaitable<DeviceRecord> display_set_layout(runtime::Runtime& runtim
     std::vector<std::string> layout = {"wlr-randr", "--output",           output,     "--on",
                                        "--pos",     placement.output,     "--output", relative_to,
                                        "--pos",     placement.relative_to};
-    const auto run = co_await lib::run_cmd(runtime, std::move(layout), lib::k_tool_timeout);
+    const auto run =
+        co_await runtime::run_tool(runtime, std::move(layout), runtime::k_tool_timeout);
     if (!run || !run->success) {
         co_return device_response(false, "Layout failed: " + (run ? run->err : run.error()));
     }

@@ -16,7 +16,8 @@ boost::asio::awaitable<DeviceRecord> display_set_resolution(runtime::Runtime& ru
     }
     const std::string mode = mode_text(width, height, number_option(args, "refresh_rate"));
     std::vector<std::string> change = {"wlr-randr", "--output", output, "--mode", mode};
-    const auto run = co_await lib::run_cmd(runtime, std::move(change), lib::k_tool_timeout);
+    const auto run =
+        co_await runtime::run_tool(runtime, std::move(change), runtime::k_tool_timeout);
     co_return setting_answer(run, {.success = "Set " + output + " to " + mode,
                                    .failure_prefix = "Failed: ",
                                    .runner_error_prefix = "Set resolution failed: "});

@@ -14,7 +14,8 @@ boost::asio::awaitable<DeviceRecord> display_set_scale(runtime::Runtime& runtime
         co_return device_response(false, "Output name is required");
     }
     std::vector<std::string> change = {"wlr-randr", "--output", output, "--scale", scale};
-    const auto run = co_await lib::run_cmd(runtime, std::move(change), lib::k_tool_timeout);
+    const auto run =
+        co_await runtime::run_tool(runtime, std::move(change), runtime::k_tool_timeout);
     co_return setting_answer(run, {.success = "Set " + output + " scale to " + scale,
                                    .failure_prefix = "Failed: ",
                                    .runner_error_prefix = "Set scale failed: "});

@@ -1,6 +1,6 @@
 #include "commands/display/listing_lines.hpp"
 
-#include "lib/white_space.hpp"
+#include "text/white_space.hpp"
 
 namespace devodiz::commands::display {
 
@@ -19,7 +19,7 @@ std::vector<std::string_view> listing_lines(std::string_view listing) {
 }
 
 bool is_header_line(std::string_view line) {
-    return !line.empty() && line.front() != ' ' && !lib::trim_white_space(line).empty();
+    return !line.empty() && line.front() != ' ' && !text::trim_white_space(line).empty();
 }
 
 }  // namespace devodiz::commands::display

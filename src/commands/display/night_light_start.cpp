@@ -1,8 +1,8 @@
 #include "commands/display/night_light_start.hpp"
 
-#include "lib/white_space.hpp"
 #include "runtime/line_pump.hpp"
 #include "text/utf8_text.hpp"
+#include "text/white_space.hpp"
 
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>
@@ -66,7 +66,7 @@ asio::awaitable<std::expected<void, std::string>> start_night_light_tool(
                 std::lock_guard lock(watch->mutex);
                 if (!watch->first_error_line) {
                     watch->first_error_line =
-                        std::string(lib::trim_white_space(text::utf8_lossy(line)));
+                        std::string(text::trim_white_space(text::utf8_lossy(line)));
                 }
             },
         .on_error = [](runtime::OutputStream, std::string) {},

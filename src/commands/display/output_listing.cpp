@@ -2,7 +2,8 @@
 
 #include "commands/display/display_options.hpp"
 #include "commands/display/listing_lines.hpp"
-#include "lib/white_space.hpp"
+#include "text/ascii_case.hpp"
+#include "text/white_space.hpp"
 
 namespace devodiz::commands::display {
 namespace {
@@ -10,7 +11,7 @@ namespace {
 bool reads_as_mode(std::string_view detail) {
     return detail.find('x') != std::string_view::npos &&
            (detail.find("Hz") != std::string_view::npos ||
-            ascii_lower(detail).find("px") != std::string::npos);
+            text::ascii_lower(detail).find("px") != std::string::npos);
 }
 
 }  // namespace
@@ -19,16 +20,16 @@ std::vector<OutputRecord> parse_output_listing(std::string_view listing) {
     std::vector<OutputRecord> outputs;
     for (const std::string_view line : listing_lines(listing)) {
         if (is_header_line(line)) {
-            outputs.push_back({.name = std::string(lib::first_word(line)),
-                               .description = std::string(lib::trim_white_space(line))});
+            outputs.push_back({.name = std::string(text::first_word(line)),
+                               .description = std::string(text::trim_white_space(line))});
             continue;
         }
         if (outputs.empty()) {
             continue;  // only an untrimmed listing can start with a detail line
         }
-        const std::string_view detail = lib::trim_white_space(line);
+        const std::string_view detail = text::trim_white_space(line);
         OutputRecord& output = outputs.back();
-        if (ascii_lower(detail).find("current") != std::string::npos) {
+        if (text::ascii_lower(detail).find("current") != std::string::npos) {
             output.active_mode = std::string(detail);
         }
         if (reads_as_mode(detail)) {

@@ -2,7 +2,8 @@
 
 #include "commands/display/display_options.hpp"
 #include "commands/display/listing_lines.hpp"
-#include "lib/white_space.hpp"
+#include "text/ascii_case.hpp"
+#include "text/white_space.hpp"
 
 #include <charconv>
 #include <optional>
@@ -52,10 +53,10 @@ OutputSizes parse_output_sizes(std::string_view listing) {
     std::string current;
     for (const std::string_view line : listing_lines(listing)) {
         if (is_header_line(line)) {
-            current = lib::first_word(line);
+            current = text::first_word(line);
             continue;
         }
-        if (current.empty() || ascii_lower(line).find("current") == std::string::npos) {
+        if (current.empty() || text::ascii_lower(line).find("current") == std::string::npos) {
             continue;
         }
         if (const auto size = size_in(line)) {

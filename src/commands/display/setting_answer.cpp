@@ -2,7 +2,7 @@
 
 namespace devodiz::commands::display {
 
-DeviceRecord setting_answer(const std::expected<lib::ToolReport, std::string>& run,
+DeviceRecord setting_answer(const std::expected<runtime::ToolReport, std::string>& run,
                             const SettingMessages& messages) {
     if (!run) {
         return device_response(false, std::string(messages.runner_error_prefix) + run.error());

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "commands/device_record.hpp"
-#include "lib/run_cmd.hpp"
+#include "runtime/run_tool.hpp"
 
 #include <expected>
 #include <string>
@@ -18,7 +18,7 @@ struct SettingMessages {
 
 /// The answer to one `wlr-randr` run of an output-setting command. An empty error text leaves
 /// the failure prefix alone, trailing blank included.
-DeviceRecord setting_answer(const std::expected<lib::ToolReport, std::string>& run,
+DeviceRecord setting_answer(const std::expected<runtime::ToolReport, std::string>& run,
                             const SettingMessages& messages);
 
 }  // namespace devodiz::commands::display

@@ -1,7 +1,7 @@
 #include "commands/linux_native/backlight_device.hpp"
 
-#include "lib/white_space.hpp"
 #include "text/utf8_text.hpp"
+#include "text/white_space.hpp"
 
 #include <charconv>
 #include <cstdlib>
@@ -42,7 +42,7 @@ std::filesystem::path backlight_class_dir() {
 }
 
 std::optional<std::uint32_t> parse_backlight_value(std::string_view text) {
-    std::string_view digits = lib::trim_white_space(text);
+    std::string_view digits = text::trim_white_space(text);
     if (digits.starts_with('+')) {
         digits.remove_prefix(1);
     }

@@ -30,7 +30,7 @@ bool write_attribute(const std::filesystem::path& path, const std::string& digit
         }
         written += static_cast<std::size_t>(n);
     }
-    return ::close(fd.release()) == 0;
+    return fd.close();
 }
 
 std::string applied_text(std::int64_t level) {

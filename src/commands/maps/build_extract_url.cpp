@@ -1,6 +1,6 @@
 #include "commands/maps/build_extract_url.hpp"
 
-#include "commands/maps/percent_encode.hpp"
+#include "text/percent_encode.hpp"
 
 #include <vector>
 
@@ -38,8 +38,9 @@ std::optional<std::string> build_extract_url(const MapSources& sources, std::str
                                              std::string_view bbox) {
     if (sources.extract_template) {
         // Encoded texts hold no braces, so neither replacement can make a new placeholder.
-        std::string url = replace_all(*sources.extract_template, "{bbox}", percent_encode(bbox));
-        return replace_all(std::move(url), "{area}", percent_encode(area));
+        std::string url =
+            replace_all(*sources.extract_template, "{bbox}", text::percent_encode(bbox));
+        return replace_all(std::move(url), "{area}", text::percent_encode(area));
     }
     if (sources.api_key) {
         const auto parts = split_commas(bbox);

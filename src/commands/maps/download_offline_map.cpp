@@ -4,16 +4,16 @@
 #include "commands/maps/area_locks.hpp"
 #include "commands/maps/build_extract_url.hpp"
 #include "commands/maps/geocode_bbox.hpp"
-#include "commands/maps/https_client.hpp"
 #include "commands/maps/map_sources.hpp"
 #include "commands/maps/maps_download_result.hpp"
+#include "commands/maps/maps_fetch.hpp"
 #include "commands/maps/slugify.hpp"
-#include "lib/white_space.hpp"
 #include "runtime/child_process.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/unique_fd.hpp"
 #include "text/log_quote.hpp"
 #include "text/utf8_text.hpp"
+#include "text/white_space.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -37,7 +37,7 @@ std::string area_of(const nlohmann::json& args) {
     if (found == args.end() || !found->is_string()) {
         return {};
     }
-    return std::string(lib::trim_white_space(found->get_ref<const std::string&>()));
+    return std::string(text::trim_white_space(found->get_ref<const std::string&>()));
 }
 
 /// Writes all of `bytes`; the system's text when the file takes them not all.
@@ -62,7 +62,7 @@ DeviceResult download(const std::string& area, const std::string& data_dir) {
         return err("Could not create maps dir: " + ec.message()).record();
     }
     const MapSources sources = map_sources_from_environment();
-    auto client = HttpsClient::create(sources.ca_bundle);
+    auto client = MapsFetch::create(sources.ca_bundle);
     if (!client) {
         return std::unexpected("HTTP client init failed: " + client.error());
     }
@@ -124,7 +124,7 @@ DeviceResult download(const std::string& area, const std::string& data_dir) {
         return fail_and_remove("Download interrupted: " + *answer->body_error);
     }
     // The data is on disk before the rename makes it the area's archive.
-    if (::fsync(partial.get()) != 0 || ::close(partial.release()) != 0) {
+    if (::fsync(partial.get()) != 0 || !partial.close()) {
         return fail_and_remove("Flush failed: " + system_error_text(errno));
     }
     if (std::error_code ec; fs::rename(partial_path, final_path, ec), ec) {

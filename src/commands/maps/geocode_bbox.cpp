@@ -1,6 +1,6 @@
 #include "commands/maps/geocode_bbox.hpp"
 
-#include "commands/maps/percent_encode.hpp"
+#include "text/percent_encode.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -12,11 +12,11 @@ constexpr std::size_t k_answer_limit = 16 * 1024 * 1024;  // bytes
 
 }  // namespace
 
-std::expected<std::string, std::string> geocode_bbox(HttpsClient& client,
+std::expected<std::string, std::string> geocode_bbox(MapsFetch& client,
                                                      const std::string& geocoder_base,
                                                      std::string_view area) {
     const std::string url =
-        geocoder_base + "/search?format=jsonv2&limit=1&q=" + percent_encode(area);
+        geocoder_base + "/search?format=jsonv2&limit=1&q=" + text::percent_encode(area);
     std::string body;
     auto read_all = [](long) { return HeadStep::Read; };
     auto collect = [&body](std::string_view piece) -> std::optional<std::string> {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/maps/https_client.hpp"
+#include "commands/maps/maps_fetch.hpp"
 
 #include <expected>
 #include <string>
@@ -15,7 +15,7 @@ inline constexpr std::string_view k_maps_user_agent = "DevodIZ/0.1 (maps offline
 /// bounding box as "south,north,west,east", each edge as the service wrote it. Fails with the
 /// download's message: the request failed, the body is not JSON, no place, a box of another
 /// shape, or none.
-std::expected<std::string, std::string> geocode_bbox(HttpsClient& client,
+std::expected<std::string, std::string> geocode_bbox(MapsFetch& client,
                                                      const std::string& geocoder_base,
                                                      std::string_view area);
 

@@ -1,7 +1,7 @@
 #include "commands/maps/map_sources.hpp"
 
-#include "lib/white_space.hpp"
 #include "text/utf8_text.hpp"
+#include "text/white_space.hpp"
 
 #include <cstdlib>
 
@@ -17,7 +17,7 @@ std::optional<std::string> setting(const char* name) {
         return std::nullopt;
     }
     std::string text(value);
-    if (text::utf8_lossy(text) != text || lib::trim_white_space(text).empty()) {
+    if (text::utf8_lossy(text) != text || text::trim_white_space(text).empty()) {
         return std::nullopt;
     }
     return text;

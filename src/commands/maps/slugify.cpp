@@ -1,6 +1,7 @@
 #include "commands/maps/slugify.hpp"
 
-#include "lib/white_space.hpp"
+#include "text/ascii_case.hpp"
+#include "text/white_space.hpp"
 
 namespace devodiz::commands::maps {
 namespace {
@@ -22,7 +23,7 @@ std::size_t sequence_length(unsigned char lead) {
 }  // namespace
 
 std::string slugify(std::string_view area) {
-    const std::string_view trimmed = lib::trim_white_space(area);
+    const std::string_view trimmed = text::trim_white_space(area);
     std::string slug;
     bool dash_pending = false;  // a run of non-alphanumerics seen since the last kept character
     auto keep = [&](char c) {
@@ -36,10 +37,8 @@ std::string slugify(std::string_view area) {
         const auto byte = static_cast<unsigned char>(trimmed[i]);
         if (byte < 0x80) {
             const char c = static_cast<char>(byte);
-            if (c >= 'A' && c <= 'Z') {
-                keep(static_cast<char>(c - 'A' + 'a'));
-            } else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
-                keep(c);
+            if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+                keep(text::ascii_lower(c));
             } else {
                 dash_pending = true;
             }

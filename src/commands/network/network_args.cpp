@@ -1,5 +1,7 @@
 #include "commands/network/network_args.hpp"
 
+#include "text/ascii_case.hpp"
+
 namespace devodiz::commands::network {
 namespace {
 
@@ -9,17 +11,6 @@ const nlohmann::json* member(const nlohmann::json& args, const char* key) {
     }
     auto found = args.find(key);
     return found == args.end() ? nullptr : &*found;
-}
-
-/// Lower-cases ASCII letters only. For the comparison with "on" and "off" this equals full
-/// Unicode lower-casing: no other character lower-cases to an ASCII letter of those words.
-std::string ascii_lower(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
 }
 
 }  // namespace
@@ -32,7 +23,7 @@ std::optional<bool> requested_radio(const nlohmann::json& args) {
     if (!state || !state->is_string()) {
         return std::nullopt;
     }
-    const std::string word = ascii_lower(state->get<std::string>());
+    const std::string word = text::ascii_lower(state->get<std::string>());
     if (word == "on") {
         return true;
     }

@@ -12,7 +12,7 @@ boost::asio::awaitable<DeviceRecord> window_close_window(runtime::Runtime& runti
         co_return device_response(false, "Query required");
     }
     std::vector<std::string> close = {"close", match_argument("title:", query)};
-    const lib::ToolReport run = co_await run_wlrctl_toplevel(runtime, std::move(close));
+    const runtime::ToolReport run = co_await run_wlrctl_toplevel(runtime, std::move(close));
     if (!run.success) {
         co_return device_response(false, "Failed to close window: " + run.err);
     }

@@ -12,13 +12,14 @@ boost::asio::awaitable<DeviceRecord> window_focus_window(runtime::Runtime& runti
         co_return device_response(false, "Query required");
     }
     std::vector<std::string> focus_title = {"focus", match_argument("title:", query)};
-    const lib::ToolReport by_title = co_await run_wlrctl_toplevel(runtime, std::move(focus_title));
+    const runtime::ToolReport by_title =
+        co_await run_wlrctl_toplevel(runtime, std::move(focus_title));
     if (by_title.success) {
         co_return device_response(true, "Focused window matching '" + query + "'");
     }
     // Whatever made the first run fail, only the second run's reason is told.
     std::vector<std::string> focus_app_id = {"focus", match_argument("app_id:", query)};
-    const lib::ToolReport by_app_id =
+    const runtime::ToolReport by_app_id =
         co_await run_wlrctl_toplevel(runtime, std::move(focus_app_id));
     if (by_app_id.success) {
         co_return device_response(true, "Focused app_id matching '" + query + "'");

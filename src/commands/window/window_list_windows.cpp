@@ -8,7 +8,7 @@ namespace devodiz::commands::window {
 boost::asio::awaitable<DeviceRecord> window_list_windows(runtime::Runtime& runtime,
                                                          nlohmann::json) {
     std::vector<std::string> list = {"list"};
-    const lib::ToolReport run = co_await run_wlrctl_toplevel(runtime, std::move(list));
+    const runtime::ToolReport run = co_await run_wlrctl_toplevel(runtime, std::move(list));
     if (!run.success) {
         co_return device_response(false, "Failed to list windows: " + run.err);
     }

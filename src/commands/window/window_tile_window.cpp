@@ -16,7 +16,7 @@ boost::asio::awaitable<DeviceRecord> window_tile_window(runtime::Runtime& runtim
                                   "Tiling to specific regions requires ydotool or custom IPC");
     }
     std::vector<std::string> maximize = {"maximize", match_argument("title:", query)};
-    const lib::ToolReport run = co_await run_wlrctl_toplevel(runtime, std::move(maximize));
+    const runtime::ToolReport run = co_await run_wlrctl_toplevel(runtime, std::move(maximize));
     if (!run.success) {
         co_return device_response(false, "Failed to tile window: " + run.err);
     }

@@ -2,15 +2,15 @@
 
 namespace devodiz::commands::window {
 
-boost::asio::awaitable<lib::ToolReport> run_wlrctl_toplevel(runtime::Runtime& runtime,
-                                                            std::vector<std::string> arguments) {
+boost::asio::awaitable<runtime::ToolReport> run_wlrctl_toplevel(
+    runtime::Runtime& runtime, std::vector<std::string> arguments) {
     std::vector<std::string> argv = {"wlrctl", "toplevel"};
     argv.insert(argv.end(), std::make_move_iterator(arguments.begin()),
                 std::make_move_iterator(arguments.end()));
-    auto report = co_await lib::run_cmd(runtime, std::move(argv), lib::k_tool_timeout);
+    auto report = co_await runtime::run_tool(runtime, std::move(argv), runtime::k_tool_timeout);
     if (!report) {
         // Only an empty vector gives an error, and this one never is.
-        co_return lib::ToolReport{.out = {}, .err = report.error(), .success = false};
+        co_return runtime::ToolReport{.out = {}, .err = report.error(), .success = false};
     }
     co_return std::move(*report);
 }

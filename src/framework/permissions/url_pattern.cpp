@@ -1,6 +1,7 @@
 #include "framework/permissions/url_pattern.hpp"
 
 #include "framework/permissions/path_glob.hpp"
+#include "text/ascii_case.hpp"
 
 #include <glib.h>
 
@@ -11,13 +12,6 @@
 
 namespace devodiz::framework::permissions {
 namespace {
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
 
 struct UriDeleter {
     void operator()(GUri* uri) const { g_uri_unref(uri); }
@@ -47,7 +41,8 @@ bool opaque_matches(std::string_view pattern, std::string_view url) {
     if (colon == std::string_view::npos || url_colon == std::string_view::npos) {
         return false;
     }
-    if (lower(pattern.substr(0, colon)) != lower(url.substr(0, url_colon))) {
+    if (text::ascii_lower(pattern.substr(0, colon)) !=
+        text::ascii_lower(url.substr(0, url_colon))) {
         return false;
     }
     // The URL must at least be well formed.
@@ -68,9 +63,9 @@ bool url_matches(std::string_view pattern, std::string_view url) {
     if (!uri) {
         return false;
     }
-    const std::string scheme = lower(pattern.substr(0, sep));
+    const std::string scheme = text::ascii_lower(pattern.substr(0, sep));
     const char* uri_scheme = g_uri_get_scheme(uri.get());
-    if (!uri_scheme || lower(uri_scheme) != scheme) {
+    if (!uri_scheme || text::ascii_lower(uri_scheme) != scheme) {
         return false;
     }
     std::string_view rest = pattern.substr(sep + 3);
@@ -89,7 +84,7 @@ bool url_matches(std::string_view pattern, std::string_view url) {
     if (!host || *host == '\0') {
         return false;
     }
-    if (!loose_glob(lower(host_glob), lower(host))) {
+    if (!loose_glob(text::ascii_lower(host_glob), text::ascii_lower(host))) {
         return false;
     }
     if (!port_glob.empty() && port_glob != "*") {

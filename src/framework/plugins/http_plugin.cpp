@@ -3,10 +3,10 @@
 #include "framework/app.hpp"
 #include "framework/plugins/http_transfer.hpp"
 #include "framework/plugins/plugin_args.hpp"
+#include "net/http_client.hpp"
 #include "runtime/main_thread.hpp"
 #include "runtime/runtime.hpp"
-
-#include <curl/curl.h>
+#include "text/ascii_case.hpp"
 
 namespace devodiz::framework::plugins {
 namespace {
@@ -27,9 +27,7 @@ std::expected<HttpRequest, std::string> request_from(const json& args) {
     }
     r.url = std::move(*url);
     r.method = config->value("method", "GET");
-    for (char& ch : r.method) {
-        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    }
+    r.method = text::ascii_upper(r.method);
     if (r.method.empty() || r.method.find_first_of(" \r\n\t") != std::string::npos) {
         return std::unexpected("invalid args `method` for command `fetch`: not a method");
     }
@@ -87,7 +85,7 @@ std::expected<HttpRequest, std::string> request_from(const json& args) {
 }  // namespace
 
 HttpPlugin::HttpPlugin() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
+    net::HttpClient::init_library();
 }
 
 HttpPlugin::~HttpPlugin() {

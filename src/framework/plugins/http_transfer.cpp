@@ -1,9 +1,9 @@
 #include "framework/plugins/http_transfer.hpp"
 
 #include "framework/plugins/plugin_args.hpp"
+#include "net/http_client.hpp"
 #include "runtime/work_limits.hpp"
-
-#include <curl/curl.h>
+#include "text/white_space.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -13,39 +13,17 @@ namespace {
 
 using nlohmann::json;
 
-std::size_t header_callback(char* data, std::size_t size, std::size_t count, void* self) {
-    const std::size_t n = size * count;
-    return static_cast<HttpTransfer*>(self)->on_header_line(std::string_view(data, n)) ? n : 0;
-}
-
-std::size_t body_callback(char* data, std::size_t size, std::size_t count, void* self) {
-    const std::size_t n = size * count;
-    return static_cast<HttpTransfer*>(self)->on_body(std::string_view(data, n)) ? n : 0;
-}
-
-int progress_callback(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    auto* transfer = static_cast<HttpTransfer*>(self);
-    return transfer->cancelled() || transfer->past_first_byte_deadline() ? 1 : 0;
-}
-
-struct CurlDeleter {
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
-};
-struct SlistDeleter {
-    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
-};
-
+/// A head line, name or value without its spaces and line end.
 std::string trim(std::string_view s) {
-    while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' ')) {
-        s.remove_suffix(1);
-    }
-    while (!s.empty() && s.front() == ' ') {
-        s.remove_prefix(1);
-    }
-    return std::string(s);
+    return std::string(text::trim_chars(s, " \r\n"));
 }
 
 }  // namespace
+
+std::string HttpTransfer::final_url(const net::HttpClient& client) const {
+    std::string url = client.effective_url();
+    return url.empty() ? request_.url : url;
+}
 
 std::chrono::milliseconds HttpTransfer::first_byte_deadline() const {
     // A caller that allows a longer connect gets at least that long.
@@ -102,12 +80,8 @@ bool HttpTransfer::on_body(std::string_view bytes) {
     }
     if (!head_done_) {
         // The first body byte comes after the last head: its status and URL are final.
-        long status = 0;
-        char* effective = nullptr;
-        curl_easy_getinfo(static_cast<CURL*>(curl_), CURLINFO_RESPONSE_CODE, &status);
-        curl_easy_getinfo(static_cast<CURL*>(curl_), CURLINFO_EFFECTIVE_URL, &effective);
-        status_ = status;
-        final_url_ = effective ? effective : request_.url;
+        status_ = client_->status();
+        final_url_ = final_url(*client_);
         head_ready_locked();
     }
     pieces_.emplace_back(bytes);
@@ -162,54 +136,32 @@ void HttpTransfer::fail(std::string error) {
 }
 
 void HttpTransfer::run() {
-    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-    if (!curl) {
+    auto client = net::HttpClient::create();
+    if (!client) {
         fail("the HTTP client could not be started");
         return;
     }
-    CURL* c = curl.get();
-    std::unique_ptr<curl_slist, SlistDeleter> headers;
+    net::HttpRequest request{.url = request_.url, .method = request_.method, .body = request_.body};
     for (const auto& [k, v] : request_.headers) {
-        const std::string line = v.empty() ? k + ";" : k + ": " + v;
-        headers.reset(curl_slist_append(headers.release(), line.c_str()));
+        request.header_lines.push_back(v.empty() ? k + ";" : k + ": " + v);
     }
-    curl_easy_setopt(c, CURLOPT_URL, request_.url.c_str());
     // Web addresses only, also after redirects; certificates are always verified.
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, request_.max_redirections > 0 ? 1L : 0L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, request_.max_redirections);
-    curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
-    if (request_.connect_timeout_ms > 0) {
-        curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, request_.connect_timeout_ms);
-    }
-    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, request_.method.c_str());
-    if (request_.method == "HEAD") {
-        curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
-    }
-    if (request_.body) {
-        curl_easy_setopt(c, CURLOPT_POSTFIELDS, request_.body->data());
-        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE,
-                         static_cast<curl_off_t>(request_.body->size()));
-    }
-    if (headers) {
-        curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-    }
-    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &header_callback);
-    curl_easy_setopt(c, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &body_callback);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &progress_callback);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, this);
+    const net::TransferPolicy policy{
+        .protocols = "http,https",
+        .max_redirects = request_.max_redirections,
+        .connect_timeout = std::chrono::milliseconds(request_.connect_timeout_ms),
+        .decode_content = true,
+    };
+    const net::TransferSink sink{
+        .on_header_line = [this](std::string_view line) { return on_header_line(line); },
+        .on_body = [this](std::string_view bytes) { return on_body(bytes); },
+        .keep_going = [this] { return !cancelled() && !past_first_byte_deadline(); },
+    };
 
-    curl_ = c;
+    client_ = &*client;
     started_ = std::chrono::steady_clock::now();
-    const CURLcode code = curl_easy_perform(c);
-    curl_ = nullptr;
+    const net::TransferEnd end = client->perform(request, policy, sink);
+    client_ = nullptr;
     if (cancelled()) {
         fail("the request was cancelled");
         return;
@@ -224,17 +176,13 @@ void HttpTransfer::run() {
              std::to_string(runtime::k_http_unread_body_deadline.count()) + " s");
         return;
     }
-    if (code != CURLE_OK) {
-        fail(std::string("the request failed: ") + curl_easy_strerror(code));
+    if (!end.ok) {
+        fail("the request failed: " + end.code_text);
         return;
     }
-    long status = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-    char* effective = nullptr;
-    curl_easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &effective);
     std::lock_guard lock(mutex_);
-    status_ = status;
-    final_url_ = effective ? effective : request_.url;
+    status_ = client->status();
+    final_url_ = final_url(*client);
     if (!head_done_) {
         head_ready_locked();
     }

@@ -13,6 +13,10 @@
 #include <utility>
 #include <vector>
 
+namespace devodiz::net {
+class HttpClient;
+}
+
 namespace devodiz::framework::plugins {
 
 /// What the page asked to send.
@@ -44,7 +48,7 @@ class HttpTransfer {
     /// A HEAD request: its answer has no body to read.
     bool method_has_no_body() const { return request_.method == "HEAD"; }
 
-    // Called by the transfer library on the worker.
+    // Called by the client on the worker.
     bool on_header_line(std::string_view line);
     bool on_body(std::string_view bytes);
     bool cancelled() const { return cancelled_.load(); }
@@ -56,12 +60,14 @@ class HttpTransfer {
     void settle_body_locked();
     void fail(std::string error);
     std::chrono::milliseconds first_byte_deadline() const;
+    /// The address the answer came from, after the redirects followed.
+    std::string final_url(const net::HttpClient& client) const;
 
     /// Buffered body bytes above which the worker waits for the page to read.
     static constexpr std::size_t k_max_buffered = 4 * 1024 * 1024;  // bytes
 
     HttpRequest request_;
-    void* curl_ = nullptr;  // the library's handle while `run` performs; worker only
+    const net::HttpClient* client_ = nullptr;  // the client while `run` performs; worker only
     std::atomic<bool> cancelled_{false};
     mutable std::mutex mutex_;
     std::condition_variable drained_;

@@ -4,6 +4,7 @@
 #include "framework/gobject_ptr.hpp"
 #include "runtime/child_process.hpp"
 #include "runtime/runtime.hpp"
+#include "text/ascii_case.hpp"
 
 #include <gio/gio.h>
 
@@ -39,9 +40,7 @@ constexpr std::string_view k_link_script = R"JS(
 }  // namespace
 
 bool is_external_link_scheme(std::string_view url) {
-    std::string lower(url.substr(0, 8));
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string lower = text::ascii_lower(url.substr(0, 8));
     return lower.starts_with("http:") || lower.starts_with("https:") ||
            lower.starts_with("mailto:") || lower.starts_with("tel:");
 }

@@ -8,9 +8,8 @@
 #include "framework/updater/semver.hpp"
 #include "framework/updater/signed_version.hpp"
 #include "framework/updater/update_info.hpp"
+#include "net/http_client.hpp"
 #include "runtime/runtime.hpp"
-
-#include <curl/curl.h>
 
 #include <cstdint>
 #include <map>
@@ -137,7 +136,7 @@ std::expected<void, std::string> install(const UpdaterPlugin::State& state,
 
 UpdaterPlugin::UpdaterPlugin(UpdaterOverrides overrides)
     : overrides_(std::move(overrides)), state_(std::make_shared<State>()) {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
+    net::HttpClient::init_library();
 }
 
 UpdaterPlugin::~UpdaterPlugin() = default;

@@ -1,5 +1,7 @@
 #include "framework/updater/replace_executable.hpp"
 
+#include "runtime/unique_fd.hpp"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,28 +16,6 @@ namespace {
 std::string os_error(const std::string& what) {
     return what + ": " + std::strerror(errno);
 }
-
-class Fd {
-  public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() { reset(); }
-    int get() const { return fd_; }
-    bool ok() const { return fd_ >= 0; }
-    /// Closes now; false when the close reported a write error.
-    bool reset() {
-        if (fd_ < 0) {
-            return true;
-        }
-        const bool ok = ::close(fd_) == 0;
-        fd_ = -1;
-        return ok;
-    }
-
-  private:
-    int fd_;
-};
 
 /// Removes the half-made file unless the rename has taken it over.
 class TempFile {
@@ -99,8 +79,8 @@ std::expected<void, std::string> replace_executable(const std::string& target,
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
 
     std::string pattern = dir + "." + name + ".update-XXXXXX";
-    Fd fd(::mkostemp(pattern.data(), O_CLOEXEC));
-    if (!fd.ok()) {
+    runtime::UniqueFd fd(::mkostemp(pattern.data(), O_CLOEXEC));
+    if (!fd) {
         return std::unexpected(os_error("cannot write beside " + target));
     }
     TempFile temp(pattern);
@@ -113,7 +93,7 @@ std::expected<void, std::string> replace_executable(const std::string& target,
     if (::fsync(fd.get()) != 0) {
         return std::unexpected(os_error("cannot flush the new version to disk"));
     }
-    if (!fd.reset()) {
+    if (!fd.close()) {
         return std::unexpected(os_error("cannot finish writing the new version"));
     }
     if (::rename(temp.path().c_str(), target.c_str()) != 0) {
@@ -121,8 +101,8 @@ std::expected<void, std::string> replace_executable(const std::string& target,
     }
     temp.release();
     // The rename itself must reach the disk too, or a crash could bring back the old name.
-    Fd dir_fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir_fd.ok()) {
+    runtime::UniqueFd dir_fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir_fd) {
         ::fsync(dir_fd.get());
     }
     return {};

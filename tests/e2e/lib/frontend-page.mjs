@@ -264,6 +264,49 @@ export async function openDesktop(
   return page;
 }
 
+/**
+ * What every Chromium suite starts: the built interface, a static site serving it, the
+ * stand-in agent (named `name`), and Chromium. `prepare(agent)` fills the stand-in before any
+ * page loads; `desktop` (openDesktop's options, or true) opens the desktop as `page`, and
+ * `eventStream` then waits for its agent event stream. `cleanup` undoes what started, also
+ * when the start failed half way (the error is thrown after it).
+ */
+export async function startChromiumSuite(name, { prepare, desktop, eventStream = false } = {}) {
+  const suite = {
+    dist: null,
+    site: null,
+    agent: null,
+    browser: null,
+    page: null,
+    async cleanup() {
+      await suite.browser?.close();
+      await suite.agent?.cleanup();
+      await suite.site?.close();
+      suite.dist?.cleanup();
+    },
+  };
+  try {
+    suite.dist = frontendDist();
+    suite.site = await serveStatic(suite.dist.dir);
+    suite.agent = new StandInAgent(name);
+    await suite.agent.start();
+    await prepare?.(suite.agent);
+    suite.browser = await launchChromium();
+    if (desktop) {
+      suite.page = await openDesktop(suite.browser, suite.site, desktop === true ? {} : desktop);
+      if (eventStream) {
+        await waitFor(async () => (await suite.agent.state()).event_streams === 1, {
+          what: "the page's event stream",
+        });
+      }
+    }
+  } catch (error) {
+    await suite.cleanup();
+    throw error;
+  }
+  return suite;
+}
+
 /** Moves the page's paused clock by `ms`, firing its timers, then lets their requests settle. */
 export async function runClock(page, ms, settleMs = 200) {
   await page.clock.runFor(ms);

@@ -5,17 +5,12 @@
 #include <sdbus-c++/Message.h>
 #include <sdbus-c++/Types.h>
 
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
-
-extern char** environ;
 
 namespace devodiz::test {
 
@@ -24,71 +19,6 @@ using commands::linux_native::BusProxy;
 using commands::linux_native::BusValue;
 using commands::linux_native::SystemBus;
 using namespace std::chrono_literals;
-
-// ----------------------------------------------------------------------------- ChildProcess
-
-ChildProcess::ChildProcess(const std::vector<std::string>& argv,
-                           const std::vector<std::string>& extra_env, int* stdout_pipe) {
-    std::vector<std::string> env_text;
-    for (char** e = environ; *e; ++e) {
-        env_text.emplace_back(*e);
-    }
-    env_text.insert(env_text.end(), extra_env.begin(), extra_env.end());
-    std::vector<char*> args;
-    for (const auto& a : argv) {
-        args.push_back(const_cast<char*>(a.c_str()));
-    }
-    args.push_back(nullptr);
-    std::vector<char*> env;
-    for (auto& e : env_text) {
-        env.push_back(e.data());
-    }
-    env.push_back(nullptr);
-
-    int fds[2] = {-1, -1};
-    if (stdout_pipe && ::pipe(fds) != 0) {
-        throw std::runtime_error("cannot create a pipe");
-    }
-    pid_ = ::fork();
-    if (pid_ == 0) {
-        // Only async-signal-safe calls until exec. The peer ends with this process even when
-        // the test is killed (a timeout), so no bus or mock outlives its test.
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (stdout_pipe) {
-            ::dup2(fds[1], 1);
-            ::close(fds[0]);
-            ::close(fds[1]);
-        }
-        ::execve(args[0], args.data(), env.data());
-        ::_exit(127);
-    }
-    if (stdout_pipe) {
-        ::close(fds[1]);
-        *stdout_pipe = fds[0];
-    }
-    if (pid_ < 0) {
-        throw std::runtime_error("cannot start " + argv[0]);
-    }
-}
-
-ChildProcess::~ChildProcess() {
-    if (pid_ <= 0) {
-        return;
-    }
-    ::kill(pid_, SIGTERM);
-    for (int i = 0; i < 200; ++i) {
-        if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
-            return;
-        }
-        std::this_thread::sleep_for(10ms);
-    }
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-}
-
-bool ChildProcess::running() const {
-    return pid_ > 0 && ::kill(pid_, 0) == 0;
-}
 
 // ------------------------------------------------------------------------------- PrivateBus
 

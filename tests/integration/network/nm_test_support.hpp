@@ -4,6 +4,7 @@
 // machine's own) that the process uses as its system bus, the NetworkManager mock on it, and a
 // runtime to run the commands on.
 
+#include "../support/child_process.hpp"
 #include "commands/device_command.hpp"
 #include "commands/linux_native/bus_proxy.hpp"
 #include "commands/linux_native/system_bus.hpp"
@@ -26,22 +27,6 @@
 #include <vector>
 
 namespace devodiz::test {
-
-/// A child process, stopped (SIGTERM, then SIGKILL after 2 s) and reaped on destruction.
-class ChildProcess {
-  public:
-    /// Starts `argv` with `extra_env` added; when `stdout_pipe` is set, the child's stdout goes
-    /// into a pipe whose read end is given back there.
-    ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env,
-                 int* stdout_pipe = nullptr);
-    ~ChildProcess();
-    ChildProcess(const ChildProcess&) = delete;
-    ChildProcess& operator=(const ChildProcess&) = delete;
-    bool running() const;
-
-  private:
-    pid_t pid_ = -1;
-};
 
 /// A dbus-daemon of its own, set as this process's DBUS_SYSTEM_BUS_ADDRESS while it lives.
 class PrivateBus {

@@ -3,16 +3,15 @@
 // Small helpers of the agent-link tests: a temporary directory, a child process that is always
 // stopped, an io_context on its own threads, and a wait with a deadline.
 
+#include "../support/child_process.hpp"
+
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/use_future.hpp>
 
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -26,8 +25,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace devodiz::test {
 
@@ -53,54 +50,6 @@ class TempDir {
 
   private:
     std::filesystem::path path_;
-};
-
-/// A child process, stopped (SIGTERM, then SIGKILL after 2 s) and reaped on destruction.
-class ChildProcess {
-  public:
-    ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env) {
-        std::vector<std::string> env_text;
-        for (char** e = environ; *e; ++e) {
-            env_text.emplace_back(*e);
-        }
-        env_text.insert(env_text.end(), extra_env.begin(), extra_env.end());
-        std::vector<char*> args;
-        for (const auto& a : argv) {
-            args.push_back(const_cast<char*>(a.c_str()));
-        }
-        args.push_back(nullptr);
-        std::vector<char*> env;
-        for (auto& e : env_text) {
-            env.push_back(e.data());
-        }
-        env.push_back(nullptr);
-        if (::posix_spawn(&pid_, args[0], nullptr, nullptr, args.data(), env.data()) != 0) {
-            throw std::runtime_error("cannot start " + argv[0]);
-        }
-    }
-    ~ChildProcess() { stop(); }
-    ChildProcess(const ChildProcess&) = delete;
-    ChildProcess& operator=(const ChildProcess&) = delete;
-
-    void stop() {
-        if (pid_ <= 0) {
-            return;
-        }
-        ::kill(pid_, SIGTERM);
-        for (int i = 0; i < 200; ++i) {
-            if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
-                pid_ = -1;
-                return;
-            }
-            std::this_thread::sleep_for(10ms);
-        }
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-  private:
-    pid_t pid_ = -1;
 };
 
 /// Polls `ready` until it holds or `timeout` passes; returns its last answer.

@@ -1,12 +1,15 @@
-import { AlertTriangle, Brain, Volume2, VolumeX, X } from 'lucide-react';
+import { AlertTriangle, Brain, Upload, Volume2, VolumeX, X } from 'lucide-react';
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { registerChatHandle } from '../../desktop/chat-handle';
 import { desktopAreaBackground } from '../../ui/tokens';
 import { AD_PUBLISHER_KEY, AdMeshProvider } from './ad-mesh';
+import { FilePickerDialog } from '../../components/file-picker/FilePickerDialog';
 import { ChatComposer } from './ChatComposer';
 import { ChatWelcome, LatestButton, ReasoningPanel, ThinkingLine } from './ChatPanels';
 import { useChatVoice } from './chat-voice';
+import { ChatSidebar } from './ChatSidebar';
 import { MessageView } from './MessageView';
+import { useChatDrops } from './use-chat-drops';
 import { useConversation } from './use-conversation';
 
 // White at 95 % over the blurred desktop area, painted opaque: the frame covers that area
@@ -29,7 +32,7 @@ export interface RevedEvevDashboardProps {
   onClose: () => void;
   /** Plain browser only: dropped files go here one by one instead of being attached. */
   onAnalyzeFile?: (path: string) => void;
-  /** Opens the file picker; resolves with the chosen paths (none when cancelled). */
+  /** Replaces the built-in file picker; resolves with the chosen paths (none when cancelled). */
   pickFiles?: () => Promise<string[]>;
 }
 
@@ -74,13 +77,14 @@ function useToast() {
 }
 
 /** The full conversation with the assistant, opened as an overlay over the desktop. */
-export function RevedEvevDashboard({ onClose, pickFiles }: RevedEvevDashboardProps) {
+export function RevedEvevDashboard({ onClose, onAnalyzeFile, pickFiles }: RevedEvevDashboardProps) {
   const [input, setInputState] = useState(() => readStorage(DRAFT_KEY) ?? '');
   const [speakerOn, setSpeakerOn] = useState(() => readStorage(SPEAKER_KEY) !== 'off');
   const [toast, showToast] = useToast();
   const [editing, setEditing] = useState<{ id: string; text: string } | null>(null);
   const [reasoningShown, setReasoningShown] = useState(false);
   const [latestShown, setLatestShown] = useState(false);
+  const [pickerOpen, setPickerOpen] = useState(false);
   const listRef = useRef<HTMLDivElement>(null);
   const stickRef = useRef(true);
 
@@ -169,14 +173,17 @@ export function RevedEvevDashboard({ onClose, pickFiles }: RevedEvevDashboardPro
     );
   };
 
-  const attach = () => {
-    if (!pickFiles) return;
-    void pickFiles().then((paths) => {
-      const known = conversation.attachmentsRef.current;
-      const added = paths.filter((p, i) => !known.includes(p) && paths.indexOf(p) === i);
-      if (added.length > 0) conversation.changeAttachments([...known, ...added]);
-    });
+  // Attachments stay unique, in the order they were added.
+  const addAttachments = (paths: readonly string[]) => {
+    const known = conversation.attachmentsRef.current;
+    const added = paths.filter((p, i) => !known.includes(p) && paths.indexOf(p) === i);
+    if (added.length > 0) conversation.changeAttachments([...known, ...added]);
   };
+  const attach = () => {
+    if (pickFiles) void pickFiles().then(addAttachments);
+    else setPickerOpen(true);
+  };
+  const drops = useChatDrops({ attach: addAttachments, analyze: onAnalyzeFile, toast: showToast });
 
   const lastAssistant = messages.findLastIndex((m) => m.role === 'assistant');
   const running = request.busy ? messages[messages.length - 1]?.id : undefined;
@@ -208,6 +215,7 @@ export function RevedEvevDashboard({ onClose, pickFiles }: RevedEvevDashboardPro
     <AdMeshProvider apiKey={AD_PUBLISHER_KEY} sessionId={conversation.sessionId ?? 'default'}>
       <div
         data-chat-view
+        {...drops.handlers}
         style={{
           position: 'absolute',
           inset: 0,
@@ -216,6 +224,14 @@ export function RevedEvevDashboard({ onClose, pickFiles }: RevedEvevDashboardPro
           color: '#1d1d1f',
         }}
       >
+        <ChatSidebar
+          sessions={conversation.sessions}
+          currentId={conversation.sessionId}
+          onNewChat={conversation.newChat}
+          onOpen={(id) => void conversation.openChat(id)}
+          onRename={(id, title) => void conversation.renameChat(id, title)}
+          onDelete={(id) => void conversation.deleteChat(id)}
+        />
         <div style={{ flex: 1, display: 'flex', flexDirection: 'column', minWidth: 0 }}>
           <header style={{ display: 'flex', justifyContent: 'flex-end', gap: 6, padding: 12 }}>
             <button
@@ -348,6 +364,42 @@ export function RevedEvevDashboard({ onClose, pickFiles }: RevedEvevDashboardPro
         </div>
         {reasoningShown && hasReasoning && (
           <ReasoningPanel plan={request.plan} workingFiles={request.workingFiles} />
+        )}
+        {drops.over && (
+          <div
+            data-drop-overlay
+            style={{
+              position: 'absolute',
+              inset: 0,
+              zIndex: 40,
+              pointerEvents: 'none',
+              border: '3px dashed #007AFF',
+              borderRadius: 12,
+              background: 'rgba(0,122,255,0.08)',
+              display: 'flex',
+              flexDirection: 'column',
+              alignItems: 'center',
+              justifyContent: 'center',
+              gap: 12,
+              color: '#007AFF',
+              fontSize: 20,
+              fontWeight: 600,
+            }}
+          >
+            <Upload size={56} aria-hidden="true" />
+            Drop files to share with Tarni
+          </div>
+        )}
+        {pickerOpen && (
+          <FilePickerDialog
+            onAttach={(paths) => {
+              addAttachments(paths);
+              setPickerOpen(false);
+            }}
+            onClose={() => {
+              setPickerOpen(false);
+            }}
+          />
         )}
         {toast && (
           <div

@@ -1,8 +1,7 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
-import { baseUrl } from '../../platform/api-base';
-import { apiFetch } from '../../platform/api-fetch';
 import { buildUiContext } from '../../lib/ui-context';
 import { adStreamingCompleted, adStreamingStarted } from './ad-mesh';
+import { fetchChat, loadChatList, messagesOf, removeChat, retitleChat } from './chat-api';
 import { startChatStream, type ChatRun, type ReplyState } from './chat-stream';
 import {
   idleRequest,
@@ -75,20 +74,20 @@ export function useConversation(inputs: ConversationInputs) {
     setAttachments(next);
   }, []);
 
-  const reloadSessions = useCallback(async () => {
-    try {
-      const response = await apiFetch(`${baseUrl}/api/chats`);
-      if (!response.ok) {
-        inputsRef.current.toast(`Couldn't load chats (server ${String(response.status)})`, true);
-        return;
-      }
-      const body = (await response.json()) as { sessions?: unknown };
-      setSessions(Array.isArray(body.sessions) ? (body.sessions as ChatSession[]) : []);
-    } catch (error) {
-      console.error('Failed to fetch sessions:', error);
-      inputsRef.current.toast("Couldn't reach the agent to load chats", true);
-    }
+  const sessionsRef = useRef<ChatSession[]>([]);
+  const changeSessions = useCallback((next: ChatSession[]) => {
+    sessionsRef.current = next;
+    setSessions(next);
   }, []);
+
+  const showList = useCallback(
+    (list: Awaited<ReturnType<typeof loadChatList>>) => {
+      if ('failure' in list) inputsRef.current.toast(list.failure, true);
+      else changeSessions(list.sessions);
+    },
+    [changeSessions],
+  );
+  const reloadSessions = useCallback(() => loadChatList().then(showList), [showList]);
 
   const runRequest = useCallback(
     (placeholder: ChatMessage, filePaths: string[], truncateFrom?: number, voice = false) => {
@@ -131,7 +130,9 @@ export function useConversation(inputs: ConversationInputs) {
             void reloadSessions();
           },
           titleSession: (id, title) => {
-            setSessions((list) => list.map((s) => (s.session_id === id ? { ...s, title } : s)));
+            changeSessions(
+              sessionsRef.current.map((s) => (s.session_id === id ? { ...s, title } : s)),
+            );
           },
           onChange: reflect,
           onChunk: (chunk) => {
@@ -153,7 +154,7 @@ export function useConversation(inputs: ConversationInputs) {
         inputsRef.current.scroll(false);
       });
     },
-    [patchMessage, reloadSessions],
+    [changeSessions, patchMessage, reloadSessions],
   );
 
   const send = useCallback(
@@ -234,6 +235,92 @@ export function useConversation(inputs: ConversationInputs) {
     [setMessages],
   );
 
+  const changeSession = useCallback((id: string | null) => {
+    sessionRef.current = id;
+    setSessionId(id);
+  }, []);
+
+  /** An empty, unsaved chat; a running reply is stopped first. */
+  const newChat = useCallback(() => {
+    stop();
+    changeSession(null);
+    setMessages([]);
+    setRequest((r) => ({ ...r, plan: [], workingFiles: [], usedTools: [] }));
+  }, [changeSession, setMessages, stop]);
+
+  const openChat = useCallback(
+    async (id: string) => {
+      stop();
+      busyRef.current = true;
+      setRequest({ ...idleRequest, busy: true });
+      try {
+        const response = await fetchChat(id);
+        if (response.ok) {
+          const loaded = messagesOf(await response.json());
+          changeSession(id);
+          setMessages(loaded);
+          inputsRef.current.scroll(true);
+        } else if (response.status === 404) {
+          inputsRef.current.toast('That chat no longer exists', true);
+          changeSessions(sessionsRef.current.filter((s) => s.session_id !== id));
+        } else {
+          inputsRef.current.toast(`Couldn't open chat (server ${String(response.status)})`, true);
+        }
+      } catch (error) {
+        console.error('Failed to load session:', error);
+        inputsRef.current.toast("Couldn't open chat — is the agent running?", true);
+      }
+      busyRef.current = false;
+      setRequest((r) => ({ ...r, busy: false }));
+    },
+    [changeSession, changeSessions, setMessages, stop],
+  );
+
+  /** Shows the new title at once; the old list comes back when the agent refuses it. */
+  const renameChat = useCallback(
+    async (id: string, raw: string) => {
+      const title = raw.trim();
+      if (title === '') return;
+      const before = sessionsRef.current;
+      changeSessions(before.map((s) => (s.session_id === id ? { ...s, title } : s)));
+      let saved: boolean;
+      try {
+        saved = (await retitleChat(id, title)).ok;
+      } catch {
+        saved = false;
+      }
+      if (!saved) {
+        changeSessions(before);
+        inputsRef.current.toast('Rename failed', true);
+      }
+    },
+    [changeSessions],
+  );
+
+  const deleteChat = useCallback(
+    async (id: string) => {
+      try {
+        const response = await removeChat(id);
+        if (!response.ok) {
+          inputsRef.current.toast(`Couldn't delete chat (server ${String(response.status)})`, true);
+          return;
+        }
+        changeSessions(sessionsRef.current.filter((s) => s.session_id !== id));
+        if (sessionRef.current === id) newChat();
+        inputsRef.current.toast('Chat deleted');
+      } catch (error) {
+        console.error('Failed to delete session:', error);
+        inputsRef.current.toast("Couldn't delete chat", true);
+      }
+    },
+    [changeSessions, newChat],
+  );
+
+  // The list is loaded once as the view opens.
+  useEffect(() => {
+    void loadChatList().then(showList);
+  }, [showList]);
+
   // The view going away cancels the running reply's transport without telling the agent.
   useEffect(
     () => () => {
@@ -257,5 +344,9 @@ export function useConversation(inputs: ConversationInputs) {
     resendBefore,
     addAssistantMessage,
     busyRef,
+    newChat,
+    openChat,
+    renameChat,
+    deleteChat,
   };
 }

@@ -1,7 +1,7 @@
 // The tool runner against real processes: empty and missing programs, exit statuses, output
 // repair and trimming, literal arguments, and a time-out that kills and reaps the tool.
 
-#include "lib/run_cmd.hpp"
+#include "runtime/run_tool.hpp"
 #include "runtime/runtime.hpp"
 
 #include <gtest/gtest.h>
@@ -18,17 +18,17 @@
 #include <limits>
 #include <thread>
 
-using devodiz::lib::run_cmd;
-using devodiz::lib::ToolReport;
+using devodiz::runtime::run_tool;
+using devodiz::runtime::ToolReport;
 namespace asio = boost::asio;
 
 namespace {
 
-class RunCmd : public ::testing::Test {
+class RunTool : public ::testing::Test {
   protected:
     std::expected<ToolReport, std::string> run(std::vector<std::string> argv,
                                                std::uint64_t timeout = 5) {
-        return asio::co_spawn(runtime_.io(), run_cmd(runtime_, std::move(argv), timeout),
+        return asio::co_spawn(runtime_.io(), run_tool(runtime_, std::move(argv), timeout),
                               asio::use_future)
             .get();
     }
@@ -51,7 +51,7 @@ bool process_exists(pid_t pid) {
 
 }  // namespace
 
-TEST_F(RunCmd, AnswersEveryRunWithAReport) {
+TEST_F(RunTool, AnswersEveryRunWithAReport) {
     struct Case {
         const char* what;
         std::vector<std::string> argv;
@@ -88,13 +88,13 @@ TEST_F(RunCmd, AnswersEveryRunWithAReport) {
     }
 }
 
-TEST_F(RunCmd, RefusesAnEmptyVectorAndStartsNothing) {
+TEST_F(RunTool, RefusesAnEmptyVectorAndStartsNothing) {
     const auto outcome = run({});
     ASSERT_FALSE(outcome.has_value());
     EXPECT_EQ(outcome.error(), "Empty command");
 }
 
-TEST_F(RunCmd, DrainsBothStreamsTogether) {
+TEST_F(RunTool, DrainsBothStreamsTogether) {
     // 1 MiB on stderr before anything on stdout: reading one pipe at a time would stall.
     const ToolReport got =
         report({"sh", "-c", "head -c 1048576 /dev/zero | tr '\\0' e >&2; echo done"});
@@ -103,8 +103,8 @@ TEST_F(RunCmd, DrainsBothStreamsTogether) {
     EXPECT_EQ(got.err.size(), 1048576u);
 }
 
-TEST_F(RunCmd, KillsAndReapsATimedOutTool) {
-    const auto pid_file = temp_file("run_cmd_sleeper");
+TEST_F(RunTool, KillsAndReapsATimedOutTool) {
+    const auto pid_file = temp_file("run_tool_sleeper");
     const auto started = std::chrono::steady_clock::now();
     const ToolReport got =
         report({"sh", "-c", "echo $$ > \"$0\"; echo partial; exec sleep 10", pid_file.string()}, 1);
@@ -124,7 +124,7 @@ TEST_F(RunCmd, KillsAndReapsATimedOutTool) {
     EXPECT_FALSE(process_exists(pid)) << "pid " << pid << " still exists";
 }
 
-TEST_F(RunCmd, TreatsAnUnrepresentableTimeOutAsNone) {
+TEST_F(RunTool, TreatsAnUnrepresentableTimeOutAsNone) {
     const ToolReport got =
         report({"sh", "-c", "sleep 0.2; echo late"}, std::numeric_limits<std::uint64_t>::max());
     EXPECT_TRUE(got.success);

@@ -8,10 +8,8 @@
 #include <vector>
 
 namespace devodiz::runtime {
-class Runtime;
-}
 
-namespace devodiz::lib {
+class Runtime;
 
 /// How one tool run ended. Both texts are decoded as UTF-8 (invalid bytes become U+FFFD) and
 /// stripped of white space at both ends.
@@ -34,7 +32,7 @@ inline constexpr std::uint64_t k_tool_timeout = 5;            // s, for every ot
 /// by " (os error N)"; a tool still running after `timeout_seconds` is killed and reaped (a hung
 /// compositor never leaves stuck tools behind) and gives "Command timed out". A time-out too
 /// large to represent means no time-out.
-boost::asio::awaitable<std::expected<ToolReport, std::string>> run_cmd(
-    runtime::Runtime& runtime, std::vector<std::string> argv, std::uint64_t timeout_seconds);
+boost::asio::awaitable<std::expected<ToolReport, std::string>> run_tool(
+    Runtime& runtime, std::vector<std::string> argv, std::uint64_t timeout_seconds);
 
-}  // namespace devodiz::lib
+}  // namespace devodiz::runtime

@@ -1,6 +1,6 @@
-#include "server/runtime_dir.hpp"
+#include "runtime/runtime_dir.hpp"
 
-#include "server/file_descriptor.hpp"
+#include "runtime/unique_fd.hpp"
 
 #include <fcntl.h>
 #include <glib.h>
@@ -13,7 +13,7 @@
 #include <cstring>
 #include <filesystem>
 
-namespace devodiz::server {
+namespace devodiz::runtime {
 
 std::string runtime_dir_for(const char* xdg_runtime_dir, uid_t uid) {
     if (xdg_runtime_dir != nullptr && *xdg_runtime_dir != '\0' &&
@@ -50,9 +50,8 @@ namespace {
 /// The directory at `dir`, opened without following a link so that every check (and a mode
 /// change) applies to the very directory that was checked; refused unless it is a real
 /// directory of this process's user.
-std::expected<FileDescriptor, std::string> open_own_directory(const std::string& dir,
-                                                              struct stat& st) {
-    FileDescriptor fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+std::expected<UniqueFd, std::string> open_own_directory(const std::string& dir, struct stat& st) {
+    UniqueFd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd) {
         const int error = errno;
         if (error == ELOOP || error == ENOTDIR) {
@@ -130,4 +129,4 @@ void remove_stale_socket(const std::string& socket_path) {
     ::unlink(socket_path.c_str());
 }
 
-}  // namespace devodiz::server
+}  // namespace devodiz::runtime

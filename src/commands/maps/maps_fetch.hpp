@@ -1,10 +1,10 @@
 #pragma once
 
-#include <curl/curl.h>
+#include "net/http_client.hpp"
 
+#include <chrono>
 #include <expected>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,17 +20,19 @@ struct HttpAnswer {
 /// What the caller wants to do with an answer once its status is known.
 enum class HeadStep { Read, Stop };
 
-/// One libcurl handle for the requests of one download, HTTPS only, following redirects, with a
-/// connect time-out, stall detection and TCP keep-alive, and no limit on a request's duration.
-/// Blocking: run it on the downloads lane.
-class HttpsClient {
+/// The maps' requests, one after another over one client (the download may reuse the geocoder's
+/// connection): HTTPS only, also after a redirect, up to 10 redirects, a connect time-out, the
+/// stall watch and no limit on a request's duration. Blocking: run it on the downloads lane.
+class MapsFetch {
   public:
     /// Time allowed for establishing each connection.
-    static constexpr long k_connect_timeout_ms = 15000;
+    static constexpr std::chrono::milliseconds k_connect_timeout{15000};
+    /// Redirects followed at the most.
+    static constexpr long k_max_redirects = 10;
 
     /// `ca_bundle`, when given, replaces the system's trusted roots. Fails with the library's
-    /// text when no handle can be made.
-    static std::expected<HttpsClient, std::string> create(std::optional<std::string> ca_bundle);
+    /// text when no client can be made.
+    static std::expected<MapsFetch, std::string> create(std::optional<std::string> ca_bundle);
 
     /// GETs `url` with the header "User-Agent: <user_agent>". `on_head` sees the status and may
     /// stop before the body; `on_body` gets each piece as it arrives and fails the transfer by
@@ -42,14 +44,11 @@ class HttpsClient {
         const std::function<std::optional<std::string>(std::string_view piece)>& on_body);
 
   private:
-    struct Cleanup {
-        void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
-    };
-    HttpsClient(std::unique_ptr<CURL, Cleanup> handle, std::optional<std::string> ca_bundle)
-        : handle_(std::move(handle)), ca_bundle_(std::move(ca_bundle)) {}
+    MapsFetch(net::HttpClient client, net::TransferPolicy policy)
+        : client_(std::move(client)), policy_(std::move(policy)) {}
 
-    std::unique_ptr<CURL, Cleanup> handle_;
-    std::optional<std::string> ca_bundle_;
+    net::HttpClient client_;
+    net::TransferPolicy policy_;
 };
 
 /// The standard reason phrase of an HTTP status ("Not Found"), or "<unknown status code>".

@@ -1,4 +1,4 @@
-#include "server/runtime_dir.hpp"
+#include "runtime/runtime_dir.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
-using devodiz::server::prepare_runtime_dir;
-using devodiz::server::runtime_dir_for;
+using devodiz::runtime::prepare_runtime_dir;
+using devodiz::runtime::runtime_dir_for;
 namespace fs = std::filesystem;
 
 namespace {

@@ -5,7 +5,7 @@
 #include <expected>
 #include <string>
 
-namespace devodiz::server {
+namespace devodiz::runtime {
 
 /// The directory rule: "tarni" inside `xdg_runtime_dir` when that is valid UTF-8 and names an
 /// existing directory (symbolic links followed), else "/tmp/tarni-<uid>". `xdg_runtime_dir` may
@@ -44,4 +44,4 @@ bool runtime_dir_trusted();
 /// "nothing there" included, are ignored: a path that cannot be cleared makes the bind fail.
 void remove_stale_socket(const std::string& socket_path);
 
-}  // namespace devodiz::server
+}  // namespace devodiz::runtime

@@ -1,14 +1,14 @@
-#include "lib/run_cmd.hpp"
+#include "runtime/run_tool.hpp"
 
-#include "lib/white_space.hpp"
 #include "runtime/run_captured.hpp"
 #include "runtime/runtime.hpp"
 #include "text/utf8_text.hpp"
+#include "text/white_space.hpp"
 
 #include <chrono>
 #include <optional>
 
-namespace devodiz::lib {
+namespace devodiz::runtime {
 namespace {
 
 /// The time-out as the capture wants it, or none when the deadline would not fit the clock.
@@ -23,22 +23,22 @@ std::optional<std::chrono::milliseconds> deadline_after(std::uint64_t seconds) {
 }
 
 std::string decoded(std::string_view bytes) {
-    return std::string(trim_white_space(text::utf8_lossy(bytes)));
+    return std::string(text::trim_white_space(text::utf8_lossy(bytes)));
 }
 
 }  // namespace
 
-boost::asio::awaitable<std::expected<ToolReport, std::string>> run_cmd(
-    runtime::Runtime& runtime, std::vector<std::string> argv, std::uint64_t timeout_seconds) {
+boost::asio::awaitable<std::expected<ToolReport, std::string>> run_tool(
+    Runtime& runtime, std::vector<std::string> argv, std::uint64_t timeout_seconds) {
     if (argv.empty()) {
         co_return std::unexpected(std::string("Empty command"));
     }
-    auto run = co_await runtime::run_captured(
-        runtime, std::move(argv),
-        {.timeout = deadline_after(timeout_seconds), .in = runtime::Stdio::Inherit});
+    auto run =
+        co_await run_captured(runtime, std::move(argv),
+                              {.timeout = deadline_after(timeout_seconds), .in = Stdio::Inherit});
     if (!run) {
-        const runtime::RunError& failure = run.error();
-        if (failure.kind == runtime::RunFailure::TimedOut) {
+        const RunError& failure = run.error();
+        if (failure.kind == RunFailure::TimedOut) {
             co_return ToolReport{"", "Command timed out", false};
         }
         co_return ToolReport{
@@ -49,4 +49,4 @@ boost::asio::awaitable<std::expected<ToolReport, std::string>> run_cmd(
     co_return ToolReport{decoded(run->out), decoded(run->err), exited_zero};
 }
 
-}  // namespace devodiz::lib
+}  // namespace devodiz::runtime

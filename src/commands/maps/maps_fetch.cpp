@@ -1,0 +1,231 @@
+#include "commands/maps/maps_fetch.hpp"
+
+#include "runtime/work_limits.hpp"
+#include "text/ascii_case.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+
+namespace devodiz::commands::maps {
+namespace {
+
+/// The stall time; test builds may shorten it (DEVODIZ_TEST_DOWNLOAD_STALL_SECONDS) to keep
+/// their waits short.
+std::chrono::seconds stall_time() {
+#ifdef DEVODIZ_TEST_BUILD
+    if (const char* value = std::getenv("DEVODIZ_TEST_DOWNLOAD_STALL_SECONDS"); value && *value) {
+        return std::chrono::seconds(std::max(1L, std::strtol(value, nullptr, 10)));
+    }
+#endif
+    return runtime::k_download_stall_time;
+}
+
+}  // namespace
+
+std::expected<MapsFetch, std::string> MapsFetch::create(std::optional<std::string> ca_bundle) {
+    auto client = net::HttpClient::create();
+    if (!client) {
+        return std::unexpected(client.error());
+    }
+    return MapsFetch(std::move(*client), net::TransferPolicy{
+                                             .protocols = "https",
+                                             .max_redirects = k_max_redirects,
+                                             .connect_timeout = k_connect_timeout,
+                                             .stall_time = stall_time(),
+                                             .ca_file = std::move(ca_bundle),
+                                         });
+}
+
+std::expected<HttpAnswer, std::string> MapsFetch::get(
+    const std::string& url, const std::string& user_agent,
+    const std::function<HeadStep(long)>& on_head,
+    const std::function<std::optional<std::string>(std::string_view)>& on_body) {
+    bool head_done = false;
+    bool location_seen = false;
+    bool stopped = false;  // the head callback chose not to read the body
+    long status = 0;
+    std::optional<std::string> body_error;
+    const net::TransferSink sink{
+        .on_header_line =
+            [&](std::string_view line) {
+                if (text::starts_with_ignoring_case(line, "http/")) {
+                    location_seen = false;  // a new answer (after a redirect or a 100)
+                    return true;
+                }
+                if (text::starts_with_ignoring_case(line, "location:")) {
+                    location_seen = true;
+                }
+                if (line != "\r\n" && line != "\n") {
+                    return true;
+                }
+                const long code = client_.status();
+                // Interim answers and redirects that the library follows are not the answer.
+                if (code < 200 || (code >= 300 && code < 400 && location_seen)) {
+                    return true;
+                }
+                head_done = true;
+                status = code;
+                if (on_head(code) == HeadStep::Stop) {
+                    stopped = true;
+                    return false;  // ends the transfer here
+                }
+                return true;
+            },
+        .on_body =
+            [&](std::string_view piece) {
+                if (auto refused = on_body(piece)) {
+                    body_error = std::move(*refused);
+                    return false;
+                }
+                return true;
+            },
+    };
+    const net::TransferEnd end =
+        client_.perform(net::HttpRequest{.url = url, .user_agent = user_agent}, policy_, sink);
+    if (stopped) {
+        return HttpAnswer{.status = status};
+    }
+    if (!head_done) {
+        return std::unexpected(body_error.value_or(end.reason));
+    }
+    HttpAnswer answer{.status = status, .body_error = std::move(body_error)};
+    if (!end.ok && !answer.body_error) {
+        answer.body_error = end.reason;
+    }
+    return answer;
+}
+
+std::string_view reason_phrase(long status) {
+    switch (status) {
+        case 100:
+            return "Continue";
+        case 101:
+            return "Switching Protocols";
+        case 102:
+            return "Processing";
+        case 103:
+            return "Early Hints";
+        case 200:
+            return "OK";
+        case 201:
+            return "Created";
+        case 202:
+            return "Accepted";
+        case 203:
+            return "Non Authoritative Information";
+        case 204:
+            return "No Content";
+        case 205:
+            return "Reset Content";
+        case 206:
+            return "Partial Content";
+        case 207:
+            return "Multi-Status";
+        case 208:
+            return "Already Reported";
+        case 226:
+            return "IM Used";
+        case 300:
+            return "Multiple Choices";
+        case 301:
+            return "Moved Permanently";
+        case 302:
+            return "Found";
+        case 303:
+            return "See Other";
+        case 304:
+            return "Not Modified";
+        case 305:
+            return "Use Proxy";
+        case 307:
+            return "Temporary Redirect";
+        case 308:
+            return "Permanent Redirect";
+        case 400:
+            return "Bad Request";
+        case 401:
+            return "Unauthorized";
+        case 402:
+            return "Payment Required";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "Not Found";
+        case 405:
+            return "Method Not Allowed";
+        case 406:
+            return "Not Acceptable";
+        case 407:
+            return "Proxy Authentication Required";
+        case 408:
+            return "Request Timeout";
+        case 409:
+            return "Conflict";
+        case 410:
+            return "Gone";
+        case 411:
+            return "Length Required";
+        case 412:
+            return "Precondition Failed";
+        case 413:
+            return "Payload Too Large";
+        case 414:
+            return "URI Too Long";
+        case 415:
+            return "Unsupported Media Type";
+        case 416:
+            return "Range Not Satisfiable";
+        case 417:
+            return "Expectation Failed";
+        case 418:
+            return "I'm a teapot";
+        case 421:
+            return "Misdirected Request";
+        case 422:
+            return "Unprocessable Entity";
+        case 423:
+            return "Locked";
+        case 424:
+            return "Failed Dependency";
+        case 425:
+            return "Too Early";
+        case 426:
+            return "Upgrade Required";
+        case 428:
+            return "Precondition Required";
+        case 429:
+            return "Too Many Requests";
+        case 431:
+            return "Request Header Fields Too Large";
+        case 451:
+            return "Unavailable For Legal Reasons";
+        case 500:
+            return "Internal Server Error";
+        case 501:
+            return "Not Implemented";
+        case 502:
+            return "Bad Gateway";
+        case 503:
+            return "Service Unavailable";
+        case 504:
+            return "Gateway Timeout";
+        case 505:
+            return "HTTP Version Not Supported";
+        case 506:
+            return "Variant Also Negotiates";
+        case 507:
+            return "Insufficient Storage";
+        case 508:
+            return "Loop Detected";
+        case 510:
+            return "Not Extended";
+        case 511:
+            return "Network Authentication Required";
+        default:
+            return "<unknown status code>";
+    }
+}
+
+}  // namespace devodiz::commands::maps
