@@ -5,9 +5,17 @@
 #include "framework/plugins/http_plugin.hpp"
 #include "framework/random_token.hpp"
 
+#include "runtime/main_thread.hpp"
+#include "runtime/runtime.hpp"
+
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <optional>
 
 namespace devodiz::framework {
 namespace {
@@ -55,7 +63,27 @@ void answer(const ReplyRef& reply, JSCContext* js, bool ok, const std::string& t
     }
 }
 
+/// A bridge message larger than this is decoded off the main thread: decoding takes the main
+/// thread about 0.1 ms per KiB (a 1 MiB paste held it for over 50 ms), while the many small
+/// calls of a page are decoded faster in place than a thread hand-off would take.
+constexpr std::size_t k_main_thread_decode_limit = 64 * 1024;  // bytes
+
 }  // namespace
+
+/// The bridge messages of one view in arrival order, from the first one still being decoded off
+/// the main thread: those behind it wait, so commands are always dispatched in the order the
+/// page sent them. Main thread only; a decoding job holds it weakly, so a job whose view has
+/// gone finds nothing to hand its result to.
+struct BridgeMessages {
+    struct Entry {
+        std::uint64_t number;
+        std::optional<nlohmann::json> message;  // none while its decoding runs
+        ReplyRef reply;
+        GObjectPtr<JSCContext> js;
+    };
+    std::deque<Entry> entries;
+    std::uint64_t next_number = 0;
+};
 
 std::string app_url(std::string_view page) {
     if (page.find("://") != std::string_view::npos) {
@@ -72,7 +100,8 @@ WebView::WebView(AppCore& core, const WebViewOptions& options)
       label_(options.label),
       window_label_(options.window_label.empty() ? options.label : options.window_label),
       token_(random_token()),
-      bridge_(options.bridge) {
+      bridge_(options.bridge),
+      messages_(std::make_shared<BridgeMessages>()) {
     // Fixed order: content manager (scripts, message handler), view, settings, signals, load.
     content_ = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
     if (bridge_ != BridgeKind::None) {
@@ -196,15 +225,68 @@ void WebView::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminat
 }
 
 void WebView::on_message(JSCValue* value, WebKitScriptMessageReply* reply) {
-    ReplyRef reply_ref(reply);
     GObjectPtr<JSCContext> js = GObjectPtr<JSCContext>::ref(jsc_value_get_context(value));
+    if (!jsc_value_is_string(value)) {
+        answer(ReplyRef(reply), js.get(), false, "Malformed bridge message");
+        return;
+    }
+    const std::shared_ptr<char> text(jsc_value_to_string(value), g_free);
+    const std::size_t size = std::strlen(text.get());
+    auto decode = [](const char* raw) { return nlohmann::json::parse(raw, nullptr, false); };
+    if (messages_->entries.empty() && size <= k_main_thread_decode_limit) {
+        handle_message(decode(text.get()), reply, js.get());
+        return;
+    }
+    const std::uint64_t number = messages_->next_number++;
+    auto& entry = messages_->entries.emplace_back(
+        BridgeMessages::Entry{number, std::nullopt, ReplyRef(reply), std::move(js)});
+    if (size <= k_main_thread_decode_limit || !core_.runtime) {
+        entry.message = decode(text.get());
+        handle_decoded();
+        return;
+    }
+    auto decoding = [this, text, number, decode, queue = std::weak_ptr(messages_)]() noexcept {
+        std::shared_ptr<nlohmann::json> decoded;
+        try {
+            decoded = std::make_shared<nlohmann::json>(decode(text.get()));
+        } catch (const std::exception&) {
+            // Out of memory: the message reads as malformed, and is answered so.
+            decoded = std::make_shared<nlohmann::json>(nlohmann::json::value_t::discarded);
+        }
+        runtime::post_to_main([this, number, queue, decoded] {
+            auto messages = queue.lock();
+            if (!messages) {
+                return;  // the view has gone, and its page with it
+            }
+            for (auto& waiting : messages->entries) {
+                if (waiting.number == number) {
+                    waiting.message = std::move(*decoded);
+                }
+            }
+            handle_decoded();
+        });
+    };
+    if (!core_.runtime->post_blocking(runtime::Lane::general, decoding)) {
+        entry.message = decode(text.get());  // the lane is full: decoded here rather than lost
+        handle_decoded();
+    }
+}
+
+void WebView::handle_decoded() {
+    auto& entries = messages_->entries;
+    while (!entries.empty() && entries.front().message) {
+        BridgeMessages::Entry entry = std::move(entries.front());
+        entries.pop_front();
+        handle_message(std::move(*entry.message), entry.reply.get(), entry.js.get());
+    }
+}
+
+void WebView::handle_message(nlohmann::json msg, WebKitScriptMessageReply* reply,
+                             JSCContext* js_context) {
+    ReplyRef reply_ref(reply);
+    GObjectPtr<JSCContext> js = GObjectPtr<JSCContext>::ref(js_context);
     auto fail = [&](const std::string& text) { answer(reply_ref, js.get(), false, text); };
 
-    if (!jsc_value_is_string(value)) {
-        return fail("Malformed bridge message");
-    }
-    GCharPtr raw(jsc_value_to_string(value));
-    nlohmann::json msg = nlohmann::json::parse(raw.get(), nullptr, false);
     if (msg.is_discarded() || !msg.is_object()) {
         return fail("Malformed bridge message");
     }

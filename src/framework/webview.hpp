@@ -4,13 +4,17 @@
 
 #include <webkit2/webkit2.h>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace devodiz::framework {
 
 class AppCore;
+struct BridgeMessages;
 
 /// How much of the bridge a web view's pages get.
 enum class BridgeKind {
@@ -56,6 +60,10 @@ class WebView {
   private:
     void connect_signals();
     void on_message(JSCValue* value, WebKitScriptMessageReply* reply);
+    /// Acts on one decoded bridge message (main thread).
+    void handle_message(nlohmann::json msg, WebKitScriptMessageReply* reply, JSCContext* js);
+    /// Handles the messages at the front of the queue whose decoding is done, in arrival order.
+    void handle_decoded();
     static gboolean on_script_message_with_reply(WebKitUserContentManager*, JSCValue* value,
                                                  WebKitScriptMessageReply* reply, gpointer self);
     static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
@@ -70,6 +78,8 @@ class WebView {
     GObjectPtr<WebKitWebView> view_;
     gulong message_handler_id_ = 0;
     gulong crash_handler_id_ = 0;
+    /// Bridge messages waiting for their decoding off the main thread, and those behind them.
+    std::shared_ptr<BridgeMessages> messages_;
 };
 
 /// The URL of an application page ("index.html?screen=second" →

@@ -166,4 +166,40 @@ describe('terminal sessions of the real shell', { timeout: 400_000 }, () => {
     });
     await settle(session, 'pty_kill', { id });
   });
+
+  it('keeps a large write and the small ones sent right behind it in order', async () => {
+    // A message this large is decoded off the main thread; the small writes the page sends
+    // before it is answered must still reach the program after it.
+    const id = await open();
+    const size = 256 * 1024;
+    const small = ['<one>', '<two>', '<three>'];
+    const total = size + small.join('').length;
+    await write(id, `stty raw -echo; echo RAW$((2+3)); head -c ${total} | md5sum; stty sane\n`);
+    await waitFor(async () => (await readTap(session)).tail.includes('RAW5'), {
+      what: 'raw mode',
+    });
+    const answers = await session.exec(
+      (sessionId, bytes, pieces) => {
+        const large = 'x'.repeat(bytes - 1) + '|';
+        const call = (data) =>
+          window.__DEVODIZ__.invoke('pty_write', { id: sessionId, data }).then(
+            () => 'ok',
+            (error) => String(error),
+          );
+        return Promise.all([call(large), ...pieces.map(call)]);
+      },
+      id,
+      size,
+      small,
+    );
+    assert.deepEqual(answers, ['ok', 'ok', 'ok', 'ok']);
+    const digest = createHash('md5')
+      .update('x'.repeat(size - 1) + '|' + small.join(''))
+      .digest('hex');
+    await waitFor(async () => (await readTap(session)).tail.includes(digest), {
+      timeout: 20_000,
+      what: 'the digest of the writes in the order they were sent',
+    });
+    await settle(session, 'pty_kill', { id });
+  });
 });
