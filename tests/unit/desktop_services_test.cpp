@@ -2,8 +2,8 @@
 // launch plan, and the map download's URL, slug and text rules.
 
 #include "commands/maps/build_extract_url.hpp"
-#include "commands/maps/maps_fetch.hpp"
 #include "commands/maps/maps_download_result.hpp"
+#include "commands/maps/maps_fetch.hpp"
 #include "commands/maps/slugify.hpp"
 #include "dbus_interceptor/notification_ids.hpp"
 #include "dbus_interceptor/notification_record.hpp"
