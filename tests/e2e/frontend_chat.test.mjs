@@ -3,7 +3,7 @@
 // to run markup.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { runClock, startChromiumSuite, until } from './lib/frontend-page.mjs';
+import { chatViewText, runClock, startChromiumSuite, until } from './lib/frontend-page.mjs';
 import { waitFor } from './lib/harness.mjs';
 
 const line = (event) => ({ text: `data: ${JSON.stringify(event)}\n\n`, delay_ms: 0 });
@@ -31,17 +31,8 @@ describe('the chat view in Chromium', { timeout: 180_000 }, () => {
     await suite?.cleanup();
   });
 
-  const chatText = () =>
-    page.evaluate(() => document.querySelector('[data-chat-view]')?.textContent ?? '');
-  const untilChatHas = (text) =>
-    until(
-      page,
-      (t) => (document.querySelector('[data-chat-view]')?.textContent ?? '').includes(t),
-      text,
-      `chat text "${text}"`,
-    ).catch(async (e) => {
-      throw new Error(`${e.message}; now "${await chatText()}"; ${page.consoleLines.join('\n')}`);
-    });
+  const chatText = () => chatViewText(page).chatText();
+  const untilChatHas = (text) => chatViewText(page).untilChatHas(text);
 
   // A fresh chat: closing the overlay drops every bit of its state.
   async function freshChat(params = {}) {

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { agentUrl, startChromiumSuite, until } from './lib/frontend-page.mjs';
+import { agentUrl, chatViewText, startChromiumSuite, until } from './lib/frontend-page.mjs';
 import { waitFor } from './lib/harness.mjs';
 
 describe('saved chats and the file picker in Chromium', { timeout: 180_000 }, () => {
@@ -40,17 +40,8 @@ describe('saved chats and the file picker in Chromium', { timeout: 180_000 }, ()
     await suite?.cleanup();
   });
 
-  const chatText = () =>
-    page.evaluate(() => document.querySelector('[data-chat-view]')?.textContent ?? '');
-  const untilChatHas = (text) =>
-    until(
-      page,
-      (t) => (document.querySelector('[data-chat-view]')?.textContent ?? '').includes(t),
-      text,
-      `chat text "${text}"`,
-    ).catch(async (e) => {
-      throw new Error(`${e.message}; now "${await chatText()}"; ${page.consoleLines.join('\n')}`);
-    });
+  const chatText = () => chatViewText(page).chatText();
+  const untilChatHas = (text) => chatViewText(page).untilChatHas(text);
   const toast = async (text) => {
     await until(
       page,

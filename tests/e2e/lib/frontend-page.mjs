@@ -383,3 +383,22 @@ export async function until(page, fn, arg, what, timeout = 10_000) {
 
 /** Lets in-flight requests settle: real time passes while the page's clock stands still. */
 export const settle = (ms = 400) => sleep(ms);
+
+/**
+ * The chat view's text on `page`, and a wait for it to hold `text` that says on failure what
+ * the view showed and what the page logged.
+ */
+export function chatViewText(page) {
+  const chatText = () =>
+    page.evaluate(() => document.querySelector('[data-chat-view]')?.textContent ?? '');
+  const untilChatHas = (text) =>
+    until(
+      page,
+      (t) => (document.querySelector('[data-chat-view]')?.textContent ?? '').includes(t),
+      text,
+      `chat text "${text}"`,
+    ).catch(async (e) => {
+      throw new Error(`${e.message}; now "${await chatText()}"; ${page.consoleLines.join('\n')}`);
+    });
+  return { chatText, untilChatHas };
+}
