@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace devodiz::lib {
+namespace devodiz::bench {
 
 /// Milliseconds from this process's start (its fork, as the kernel records it) to now. The
 /// kernel keeps the start in clock ticks, so the figure is exact to one tick (10 ms at 100 Hz).
@@ -51,4 +51,4 @@ std::expected<TreeMemory, std::string> tree_memory(pid_t root);
 /// (root); fails, with the reason, without it.
 std::expected<std::uint64_t, std::string> distinct_resident_kib(const std::vector<pid_t>& pids);
 
-}  // namespace devodiz::lib
+}  // namespace devodiz::bench

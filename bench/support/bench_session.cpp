@@ -1,6 +1,6 @@
-#include "lib/bench_session.hpp"
+#include "support/bench_session.hpp"
 
-#include "lib/bench_measure.hpp"
+#include "support/bench_measure.hpp"
 
 #include <unistd.h>
 
@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-namespace devodiz::lib {
+namespace devodiz::bench {
 namespace {
 
 // Long enough for the page's last reply to be delivered before the program ends.
@@ -183,4 +183,4 @@ gboolean BenchSession::on_memory_timer(gpointer self) {
     return G_SOURCE_REMOVE;
 }
 
-}  // namespace devodiz::lib
+}  // namespace devodiz::bench

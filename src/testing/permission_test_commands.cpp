@@ -1,4 +1,4 @@
-#include "lib/permission_test_commands.hpp"
+#include "testing/permission_test_commands.hpp"
 
 #include "framework/file_drops.hpp"
 #include "framework/window.hpp"
@@ -8,7 +8,7 @@
 #include <mutex>
 #include <string_view>
 
-namespace devodiz::lib {
+namespace devodiz::testing {
 namespace {
 
 using framework::AppHandle;
@@ -135,4 +135,4 @@ bool dispatch_permission_test_command(Invoke& invoke, AppHandle& app) {
     return true;
 }
 
-}  // namespace devodiz::lib
+}  // namespace devodiz::testing

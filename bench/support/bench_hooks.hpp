@@ -5,7 +5,7 @@
 
 #include <memory>
 
-namespace devodiz::lib {
+namespace devodiz::bench {
 
 /// The "bench" plugin. With DEVODIZ_BENCH set to "invoke", "paint" or "memory" it adds the
 /// benchmark page script to the application's pages and takes its reports
@@ -13,4 +13,4 @@ namespace devodiz::lib {
 /// is reported on stderr and leaves the benchmarks off.
 std::unique_ptr<framework::Plugin> make_bench_plugin();
 
-}  // namespace devodiz::lib
+}  // namespace devodiz::bench

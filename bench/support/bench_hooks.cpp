@@ -1,15 +1,15 @@
-#include "lib/bench_hooks.hpp"
+#include "support/bench_hooks.hpp"
 
 #include "framework/app.hpp"
 #include "framework/window.hpp"
-#include "lib/bench_page_script.hpp"
-#include "lib/bench_session.hpp"
+#include "support/bench_page_script.hpp"
+#include "support/bench_session.hpp"
 
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 
-namespace devodiz::lib {
+namespace devodiz::bench {
 namespace {
 
 // The page reaches native code through the bridge, exactly as the interface does.
@@ -114,4 +114,4 @@ std::unique_ptr<framework::Plugin> make_bench_plugin() {
     return std::make_unique<BenchPlugin>(mode);
 }
 
-}  // namespace devodiz::lib
+}  // namespace devodiz::bench

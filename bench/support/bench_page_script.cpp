@@ -1,8 +1,8 @@
-#include "lib/bench_page_script.hpp"
+#include "support/bench_page_script.hpp"
 
 #include <nlohmann/json.hpp>
 
-namespace devodiz::lib {
+namespace devodiz::bench {
 namespace {
 
 constexpr std::string_view k_body = R"JS(
@@ -86,4 +86,4 @@ std::string bench_page_script(BenchMode mode, const BenchPageHooks& hooks) {
     return s;
 }
 
-}  // namespace devodiz::lib
+}  // namespace devodiz::bench

@@ -3,7 +3,7 @@
 // run. Main thread only.
 #pragma once
 
-#include "lib/bench_page_script.hpp"
+#include "support/bench_page_script.hpp"
 
 #include <glib.h>
 #include <nlohmann/json.hpp>
@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-namespace devodiz::lib {
+namespace devodiz::bench {
 
 class BenchSession {
   public:
@@ -58,4 +58,4 @@ class BenchSession {
     bool ending_ = false;
 };
 
-}  // namespace devodiz::lib
+}  // namespace devodiz::bench

@@ -1,13 +1,13 @@
-#include "lib/test_commands.hpp"
+#include "testing/test_commands.hpp"
 
 #include "framework/app_core.hpp"
 #include "framework/channel.hpp"
 #include "framework/plugins/http_plugin.hpp"
 #include "framework/window.hpp"
-#include "lib/dispatch_probe.hpp"
-#include "lib/permission_test_commands.hpp"
 #include "runtime/main_thread.hpp"
 #include "runtime/runtime.hpp"
+#include "testing/dispatch_probe.hpp"
+#include "testing/permission_test_commands.hpp"
 
 #include <boost/asio/post.hpp>
 
@@ -20,7 +20,7 @@
 #include <string_view>
 #include <thread>
 
-namespace devodiz::lib {
+namespace devodiz::testing {
 namespace {
 
 using framework::AppHandle;
@@ -276,4 +276,4 @@ bool dispatch_test_command(Invoke& invoke, AppHandle& app) {
     return true;
 }
 
-}  // namespace devodiz::lib
+}  // namespace devodiz::testing

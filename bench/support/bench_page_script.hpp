@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace devodiz::lib {
+namespace devodiz::bench {
 
 /// What one benchmark run measures.
 enum class BenchMode {
@@ -35,4 +35,4 @@ struct BenchPageHooks {
 /// as "error" with its text.
 std::string bench_page_script(BenchMode mode, const BenchPageHooks& hooks);
 
-}  // namespace devodiz::lib
+}  // namespace devodiz::bench

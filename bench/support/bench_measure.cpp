@@ -1,4 +1,4 @@
-#include "lib/bench_measure.hpp"
+#include "support/bench_measure.hpp"
 
 #include "runtime/unique_fd.hpp"
 
@@ -17,7 +17,7 @@
 #include <string_view>
 #include <unordered_set>
 
-namespace devodiz::lib {
+namespace devodiz::bench {
 namespace {
 
 std::optional<std::string> read_file(const std::string& path) {
@@ -260,4 +260,4 @@ std::expected<std::uint64_t, std::string> distinct_resident_kib(const std::vecto
     return frames.size() * (static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE)) / 1024);
 }
 
-}  // namespace devodiz::lib
+}  // namespace devodiz::bench
