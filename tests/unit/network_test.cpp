@@ -4,7 +4,7 @@
 #include "commands/device_record.hpp"
 #include "commands/linux_native/activation_tracker.hpp"
 #include "commands/linux_native/connection_settings.hpp"
-#include "commands/linux_native/native.hpp"
+#include "commands/linux_native/dbus/native.hpp"
 #include "commands/linux_native/network_list.hpp"
 #include "commands/linux_native/nm_values.hpp"
 #include "commands/network/network_args.hpp"
@@ -16,6 +16,7 @@
 
 using namespace devodiz::commands;
 using namespace devodiz::commands::linux_native;
+using devodiz::commands::linux_native::dbus::Native;
 using nlohmann::json;
 
 namespace {

@@ -16,7 +16,7 @@ boost::asio::awaitable<DeviceResult> audio_media_control(DeviceContext context,
     // neither the mixer nor the other areas.
     co_return co_await run_audio_job(
         context, [action = *action] { return linux_native::media_control(action); },
-        [](linux_native::Native result) { return result.to_record(); }, runtime::Lane::media);
+        [](linux_native::dbus::Native result) { return result.to_record(); }, runtime::Lane::media);
 }
 
 }  // namespace devodiz::commands::audio

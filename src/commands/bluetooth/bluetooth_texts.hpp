@@ -1,8 +1,8 @@
 #pragma once
 
-#include "commands/linux_native/bus_error.hpp"
-#include "commands/linux_native/native.hpp"
-#include "commands/linux_native/network_failure.hpp"
+#include "commands/linux_native/dbus/bus_error.hpp"
+#include "commands/linux_native/dbus/bus_failure.hpp"
+#include "commands/linux_native/dbus/native.hpp"
 
 #include <string>
 
@@ -22,6 +22,6 @@ inline constexpr const char* k_mac_required_by_command = "MAC address required."
 inline constexpr const char* k_provide_mac_or_name = "Provide 'mac' or 'name'.";
 
 /// A failure answer: `prefix` and the error's text (the one helper of every bus area).
-using linux_native::bus_failure;
+using linux_native::dbus::bus_failure;
 
 }  // namespace devodiz::commands::bluetooth

@@ -61,7 +61,7 @@ BusResult<std::vector<BusValue>> BluezObject::call_on(const std::string& interfa
             arguments(message);
         }
         auto reply = proxy_->callMethod(message, microseconds(time_limit));
-        return linux_native::read_bus_values(reply);
+        return linux_native::dbus::read_bus_values(reply);
     } catch (const sdbus::Error& e) {
         return std::unexpected(BusError::from(e));
     } catch (const std::exception& e) {

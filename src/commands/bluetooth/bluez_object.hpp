@@ -1,8 +1,8 @@
 #pragma once
 
-#include "commands/linux_native/bus_error.hpp"
-#include "commands/linux_native/bus_value.hpp"
-#include "commands/linux_native/system_bus.hpp"
+#include "commands/linux_native/dbus/bus_error.hpp"
+#include "commands/linux_native/dbus/bus_value.hpp"
+#include "commands/linux_native/dbus/system_bus.hpp"
 #include "runtime/work_limits.hpp"
 
 #include <chrono>
@@ -19,9 +19,9 @@ class MethodCall;
 
 namespace devodiz::commands::bluetooth {
 
-using linux_native::BusError;
-using linux_native::BusValue;
-using linux_native::SystemBus;
+using linux_native::dbus::BusError;
+using linux_native::dbus::BusValue;
+using linux_native::dbus::SystemBus;
 
 template <class T>
 using BusResult = std::expected<T, BusError>;

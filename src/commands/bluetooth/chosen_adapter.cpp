@@ -5,10 +5,10 @@
 
 namespace devodiz::commands::bluetooth {
 
-std::expected<BluezAdapterProxy, linux_native::Native> chosen_adapter(SystemBus& bus) {
+std::expected<BluezAdapterProxy, linux_native::dbus::Native> chosen_adapter(SystemBus& bus) {
     const auto path = bt_adapter(bus);
     if (!path) {
-        return std::unexpected(linux_native::Native::err(k_no_adapter));
+        return std::unexpected(linux_native::dbus::Native::err(k_no_adapter));
     }
     auto adapter = BluezAdapterProxy::create(bus, *path);
     if (!adapter) {

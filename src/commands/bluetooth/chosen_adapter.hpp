@@ -1,7 +1,7 @@
 #pragma once
 
 #include "commands/bluetooth/bluez_proxies.hpp"
-#include "commands/linux_native/native.hpp"
+#include "commands/linux_native/dbus/native.hpp"
 
 #include <expected>
 
@@ -9,6 +9,6 @@ namespace devodiz::commands::bluetooth {
 
 /// A handle on the adapter that `bt_adapter` chooses, on `bus`; or the answer that ends the
 /// command: "No Bluetooth adapter found" or "Adapter error: {}".
-std::expected<BluezAdapterProxy, linux_native::Native> chosen_adapter(SystemBus& bus);
+std::expected<BluezAdapterProxy, linux_native::dbus::Native> chosen_adapter(SystemBus& bus);
 
 }  // namespace devodiz::commands::bluetooth

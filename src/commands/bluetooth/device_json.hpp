@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/linux_native/system_bus.hpp"
+#include "commands/linux_native/dbus/system_bus.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +13,7 @@ namespace devodiz::commands::bluetooth {
 /// `connected`, `mac`, `name`, `paired`, `trusted`, `type` (the keys sort in that order).
 /// `name` is the `Alias`, else the `Name`, else "Unknown Device"; any other property that cannot
 /// be read takes "" or false. None only when no handle on the object can be made.
-std::optional<nlohmann::json> device_json(linux_native::SystemBus& bus, const std::string& path);
+std::optional<nlohmann::json> device_json(linux_native::dbus::SystemBus& bus,
+                                          const std::string& path);
 
 }  // namespace devodiz::commands::bluetooth

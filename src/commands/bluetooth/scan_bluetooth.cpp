@@ -58,7 +58,7 @@ Native list_found(SystemBus& bus, ScanSession& session) {
 }  // namespace
 
 NativeTask native::scan_bluetooth(runtime::Runtime& runtime, std::chrono::seconds wait) {
-    linux_native::BusSession<ScanSession> session(runtime, linux_native::k_bluez);
+    linux_native::dbus::BusSession<ScanSession> session(runtime, linux_native::dbus::k_bluez);
     std::optional<Native> answer = co_await session.start(start_discovery);
     if (!answer) {
         // The wait holds no thread: the task is parked on the timer.

@@ -14,7 +14,7 @@ std::string state_changed_rule(const char* interface) {
 
 }  // namespace
 
-BusResult<ActivationWatch> ActivationWatch::start(SystemBus& bus, const std::string& device) {
+BusResult<ActivationWatch> ActivationWatch::start(dbus::SystemBus& bus, const std::string& device) {
     ActivationWatch watch;
     std::weak_ptr<Announced> into = watch.announced_;
     // Object paths hold only [A-Za-z0-9_/], so the device path needs no quoting in the rule.
@@ -46,7 +46,7 @@ BusResult<ActivationWatch> ActivationWatch::start(SystemBus& bus, const std::str
     return watch;
 }
 
-ActivationWatch::Announced ActivationWatch::take(SystemBus& bus) {
+ActivationWatch::Announced ActivationWatch::take(dbus::SystemBus& bus) {
     bus.dispatch_pending();
     Announced taken = std::move(*announced_);
     *announced_ = Announced{};

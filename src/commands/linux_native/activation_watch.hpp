@@ -1,7 +1,7 @@
 #pragma once
 
+#include "commands/linux_native/dbus/system_bus.hpp"
 #include "commands/linux_native/nm_access.hpp"
-#include "commands/linux_native/system_bus.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -22,10 +22,10 @@ class ActivationWatch {
     };
 
     /// Subscribes on `bus` before the activation is requested, so nothing is missed.
-    static BusResult<ActivationWatch> start(SystemBus& bus, const std::string& device);
+    static BusResult<ActivationWatch> start(dbus::SystemBus& bus, const std::string& device);
 
     /// Handles what has arrived on `bus` and hands over what was announced since the last call.
-    Announced take(SystemBus& bus);
+    Announced take(dbus::SystemBus& bus);
 
   private:
     ActivationWatch() : announced_(std::make_shared<Announced>()) {}

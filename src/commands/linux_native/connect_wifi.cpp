@@ -1,7 +1,7 @@
 #include "commands/linux_native/activation_tracker.hpp"
 #include "commands/linux_native/activation_watch.hpp"
-#include "commands/linux_native/bus_work.hpp"
 #include "commands/linux_native/connection_settings.hpp"
+#include "commands/linux_native/dbus/bus_work.hpp"
 #include "commands/linux_native/network_failure.hpp"
 #include "commands/linux_native/network_operations.hpp"
 #include "commands/linux_native/nm_access.hpp"
@@ -30,15 +30,15 @@ struct Join {
 
 /// Finds the device and asks NetworkManager to add and activate the profile; an answer (a
 /// failure) means the call ends here.
-BusStep<std::expected<Join, Native>> start_activation(SystemBus& bus, std::string ssid,
-                                                      std::string password) {
+BusStep<std::expected<Join, dbus::Native>> start_activation(dbus::SystemBus& bus, std::string ssid,
+                                                            std::string password) {
     auto root = NetworkManagerProxy::create(bus);
     if (!root) {
-        co_return std::unexpected(bus_failure(k_nm_unavailable, root.error()));
+        co_return std::unexpected(dbus::bus_failure(k_nm_unavailable, root.error()));
     }
     auto device = co_await wifi_device(bus);
     if (!device) {
-        co_return std::unexpected(Native::err(k_no_wifi_device));
+        co_return std::unexpected(dbus::Native::err(k_no_wifi_device));
     }
     Join join;
     // Subscribed before the request so that no state change of the activation is missed. Without
@@ -50,14 +50,14 @@ BusStep<std::expected<Join, Native>> start_activation(SystemBus& bus, std::strin
     auto activation = co_await root->add_and_activate_connection(
         wifi_connection_settings(ssid, password), *device, nm::k_no_object);
     if (!activation) {
-        co_return std::unexpected(bus_failure("Failed: ", activation.error()));
+        co_return std::unexpected(dbus::bus_failure("Failed: ", activation.error()));
     }
     join.activation = std::move(*activation);
     join.device = std::move(*device);
     co_return join;
 }
 
-BusStep<ActivationOutcome> poll_once(SystemBus& bus, Join& join, ActivationTracker& tracker) {
+BusStep<ActivationOutcome> poll_once(dbus::SystemBus& bus, Join& join, ActivationTracker& tracker) {
     const std::string& own = join.activation.active_connection;
     if (join.watch) {
         auto announced = join.watch->take(bus);
@@ -92,7 +92,7 @@ BusStep<ActivationOutcome> poll_once(SystemBus& bus, Join& join, ActivationTrack
 
 /// Starts the activation under its own deadline, then polls it, each poll (and the removal of a
 /// profile that failed) under a query deadline.
-NativeTask join_network(SystemBus& bus, std::string ssid, std::string password) {
+dbus::NativeTask join_network(dbus::SystemBus& bus, std::string ssid, std::string password) {
     auto started = co_await start_activation(bus, ssid, password);
     if (!started) {
         co_return std::move(started.error());
@@ -104,40 +104,40 @@ NativeTask join_network(SystemBus& bus, std::string ssid, std::string password) 
     for (int poll = 0; poll < k_polls && outcome == ActivationOutcome::pending; ++poll) {
         wait.expires_after(k_poll_interval);
         co_await wait.async_wait(asio::use_awaitable);
-        bus.set_deadline(SystemBus::Clock::now() + runtime::k_network_query_deadline);
+        bus.set_deadline(dbus::SystemBus::Clock::now() + runtime::k_network_query_deadline);
         outcome = co_await poll_once(bus, join, tracker);
     }
     switch (outcome) {
         case ActivationOutcome::connected:
-            co_return Native::ok("Connected to " + ssid,
-                                 nlohmann::json{{"ssid", ssid}, {"state", "connected"}});
+            co_return dbus::Native::ok("Connected to " + ssid,
+                                       nlohmann::json{{"ssid", ssid}, {"state", "connected"}});
         case ActivationOutcome::pending:
             // Still under way: the profile stays with NetworkManager, which may yet finish.
-            co_return Native{false, "Timed out connecting to " + ssid,
-                             nlohmann::json{{"ssid", ssid}, {"state", "connecting"}}};
+            co_return dbus::Native{false, "Timed out connecting to " + ssid,
+                                   nlohmann::json{{"ssid", ssid}, {"state", "connecting"}}};
         case ActivationOutcome::failed:
         case ActivationOutcome::wrong_password:
             break;
     }
-    bus.set_deadline(SystemBus::Clock::now() + runtime::k_network_query_deadline);
+    bus.set_deadline(dbus::SystemBus::Clock::now() + runtime::k_network_query_deadline);
     co_await forget_new_profile(bus, join.activation.profile);
-    co_return Native::err(outcome == ActivationOutcome::failed
-                              ? "Could not connect to " + ssid + " \u2014 check the password"
-                              : "Wrong password for " + ssid);
+    co_return dbus::Native::err(outcome == ActivationOutcome::failed
+                                    ? "Could not connect to " + ssid + " \u2014 check the password"
+                                    : "Wrong password for " + ssid);
 }
 
 }  // namespace
 
-NativeTask connect_wifi(runtime::Runtime& runtime, std::string ssid, std::string password) {
+dbus::NativeTask connect_wifi(runtime::Runtime& runtime, std::string ssid, std::string password) {
     if (ssid.empty()) {
-        co_return Native::err("SSID required");
+        co_return dbus::Native::err("SSID required");
     }
     // Captured by reference: g++ 12 destroys the by-value captures of a lambda handed to a
     // coroutine twice.
-    const AwaitedBusWork work = [&ssid, &password](SystemBus& bus) {
+    const dbus::AwaitedBusWork work = [&ssid, &password](dbus::SystemBus& bus) {
         return join_network(bus, ssid, password);
     };
-    co_return co_await with_awaited_bus(runtime, k_network_activation, work);
+    co_return co_await dbus::with_awaited_bus(runtime, dbus::k_network_activation, work);
 }
 
 }  // namespace devodiz::commands::linux_native

@@ -1,4 +1,4 @@
-#include "commands/linux_native/bus_work.hpp"
+#include "commands/linux_native/dbus/bus_work.hpp"
 #include "commands/linux_native/network_failure.hpp"
 #include "commands/linux_native/network_operations.hpp"
 #include "commands/linux_native/nm_access.hpp"
@@ -22,10 +22,10 @@ std::string device_kind(const BusResult<std::uint32_t>& type) {
     }
 }
 
-NativeTask read_interfaces(SystemBus& bus) {
+dbus::NativeTask read_interfaces(dbus::SystemBus& bus) {
     auto root = NetworkManagerProxy::create(bus);
     if (!root) {
-        co_return bus_failure(k_nm_unavailable, root.error());
+        co_return dbus::bus_failure(k_nm_unavailable, root.error());
     }
     // A failed listing reads as no devices.
     const auto paths = (co_await root->get_devices()).value_or(std::vector<std::string>{});
@@ -44,14 +44,15 @@ NativeTask read_interfaces(SystemBus& bus) {
                               {"type", kind}});
     }
     std::string message = "**Interfaces** (" + std::to_string(interfaces.size()) + " found)";
-    co_return Native::ok(std::move(message), nlohmann::json{{"interfaces", std::move(interfaces)}});
+    co_return dbus::Native::ok(std::move(message),
+                               nlohmann::json{{"interfaces", std::move(interfaces)}});
 }
 
 }  // namespace
 
-NativeTask list_interfaces(runtime::Runtime& runtime) {
-    const AwaitedBusWork work = read_interfaces;
-    co_return co_await with_awaited_bus(runtime, k_network_queries, work);
+dbus::NativeTask list_interfaces(runtime::Runtime& runtime) {
+    const dbus::AwaitedBusWork work = read_interfaces;
+    co_return co_await dbus::with_awaited_bus(runtime, dbus::k_network_queries, work);
 }
 
 }  // namespace devodiz::commands::linux_native

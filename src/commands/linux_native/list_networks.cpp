@@ -1,4 +1,4 @@
-#include "commands/linux_native/bus_work.hpp"
+#include "commands/linux_native/dbus/bus_work.hpp"
 #include "commands/linux_native/network_failure.hpp"
 #include "commands/linux_native/network_list.hpp"
 #include "commands/linux_native/network_operations.hpp"
@@ -19,7 +19,7 @@ using namespace std::chrono_literals;
 
 constexpr auto k_scan_wait = 3s;  // NetworkManager offers no end-of-scan answer worth waiting on
 
-NativeTask read_networks(SystemBus& bus, NmWirelessProxy& wireless) {
+dbus::NativeTask read_networks(dbus::SystemBus& bus, NmWirelessProxy& wireless) {
     const auto active = co_await wireless.active_access_point();
     const auto paths =
         (co_await wireless.get_all_access_points()).value_or(std::vector<std::string>{});
@@ -42,19 +42,20 @@ NativeTask read_networks(SystemBus& bus, NmWirelessProxy& wireless) {
         list.add(is_active, std::move(ssid), strength, ap_security(flags, wpa, rsn));
     }
     std::string message = "**WiFi Networks** (" + std::to_string(list.size()) + " found)\n";
-    co_return Native::ok(std::move(message), nlohmann::json{{"networks", list.sorted_entries()}});
+    co_return dbus::Native::ok(std::move(message),
+                               nlohmann::json{{"networks", list.sorted_entries()}});
 }
 
 /// Finds the Wi-Fi device, asks for a scan and waits for it when `rescan`, then lists what
 /// NetworkManager knows under a query deadline of its own.
-NativeTask scan_and_list(SystemBus& bus, bool rescan) {
+dbus::NativeTask scan_and_list(dbus::SystemBus& bus, bool rescan) {
     auto device = co_await wifi_device(bus);
     if (!device) {
-        co_return Native::err(k_no_wifi_device);
+        co_return dbus::Native::err(k_no_wifi_device);
     }
     auto wireless = NmWirelessProxy::create(bus, *device);
     if (!wireless) {
-        co_return bus_failure("Wi-Fi device error: ", wireless.error());
+        co_return dbus::bus_failure("Wi-Fi device error: ", wireless.error());
     }
     if (rescan) {
         // A refused scan (one already running, say) changes nothing: the list is what
@@ -63,15 +64,17 @@ NativeTask scan_and_list(SystemBus& bus, bool rescan) {
         asio::steady_timer wait(co_await asio::this_coro::executor, k_scan_wait);
         co_await wait.async_wait(asio::use_awaitable);
     }
-    bus.set_deadline(SystemBus::Clock::now() + runtime::k_network_query_deadline);
+    bus.set_deadline(dbus::SystemBus::Clock::now() + runtime::k_network_query_deadline);
     co_return co_await read_networks(bus, *wireless);
 }
 
 }  // namespace
 
-NativeTask list_networks(runtime::Runtime& runtime, bool rescan) {
-    const AwaitedBusWork work = [rescan](SystemBus& bus) { return scan_and_list(bus, rescan); };
-    co_return co_await with_awaited_bus(runtime, k_network_queries, work);
+dbus::NativeTask list_networks(runtime::Runtime& runtime, bool rescan) {
+    const dbus::AwaitedBusWork work = [rescan](dbus::SystemBus& bus) {
+        return scan_and_list(bus, rescan);
+    };
+    co_return co_await dbus::with_awaited_bus(runtime, dbus::k_network_queries, work);
 }
 
 }  // namespace devodiz::commands::linux_native

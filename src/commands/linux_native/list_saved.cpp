@@ -1,4 +1,4 @@
-#include "commands/linux_native/bus_work.hpp"
+#include "commands/linux_native/dbus/bus_work.hpp"
 #include "commands/linux_native/network_failure.hpp"
 #include "commands/linux_native/network_operations.hpp"
 #include "commands/linux_native/nm_access.hpp"
@@ -6,10 +6,10 @@
 namespace devodiz::commands::linux_native {
 namespace {
 
-NativeTask read_saved(SystemBus& bus) {
+dbus::NativeTask read_saved(dbus::SystemBus& bus) {
     auto settings = NmSettingsProxy::create(bus);
     if (!settings) {
-        co_return bus_failure(k_nm_unavailable, settings.error());
+        co_return dbus::bus_failure(k_nm_unavailable, settings.error());
     }
     // A failed listing reads as no profiles.
     const auto paths = (co_await settings->list_connections()).value_or(std::vector<std::string>{});
@@ -30,14 +30,15 @@ NativeTask read_saved(SystemBus& bus) {
         }
     }
     std::string message = "**Saved WiFi** (" + std::to_string(networks.size()) + " found)";
-    co_return Native::ok(std::move(message), nlohmann::json{{"networks", std::move(networks)}});
+    co_return dbus::Native::ok(std::move(message),
+                               nlohmann::json{{"networks", std::move(networks)}});
 }
 
 }  // namespace
 
-NativeTask list_saved(runtime::Runtime& runtime) {
-    const AwaitedBusWork work = read_saved;
-    co_return co_await with_awaited_bus(runtime, k_network_queries, work);
+dbus::NativeTask list_saved(runtime::Runtime& runtime) {
+    const dbus::AwaitedBusWork work = read_saved;
+    co_return co_await dbus::with_awaited_bus(runtime, dbus::k_network_queries, work);
 }
 
 }  // namespace devodiz::commands::linux_native

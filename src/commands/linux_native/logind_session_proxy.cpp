@@ -11,18 +11,18 @@ constexpr const char* k_session_interface = "org.freedesktop.login1.Session";
 
 }  // namespace
 
-std::expected<LogindSessionProxy, BusError> LogindSessionProxy::create(SystemBus& bus) {
-    auto session = BusProxy::create(bus, k_service, k_own_session, k_session_interface,
-                                    BusProxy::Reads::each_from_the_bus);
+std::expected<LogindSessionProxy, dbus::BusError> LogindSessionProxy::create(dbus::SystemBus& bus) {
+    auto session = dbus::BusProxy::create(bus, k_service, k_own_session, k_session_interface,
+                                          dbus::BusProxy::Reads::each_from_the_bus);
     if (!session) {
         return std::unexpected(session.error());
     }
     return LogindSessionProxy(std::move(*session));
 }
 
-std::expected<void, BusError> LogindSessionProxy::set_brightness(const std::string& subsystem,
-                                                                 const std::string& name,
-                                                                 std::uint32_t level) {
+std::expected<void, dbus::BusError> LogindSessionProxy::set_brightness(const std::string& subsystem,
+                                                                       const std::string& name,
+                                                                       std::uint32_t level) {
     auto reply = session_.call(
         "SetBrightness", [&](sdbus::MethodCall& call) { call << subsystem << name << level; });
     if (!reply) {

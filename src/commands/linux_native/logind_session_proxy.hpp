@@ -1,8 +1,8 @@
 #pragma once
 
-#include "commands/linux_native/bus_error.hpp"
-#include "commands/linux_native/bus_proxy.hpp"
-#include "commands/linux_native/system_bus.hpp"
+#include "commands/linux_native/dbus/bus_error.hpp"
+#include "commands/linux_native/dbus/bus_proxy.hpp"
+#include "commands/linux_native/dbus/system_bus.hpp"
 
 #include <cstdint>
 #include <expected>
@@ -15,16 +15,17 @@ namespace devodiz::commands::linux_native {
 class LogindSessionProxy {
   public:
     /// Reads no property and sends nothing; fails only on the library's side.
-    static std::expected<LogindSessionProxy, BusError> create(SystemBus& bus);
+    static std::expected<LogindSessionProxy, dbus::BusError> create(dbus::SystemBus& bus);
 
     /// `SetBrightness(subsystem, name, level)`, waiting for the reply however long it takes.
-    std::expected<void, BusError> set_brightness(const std::string& subsystem,
-                                                 const std::string& name, std::uint32_t level);
+    std::expected<void, dbus::BusError> set_brightness(const std::string& subsystem,
+                                                       const std::string& name,
+                                                       std::uint32_t level);
 
   private:
-    explicit LogindSessionProxy(BusProxy session) : session_(std::move(session)) {}
+    explicit LogindSessionProxy(dbus::BusProxy session) : session_(std::move(session)) {}
 
-    BusProxy session_;
+    dbus::BusProxy session_;
 };
 
 }  // namespace devodiz::commands::linux_native

@@ -42,24 +42,24 @@ std::vector<std::string> list_names(sdbus::IProxy& bus) {
 
 }  // namespace
 
-Native media_control(MediaAction action) {
+dbus::Native media_control(MediaAction action) {
     std::unique_ptr<sdbus::IConnection> connection;
     try {
         connection = sdbus::createSessionBusConnection();
     } catch (const std::exception& e) {
-        return Native::err("D-Bus session bus unavailable: " + describe(e));
+        return dbus::Native::err("D-Bus session bus unavailable: " + describe(e));
     }
 
     std::unique_ptr<sdbus::IProxy> bus;
     try {
         bus = sdbus::createProxy(*connection, k_bus_name, k_bus_path);
     } catch (const std::exception& e) {
-        return Native::err("D-Bus error: " + describe(e));
+        return dbus::Native::err("D-Bus error: " + describe(e));
     }
 
     const std::vector<std::string> players = rank_media_players(list_names(*bus));
     if (players.empty()) {
-        return Native::err("No active media player found");
+        return dbus::Native::err("No active media player found");
     }
 
     // Only the first player is addressed; its playback state is not consulted. The bus name
@@ -70,15 +70,15 @@ Native media_control(MediaAction action) {
         player = sdbus::createProxy(*connection, players.front(), k_player_path);
         call = player->createMethodCall(k_player_interface, std::string(action.method));
     } catch (const std::exception& e) {
-        return Native::err("Player error: " + describe(e));
+        return dbus::Native::err("Player error: " + describe(e));
     }
 
     try {
         player->callMethod(call, k_bus_call_timeout);
     } catch (const std::exception& e) {
-        return Native::err("Media control failed: " + describe(e));
+        return dbus::Native::err("Media control failed: " + describe(e));
     }
-    return Native::ok("Media: " + std::string(action.word));
+    return dbus::Native::ok("Media: " + std::string(action.word));
 }
 
 }  // namespace devodiz::commands::linux_native

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "commands/linux_native/dbus/native.hpp"
 #include "commands/linux_native/media_actions.hpp"
-#include "commands/linux_native/native.hpp"
 
 namespace devodiz::commands::linux_native {
 
@@ -11,6 +11,6 @@ namespace devodiz::commands::linux_native {
 /// unavailable: …", "D-Bus error: …", "No active media player found", "Player error: …",
 /// "Media control failed: …"), success is "Media: <word>". Blocks on the bus, so it runs on
 /// the runtime's blocking pool; nothing outlives the call.
-Native media_control(MediaAction action);
+dbus::Native media_control(MediaAction action);
 
 }  // namespace devodiz::commands::linux_native

@@ -6,7 +6,7 @@
 // while NetworkManager thinks; each step ends when NetworkManager answers or the step's deadline
 // passes. Each answers a `Native`; none throws and none keeps anything after it answers.
 
-#include "commands/linux_native/native.hpp"
+#include "commands/linux_native/dbus/native.hpp"
 
 #include <boost/asio/awaitable.hpp>
 
@@ -18,7 +18,7 @@ class Runtime;
 
 namespace devodiz::commands::linux_native {
 
-using NativeTask = boost::asio::awaitable<Native>;
+using NativeTask = boost::asio::awaitable<dbus::Native>;
 
 /// Radio switch, Wi-Fi device state and the active access point's SSID.
 NativeTask wifi_status(runtime::Runtime& runtime);

@@ -24,7 +24,7 @@ std::string ap_security(std::uint32_t flags, std::uint32_t wpa_flags, std::uint3
     return "";
 }
 
-std::optional<std::string> ov_str(const BusValue& value) {
+std::optional<std::string> ov_str(const dbus::BusValue& value) {
     return value.string();
 }
 

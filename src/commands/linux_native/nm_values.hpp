@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/linux_native/bus_value.hpp"
+#include "commands/linux_native/dbus/bus_value.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -14,7 +14,7 @@ namespace devodiz::commands::linux_native {
 std::string ap_security(std::uint32_t flags, std::uint32_t wpa_flags, std::uint32_t rsn_flags);
 
 /// The text of a D-Bus string value; none for every other type (object paths, numbers, bytes).
-std::optional<std::string> ov_str(const BusValue& value);
+std::optional<std::string> ov_str(const dbus::BusValue& value);
 
 /// SSID bytes as text: UTF-8, each ill-formed sequence replaced by one U+FFFD per maximal
 /// subpart. Never fails.

@@ -39,29 +39,29 @@ std::string applied_text(std::int64_t level) {
 
 }  // namespace
 
-std::optional<Native> write_brightness(std::int64_t level, BrightnessTarget& target) {
+std::optional<dbus::Native> write_brightness(std::int64_t level, BrightnessTarget& target) {
     const auto device = read_backlight();
     if (!device) {
-        return Native::err("No backlight device found");
+        return dbus::Native::err("No backlight device found");
     }
     const std::uint32_t raw = raw_brightness(level, device->maximum);
     if (write_attribute(backlight_class_dir() / device->name / "brightness", std::to_string(raw))) {
-        return Native::ok(applied_text(level), nlohmann::json{{"level", level}});
+        return dbus::Native::ok(applied_text(level), nlohmann::json{{"level", level}});
     }
     target = BrightnessTarget{.device = device->name, .raw = raw};
     return std::nullopt;
 }
 
-Native set_brightness_through_logind(SystemBus& bus, const BrightnessTarget& target,
-                                     std::int64_t level) {
+dbus::Native set_brightness_through_logind(dbus::SystemBus& bus, const BrightnessTarget& target,
+                                           std::int64_t level) {
     auto session = LogindSessionProxy::create(bus);
     if (!session) {
-        return Native::err("logind unavailable: " + session.error().text());
+        return dbus::Native::err("logind unavailable: " + session.error().text());
     }
     if (auto set = session->set_brightness("backlight", target.device, target.raw); !set) {
-        return Native::err("Failed to set brightness: " + set.error().text());
+        return dbus::Native::err("Failed to set brightness: " + set.error().text());
     }
-    return Native::ok(applied_text(level), nlohmann::json{{"level", level}});
+    return dbus::Native::ok(applied_text(level), nlohmann::json{{"level", level}});
 }
 
 }  // namespace devodiz::commands::linux_native

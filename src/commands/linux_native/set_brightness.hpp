@@ -1,7 +1,7 @@
 #pragma once
 
-#include "commands/linux_native/native.hpp"
-#include "commands/linux_native/system_bus.hpp"
+#include "commands/linux_native/dbus/native.hpp"
+#include "commands/linux_native/dbus/system_bus.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -20,11 +20,11 @@ struct BrightnessTarget {
 /// answers none when the write failed for any reason, with `target` filled for
 /// `set_brightness_through_logind`. The answer names the level, never the raw value. Blocking
 /// (sysfs): use from the backlight lane.
-std::optional<Native> write_brightness(std::int64_t level, BrightnessTarget& target);
+std::optional<dbus::Native> write_brightness(std::int64_t level, BrightnessTarget& target);
 
 /// Asks logind to set `target` for the caller's session; the answer names `level`, and on
 /// failure only logind's error. Blocking on the bus: use through the logind bus work.
-Native set_brightness_through_logind(SystemBus& bus, const BrightnessTarget& target,
-                                     std::int64_t level);
+dbus::Native set_brightness_through_logind(dbus::SystemBus& bus, const BrightnessTarget& target,
+                                           std::int64_t level);
 
 }  // namespace devodiz::commands::linux_native

@@ -1,4 +1,4 @@
-#include "commands/linux_native/bus_work.hpp"
+#include "commands/linux_native/dbus/bus_work.hpp"
 #include "commands/linux_native/network_failure.hpp"
 #include "commands/linux_native/network_operations.hpp"
 #include "commands/linux_native/nm_access.hpp"
@@ -8,7 +8,7 @@ namespace devodiz::commands::linux_native {
 namespace {
 
 /// The SSID of the device's active access point; empty when there is none or it is unreadable.
-BusStep<std::string> active_ssid(SystemBus& bus, std::string device) {
+BusStep<std::string> active_ssid(dbus::SystemBus& bus, std::string device) {
     auto wireless = NmWirelessProxy::create(bus, device);
     if (!wireless) {
         co_return "";
@@ -25,8 +25,8 @@ BusStep<std::string> active_ssid(SystemBus& bus, std::string device) {
     co_return ssid ? ssid_text(*ssid) : "";
 }
 
-Native status_answer(bool wifi_on, std::optional<std::uint32_t> device_state,
-                     const std::string& ssid) {
+dbus::Native status_answer(bool wifi_on, std::optional<std::uint32_t> device_state,
+                           const std::string& ssid) {
     const bool connected =
         !ssid.empty() && (!device_state || *device_state == nm::k_state_activated);
     const bool connecting = device_state && *device_state >= nm::k_state_prepare &&
@@ -63,17 +63,17 @@ Native status_answer(bool wifi_on, std::optional<std::uint32_t> device_state,
         {"state", state},
         {"wifi_on", wifi_on},
     };
-    return Native::ok(std::move(message), std::move(data));
+    return dbus::Native::ok(std::move(message), std::move(data));
 }
 
-NativeTask read_wifi_status(SystemBus& bus) {
+dbus::NativeTask read_wifi_status(dbus::SystemBus& bus) {
     auto root = NetworkManagerProxy::create(bus);
     if (!root) {
-        co_return bus_failure(k_nm_unavailable, root.error());
+        co_return dbus::bus_failure(k_nm_unavailable, root.error());
     }
     auto wifi_on = co_await root->wireless_enabled();
     if (!wifi_on) {
-        co_return bus_failure("Wi-Fi state unavailable: ", wifi_on.error());
+        co_return dbus::bus_failure("Wi-Fi state unavailable: ", wifi_on.error());
     }
     std::optional<std::uint32_t> device_state;
     std::string ssid;
@@ -86,9 +86,9 @@ NativeTask read_wifi_status(SystemBus& bus) {
 
 }  // namespace
 
-NativeTask wifi_status(runtime::Runtime& runtime) {
-    const AwaitedBusWork work = read_wifi_status;
-    co_return co_await with_awaited_bus(runtime, k_network_queries, work);
+dbus::NativeTask wifi_status(runtime::Runtime& runtime) {
+    const dbus::AwaitedBusWork work = read_wifi_status;
+    co_return co_await dbus::with_awaited_bus(runtime, dbus::k_network_queries, work);
 }
 
 }  // namespace devodiz::commands::linux_native

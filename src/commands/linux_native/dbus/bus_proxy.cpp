@@ -1,12 +1,12 @@
-#include "commands/linux_native/bus_proxy.hpp"
+#include "commands/linux_native/dbus/bus_proxy.hpp"
 
-#include "commands/linux_native/awaited_call.hpp"
+#include "commands/linux_native/dbus/awaited_call.hpp"
 
 #include <sdbus-c++/Error.h>
 #include <sdbus-c++/IProxy.h>
 #include <sdbus-c++/Message.h>
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::dbus {
 namespace {
 
 constexpr const char* k_properties_interface = "org.freedesktop.DBus.Properties";
@@ -169,4 +169,4 @@ std::expected<BusValue, BusError> single_value(
     return std::move(reply->front());
 }
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::dbus

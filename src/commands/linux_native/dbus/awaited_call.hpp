@@ -1,8 +1,8 @@
 #pragma once
 
-#include "commands/linux_native/bus_error.hpp"
-#include "commands/linux_native/bus_value.hpp"
-#include "commands/linux_native/system_bus.hpp"
+#include "commands/linux_native/dbus/bus_error.hpp"
+#include "commands/linux_native/dbus/bus_value.hpp"
+#include "commands/linux_native/dbus/system_bus.hpp"
 
 #include <boost/asio/awaitable.hpp>
 
@@ -14,7 +14,7 @@ class IProxy;
 class MethodCall;
 }  // namespace sdbus
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::dbus {
 
 /// Sends `message` through `proxy` and awaits its reply without blocking the thread: while the
 /// peer thinks, the task waits on the connection's socket inside its event loop. Every use of the
@@ -24,4 +24,4 @@ namespace devodiz::commands::linux_native {
 boost::asio::awaitable<std::expected<std::vector<BusValue>, BusError>> awaited_call(
     sdbus::IProxy& proxy, const sdbus::MethodCall& message, SystemBus::Clock::time_point deadline);
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::dbus

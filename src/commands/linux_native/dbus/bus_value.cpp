@@ -1,4 +1,4 @@
-#include "commands/linux_native/bus_value.hpp"
+#include "commands/linux_native/dbus/bus_value.hpp"
 
 #include <sdbus-c++/Error.h>
 #include <sdbus-c++/Message.h>
@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::dbus {
 namespace {
 
 const BusValue::Items k_no_items;
@@ -192,4 +192,4 @@ std::vector<BusValue> read_bus_values(sdbus::Message& message) {
     return values;
 }
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::dbus

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::dbus {
 
 /// The result of an access-layer operation (D-Bus and ALSA). It never leaves the process; a
 /// command moves its three fields unchanged into its own record.
@@ -25,4 +25,4 @@ struct Native {
     DeviceRecord to_record() const { return device_response(success, message, data); }
 };
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::dbus

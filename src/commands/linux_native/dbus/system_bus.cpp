@@ -1,10 +1,10 @@
-#include "commands/linux_native/system_bus.hpp"
+#include "commands/linux_native/dbus/system_bus.hpp"
 
 #include <sdbus-c++/Error.h>
 #include <sdbus-c++/IConnection.h>
 #include <sdbus-c++/Message.h>
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::dbus {
 
 SystemBus::SystemBus(std::unique_ptr<sdbus::IConnection> connection, Clock::time_point deadline)
     : connection_(std::move(connection)),
@@ -59,4 +59,4 @@ std::uint64_t time_left(SystemBus::Clock::time_point deadline) {
     return left.count() < 1 ? 1 : static_cast<std::uint64_t>(left.count());
 }
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::dbus

@@ -1,9 +1,9 @@
-#include "commands/linux_native/bus_work.hpp"
+#include "commands/linux_native/dbus/bus_work.hpp"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::dbus {
 
 NativeTask with_system_bus(runtime::Runtime& runtime, BusArea area, const BusWork& work) {
     const auto deadline = SystemBus::Clock::now() + area.deadline;
@@ -46,4 +46,4 @@ NativeTask with_awaited_bus(runtime::Runtime& runtime, BusArea area, const Await
     co_return answer;
 }
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::dbus

@@ -1,4 +1,4 @@
-#include "commands/linux_native/awaited_call.hpp"
+#include "commands/linux_native/dbus/awaited_call.hpp"
 
 #include <boost/asio/posix/stream_descriptor.hpp>
 #include <boost/asio/redirect_error.hpp>
@@ -19,7 +19,7 @@
 #include <optional>
 #include <system_error>
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::dbus {
 namespace {
 
 namespace asio = boost::asio;
@@ -125,4 +125,4 @@ asio::awaitable<Values> awaited_call(sdbus::IProxy& proxy, const sdbus::MethodCa
     }
 }
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::dbus

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "commands/linux_native/native.hpp"
-#include "commands/linux_native/network_failure.hpp"
-#include "commands/linux_native/system_bus.hpp"
+#include "commands/linux_native/dbus/bus_failure.hpp"
+#include "commands/linux_native/dbus/native.hpp"
+#include "commands/linux_native/dbus/system_bus.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/work_limits.hpp"
 
@@ -14,7 +14,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::dbus {
 
 /// Where an area's bus work runs and how long one step of it may wait on the peer.
 struct BusArea {
@@ -144,4 +144,4 @@ class BusSession {
     std::optional<State> state_;
 };
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::dbus

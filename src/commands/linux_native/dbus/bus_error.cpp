@@ -1,8 +1,8 @@
-#include "commands/linux_native/bus_error.hpp"
+#include "commands/linux_native/dbus/bus_error.hpp"
 
 #include <sdbus-c++/Error.h>
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::dbus {
 
 std::string BusError::text() const {
     const std::string details = message.empty() ? std::string("no details") : message;
@@ -20,4 +20,4 @@ BusError BusError::local(const std::exception& error) {
     return BusError{"", error.what()};
 }
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::dbus

@@ -7,7 +7,7 @@ namespace sdbus {
 class Error;
 }
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::dbus {
 
 /// A failed D-Bus step: the error's name and message as the bus (or the peer) gave them.
 struct BusError {
@@ -24,4 +24,4 @@ struct BusError {
     static BusError local(const std::exception& error);
 };
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::dbus

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/linux_native/bus_error.hpp"
+#include "commands/linux_native/dbus/bus_error.hpp"
 
 #include <chrono>
 #include <cstdint>
@@ -14,7 +14,7 @@ class IConnection;
 class Message;
 }  // namespace sdbus
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::dbus {
 
 /// One connection of one command to the system bus (the address of DBUS_SYSTEM_BUS_ADDRESS, else
 /// the standard one). Every call on it blocks its thread until the peer answers or the
@@ -58,4 +58,4 @@ class SystemBus {
 /// time-out error.
 std::uint64_t time_left(SystemBus::Clock::time_point deadline);  // µs
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::dbus

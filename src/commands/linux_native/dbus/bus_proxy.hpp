@@ -1,8 +1,8 @@
 #pragma once
 
-#include "commands/linux_native/bus_error.hpp"
-#include "commands/linux_native/bus_value.hpp"
-#include "commands/linux_native/system_bus.hpp"
+#include "commands/linux_native/dbus/bus_error.hpp"
+#include "commands/linux_native/dbus/bus_value.hpp"
+#include "commands/linux_native/dbus/system_bus.hpp"
 
 #include <boost/asio/awaitable.hpp>
 
@@ -18,7 +18,7 @@ class IProxy;
 class MethodCall;
 }  // namespace sdbus
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::dbus {
 
 template <class T>
 using BusTask = boost::asio::awaitable<std::expected<T, BusError>>;
@@ -88,4 +88,4 @@ class BusProxy {
 std::expected<BusValue, BusError> single_value(
     std::expected<std::vector<BusValue>, BusError> reply);
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::dbus

@@ -11,7 +11,7 @@ namespace sdbus {
 class Message;
 }
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::dbus {
 
 /// One D-Bus value read out of a message, with its D-Bus signature. A variant is unwrapped on
 /// reading: the value carries the signature of what the variant held.
@@ -57,4 +57,4 @@ BusValue read_bus_value(sdbus::Message& message);
 /// Reads every value left at the current level of `message`.
 std::vector<BusValue> read_bus_values(sdbus::Message& message);
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::dbus
