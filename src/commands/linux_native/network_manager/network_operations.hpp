@@ -16,7 +16,7 @@ namespace devodiz::runtime {
 class Runtime;
 }
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::network_manager {
 
 using NativeTask = boost::asio::awaitable<dbus::Native>;
 
@@ -39,4 +39,4 @@ NativeTask list_networks(runtime::Runtime& runtime, bool rescan);
 /// Adds a profile for `ssid` and activates it, then follows the activation for up to 25 s.
 NativeTask connect_wifi(runtime::Runtime& runtime, std::string ssid, std::string password);
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::network_manager

@@ -1,10 +1,10 @@
-#include "commands/linux_native/nm_values.hpp"
+#include "commands/linux_native/network_manager/nm_values.hpp"
 
 #include "text/utf8_text.hpp"
 
 #include <string_view>
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::network_manager {
 namespace {
 
 constexpr std::uint32_t k_ap_flag_privacy = 0x1;  // NetworkManager's NM_802_11_AP_FLAGS_PRIVACY
@@ -33,4 +33,4 @@ std::string ssid_text(std::span<const std::uint8_t> bytes) {
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::network_manager

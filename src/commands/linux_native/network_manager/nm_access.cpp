@@ -1,6 +1,6 @@
-#include "commands/linux_native/nm_access.hpp"
+#include "commands/linux_native/network_manager/nm_access.hpp"
 
-#include "commands/linux_native/nm_values.hpp"
+#include "commands/linux_native/network_manager/nm_values.hpp"
 
 #include <sdbus-c++/Message.h>
 #include <sdbus-c++/Types.h>
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <type_traits>
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::network_manager {
 namespace {
 
 constexpr const char* k_manager_interface = "org.freedesktop.NetworkManager";
@@ -400,4 +400,4 @@ bool names_missing_object(const dbus::BusError& error) {
     return false;
 }
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::network_manager

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "commands/linux_native/dbus/system_bus.hpp"
-#include "commands/linux_native/nm_access.hpp"
+#include "commands/linux_native/network_manager/nm_access.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::network_manager {
 
 /// Collects the state changes NetworkManager announces (StateChanged signals) for one device and
 /// for every activation, so that a poll also learns of states that came and went between two
@@ -34,4 +34,4 @@ class ActivationWatch {
     std::shared_ptr<void> activation_watch_;
 };
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::network_manager

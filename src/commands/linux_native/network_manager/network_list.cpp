@@ -1,8 +1,8 @@
-#include "commands/linux_native/network_list.hpp"
+#include "commands/linux_native/network_manager/network_list.hpp"
 
 #include <algorithm>
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::network_manager {
 
 void NetworkList::add(bool active, std::string ssid, std::uint8_t strength, std::string security) {
     const auto found = position_.find(ssid);
@@ -39,4 +39,4 @@ nlohmann::json NetworkList::sorted_entries() const {
     return networks;
 }
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::network_manager

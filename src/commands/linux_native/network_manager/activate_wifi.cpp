@@ -1,10 +1,10 @@
-#include "commands/linux_native/activation_tracker.hpp"
-#include "commands/linux_native/activation_watch.hpp"
-#include "commands/linux_native/connection_settings.hpp"
 #include "commands/linux_native/dbus/bus_work.hpp"
-#include "commands/linux_native/network_failure.hpp"
-#include "commands/linux_native/network_operations.hpp"
-#include "commands/linux_native/nm_access.hpp"
+#include "commands/linux_native/network_manager/activation_tracker.hpp"
+#include "commands/linux_native/network_manager/activation_watch.hpp"
+#include "commands/linux_native/network_manager/connection_settings.hpp"
+#include "commands/linux_native/network_manager/network_failure.hpp"
+#include "commands/linux_native/network_manager/network_operations.hpp"
+#include "commands/linux_native/network_manager/nm_access.hpp"
 
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>
@@ -12,7 +12,7 @@
 
 #include <chrono>
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::network_manager {
 namespace {
 
 namespace asio = boost::asio;
@@ -140,4 +140,4 @@ dbus::NativeTask connect_wifi(runtime::Runtime& runtime, std::string ssid, std::
     co_return co_await dbus::with_awaited_bus(runtime, dbus::k_network_activation, work);
 }
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::network_manager

@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::network_manager {
 
 /// A NetworkManager connection profile as sent: group name to key to value (a{sa{sv}}). Only the
 /// two value types the commands send exist: text ("s") and bytes ("ay").
@@ -19,4 +19,4 @@ using ConnectionSettings = std::vector<std::pair<std::string, SettingGroup>>;
 /// only when the password is not empty.
 ConnectionSettings wifi_connection_settings(const std::string& ssid, const std::string& password);
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::network_manager

@@ -1,7 +1,7 @@
 #include "commands/linux_native/dbus/bus_work.hpp"
-#include "commands/linux_native/network_failure.hpp"
-#include "commands/linux_native/network_operations.hpp"
-#include "commands/linux_native/nm_access.hpp"
+#include "commands/linux_native/network_manager/network_failure.hpp"
+#include "commands/linux_native/network_manager/network_operations.hpp"
+#include "commands/linux_native/network_manager/nm_access.hpp"
 
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>
@@ -9,7 +9,7 @@
 
 #include <chrono>
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::network_manager {
 namespace {
 
 namespace asio = boost::asio;
@@ -70,4 +70,4 @@ dbus::NativeTask toggle_wifi(runtime::Runtime& runtime, bool enable) {
     co_return co_await dbus::with_awaited_bus(runtime, dbus::k_network_queries, work);
 }
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::network_manager

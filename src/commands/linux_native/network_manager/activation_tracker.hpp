@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::network_manager {
 
 /// How a Wi-Fi activation stands after one poll of `connect_wifi`.
 enum class ActivationOutcome {
@@ -53,4 +53,4 @@ class ActivationTracker {
     int need_auth_run_ = 0;
 };
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::network_manager

@@ -1,8 +1,8 @@
-#include "commands/linux_native/activation_watch.hpp"
+#include "commands/linux_native/network_manager/activation_watch.hpp"
 
 #include <sdbus-c++/Message.h>
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::network_manager {
 namespace {
 
 std::string state_changed_rule(const char* interface) {
@@ -53,4 +53,4 @@ ActivationWatch::Announced ActivationWatch::take(dbus::SystemBus& bus) {
     return taken;
 }
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::network_manager

@@ -1,9 +1,9 @@
 #include "commands/linux_native/dbus/bus_work.hpp"
-#include "commands/linux_native/network_failure.hpp"
-#include "commands/linux_native/network_list.hpp"
-#include "commands/linux_native/network_operations.hpp"
-#include "commands/linux_native/nm_access.hpp"
-#include "commands/linux_native/nm_values.hpp"
+#include "commands/linux_native/network_manager/network_failure.hpp"
+#include "commands/linux_native/network_manager/network_list.hpp"
+#include "commands/linux_native/network_manager/network_operations.hpp"
+#include "commands/linux_native/network_manager/nm_access.hpp"
+#include "commands/linux_native/network_manager/nm_values.hpp"
 
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>
@@ -11,7 +11,7 @@
 
 #include <chrono>
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::network_manager {
 namespace {
 
 namespace asio = boost::asio;
@@ -77,4 +77,4 @@ dbus::NativeTask list_networks(runtime::Runtime& runtime, bool rescan) {
     co_return co_await dbus::with_awaited_bus(runtime, dbus::k_network_queries, work);
 }
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::network_manager

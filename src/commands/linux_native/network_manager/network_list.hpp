@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::network_manager {
 
 /// The Wi-Fi network entries of `list_networks`: one per SSID text, built from access points in
 /// NetworkManager's order.
@@ -36,4 +36,4 @@ class NetworkList {
     std::unordered_map<std::string, std::size_t> position_;  // SSID text -> index in entries_
 };
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::network_manager

@@ -1,6 +1,6 @@
-#include "commands/linux_native/connection_settings.hpp"
+#include "commands/linux_native/network_manager/connection_settings.hpp"
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::network_manager {
 
 ConnectionSettings wifi_connection_settings(const std::string& ssid, const std::string& password) {
     ConnectionSettings settings{
@@ -16,4 +16,4 @@ ConnectionSettings wifi_connection_settings(const std::string& ssid, const std::
     return settings;
 }
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::network_manager

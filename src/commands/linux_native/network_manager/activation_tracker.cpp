@@ -1,8 +1,8 @@
-#include "commands/linux_native/activation_tracker.hpp"
+#include "commands/linux_native/network_manager/activation_tracker.hpp"
 
-#include "commands/linux_native/nm_access.hpp"
+#include "commands/linux_native/network_manager/nm_access.hpp"
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::network_manager {
 namespace {
 
 constexpr int k_need_auth_polls = 4;  // NEED_AUTH samples in a row that mean a wrong password
@@ -47,4 +47,4 @@ ActivationOutcome ActivationTracker::poll(const ActivationSample& sample) {
     return ActivationOutcome::pending;
 }
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::network_manager

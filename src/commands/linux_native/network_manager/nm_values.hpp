@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::network_manager {
 
 /// The security label of an access point from its `Flags`, `WpaFlags` and `RsnFlags`: "WPA2" when
 /// it offers RSN, else "WPA" when it offers WPA, else "WEP" when the privacy bit is set, else "".
@@ -20,4 +20,4 @@ std::optional<std::string> ov_str(const dbus::BusValue& value);
 /// subpart. Never fails.
 std::string ssid_text(std::span<const std::uint8_t> bytes);
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::network_manager

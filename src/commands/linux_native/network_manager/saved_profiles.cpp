@@ -1,9 +1,9 @@
 #include "commands/linux_native/dbus/bus_work.hpp"
-#include "commands/linux_native/network_failure.hpp"
-#include "commands/linux_native/network_operations.hpp"
-#include "commands/linux_native/nm_access.hpp"
+#include "commands/linux_native/network_manager/network_failure.hpp"
+#include "commands/linux_native/network_manager/network_operations.hpp"
+#include "commands/linux_native/network_manager/nm_access.hpp"
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::network_manager {
 namespace {
 
 dbus::NativeTask read_saved(dbus::SystemBus& bus) {
@@ -41,4 +41,4 @@ dbus::NativeTask list_saved(runtime::Runtime& runtime) {
     co_return co_await dbus::with_awaited_bus(runtime, dbus::k_network_queries, work);
 }
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::network_manager

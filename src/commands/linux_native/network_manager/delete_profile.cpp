@@ -1,9 +1,9 @@
 #include "commands/linux_native/dbus/bus_work.hpp"
-#include "commands/linux_native/network_failure.hpp"
-#include "commands/linux_native/network_operations.hpp"
-#include "commands/linux_native/nm_access.hpp"
+#include "commands/linux_native/network_manager/network_failure.hpp"
+#include "commands/linux_native/network_manager/network_operations.hpp"
+#include "commands/linux_native/network_manager/nm_access.hpp"
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::network_manager {
 namespace {
 
 dbus::NativeTask forget_profile(dbus::SystemBus& bus, std::string ssid) {
@@ -35,4 +35,4 @@ dbus::NativeTask forget_network(runtime::Runtime& runtime, std::string ssid) {
     co_return co_await dbus::with_awaited_bus(runtime, dbus::k_network_queries, work);
 }
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::network_manager

@@ -1,10 +1,10 @@
 #include "commands/linux_native/dbus/bus_work.hpp"
-#include "commands/linux_native/network_failure.hpp"
-#include "commands/linux_native/network_operations.hpp"
-#include "commands/linux_native/nm_access.hpp"
-#include "commands/linux_native/nm_values.hpp"
+#include "commands/linux_native/network_manager/network_failure.hpp"
+#include "commands/linux_native/network_manager/network_operations.hpp"
+#include "commands/linux_native/network_manager/nm_access.hpp"
+#include "commands/linux_native/network_manager/nm_values.hpp"
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::network_manager {
 namespace {
 
 /// Gateway and first address of an IPv4 configuration; empty texts for what cannot be read.
@@ -52,4 +52,4 @@ dbus::NativeTask network_info(runtime::Runtime& runtime) {
     co_return co_await dbus::with_awaited_bus(runtime, dbus::k_network_queries, work);
 }
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::network_manager

@@ -6,11 +6,11 @@
 // thread, in the command's task on the connection's event loop (`with_awaited_bus`); calls of one
 // command go one after another, each waiting for the answer before the next.
 
-#include "commands/linux_native/connection_settings.hpp"
 #include "commands/linux_native/dbus/bus_error.hpp"
 #include "commands/linux_native/dbus/bus_proxy.hpp"
 #include "commands/linux_native/dbus/bus_value.hpp"
 #include "commands/linux_native/dbus/system_bus.hpp"
+#include "commands/linux_native/network_manager/connection_settings.hpp"
 
 #include <boost/asio/awaitable.hpp>
 
@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::network_manager {
 
 template <class T>
 using BusResult = std::expected<T, dbus::BusError>;
@@ -190,4 +190,4 @@ std::optional<std::string> profile_text(const dbus::BusValue& settings, const st
 /// NetworkManager has removed it.
 bool names_missing_object(const dbus::BusError& error);
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::network_manager
