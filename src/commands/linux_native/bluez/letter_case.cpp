@@ -1,4 +1,4 @@
-#include "commands/bluetooth/letter_case.hpp"
+#include "commands/linux_native/bluez/letter_case.hpp"
 
 #include "framework/gobject_ptr.hpp"
 #include "text/ascii_case.hpp"
@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-namespace devodiz::commands::bluetooth {
+namespace devodiz::commands::linux_native::bluez {
 namespace {
 
 using CaseMapping = gchar* (*)(const gchar*, gssize);
@@ -44,4 +44,4 @@ std::string unicode_lower(const std::string& text) {
     return mapped(text, g_utf8_strdown, false);
 }
 
-}  // namespace devodiz::commands::bluetooth
+}  // namespace devodiz::commands::linux_native::bluez

@@ -4,7 +4,7 @@
 // own, does its bus work on the runtime's blocking pool, waits on timers that hold no thread and
 // answers a `Native`; none throws, and nothing is kept after it answers.
 
-#include "commands/bluetooth/bluetooth_bus_work.hpp"
+#include "commands/linux_native/bluez/bluez_bus_work.hpp"
 
 #include <chrono>
 #include <string>
@@ -13,7 +13,7 @@ namespace devodiz::runtime {
 class Runtime;
 }
 
-namespace devodiz::commands::bluetooth::native {
+namespace devodiz::commands::linux_native::bluez {
 
 /// "Bluetooth is ON"/"OFF" with `address` and `powered` of the adapter (unreadable: "" and
 /// false).
@@ -30,4 +30,4 @@ NativeTask device_info(runtime::Runtime& runtime, std::string mac);
 /// Has the device's own adapter forget the device whose address is `mac`.
 NativeTask remove_device(runtime::Runtime& runtime, std::string mac);
 
-}  // namespace devodiz::commands::bluetooth::native
+}  // namespace devodiz::commands::linux_native::bluez

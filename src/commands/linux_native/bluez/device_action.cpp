@@ -1,9 +1,9 @@
-#include "commands/bluetooth/device_action.hpp"
+#include "commands/linux_native/bluez/device_action.hpp"
 
-#include "commands/bluetooth/bluetooth_texts.hpp"
-#include "commands/bluetooth/bluez_lookups.hpp"
+#include "commands/linux_native/bluez/bluez_lookups.hpp"
+#include "commands/linux_native/bluez/bluez_texts.hpp"
 
-namespace devodiz::commands::bluetooth::native {
+namespace devodiz::commands::linux_native::bluez {
 namespace {
 
 struct ActionTexts {
@@ -47,4 +47,4 @@ NativeTask device_action(runtime::Runtime& runtime, std::string mac, DeviceActio
     co_return co_await with_system_bus(runtime, work);
 }
 
-}  // namespace devodiz::commands::bluetooth::native
+}  // namespace devodiz::commands::linux_native::bluez

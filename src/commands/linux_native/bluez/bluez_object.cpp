@@ -1,4 +1,4 @@
-#include "commands/bluetooth/bluez_object.hpp"
+#include "commands/linux_native/bluez/bluez_object.hpp"
 
 #include <sdbus-c++/Error.h>
 #include <sdbus-c++/IProxy.h>
@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace devodiz::commands::bluetooth {
+namespace devodiz::commands::linux_native::bluez {
 namespace {
 
 constexpr const char* k_service = "org.bluez";
@@ -61,7 +61,7 @@ BusResult<std::vector<BusValue>> BluezObject::call_on(const std::string& interfa
             arguments(message);
         }
         auto reply = proxy_->callMethod(message, microseconds(time_limit));
-        return linux_native::dbus::read_bus_values(reply);
+        return dbus::read_bus_values(reply);
     } catch (const sdbus::Error& e) {
         return std::unexpected(BusError::from(e));
     } catch (const std::exception& e) {
@@ -105,4 +105,4 @@ BusResult<void> BluezObject::set_property(const std::string& name,
     return {};
 }
 
-}  // namespace devodiz::commands::bluetooth
+}  // namespace devodiz::commands::linux_native::bluez

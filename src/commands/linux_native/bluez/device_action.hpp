@@ -1,7 +1,7 @@
 #pragma once
 
-#include "commands/bluetooth/bluetooth_bus_work.hpp"
-#include "commands/bluetooth/bluez_proxies.hpp"
+#include "commands/linux_native/bluez/bluez_bus_work.hpp"
+#include "commands/linux_native/bluez/bluez_proxies.hpp"
 
 #include <string>
 
@@ -9,7 +9,7 @@ namespace devodiz::runtime {
 class Runtime;
 }
 
-namespace devodiz::commands::bluetooth::native {
+namespace devodiz::commands::linux_native::bluez {
 
 /// Pairs, connects or disconnects the device whose address is `mac` (letter case ignored) and
 /// answers "Paired with {mac}", "Connected to {mac}" or "Disconnected {mac}", quoting `mac` as
@@ -18,4 +18,4 @@ namespace devodiz::commands::bluetooth::native {
 /// else is tried.
 NativeTask device_action(runtime::Runtime& runtime, std::string mac, DeviceAction action);
 
-}  // namespace devodiz::commands::bluetooth::native
+}  // namespace devodiz::commands::linux_native::bluez

@@ -1,11 +1,11 @@
-#include "commands/bluetooth/bluez_lookups.hpp"
+#include "commands/linux_native/bluez/bluez_lookups.hpp"
 
-#include "commands/bluetooth/bluez_proxies.hpp"
-#include "commands/bluetooth/letter_case.hpp"
+#include "commands/linux_native/bluez/bluez_proxies.hpp"
+#include "commands/linux_native/bluez/letter_case.hpp"
 
 #include <algorithm>
 
-namespace devodiz::commands::bluetooth {
+namespace devodiz::commands::linux_native::bluez {
 namespace {
 
 constexpr const char* k_adapter_interface = "org.bluez.Adapter1";
@@ -67,4 +67,4 @@ std::optional<std::string> bt_device_by_mac(SystemBus& bus, const std::string& m
     return std::nullopt;
 }
 
-}  // namespace devodiz::commands::bluetooth
+}  // namespace devodiz::commands::linux_native::bluez

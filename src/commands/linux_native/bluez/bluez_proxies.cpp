@@ -1,9 +1,9 @@
-#include "commands/bluetooth/bluez_proxies.hpp"
+#include "commands/linux_native/bluez/bluez_proxies.hpp"
 
 #include <sdbus-c++/Message.h>
 #include <sdbus-c++/Types.h>
 
-namespace devodiz::commands::bluetooth {
+namespace devodiz::commands::linux_native::bluez {
 namespace {
 
 constexpr const char* k_object_manager_interface = "org.freedesktop.DBus.ObjectManager";
@@ -197,4 +197,4 @@ BusResult<void> BluezDeviceProxy::act(DeviceAction action) {
     return empty_reply(object_.call(method, runtime::k_bluez_action_deadline), method);
 }
 
-}  // namespace devodiz::commands::bluetooth
+}  // namespace devodiz::commands::linux_native::bluez

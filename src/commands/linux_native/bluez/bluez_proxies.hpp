@@ -4,12 +4,12 @@
 // A handle lives for one operation on that operation's `SystemBus` and keeps nothing else;
 // every read asks BlueZ (the device handle asks once for all its properties, at its first read).
 
-#include "commands/bluetooth/bluez_object.hpp"
+#include "commands/linux_native/bluez/bluez_object.hpp"
 
 #include <optional>
 #include <string>
 
-namespace devodiz::commands::bluetooth {
+namespace devodiz::commands::linux_native::bluez {
 
 /// "/" with "org.freedesktop.DBus.ObjectManager": BlueZ's list of objects.
 class BluezObjectManagerProxy {
@@ -66,4 +66,4 @@ class BluezDeviceProxy {
     std::optional<BusValue> properties_;  // a{sv}, fetched by the first read
 };
 
-}  // namespace devodiz::commands::bluetooth
+}  // namespace devodiz::commands::linux_native::bluez

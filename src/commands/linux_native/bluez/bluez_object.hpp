@@ -17,11 +17,11 @@ class IProxy;
 class MethodCall;
 }  // namespace sdbus
 
-namespace devodiz::commands::bluetooth {
+namespace devodiz::commands::linux_native::bluez {
 
-using linux_native::dbus::BusError;
-using linux_native::dbus::BusValue;
-using linux_native::dbus::SystemBus;
+using dbus::BusError;
+using dbus::BusValue;
+using dbus::SystemBus;
 
 template <class T>
 using BusResult = std::expected<T, BusError>;
@@ -68,4 +68,4 @@ class BluezObject {
     std::string interface_;
 };
 
-}  // namespace devodiz::commands::bluetooth
+}  // namespace devodiz::commands::linux_native::bluez

@@ -1,8 +1,8 @@
-#include "commands/bluetooth/device_json.hpp"
+#include "commands/linux_native/bluez/device_json.hpp"
 
-#include "commands/bluetooth/bluez_proxies.hpp"
+#include "commands/linux_native/bluez/bluez_proxies.hpp"
 
-namespace devodiz::commands::bluetooth {
+namespace devodiz::commands::linux_native::bluez {
 
 std::optional<nlohmann::json> device_json(SystemBus& bus, const std::string& path) {
     auto device = BluezDeviceProxy::create(bus, path);
@@ -25,4 +25,4 @@ std::optional<nlohmann::json> device_json(SystemBus& bus, const std::string& pat
                           {"paired", paired},       {"trusted", trusted}, {"type", type}};
 }
 
-}  // namespace devodiz::commands::bluetooth
+}  // namespace devodiz::commands::linux_native::bluez
