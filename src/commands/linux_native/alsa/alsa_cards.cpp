@@ -1,4 +1,4 @@
-#include "commands/linux_native/alsa_cards.hpp"
+#include "commands/linux_native/alsa/alsa_cards.hpp"
 
 #include <alsa/asoundlib.h>
 
@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::alsa {
 namespace {
 
 struct FreeText {
@@ -47,4 +47,4 @@ std::vector<CardEntry> alsa_cards() {
     return cards;
 }
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::alsa

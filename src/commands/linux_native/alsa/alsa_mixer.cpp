@@ -1,13 +1,13 @@
-#include "commands/linux_native/alsa_mixer.hpp"
+#include "commands/linux_native/alsa/alsa_mixer.hpp"
 
-#include "commands/linux_native/alsa_error_text.hpp"
-#include "commands/linux_native/mixer_element_choice.hpp"
+#include "commands/linux_native/alsa/alsa_error_text.hpp"
+#include "commands/linux_native/alsa/mixer_element_choice.hpp"
 
 #include <optional>
 #include <utility>
 #include <vector>
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::alsa {
 namespace {
 
 struct FreeSelemId {
@@ -86,4 +86,4 @@ snd_mixer_elem_t* AlsaMixer::pick_capture_selem() const {
     return pick_selem(handle_.get(), snd_mixer_selem_has_capture_volume, choose_capture_element);
 }
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::alsa

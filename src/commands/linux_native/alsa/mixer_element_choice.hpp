@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::alsa {
 
 /// Which of the mixer's elements that have a playback volume (their names in the mixer's own
 /// order) serves as the output: the first named exactly "Master", else the first; none when
@@ -16,4 +16,4 @@ std::optional<std::size_t> choose_playback_element(std::span<const std::string> 
 /// (neither outranks the other), else the first; none when the list is empty.
 std::optional<std::size_t> choose_capture_element(std::span<const std::string> names);
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::alsa

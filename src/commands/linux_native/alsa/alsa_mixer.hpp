@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::alsa {
 
 /// An open, loaded ALSA simple mixer; closed when the object goes away. Its calls block, so it
 /// is used only on the runtime's blocking pool. Not shared between threads.
@@ -37,4 +37,4 @@ class AlsaMixer {
     Handle handle_;
 };
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::alsa

@@ -1,8 +1,8 @@
-#include "commands/linux_native/mixer_element_choice.hpp"
+#include "commands/linux_native/alsa/mixer_element_choice.hpp"
 
 #include <algorithm>
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::alsa {
 namespace {
 
 template <class IsPreferred>
@@ -25,4 +25,4 @@ std::optional<std::size_t> choose_capture_element(std::span<const std::string> n
                   [](const std::string& name) { return name == "Capture" || name == "Mic"; });
 }
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::alsa

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::alsa {
 
 /// One sound card as ALSA knows it.
 struct CardEntry {
@@ -15,4 +15,4 @@ struct CardEntry {
 /// runs on the runtime's blocking pool.
 std::vector<CardEntry> alsa_cards();
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::alsa

@@ -1,9 +1,9 @@
-#include "commands/linux_native/alsa_level.hpp"
+#include "commands/linux_native/alsa/alsa_level.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::alsa {
 
 std::int64_t level_from_raw(long raw, long min, long max) {
     if (max - min <= 0) {
@@ -23,4 +23,4 @@ std::int64_t clamp_level(std::int64_t level) {
     return std::clamp<std::int64_t>(level, 0, 100);
 }
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::alsa

@@ -1,10 +1,10 @@
-#include "commands/linux_native/alsa_volume.hpp"
+#include "commands/linux_native/alsa/alsa_volume.hpp"
 
-#include "commands/linux_native/alsa_error_text.hpp"
-#include "commands/linux_native/alsa_level.hpp"
-#include "commands/linux_native/alsa_mixer.hpp"
+#include "commands/linux_native/alsa/alsa_error_text.hpp"
+#include "commands/linux_native/alsa/alsa_level.hpp"
+#include "commands/linux_native/alsa/alsa_mixer.hpp"
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::alsa {
 namespace {
 
 constexpr snd_mixer_selem_channel_id_t k_channel_0 = SND_MIXER_SCHN_FRONT_LEFT;  // also mono
@@ -140,4 +140,4 @@ std::expected<bool, std::string> alsa_toggle_capture_mute() {
     return toggle(k_capture);
 }
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::alsa

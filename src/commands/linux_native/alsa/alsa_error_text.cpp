@@ -1,9 +1,9 @@
-#include "commands/linux_native/alsa_error_text.hpp"
+#include "commands/linux_native/alsa/alsa_error_text.hpp"
 
 #include <cstdlib>
 #include <cstring>
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::alsa {
 
 std::string alsa_error_text(const char* function, int code) {
     const int number = std::abs(code);
@@ -13,4 +13,4 @@ std::string alsa_error_text(const char* function, int code) {
            (description ? description : "Unknown errno") + " (" + std::to_string(number) + ")'";
 }
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::alsa

@@ -4,7 +4,7 @@
 #include <expected>
 #include <string>
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::alsa {
 
 /// What a read of a mixer element gives.
 struct MixerReading {
@@ -33,4 +33,4 @@ std::expected<void, std::string> alsa_set_capture(std::int64_t level);
 /// Flips the microphone element's switch; the result is true when it is muted now.
 std::expected<bool, std::string> alsa_toggle_capture_mute();
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::alsa
