@@ -9,7 +9,7 @@
 #include "commands/linux_native/alsa/alsa_error_text.hpp"
 #include "commands/linux_native/alsa/alsa_level.hpp"
 #include "commands/linux_native/alsa/mixer_element_choice.hpp"
-#include "commands/linux_native/mpris_players.hpp"
+#include "commands/linux_native/mpris/mpris_players.hpp"
 #include "framework/app_core.hpp"
 
 #include <gtest/gtest.h>
@@ -212,7 +212,7 @@ TEST(MprisPlayers, FiltersByPrefixAndPutsPlayerctldFirst) {
         {{":1.9", p + "spotify", "org.gnome.Shell"}, {p + "spotify"}},
     };
     for (const auto& r : rows) {
-        EXPECT_EQ(linux_native::rank_media_players(r.bus), r.ranked)
+        EXPECT_EQ(linux_native::mpris::rank_media_players(r.bus), r.ranked)
             << testing::PrintToString(r.bus);
     }
 }

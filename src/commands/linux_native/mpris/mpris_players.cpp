@@ -1,9 +1,9 @@
-#include "commands/linux_native/mpris_players.hpp"
+#include "commands/linux_native/mpris/mpris_players.hpp"
 
 #include <algorithm>
 #include <string_view>
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::mpris {
 
 std::vector<std::string> rank_media_players(std::span<const std::string> bus_names) {
     constexpr std::string_view k_prefix = "org.mpris.MediaPlayer2.";
@@ -18,4 +18,4 @@ std::vector<std::string> rank_media_players(std::span<const std::string> bus_nam
     return players;
 }
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::mpris

@@ -1,6 +1,6 @@
-#include "commands/linux_native/media_control.hpp"
+#include "commands/linux_native/mpris/media_control.hpp"
 
-#include "commands/linux_native/mpris_players.hpp"
+#include "commands/linux_native/mpris/mpris_players.hpp"
 #include "runtime/work_limits.hpp"
 
 #include <sdbus-c++/sdbus-c++.h>
@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::mpris {
 namespace {
 
 constexpr auto k_bus_call_timeout = runtime::k_media_deadline;
@@ -81,4 +81,4 @@ dbus::Native media_control(MediaAction action) {
     return dbus::Native::ok("Media: " + std::string(action.word));
 }
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::mpris

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "commands/linux_native/dbus/native.hpp"
-#include "commands/linux_native/media_actions.hpp"
+#include "commands/linux_native/mpris/media_actions.hpp"
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::mpris {
 
 /// Sends one media key to the user's media player: opens its own session-bus connection,
 /// lists the bus's names, picks the first player of `rank_media_players` and calls the
@@ -13,4 +13,4 @@ namespace devodiz::commands::linux_native {
 /// the runtime's blocking pool; nothing outlives the call.
 dbus::Native media_control(MediaAction action);
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::mpris

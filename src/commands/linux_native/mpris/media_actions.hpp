@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::mpris {
 
 /// A media key: the word a caller sends and the method of "org.mpris.MediaPlayer2.Player" it
 /// calls.
@@ -32,4 +32,4 @@ constexpr std::optional<MediaAction> find_media_action(std::string_view word) {
     return std::nullopt;
 }
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::mpris
