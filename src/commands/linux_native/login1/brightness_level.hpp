@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::login1 {
 
 // Both conversions are made in single precision and round halves away from zero; their worked
 // values (70 % of 255 → 179) depend on that.
@@ -15,4 +15,4 @@ std::int32_t brightness_percent(std::uint32_t brightness, std::uint32_t maximum)
 /// rounds down to nothing gives 1.
 std::uint32_t raw_brightness(std::int64_t level, std::uint32_t maximum);
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::login1

@@ -1,8 +1,8 @@
-#include "commands/linux_native/set_brightness.hpp"
+#include "commands/linux_native/login1/brightness_write.hpp"
 
-#include "commands/linux_native/backlight_device.hpp"
-#include "commands/linux_native/brightness_level.hpp"
-#include "commands/linux_native/logind_session_proxy.hpp"
+#include "commands/linux_native/login1/backlight_device.hpp"
+#include "commands/linux_native/login1/brightness_level.hpp"
+#include "commands/linux_native/login1/logind_session_proxy.hpp"
 #include "runtime/unique_fd.hpp"
 
 #include <fcntl.h>
@@ -10,7 +10,7 @@
 
 #include <cerrno>
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::login1 {
 namespace {
 
 /// Replaces the attribute's content with `digits` (no line end); false on any failure.
@@ -64,4 +64,4 @@ dbus::Native set_brightness_through_logind(dbus::SystemBus& bus, const Brightnes
     return dbus::Native::ok(applied_text(level), nlohmann::json{{"level", level}});
 }
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::login1

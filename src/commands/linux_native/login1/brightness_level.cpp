@@ -1,9 +1,9 @@
-#include "commands/linux_native/brightness_level.hpp"
+#include "commands/linux_native/login1/brightness_level.hpp"
 
 #include <cmath>
 #include <limits>
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::login1 {
 namespace {
 
 template <class Int>
@@ -34,4 +34,4 @@ std::uint32_t raw_brightness(std::int64_t level, std::uint32_t maximum) {
     return level >= 1 && raw == 0 ? 1 : raw;
 }
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::login1

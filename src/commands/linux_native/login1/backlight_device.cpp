@@ -1,4 +1,4 @@
-#include "commands/linux_native/backlight_device.hpp"
+#include "commands/linux_native/login1/backlight_device.hpp"
 
 #include "text/utf8_text.hpp"
 #include "text/white_space.hpp"

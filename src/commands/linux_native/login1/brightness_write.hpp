@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::login1 {
 
 /// The backlight to set and its raw level, for the request to logind.
 struct BrightnessTarget {
@@ -27,4 +27,4 @@ std::optional<dbus::Native> write_brightness(std::int64_t level, BrightnessTarge
 dbus::Native set_brightness_through_logind(dbus::SystemBus& bus, const BrightnessTarget& target,
                                            std::int64_t level);
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::login1

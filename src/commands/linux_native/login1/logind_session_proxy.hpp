@@ -8,7 +8,7 @@
 #include <expected>
 #include <string>
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::login1 {
 
 /// logind's object for the caller's own session ("/org/freedesktop/login1/session/auto") on a
 /// command's system-bus connection, which must outlive it. Blocking: use from the blocking pool.
@@ -28,4 +28,4 @@ class LogindSessionProxy {
     dbus::BusProxy session_;
 };
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::login1

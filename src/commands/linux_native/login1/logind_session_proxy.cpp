@@ -1,8 +1,8 @@
-#include "commands/linux_native/logind_session_proxy.hpp"
+#include "commands/linux_native/login1/logind_session_proxy.hpp"
 
 #include <sdbus-c++/Message.h>
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::login1 {
 namespace {
 
 constexpr const char* k_service = "org.freedesktop.login1";
@@ -31,4 +31,4 @@ std::expected<void, dbus::BusError> LogindSessionProxy::set_brightness(const std
     return {};
 }
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::login1
