@@ -19,7 +19,7 @@ const CommandHandlers& command_handlers() {
         CommandHandlers h;
         // One line per area; each area's registry lives in its own folder.
         register_host_commands(h);
-        voice::register_voice_commands(h);
+        h.add(voice::k_commands);
         toplevels::register_toplevel_commands(h);
         pty::register_pty_commands(h);
         register_agent_link_commands(h);

@@ -2,6 +2,7 @@
 
 #include "commands/device_areas.hpp"
 #include "lib/command_views.hpp"
+#include "voice/commands/registry.hpp"
 
 #include <algorithm>
 #include <array>
@@ -35,9 +36,6 @@ constexpr ArgSpec k_browser_bounds[] = {
 constexpr ArgSpec k_browser_show[] = {{"label", Text}, {"visible", Bool}};
 constexpr ArgSpec k_browser_zoom[] = {{"label", Text}, {"factor", F64}};
 constexpr ArgSpec k_id[] = {{"id", U32}};
-constexpr ArgSpec k_load_tts[] = {{"loadTts", Bool}};
-constexpr ArgSpec k_speak[] = {{"text", Text}, {"interrupt", Bool}};
-constexpr ArgSpec k_set_voice[] = {{"speakerId", I32}, {"speed", F32}};
 constexpr ArgSpec k_pty_size[] = {{"id", U32}, {"cols", U16}, {"rows", U16}};
 constexpr ArgSpec k_pty_write[] = {{"id", U32}, {"data", Text}};
 // The commands of the host, the agent link, the in-app browser, other windows, voice and
@@ -66,14 +64,6 @@ constexpr CommandSpec k_host_commands[] = {
     {"toplevel_activate", S, k_id},
     {"toplevel_minimize", S, k_id},
     {"toplevel_close", S, k_id},
-    // Voice.
-    {"voice_init", S, k_load_tts},
-    {"voice_start_listening", S, k_none},
-    {"voice_stop_listening", S, k_none},
-    {"voice_speak", S, k_speak},
-    {"voice_stop_speaking", S, k_none},
-    {"voice_status", S, k_none},
-    {"voice_set_voice", S, k_set_voice},
     // Terminal sessions.
     {"pty_spawn", S, k_pty_size},
     {"pty_write", S, k_pty_write},
@@ -81,8 +71,11 @@ constexpr CommandSpec k_host_commands[] = {
     {"pty_kill", S, k_id},
 };
 
-constexpr auto k_commands = join_commands<command_count(k_host_commands, commands::k_device_areas)>(
-    k_host_commands, commands::k_device_areas);
+constexpr HostArea k_host_areas[] = {voice::k_commands};
+
+constexpr auto k_commands =
+    join_commands<command_count(k_host_commands, k_host_areas, commands::k_device_areas)>(
+        k_host_commands, k_host_areas, commands::k_device_areas);
 
 static_assert(std::size(k_commands) == 81);
 static_assert(names_unique(k_commands), "every command is named once");
