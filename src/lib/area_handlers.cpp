@@ -21,7 +21,7 @@ const CommandHandlers& command_handlers() {
         register_host_commands(h);
         h.add(voice::k_commands);
         toplevels::register_toplevel_commands(h);
-        pty::register_pty_commands(h);
+        h.add(pty::k_commands);
         register_agent_link_commands(h);
         browser::register_browser_commands(h);
         for (const auto& problem : h.problems()) {

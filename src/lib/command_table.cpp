@@ -2,6 +2,7 @@
 
 #include "commands/device_areas.hpp"
 #include "lib/command_views.hpp"
+#include "pty/registry.hpp"
 #include "voice/commands/registry.hpp"
 
 #include <algorithm>
@@ -36,8 +37,6 @@ constexpr ArgSpec k_browser_bounds[] = {
 constexpr ArgSpec k_browser_show[] = {{"label", Text}, {"visible", Bool}};
 constexpr ArgSpec k_browser_zoom[] = {{"label", Text}, {"factor", F64}};
 constexpr ArgSpec k_id[] = {{"id", U32}};
-constexpr ArgSpec k_pty_size[] = {{"id", U32}, {"cols", U16}, {"rows", U16}};
-constexpr ArgSpec k_pty_write[] = {{"id", U32}, {"data", Text}};
 // The commands of the host, the agent link, the in-app browser, other windows, voice and
 // terminal sessions; the device commands follow from their areas' tables.
 constexpr CommandSpec k_host_commands[] = {
@@ -64,14 +63,9 @@ constexpr CommandSpec k_host_commands[] = {
     {"toplevel_activate", S, k_id},
     {"toplevel_minimize", S, k_id},
     {"toplevel_close", S, k_id},
-    // Terminal sessions.
-    {"pty_spawn", S, k_pty_size},
-    {"pty_write", S, k_pty_write},
-    {"pty_resize", S, k_pty_size},
-    {"pty_kill", S, k_id},
 };
 
-constexpr HostArea k_host_areas[] = {voice::k_commands};
+constexpr HostArea k_host_areas[] = {voice::k_commands, pty::k_commands};
 
 constexpr auto k_commands =
     join_commands<command_count(k_host_commands, k_host_areas, commands::k_device_areas)>(
