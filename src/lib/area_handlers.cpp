@@ -20,7 +20,7 @@ const CommandHandlers& command_handlers() {
         // One line per area; each area's registry lives in its own folder.
         register_host_commands(h);
         h.add(voice::k_commands);
-        toplevels::register_toplevel_commands(h);
+        h.add(toplevels::k_commands);
         h.add(pty::k_commands);
         register_agent_link_commands(h);
         browser::register_browser_commands(h);

@@ -3,6 +3,7 @@
 #include "commands/device_areas.hpp"
 #include "lib/command_views.hpp"
 #include "pty/registry.hpp"
+#include "toplevels/registry.hpp"
 #include "voice/commands/registry.hpp"
 
 #include <algorithm>
@@ -36,7 +37,6 @@ constexpr ArgSpec k_browser_bounds[] = {
     {"label", Text}, {"x", F64}, {"y", F64}, {"width", F64}, {"height", F64}};
 constexpr ArgSpec k_browser_show[] = {{"label", Text}, {"visible", Bool}};
 constexpr ArgSpec k_browser_zoom[] = {{"label", Text}, {"factor", F64}};
-constexpr ArgSpec k_id[] = {{"id", U32}};
 // The commands of the host, the agent link, the in-app browser, other windows, voice and
 // terminal sessions; the device commands follow from their areas' tables.
 constexpr CommandSpec k_host_commands[] = {
@@ -58,14 +58,9 @@ constexpr CommandSpec k_host_commands[] = {
     {"browser_show", S, k_browser_show},
     {"browser_zoom", S, k_browser_zoom},
     {"browser_close", S, k_label},
-    // Windows of other applications.
-    {"toplevel_list", S, k_none},
-    {"toplevel_activate", S, k_id},
-    {"toplevel_minimize", S, k_id},
-    {"toplevel_close", S, k_id},
 };
 
-constexpr HostArea k_host_areas[] = {voice::k_commands, pty::k_commands};
+constexpr HostArea k_host_areas[] = {toplevels::k_commands, voice::k_commands, pty::k_commands};
 
 constexpr auto k_commands =
     join_commands<command_count(k_host_commands, k_host_areas, commands::k_device_areas)>(
