@@ -23,7 +23,7 @@ const CommandHandlers& command_handlers() {
         h.add(toplevels::k_commands);
         h.add(pty::k_commands);
         register_agent_link_commands(h);
-        browser::register_browser_commands(h);
+        h.add(browser::k_commands);
         for (const auto& problem : h.problems()) {
             std::fprintf(stderr, "%s\n", problem.c_str());
         }

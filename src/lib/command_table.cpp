@@ -1,5 +1,6 @@
 #include "lib/command_table.hpp"
 
+#include "browser/registry.hpp"
 #include "commands/device_areas.hpp"
 #include "lib/command_views.hpp"
 #include "pty/registry.hpp"
@@ -28,15 +29,6 @@ constexpr ArgSpec k_stream[] = {{"method", Text},
                                 {"streamId", OptionalText},
                                 {"onChunk", Channel}};
 constexpr ArgSpec k_stream_id[] = {{"streamId", Text}};
-constexpr ArgSpec k_browser_create[] = {{"label", Text}, {"url", Text},  {"x", F64},
-                                        {"y", F64},      {"width", F64}, {"height", F64}};
-constexpr ArgSpec k_label_url[] = {{"label", Text}, {"url", Text}};
-constexpr ArgSpec k_label[] = {{"label", Text}};
-constexpr ArgSpec k_browser_action[] = {{"label", Text}, {"action", Json}};
-constexpr ArgSpec k_browser_bounds[] = {
-    {"label", Text}, {"x", F64}, {"y", F64}, {"width", F64}, {"height", F64}};
-constexpr ArgSpec k_browser_show[] = {{"label", Text}, {"visible", Bool}};
-constexpr ArgSpec k_browser_zoom[] = {{"label", Text}, {"factor", F64}};
 // The commands of the host, the agent link, the in-app browser, other windows, voice and
 // terminal sessions; the device commands follow from their areas' tables.
 constexpr CommandSpec k_host_commands[] = {
@@ -46,21 +38,14 @@ constexpr CommandSpec k_host_commands[] = {
     {"open_path", S, k_path},
     {"open_second_screen", S, k_none},
     {"close_second_screen", S, k_none},
-    // Agent bridge and in-app browser.
+    // Agent bridge.
     {"proxy_http_request", A, k_request},
     {"proxy_http_stream", A, k_stream},
     {"cancel_http_stream", S, k_stream_id},
-    {"browser_create", A, k_browser_create},
-    {"browser_navigate", A, k_label_url},
-    {"browser_read", A, k_label},
-    {"browser_action", S, k_browser_action},
-    {"browser_bounds", S, k_browser_bounds},
-    {"browser_show", S, k_browser_show},
-    {"browser_zoom", S, k_browser_zoom},
-    {"browser_close", S, k_label},
 };
 
-constexpr HostArea k_host_areas[] = {toplevels::k_commands, voice::k_commands, pty::k_commands};
+constexpr HostArea k_host_areas[] = {browser::k_commands, toplevels::k_commands, voice::k_commands,
+                                     pty::k_commands};
 
 constexpr auto k_commands =
     join_commands<command_count(k_host_commands, k_host_areas, commands::k_device_areas)>(
