@@ -1,4 +1,4 @@
-#include "pty/registry.hpp"
+#include "pty/pty_commands.hpp"
 
 #include "pty/pty_kill.hpp"
 #include "pty/pty_resize.hpp"
@@ -6,10 +6,11 @@
 #include "pty/pty_write.hpp"
 
 namespace devodiz::pty {
-namespace {
 
-using lib::CommandCall;
-using lib::CommandResult;
+using commands::CommandCall;
+using commands::CommandResult;
+
+namespace {
 
 /// The one table of the process, registered at start-up before any command can run.
 std::expected<std::shared_ptr<PtyState>, std::string> sessions_of(const CommandCall& call) {
@@ -18,6 +19,8 @@ std::expected<std::shared_ptr<PtyState>, std::string> sessions_of(const CommandC
     }
     return std::unexpected(std::string("terminal sessions are not available"));
 }
+
+}  // namespace
 
 CommandResult spawn_command(const CommandCall& call) {
     auto state = sessions_of(call);
@@ -56,15 +59,6 @@ CommandResult kill_command(const CommandCall& call) {
         pty_kill(**state, call.args.u32("id"));
     }
     return nullptr;
-}
-
-}  // namespace
-
-void register_pty_commands(lib::CommandHandlers& handlers) {
-    handlers.add("pty_spawn", lib::SyncHandler(spawn_command));
-    handlers.add("pty_write", lib::SyncHandler(write_command));
-    handlers.add("pty_resize", lib::SyncHandler(resize_command));
-    handlers.add("pty_kill", lib::SyncHandler(kill_command));
 }
 
 }  // namespace devodiz::pty
