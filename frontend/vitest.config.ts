@@ -9,6 +9,8 @@ export default mergeConfig(
       include: ['src/**/*.test.{ts,tsx}', 'test/**/*.test.ts'],
       setupFiles: ['test/setup.ts'],
       restoreMocks: true,
+      // The default 5 s fails tests that only wait on rendering when CI runs on two loaded cores.
+      testTimeout: 20_000,
     },
   }),
 );

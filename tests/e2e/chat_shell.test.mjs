@@ -53,16 +53,9 @@ describe('the chat view in the real shell', { timeout: 240_000 }, () => {
       json: { sessions: [] },
       times: 4,
     });
-    // When the chat appears, by the page's clock (the agent logs by the same wall clock).
-    await session.exec(() => {
-      const seen = new MutationObserver(() => {
-        if (document.querySelector('[data-chat-view]')) {
-          window.__chatOpenedAt = Date.now();
-          seen.disconnect();
-        }
-      });
-      seen.observe(document.body, { childList: true, subtree: true });
-    });
+    // The page waits 150 ms from handling the open before it asks; it cannot handle the open
+    // before the agent sent it (the agent logs requests by the same wall clock).
+    const emittedAt = Date.now();
     await agent.emit('UI_COMMAND', {
       surface: 'revedEvev',
       action: 'open',
@@ -72,7 +65,6 @@ describe('the chat view in the real shell', { timeout: 240_000 }, () => {
       what: 'chat open',
     });
     await chatHas('You wrote: hi');
-    const openedAt = await session.exec(() => window.__chatOpenedAt);
     const [asked] = await agent.requestsTo('/chat/stream');
     assert.deepEqual(JSON.parse(asked.body), { message: 'hi', source: 'dashboard' });
     // Through the shell's socket forwarding, not a page fetch.
@@ -80,8 +72,9 @@ describe('the chat view in the real shell', { timeout: 240_000 }, () => {
       asked.headers.some(([k, v]) => k === 'Host' && v === 'localhost'),
       asked.headers,
     );
-    // Sent 150 ms after the chat opened (the observer sees the open a little after it began).
-    assert.ok(asked.at_ms - openedAt >= 100, `asked ${asked.at_ms - openedAt} ms after open`);
+    // Asked 150 ms after the open, never at once. Measured from the view appearing this was
+    // flaky: under load the view appears well after the open was handled.
+    assert.ok(asked.at_ms - emittedAt >= 150, `asked ${asked.at_ms - emittedAt} ms after the open`);
     await session.exec(() => {
       window.getSelection()?.removeAllRanges();
     });
