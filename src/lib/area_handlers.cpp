@@ -1,35 +1,23 @@
-// command_handlers(): every area's handlers in one set. It is the one place that names all the
-// areas, so a program built from a single area (its test hosts) links only that area.
+// find_command_handler(): the handlers of every host area's table. With the bridge's command
+// table it is made from the same rows (lib/host_areas.hpp); it is the one place that links all
+// the areas' handlers, so a program built from a single area (its test hosts) links only that
+// area.
 
 #include "lib/command_handlers.hpp"
 
-#include "browser/registry.hpp"
-#include "lib/agent_link_registry.hpp"
-#include "lib/host_registry.hpp"
-#include "pty/registry.hpp"
-#include "toplevels/registry.hpp"
-#include "voice/commands/registry.hpp"
-
-#include <cstdio>
+#include "lib/host_areas.hpp"
 
 namespace devodiz::lib {
 
-const CommandHandlers& command_handlers() {
-    static const CommandHandlers handlers = [] {
-        CommandHandlers h;
-        // One line per area; each area's registry lives in its own folder.
-        h.add(k_host_commands);
-        h.add(voice::k_commands);
-        h.add(toplevels::k_commands);
-        h.add(pty::k_commands);
-        h.add(k_agent_link_commands);
-        h.add(browser::k_commands);
-        for (const auto& problem : h.problems()) {
-            std::fprintf(stderr, "%s\n", problem.c_str());
+const commands::CommandHandler* find_command_handler(std::string_view name) {
+    for (const HostArea rows : k_host_areas) {
+        for (const commands::CommandRow& row : rows) {
+            if (row.name == name) {
+                return &row.run;
+            }
         }
-        return h;
-    }();
-    return handlers;
+    }
+    return nullptr;
 }
 
 }  // namespace devodiz::lib

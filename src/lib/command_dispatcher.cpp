@@ -37,7 +37,7 @@ std::expected<CommandCall, std::string> decode_call(const CommandSpec& table_ent
     return CommandCall{app, std::move(*args), invoke.webview_label};
 }
 
-CommandResult run_sync_handler(const SyncHandler& handler, const CommandCall& call) {
+CommandResult run_sync_handler(commands::MainThreadHandler handler, const CommandCall& call) {
     try {
         return handler(call);
     } catch (const std::exception& e) {
@@ -45,7 +45,7 @@ CommandResult run_sync_handler(const SyncHandler& handler, const CommandCall& ca
     }
 }
 
-asio::awaitable<CommandResult> run_async_handler(const AsyncHandler& handler, CommandCall call) {
+asio::awaitable<CommandResult> run_async_handler(commands::TaskHandler handler, CommandCall call) {
     try {
         co_return co_await handler(std::move(call));
     } catch (const std::exception& e) {
@@ -53,7 +53,7 @@ asio::awaitable<CommandResult> run_async_handler(const AsyncHandler& handler, Co
     }
 }
 
-asio::awaitable<void> finish_as_task(const AsyncHandler& handler, CommandCall call,
+asio::awaitable<void> finish_as_task(commands::TaskHandler handler, CommandCall call,
                                      Resolver resolver) {
     settle(resolver, co_await run_async_handler(handler, std::move(call)));
 }
@@ -91,18 +91,18 @@ void dispatch_sync(const CommandSpec& table_entry, Invoke invoke, AppHandle& app
         invoke.resolver.resolve(probe->answer(table_entry, *call));
         return;
     }
-    const HandlerSlot* slot = command_handlers().find(table_entry.name);
+    const commands::CommandHandler* slot = find_command_handler(table_entry.name);
     if (!slot) {
         invoke.resolver.reject(not_available_text(table_entry.name));
         return;
     }
-    if (const auto* handler = std::get_if<SyncHandler>(slot)) {
+    if (const auto* handler = std::get_if<commands::MainThreadHandler>(slot)) {
         settle(invoke.resolver, run_sync_handler(*handler, *call));
         return;
     }
     // Decoded here, on the main thread; the handler's work goes on as a task.
     app.runtime().spawn(
-        finish_as_task(std::get<AsyncHandler>(*slot), std::move(*call), invoke.resolver),
+        finish_as_task(std::get<commands::TaskHandler>(*slot), std::move(*call), invoke.resolver),
         "the command " + invoke.command);
 }
 
@@ -123,8 +123,8 @@ asio::awaitable<void> dispatch_async(const CommandSpec& table_entry, Invoke invo
         settle(invoke.resolver, co_await run_bridge_device_command(table_entry, std::move(*call)));
         co_return;
     }
-    const HandlerSlot* slot = command_handlers().find(table_entry.name);
-    const auto* handler = slot ? std::get_if<AsyncHandler>(slot) : nullptr;
+    const commands::CommandHandler* slot = find_command_handler(table_entry.name);
+    const auto* handler = slot ? std::get_if<commands::TaskHandler>(slot) : nullptr;
     if (!handler) {
         invoke.resolver.reject(not_available_text(table_entry.name));
         co_return;

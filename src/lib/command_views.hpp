@@ -1,7 +1,7 @@
 #pragma once
 
-// The bridge's command table as a view of the area tables: the host's own commands followed by
-// every area's device commands that the interface may call.
+// The bridge's command table as a view of the area tables: every host area's commands followed
+// by every area's device commands that the interface may call.
 
 #include "commands/bridge_command.hpp"
 #include "commands/device_command.hpp"
@@ -17,62 +17,29 @@ namespace devodiz::lib {
 /// What every device command takes: its options as one JSON value.
 inline constexpr ArgSpec k_device_args[] = {{"args", ArgType::Json}};
 
-/// How many commands a table of `host` commands and `areas`' bridge rows has.
-constexpr std::size_t command_count(std::span<const CommandSpec> host,
+/// An area's bridge commands that are not device commands: its table of rows.
+using HostArea = std::span<const commands::CommandRow>;
+
+/// How many commands a table of the `host` areas' rows and `areas`' bridge rows has.
+constexpr std::size_t command_count(std::span<const HostArea> host,
                                     std::span<const commands::DeviceArea> areas) {
-    std::size_t count = host.size();
+    std::size_t count = 0;
+    for (const HostArea rows : host) {
+        count += rows.size();
+    }
     for (const auto& area : areas) {
         count += std::ranges::count(area.rows, true, &commands::DeviceRow::on_bridge);
     }
     return count;
 }
 
-/// The command table of the `host` commands followed by the bridge rows of `areas`, area by
-/// area; `Count` is `command_count(host, areas)`.
+/// The command table of the `host` areas' rows, area by area, followed by the bridge rows of
+/// `areas`; `Count` is `command_count(host, areas)`.
 template <std::size_t Count>
 constexpr std::array<CommandSpec, Count> join_commands(
-    std::span<const CommandSpec> host, std::span<const commands::DeviceArea> areas) {
+    std::span<const HostArea> host, std::span<const commands::DeviceArea> areas) {
     std::array<CommandSpec, Count> table{};
     std::size_t next = 0;
-    for (const CommandSpec& command : host) {
-        table[next++] = command;
-    }
-    for (const auto& area : areas) {
-        for (const auto& row : area.rows) {
-            if (row.on_bridge) {
-                table[next++] = CommandSpec{row.name, CommandMode::Async, k_device_args, true};
-            }
-        }
-    }
-    return table;
-}
-
-/// An area's bridge commands that are not device commands: its table of rows.
-using HostArea = std::span<const commands::CommandRow>;
-
-/// How many commands a table of `listed` commands, `host` areas' rows and `areas`' bridge rows
-/// has.
-constexpr std::size_t command_count(std::span<const CommandSpec> listed,
-                                    std::span<const HostArea> host,
-                                    std::span<const commands::DeviceArea> areas) {
-    std::size_t count = command_count(listed, areas);
-    for (const HostArea rows : host) {
-        count += rows.size();
-    }
-    return count;
-}
-
-/// The command table of `listed` commands, then the rows of the `host` areas, area by area,
-/// then the bridge rows of `areas`; `Count` is `command_count(listed, host, areas)`.
-template <std::size_t Count>
-constexpr std::array<CommandSpec, Count> join_commands(
-    std::span<const CommandSpec> listed, std::span<const HostArea> host,
-    std::span<const commands::DeviceArea> areas) {
-    std::array<CommandSpec, Count> table{};
-    std::size_t next = 0;
-    for (const CommandSpec& command : listed) {
-        table[next++] = command;
-    }
     for (const HostArea rows : host) {
         for (const auto& row : rows) {
             table[next++] = CommandSpec{row.name, row.mode, row.args};

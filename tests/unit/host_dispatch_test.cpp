@@ -1,4 +1,4 @@
-// The command table, the argument decoder and the handler registry of the dispatcher.
+// The command table, the argument decoder and the handler lookup of the dispatcher.
 #include "lib/command_args.hpp"
 #include "lib/command_dispatcher.hpp"
 #include "lib/command_handlers.hpp"
@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <set>
+#include <variant>
 
 using namespace devodiz::lib;
 using nlohmann::json;
@@ -209,38 +210,64 @@ TEST(CommandDecoder, HandsOverTypedValues) {
     EXPECT_THROW((void)pty->u32("nope"), std::logic_error);
 }
 
-TEST(CommandHandlers, RefusesRegistrationsThatDoNotFitTheTable) {
-    CommandHandlers h;
-    SyncHandler sync = [](const CommandCall&) -> CommandResult { return nullptr; };
-    AsyncHandler async = [](CommandCall) -> boost::asio::awaitable<CommandResult> {
-        co_return nullptr;
-    };
-    h.add("capture_screen", sync);
-    h.add("run_command", async);  // a synchronous command may finish as a task
-    h.add("not_a_command", sync);
-    h.add("wifi_status", async);
-    h.add("proxy_http_request", sync);
-    h.add("capture_screen", sync);
-    EXPECT_NE(h.find("capture_screen"), nullptr);
-    EXPECT_NE(h.find("run_command"), nullptr);
-    EXPECT_EQ(h.find("proxy_http_request"), nullptr);
-    EXPECT_EQ(h.problems(),
-              (std::vector<std::string>{
-                  "The command not_a_command is not a command of the table.",
-                  "The command wifi_status is a device command, served from the device command "
-                  "table.",
-                  "The command proxy_http_request is asynchronous and needs an asynchronous "
-                  "handler.",
-                  "The command capture_screen has a handler already."}));
+namespace {
+
+using devodiz::commands::CommandRow;
+using devodiz::commands::MainThreadHandler;
+using devodiz::commands::TaskHandler;
+
+CommandResult answer_now(const CommandCall&) {
+    return nullptr;
 }
 
-TEST(CommandHandlers, EveryAreaRegistersCleanlyAndTheHostCommandsAreThere) {
-    const auto& handlers = command_handlers();
-    EXPECT_TRUE(handlers.problems().empty()) << handlers.problems().front();
-    for (const char* name : {"capture_screen", "run_command", "open_path", "open_second_screen",
-                             "close_second_screen"}) {
-        EXPECT_NE(handlers.find(name), nullptr) << name;
+boost::asio::awaitable<CommandResult> answer_later(CommandCall) {
+    co_return nullptr;
+}
+
+}  // namespace
+
+TEST(CommandRows, AWellFormedTableIsSortedCompleteAndRunsAsynchronousCommandsAsTasks) {
+    constexpr auto S = CommandMode::Sync;
+    constexpr auto A = CommandMode::Async;
+    // A synchronous command may finish as a task (decoded on the main thread first).
+    constexpr CommandRow good[] = {{"a_now", S, {}, answer_now},
+                                   {"b_later", A, {}, answer_later},
+                                   {"c_then", S, {}, answer_later}};
+    constexpr CommandRow unsorted[] = {{"b", S, {}, answer_now}, {"a", S, {}, answer_now}};
+    constexpr CommandRow twice[] = {{"a", S, {}, answer_now}, {"a", S, {}, answer_now}};
+    constexpr CommandRow async_on_main[] = {{"a", A, {}, answer_now}};
+    constexpr CommandRow no_handler[] = {{"a", S, {}, MainThreadHandler{}}};
+    constexpr CommandRow no_task[] = {{"a", A, {}, TaskHandler{}}};
+    EXPECT_TRUE(devodiz::commands::well_formed(good));
+    EXPECT_FALSE(devodiz::commands::well_formed(unsorted));
+    EXPECT_FALSE(devodiz::commands::well_formed(twice));
+    EXPECT_FALSE(devodiz::commands::well_formed(async_on_main));
+    EXPECT_FALSE(devodiz::commands::well_formed(no_handler));
+    EXPECT_FALSE(devodiz::commands::well_formed(no_task));
+}
+
+TEST(CommandHandlers, EveryHostCommandHasItsAreasHandlerAndNoDeviceCommandHasOne) {
+    int finished_as_task = 0;
+    for (const auto& spec : command_specs()) {
+        const auto* handler = find_command_handler(spec.name);
+        if (spec.device) {
+            EXPECT_EQ(handler, nullptr) << spec.name;
+            continue;
+        }
+        ASSERT_NE(handler, nullptr) << spec.name;
+        const bool task = std::holds_alternative<TaskHandler>(*handler);
+        if (spec.mode == CommandMode::Async) {
+            EXPECT_TRUE(task) << spec.name;
+        } else if (task) {
+            ++finished_as_task;
+        }
     }
+    // Only run_command is decoded on the main thread and then runs as a task: a long command
+    // line must not freeze both windows.
+    EXPECT_EQ(finished_as_task, 1);
+    EXPECT_TRUE(std::holds_alternative<TaskHandler>(*find_command_handler("run_command")));
+    EXPECT_EQ(find_command_handler("not_a_command"), nullptr);
+    EXPECT_EQ(find_command_handler("Run_Command"), nullptr);
     EXPECT_EQ(not_available_text("wifi_status"),
               "Command wifi_status is not available in this build");
 }

@@ -94,18 +94,27 @@ TEST(Routes, RoutesAndRegisteredDeviceCommandsMatchBothWays) {
 
 namespace {
 
+using devodiz::commands::CommandCall;
+using devodiz::commands::CommandResult;
+using devodiz::commands::CommandRow;
 using devodiz::commands::DeviceArea;
 using devodiz::commands::DeviceContext;
 using devodiz::commands::DeviceRow;
 using devodiz::commands::DeviceTask;
 using devodiz::lib::CommandMode;
 using devodiz::lib::CommandSpec;
+using devodiz::lib::HostArea;
 
 DeviceTask probe(DeviceContext, nlohmann::json) {
     co_return devodiz::commands::device_response(true, "probe");
 }
 
-constexpr CommandSpec k_host[] = {{"capture_screen", CommandMode::Sync, {}}};
+CommandResult capture(const CommandCall&) {
+    return nullptr;
+}
+
+constexpr CommandRow k_host_rows[] = {{"capture_screen", CommandMode::Sync, {}, capture}};
+constexpr HostArea k_host[] = {k_host_rows};
 constexpr DeviceRow k_test_rows[] = {{"test_probe", probe}, {"test_quiet", probe, "hush", false}};
 constexpr DeviceArea k_test_areas[] = {devodiz::commands::network::k_area,
                                        {"test", "test_", k_test_rows}};

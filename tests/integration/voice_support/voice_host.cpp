@@ -2,7 +2,6 @@
 
 #include "framework/delivery_queue.hpp"
 #include "lib/command_args.hpp"
-#include "lib/command_handlers.hpp"
 #include "lib/command_table.hpp"
 #include "voice/commands/registry.hpp"
 #include "voice/voice_events.hpp"
@@ -10,8 +9,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <variant>
 
 namespace devodiz::voice_host {
 
@@ -30,42 +31,29 @@ void LineWriter::write(json line) {
     std::fflush(stdout);
 }
 
-namespace {
-
-// The voice area's own handlers, registered as the shell registers them; the hosts link
-// nothing of the other areas.
-const lib::CommandHandlers& voice_handlers() {
-    static const lib::CommandHandlers handlers = [] {
-        lib::CommandHandlers h;
-        h.add(voice::k_commands);
-        for (const auto& problem : h.problems()) {
-            std::fprintf(stderr, "%s\n", problem.c_str());
-        }
-        return h;
-    }();
-    return handlers;
-}
-
-}  // namespace
-
 json run_line(const framework::AppHandle& app, const std::string& line, HandlerTiming timing) {
     const json request = json::parse(line, nullptr, false);
     if (!request.is_object() || !request.contains("cmd") || !request["cmd"].is_string()) {
         return {{"error", "a line must be {\"cmd\": name, \"args\": {...}}"}};
     }
     const std::string name = request["cmd"];
+    // The voice area's own rows, as the shell runs them; the hosts link nothing of the other
+    // areas.
     const auto* entry = lib::find_command_spec(name);
-    const auto* slot = voice_handlers().find(name);
-    if (!entry || !slot || !std::holds_alternative<lib::SyncHandler>(*slot)) {
+    const auto* row = std::ranges::find(voice::k_commands, name, &commands::CommandRow::name);
+    const auto* handler = row == std::ranges::end(voice::k_commands)
+                              ? nullptr
+                              : std::get_if<commands::MainThreadHandler>(&row->run);
+    if (!entry || !handler) {
         return {{"error", "no synchronous handler for " + name}};
     }
     auto args = lib::decode_command_args(*entry, request.value("args", json::object()), {});
     if (!args) {
         return {{"error", args.error()}};
     }
-    lib::CommandCall call{app, std::move(*args), "main"};
+    commands::CommandCall call{app, std::move(*args), "main"};
     const auto started = std::chrono::steady_clock::now();
-    auto result = std::get<lib::SyncHandler>(*slot)(call);
+    auto result = (*handler)(call);
     const auto took =
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started)
             .count();
