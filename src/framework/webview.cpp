@@ -1,6 +1,7 @@
 #include "framework/webview.hpp"
 
 #include "framework/app_core.hpp"
+#include "framework/bridge_pieces.hpp"
 #include "framework/bridge_script.hpp"
 #include "framework/plugins/http_plugin.hpp"
 #include "framework/random_token.hpp"
@@ -12,7 +13,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -83,6 +83,7 @@ struct BridgeMessages {
     };
     std::deque<Entry> entries;
     std::uint64_t next_number = 0;
+    PiecedMessage pieces;  // a large message the page is sending in pieces
 };
 
 std::string app_url(std::string_view page) {
@@ -231,8 +232,31 @@ void WebView::on_message(JSCValue* value, WebKitScriptMessageReply* reply) {
         return;
     }
     const std::shared_ptr<char> text(jsc_value_to_string(value), g_free);
-    const std::size_t size = std::strlen(text.get());
-    auto decode = [](const char* raw) { return nlohmann::json::parse(raw, nullptr, false); };
+    const std::string_view received(text.get());
+    if (!PiecedMessage::is_piece(received)) {
+        receive(text, received.size(), reply, std::move(js));
+        return;
+    }
+    auto whole = messages_->pieces.take(received, token_);
+    if (!whole) {
+        answer(ReplyRef(reply), js.get(), false, whole.error());
+        return;
+    }
+    if (!*whole) {
+        answer(ReplyRef(reply), js.get(), true, "null");  // the page sends the next piece
+        return;
+    }
+    // The last piece's reply is the message's answer.
+    const auto assembled = std::make_shared<std::string>(std::move(**whole));
+    receive(std::shared_ptr<char>(assembled, assembled->data()), assembled->size(), reply,
+            std::move(js));
+}
+
+void WebView::receive(std::shared_ptr<char> text, std::size_t size, WebKitScriptMessageReply* reply,
+                      GObjectPtr<JSCContext> js) {
+    auto decode = [size](const char* raw) {
+        return nlohmann::json::parse(raw, raw + size, nullptr, false);
+    };
     if (messages_->entries.empty() && size <= k_main_thread_decode_limit) {
         handle_message(decode(text.get()), reply, js.get());
         return;
@@ -311,7 +335,9 @@ void WebView::handle_message(nlohmann::json msg, WebKitScriptMessageReply* reply
         if (cmd == msg.end() || !cmd->is_string()) {
             return fail("Malformed bridge message");
         }
-        nlohmann::json args = msg.value("args", nlohmann::json::object());
+        // Moved, not copied: a pasted megabyte is copied on the main thread often enough.
+        auto given = msg.find("args");
+        nlohmann::json args = given == msg.end() ? nlohmann::json::object() : std::move(*given);
         if (!args.is_object()) {
             return fail("command arguments must be an object");
         }

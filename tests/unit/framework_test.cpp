@@ -1,4 +1,5 @@
 #include "commands/linux_native/bus_work.hpp"
+#include "framework/bridge_pieces.hpp"
 #include "framework/channel.hpp"
 #include "framework/delivery_queue.hpp"
 #include "framework/event_name.hpp"
@@ -94,6 +95,50 @@ TEST(DeliveryQueue, KeepsOrderAcrossThreadsAndBatches) {
         EXPECT_EQ(item.contains("c"), i % 2 == 1);
         EXPECT_EQ(seen[i].target.has_value(), i % 2 == 1);
     }
+}
+
+TEST(PiecedMessage, JoinsPiecesAndRefusesStrangersStraysAndOversizedMessages) {
+    using framework::PiecedMessage;
+    const std::string token(32, 'a');
+    auto piece = [&](char mark, std::string_view text) {
+        return std::string(1, mark) + token + std::string(text);
+    };
+    PiecedMessage pieces(10);
+    EXPECT_FALSE(PiecedMessage::is_piece("{\"kind\":\"invoke\"}"));
+    EXPECT_FALSE(PiecedMessage::is_piece(""));
+
+    // First, next and last make one message; the pieces before the last answer nothing yet.
+    EXPECT_EQ(pieces.take(piece(PiecedMessage::k_first_piece, "{\"a\""), token).value(),
+              std::nullopt);
+    EXPECT_EQ(pieces.take(piece(PiecedMessage::k_next_piece, ":"), token).value(), std::nullopt);
+    // A piece of another token (a frame without it) is refused and breaks nothing.
+    EXPECT_EQ(
+        pieces.take(piece(PiecedMessage::k_next_piece, "666").replace(1, 1, "b"), token).error(),
+        "The bridge is not available in this frame");
+    EXPECT_EQ(pieces.take(piece(PiecedMessage::k_last_piece, "1}"), token).value(),
+              std::optional<std::string>("{\"a\":1}"));
+
+    // Pieces that follow no first piece (the first came before a reload, or never).
+    EXPECT_EQ(pieces.take(piece(PiecedMessage::k_last_piece, "1}"), token).error(),
+              "Malformed bridge message");
+
+    // A first piece starts afresh; what an unfinished message held is dropped.
+    EXPECT_TRUE(pieces.take(piece(PiecedMessage::k_first_piece, "stale"), token));
+    EXPECT_TRUE(pieces.take(piece(PiecedMessage::k_first_piece, "[1,"), token));
+    EXPECT_EQ(pieces.take(piece(PiecedMessage::k_last_piece, "2]"), token).value(),
+              std::optional<std::string>("[1,2]"));
+
+    // Past the limit: refused with the sizes, and the rest of that message is refused too.
+    EXPECT_TRUE(pieces.take(piece(PiecedMessage::k_first_piece, "123456"), token));
+    EXPECT_EQ(pieces.take(piece(PiecedMessage::k_next_piece, "7890x"), token).error(),
+              "A bridge message may carry at most 10 bytes; this one reached 11 bytes and was "
+              "refused");
+    EXPECT_EQ(pieces.take(piece(PiecedMessage::k_last_piece, "y"), token).error(),
+              "Malformed bridge message");
+    // Exactly at the limit is whole.
+    EXPECT_TRUE(pieces.take(piece(PiecedMessage::k_first_piece, "12345"), token));
+    EXPECT_EQ(pieces.take(piece(PiecedMessage::k_last_piece, "67890"), token).value(),
+              std::optional<std::string>("1234567890"));
 }
 
 TEST(Resolver, SettlesExactlyOnceFromAnyThread) {
