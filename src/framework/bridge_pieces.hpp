@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace devodiz::framework {
 
@@ -29,15 +30,17 @@ class PiecedMessage {
     /// Whether `text` is a piece rather than a whole message (which is JSON text).
     static bool is_piece(std::string_view text);
 
-    /// Takes one piece: the whole message once its last piece came, nothing while more are to
-    /// come. A piece without the token, one that follows no first piece, or one that takes the
-    /// message past the limit is refused with a clear text, and the message so far is dropped.
-    std::expected<std::optional<std::string>, std::string> take(std::string_view piece,
-                                                                std::string_view token);
+    /// Takes one piece: the texts of all pieces once the last one came (joined by the caller,
+    /// off the main thread), nothing while more are to come. A piece without the token, one that
+    /// follows no first piece, or one that takes the message past the limit is refused with a
+    /// clear text, and the message so far is dropped.
+    std::expected<std::optional<std::vector<std::string>>, std::string> take(
+        std::string_view piece, std::string_view token);
 
   private:
     std::size_t limit_;
-    std::string text_;  // the message so far
+    std::vector<std::string> texts_;  // the message so far
+    std::size_t size_ = 0;            // bytes in texts_
     bool open_ = false;
 };
 

@@ -16,6 +16,8 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace devodiz::framework {
 namespace {
@@ -234,45 +236,60 @@ void WebView::on_message(JSCValue* value, WebKitScriptMessageReply* reply) {
     const std::shared_ptr<char> text(jsc_value_to_string(value), g_free);
     const std::string_view received(text.get());
     if (!PiecedMessage::is_piece(received)) {
-        receive(text, received.size(), reply, std::move(js));
+        const std::size_t size = received.size();
+        receive(
+            [text, size] {
+                return nlohmann::json::parse(text.get(), text.get() + size, nullptr, false);
+            },
+            size, reply, std::move(js));
         return;
     }
-    auto whole = messages_->pieces.take(received, token_);
-    if (!whole) {
-        answer(ReplyRef(reply), js.get(), false, whole.error());
+    auto taken = messages_->pieces.take(received, token_);
+    if (!taken) {
+        answer(ReplyRef(reply), js.get(), false, taken.error());
         return;
     }
-    if (!*whole) {
+    if (!*taken) {
         answer(ReplyRef(reply), js.get(), true, "null");  // the page sends the next piece
         return;
     }
-    // The last piece's reply is the message's answer.
-    const auto assembled = std::make_shared<std::string>(std::move(**whole));
-    receive(std::shared_ptr<char>(assembled, assembled->data()), assembled->size(), reply,
-            std::move(js));
+    // The last piece's reply is the message's answer. The pieces are joined where the message
+    // is decoded: off the main thread for any message that needed pieces.
+    auto texts = std::make_shared<const std::vector<std::string>>(std::move(**taken));
+    std::size_t size = 0;
+    for (const auto& piece : *texts) {
+        size += piece.size();
+    }
+    receive(
+        [texts, size] {
+            std::string whole;
+            whole.reserve(size);
+            for (const auto& piece : *texts) {
+                whole += piece;
+            }
+            return nlohmann::json::parse(whole, nullptr, false);
+        },
+        size, reply, std::move(js));
 }
 
-void WebView::receive(std::shared_ptr<char> text, std::size_t size, WebKitScriptMessageReply* reply,
-                      GObjectPtr<JSCContext> js) {
-    auto decode = [size](const char* raw) {
-        return nlohmann::json::parse(raw, raw + size, nullptr, false);
-    };
+void WebView::receive(std::function<nlohmann::json()> decode, std::size_t size,
+                      WebKitScriptMessageReply* reply, GObjectPtr<JSCContext> js) {
     if (messages_->entries.empty() && size <= k_main_thread_decode_limit) {
-        handle_message(decode(text.get()), reply, js.get());
+        handle_message(decode(), reply, js.get());
         return;
     }
     const std::uint64_t number = messages_->next_number++;
     auto& entry = messages_->entries.emplace_back(
         BridgeMessages::Entry{number, std::nullopt, ReplyRef(reply), std::move(js)});
     if (size <= k_main_thread_decode_limit || !core_.runtime) {
-        entry.message = decode(text.get());
+        entry.message = decode();
         handle_decoded();
         return;
     }
-    auto decoding = [this, text, number, decode, queue = std::weak_ptr(messages_)]() noexcept {
+    auto decoding = [this, number, decode, queue = std::weak_ptr(messages_)]() noexcept {
         std::shared_ptr<nlohmann::json> decoded;
         try {
-            decoded = std::make_shared<nlohmann::json>(decode(text.get()));
+            decoded = std::make_shared<nlohmann::json>(decode());
         } catch (const std::exception&) {
             // Out of memory: the message reads as malformed, and is answered so.
             decoded = std::make_shared<nlohmann::json>(nlohmann::json::value_t::discarded);
@@ -291,7 +308,7 @@ void WebView::receive(std::shared_ptr<char> text, std::size_t size, WebKitScript
         });
     };
     if (!core_.runtime->post_blocking(runtime::Lane::general, decoding)) {
-        entry.message = decode(text.get());  // the lane is full: decoded here rather than lost
+        entry.message = decode();  // the lane is full: decoded here rather than lost
         handle_decoded();
     }
 }
