@@ -9,7 +9,49 @@ namespace {
 constexpr std::string_view k_common = R"JS(
   const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.devodiz;
   if (!handler) return;
-  const post = (msg) => { msg.token = TOKEN; return handler.postMessage(JSON.stringify(msg)); };
+  // A message longer than PIECE characters goes in pieces, each sent once the one before it is
+  // answered: the shell's main thread converts each message whole, so one large message would
+  // hold it up. Messages sent meanwhile wait behind it, so the shell gets all in the order sent.
+  const PIECE = 65536;
+  const waiting = [];
+  let pumping = false;
+  const inPieces = async (text) => {
+    for (let at = 0; ;) {
+      let end = Math.min(at + PIECE, text.length);
+      const last = text.charCodeAt(end - 1);
+      if (end < text.length && last >= 0xd800 && last <= 0xdbff) end -= 1;  // a pair stays whole
+      const mark = at === 0 ? '\x01' : end === text.length ? '\x03' : '\x02';
+      const sent = handler.postMessage(mark + TOKEN + text.slice(at, end));
+      if (end === text.length) return { answer: sent };
+      await sent;
+      at = end;
+    }
+  };
+  const pump = async () => {
+    pumping = true;
+    while (waiting.length > 0) {
+      const { text, settle } = waiting.shift();
+      if (text.length <= PIECE) {
+        settle(handler.postMessage(text));
+        continue;
+      }
+      try {
+        settle((await inPieces(text)).answer);
+      } catch (e) {
+        settle(Promise.reject(e));
+      }
+    }
+    pumping = false;
+  };
+  const post = (msg) => {
+    msg.token = TOKEN;
+    const text = JSON.stringify(msg);
+    if (!pumping && text.length <= PIECE) return handler.postMessage(text);
+    return new Promise((settle) => {
+      waiting.push({ text, settle });
+      if (!pumping) pump();
+    });
+  };
   const errorText = (e) => (typeof e === 'string' ? e : (e && e.message !== undefined ? String(e.message) : String(e)));
   const validName = (n) => typeof n === 'string' && /^[A-Za-z0-9\-/:_]+$/.test(n);
   const listeners = new Map();

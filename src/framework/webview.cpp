@@ -1,6 +1,7 @@
 #include "framework/webview.hpp"
 
 #include "framework/app_core.hpp"
+#include "framework/bridge_pieces.hpp"
 #include "framework/bridge_script.hpp"
 #include "framework/plugins/http_plugin.hpp"
 #include "framework/random_token.hpp"
@@ -12,10 +13,11 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace devodiz::framework {
 namespace {
@@ -83,6 +85,7 @@ struct BridgeMessages {
     };
     std::deque<Entry> entries;
     std::uint64_t next_number = 0;
+    PiecedMessage pieces;  // a large message the page is sending in pieces
 };
 
 std::string app_url(std::string_view page) {
@@ -231,24 +234,62 @@ void WebView::on_message(JSCValue* value, WebKitScriptMessageReply* reply) {
         return;
     }
     const std::shared_ptr<char> text(jsc_value_to_string(value), g_free);
-    const std::size_t size = std::strlen(text.get());
-    auto decode = [](const char* raw) { return nlohmann::json::parse(raw, nullptr, false); };
+    const std::string_view received(text.get());
+    if (!PiecedMessage::is_piece(received)) {
+        const std::size_t size = received.size();
+        receive(
+            [text, size] {
+                return nlohmann::json::parse(text.get(), text.get() + size, nullptr, false);
+            },
+            size, reply, std::move(js));
+        return;
+    }
+    auto taken = messages_->pieces.take(received, token_);
+    if (!taken) {
+        answer(ReplyRef(reply), js.get(), false, taken.error());
+        return;
+    }
+    if (!*taken) {
+        answer(ReplyRef(reply), js.get(), true, "null");  // the page sends the next piece
+        return;
+    }
+    // The last piece's reply is the message's answer. The pieces are joined where the message
+    // is decoded: off the main thread for any message that needed pieces.
+    auto texts = std::make_shared<const std::vector<std::string>>(std::move(**taken));
+    std::size_t size = 0;
+    for (const auto& piece : *texts) {
+        size += piece.size();
+    }
+    receive(
+        [texts, size] {
+            std::string whole;
+            whole.reserve(size);
+            for (const auto& piece : *texts) {
+                whole += piece;
+            }
+            return nlohmann::json::parse(whole, nullptr, false);
+        },
+        size, reply, std::move(js));
+}
+
+void WebView::receive(std::function<nlohmann::json()> decode, std::size_t size,
+                      WebKitScriptMessageReply* reply, GObjectPtr<JSCContext> js) {
     if (messages_->entries.empty() && size <= k_main_thread_decode_limit) {
-        handle_message(decode(text.get()), reply, js.get());
+        handle_message(decode(), reply, js.get());
         return;
     }
     const std::uint64_t number = messages_->next_number++;
     auto& entry = messages_->entries.emplace_back(
         BridgeMessages::Entry{number, std::nullopt, ReplyRef(reply), std::move(js)});
     if (size <= k_main_thread_decode_limit || !core_.runtime) {
-        entry.message = decode(text.get());
+        entry.message = decode();
         handle_decoded();
         return;
     }
-    auto decoding = [this, text, number, decode, queue = std::weak_ptr(messages_)]() noexcept {
+    auto decoding = [this, number, decode, queue = std::weak_ptr(messages_)]() noexcept {
         std::shared_ptr<nlohmann::json> decoded;
         try {
-            decoded = std::make_shared<nlohmann::json>(decode(text.get()));
+            decoded = std::make_shared<nlohmann::json>(decode());
         } catch (const std::exception&) {
             // Out of memory: the message reads as malformed, and is answered so.
             decoded = std::make_shared<nlohmann::json>(nlohmann::json::value_t::discarded);
@@ -267,7 +308,7 @@ void WebView::on_message(JSCValue* value, WebKitScriptMessageReply* reply) {
         });
     };
     if (!core_.runtime->post_blocking(runtime::Lane::general, decoding)) {
-        entry.message = decode(text.get());  // the lane is full: decoded here rather than lost
+        entry.message = decode();  // the lane is full: decoded here rather than lost
         handle_decoded();
     }
 }
@@ -311,7 +352,9 @@ void WebView::handle_message(nlohmann::json msg, WebKitScriptMessageReply* reply
         if (cmd == msg.end() || !cmd->is_string()) {
             return fail("Malformed bridge message");
         }
-        nlohmann::json args = msg.value("args", nlohmann::json::object());
+        // Moved, not copied: a pasted megabyte is copied on the main thread often enough.
+        auto given = msg.find("args");
+        nlohmann::json args = given == msg.end() ? nlohmann::json::object() : std::move(*given);
         if (!args.is_object()) {
             return fail("command arguments must be an object");
         }

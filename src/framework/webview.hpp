@@ -6,6 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -60,6 +61,10 @@ class WebView {
   private:
     void connect_signals();
     void on_message(JSCValue* value, WebKitScriptMessageReply* reply);
+    /// Decodes one whole message of `size` bytes with `decode` (off the main thread when it is
+    /// large) and acts on it in arrival order.
+    void receive(std::function<nlohmann::json()> decode, std::size_t size,
+                 WebKitScriptMessageReply* reply, GObjectPtr<JSCContext> js);
     /// Acts on one decoded bridge message (main thread).
     void handle_message(nlohmann::json msg, WebKitScriptMessageReply* reply, JSCContext* js);
     /// Handles the messages at the front of the queue whose decoding is done, in arrival order.

@@ -1,6 +1,7 @@
 #include "lib/command_args.hpp"
 
 #include <limits>
+#include <utility>
 
 namespace devodiz::lib {
 namespace {
@@ -147,9 +148,20 @@ std::optional<std::string> describe_mismatch(ArgType type, const json& value) {
     return std::nullopt;
 }
 
-std::expected<DecodedArgs, std::string> decode_command_args(const CommandSpec& table_entry,
-                                                            const json& args,
-                                                            const DecodeContext& context) {
+namespace {
+
+/// Moves a text out of a call's arguments that are not read again; anything else as above.
+ArgValue convert(ArgType type, json& value) {
+    if (type == ArgType::Text) {
+        return ArgValue(std::in_place_type<std::string>, std::move(value.get_ref<std::string&>()));
+    }
+    return convert(type, std::as_const(value));
+}
+
+/// `Json` is `const json` (texts are copied) or `json` (texts are moved out).
+template <class Json>
+std::expected<DecodedArgs, std::string> decode_args(const CommandSpec& table_entry, Json& args,
+                                                    const DecodeContext& context) {
     const std::string name(table_entry.name);
     auto reject = [&](std::string_view key, const std::string& why) {
         return std::unexpected("invalid args `" + std::string(key) + "` for command `" + name +
@@ -167,7 +179,7 @@ std::expected<DecodedArgs, std::string> decode_command_args(const CommandSpec& t
             }
             return reject(key, "command " + name + " missing required key " + key);
         }
-        const json& value = *found;
+        Json& value = *found;
         if (arg.type == ArgType::Channel) {
             auto channel =
                 framework::Channel::from_arg(value, context.delivery, context.webview_label);
@@ -184,6 +196,20 @@ std::expected<DecodedArgs, std::string> decode_command_args(const CommandSpec& t
         decoded.add(arg.key, convert(arg.type, value));
     }
     return decoded;
+}
+
+}  // namespace
+
+std::expected<DecodedArgs, std::string> decode_command_args(const CommandSpec& table_entry,
+                                                            const json& args,
+                                                            const DecodeContext& context) {
+    return decode_args(table_entry, args, context);
+}
+
+std::expected<DecodedArgs, std::string> decode_command_args(const CommandSpec& table_entry,
+                                                            json&& args,
+                                                            const DecodeContext& context) {
+    return decode_args(table_entry, args, context);
 }
 
 }  // namespace devodiz::lib

@@ -41,5 +41,10 @@ std::optional<std::string> describe_mismatch(ArgType type, const nlohmann::json&
 std::expected<DecodedArgs, std::string> decode_command_args(const CommandSpec& table_entry,
                                                             const nlohmann::json& args,
                                                             const DecodeContext& context);
+/// The same, moving texts out of `args` instead of copying them, for a call whose arguments are
+/// not read again: a pasted megabyte is then not copied once more on the main thread.
+std::expected<DecodedArgs, std::string> decode_command_args(const CommandSpec& table_entry,
+                                                            nlohmann::json&& args,
+                                                            const DecodeContext& context);
 
 }  // namespace devodiz::lib

@@ -10,6 +10,7 @@
 #include <boost/asio/steady_timer.hpp>
 
 #include <exception>
+#include <utility>
 
 namespace devodiz::lib {
 namespace {
@@ -27,14 +28,17 @@ void settle(const Resolver& resolver, const CommandResult& result) {
     }
 }
 
+/// `Args` is `const nlohmann::json&` (copied) or `nlohmann::json&&` (texts moved out).
+template <class Args>
 std::expected<CommandCall, std::string> decode_call(const CommandSpec& table_entry,
-                                                    const Invoke& invoke, const AppHandle& app) {
-    auto args =
-        decode_command_args(table_entry, invoke.args, {app.delivery(), invoke.webview_label});
-    if (!args) {
-        return std::unexpected(args.error());
+                                                    const Invoke& invoke, Args&& args,
+                                                    const AppHandle& app) {
+    auto decoded = decode_command_args(table_entry, std::forward<Args>(args),
+                                       {app.delivery(), invoke.webview_label});
+    if (!decoded) {
+        return std::unexpected(decoded.error());
     }
-    return CommandCall{app, std::move(*args), invoke.webview_label};
+    return CommandCall{app, std::move(*decoded), invoke.webview_label};
 }
 
 CommandResult run_sync_handler(commands::MainThreadHandler handler, const CommandCall& call) {
@@ -82,7 +86,8 @@ std::shared_ptr<DispatchInterceptor> active(std::shared_ptr<DispatchInterceptor>
 
 void dispatch_sync(const CommandSpec& table_entry, Invoke invoke, AppHandle& app,
                    const std::shared_ptr<DispatchInterceptor>& interceptor) {
-    auto call = decode_call(table_entry, invoke, app);
+    // The arguments are not read again here: their texts move into the call.
+    auto call = decode_call(table_entry, invoke, std::move(invoke.args), app);
     if (!call) {
         invoke.resolver.reject(call.error());
         return;
@@ -108,7 +113,7 @@ void dispatch_sync(const CommandSpec& table_entry, Invoke invoke, AppHandle& app
 
 asio::awaitable<void> dispatch_async(const CommandSpec& table_entry, Invoke invoke, AppHandle app,
                                      std::shared_ptr<DispatchInterceptor> interceptor) {
-    auto call = decode_call(table_entry, invoke, app);
+    auto call = decode_call(table_entry, invoke, std::as_const(invoke.args), app);
     if (!call) {
         invoke.resolver.reject(call.error());
         co_return;

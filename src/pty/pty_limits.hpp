@@ -15,8 +15,13 @@ inline constexpr std::chrono::milliseconds k_output_gather_time{16};
 
 /// Output a session has sent that its pages have not run yet. Above this the session stops
 /// reading its terminal (the program then waits on its own writes) until the pages catch up:
-/// nothing is lost and the shell's memory stays bounded however fast a program prints.
-inline constexpr std::size_t k_undelivered_output_limit = 1024 * 1024;  // bytes
+/// nothing is lost and the shell's memory stays bounded however fast a program prints. Sized to
+/// keep the engine's script pipeline full: one event waits 15-175 ms from send to run under
+/// load, so a 1 MiB window left the pipeline idle between bursts (about 9 MB/s reaching the
+/// page), while 4, 8 and 16 MiB all reach the same 14 MB/s. Bytes in flight are held several
+/// times over (event, script, the engine's copies): a 16 MiB window grew the shell by up to
+/// 51 MiB, this one by up to 18 MiB, well under the 64 MiB a flood may add.
+inline constexpr std::size_t k_undelivered_output_limit = 4 * 1024 * 1024;  // bytes
 
 /// Input queued for a program that is not reading it yet. A paste larger than the room left is
 /// refused whole; several megabytes of text are beyond any hand-made paste.

@@ -80,6 +80,43 @@ describe('bridge of the real shell', { timeout: 300_000 }, () => {
     assert.deepEqual(result.viaEvent, { event: 'e2e-roundtrip', payload: tricky });
   });
 
+  it('sends a large call in pieces whole and in order, and refuses foreign pieces', async () => {
+    const result = await session.exec(async () => {
+      const { invoke } = window.__DEVODIZ__;
+      // Over 64 Ki characters the bridge sends a call in pieces of that many. The filler puts
+      // the first half of a surrogate pair last in an evenly cut first piece (the message text
+      // starts with this head); the rest mixes what its encoding escapes or widens.
+      const head = '{"kind":"invoke","cmd":"test_echo","args":{"large":"';
+      const large =
+        'x'.repeat(65535 - head.length) +
+        '\u{1F389}' +
+        'ab\u00e9\u65e5"\\\n\u{1F389}'.repeat(60_000);
+      const order = [];
+      const calls = [
+        invoke('test_echo', { large }).then((v) => {
+          order.push('large');
+          return v.large === large;
+        }),
+        invoke('test_echo', { small: 1 }).then(() => order.push('small')),
+      ];
+      const whole = (await Promise.all(calls))[0];
+      // A piece from a script without the view's token (a child frame's, say).
+      const foreign = await window.webkit.messageHandlers.devodiz
+        .postMessage('\x01' + '0'.repeat(32) + '{"kind":')
+        .then(
+          () => 'resolved',
+          (e) => String(e?.message ?? e),
+        );
+      return { whole, pieces: large.length > 8 * 65536, order, foreign };
+    });
+    assert.deepEqual(result, {
+      whole: true,
+      pieces: true,
+      order: ['large', 'small'],
+      foreign: 'The bridge is not available in this frame',
+    });
+  });
+
   it('rejects an unknown command with its name', async () => {
     const outcome = await session.exec(() =>
       window.__DEVODIZ__.invoke('nope', {}).then(

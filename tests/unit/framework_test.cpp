@@ -1,4 +1,5 @@
 #include "commands/linux_native/dbus/bus_work.hpp"
+#include "framework/bridge_pieces.hpp"
 #include "framework/channel.hpp"
 #include "framework/delivery_queue.hpp"
 #include "framework/event_name.hpp"
@@ -93,6 +94,64 @@ TEST(DeliveryQueue, KeepsOrderAcrossThreadsAndBatches) {
         ASSERT_EQ(item["p"].get<int>(), i);
         EXPECT_EQ(item.contains("c"), i % 2 == 1);
         EXPECT_EQ(seen[i].target.has_value(), i % 2 == 1);
+    }
+}
+
+TEST(PiecedMessage, JoinsPiecesAndRefusesStrangersStraysAndOversizedMessages) {
+    using framework::PiecedMessage;
+    const std::string token(32, 'a');
+    EXPECT_FALSE(PiecedMessage::is_piece("{\"kind\":\"invoke\"}"));
+    EXPECT_FALSE(PiecedMessage::is_piece(""));
+
+    PiecedMessage pieces(10);
+    // Each step: the piece's mark, its token and text, and what taking it gives: the whole
+    // message (its pieces joined), "(more)" while more are to come, or the refusal.
+    const char first = PiecedMessage::k_first_piece;
+    const char next = PiecedMessage::k_next_piece;
+    const char last = PiecedMessage::k_last_piece;
+    const std::string other(32, 'b');
+    const struct {
+        char mark;
+        const std::string& token;
+        std::string_view text;
+        std::string_view gives;
+    } steps[] = {
+        // First, next and last make one message; a piece of another token (a frame without
+        // it) is refused and breaks nothing.
+        {first, token, "{\"a\"", "(more)"},
+        {next, token, ":", "(more)"},
+        {next, other, "666", "error: The bridge is not available in this frame"},
+        {last, token, "1}", "{\"a\":1}"},
+        // Pieces that follow no first piece (the first came before a reload, or never).
+        {last, token, "1}", "error: Malformed bridge message"},
+        // A first piece starts afresh; what an unfinished message held is dropped.
+        {first, token, "stale", "(more)"},
+        {first, token, "[1,", "(more)"},
+        {last, token, "2]", "[1,2]"},
+        // Past the limit: refused with the sizes, and the rest of that message is refused too.
+        {first, token, "123456", "(more)"},
+        {next, token, "7890x",
+         "error: A bridge message may carry at most 10 bytes; this one reached 11 bytes and was "
+         "refused"},
+        {last, token, "y", "error: Malformed bridge message"},
+        // Exactly at the limit is whole.
+        {first, token, "12345", "(more)"},
+        {last, token, "67890", "1234567890"},
+    };
+    for (const auto& step : steps) {
+        const auto taken =
+            pieces.take(std::string(1, step.mark) + step.token + std::string(step.text), token);
+        std::string got;
+        if (!taken) {
+            got = "error: " + taken.error();
+        } else if (!*taken) {
+            got = "(more)";
+        } else {
+            for (const auto& text : **taken) {
+                got += text;
+            }
+        }
+        EXPECT_EQ(got, step.gives) << "after the piece " << step.text;
     }
 }
 
