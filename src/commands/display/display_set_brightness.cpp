@@ -1,6 +1,7 @@
 #include "commands/display/display_set_brightness.hpp"
 
 #include "commands/device_options.hpp"
+#include "commands/linux_native/backlight_device.hpp"
 #include "commands/linux_native/bus_work.hpp"
 #include "commands/linux_native/set_brightness.hpp"
 #include "runtime/runtime.hpp"
@@ -20,7 +21,8 @@ DeviceTask display_set_brightness(DeviceContext context, nlohmann::json args) {
     // The attribute on the backlight lane; the fallback to logind on its own lane and deadline,
     // so a logind that hangs never holds up the reads of the level.
     linux_native::BrightnessTarget target;
-    auto writing = [level, &target] { return linux_native::write_brightness(level, target); };
+    auto writing = [dir = linux_native::backlight_class_dir(context.seams.backlight_dir), level,
+                    &target] { return linux_native::write_brightness(dir, level, target); };
     std::optional<linux_native::Native> written =
         co_await context.runtime.spawn_blocking(runtime::Lane::backlight, writing);
     if (written) {
