@@ -1,5 +1,6 @@
 #include "lib/run.hpp"
 
+#include "browser/pending_reads.hpp"
 #include "framework/plugins/opener.hpp"
 #include "lib/agent_exit.hpp"
 #include "lib/app_context.hpp"
@@ -61,6 +62,7 @@ void run(int argc, char** argv) {
             commands::DeviceSeamSource{hooks->device_seams}));
     }
     builder.manage(std::make_shared<pty::PtyState>());
+    builder.manage(std::make_shared<browser::PendingReads>());
     builder.manage(std::make_shared<StartedAgent>());
     builder.manage(std::make_shared<voice::VoiceShared>());
     uds::manage_agent_link_state(builder);
