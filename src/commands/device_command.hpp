@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/device_record.hpp"
+#include "commands/device_seams.hpp"
 
 #include <boost/asio/awaitable.hpp>
 #include <nlohmann/json.hpp>
@@ -20,12 +21,13 @@ class Runtime;
 
 namespace devodiz::commands {
 
-/// What a device command may use of the shell: the runtime its work runs on and the
-/// application's data directory (or why it could not be found). Made for each call; the runtime
-/// outlives the call.
+/// What a device command may use of the shell: the runtime its work runs on, the
+/// application's data directory (or why it could not be found) and the build's seams (none in
+/// the product). Made for each call; the runtime outlives the call.
 struct DeviceContext {
     runtime::Runtime& runtime;
     std::expected<std::string, std::string> data_dir;
+    DeviceSeams seams = {};
 };
 
 /// A device command: one JSON value `args` in, a record or an error text out. The same function

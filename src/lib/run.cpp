@@ -57,6 +57,10 @@ void run(int argc, char** argv) {
     if (hooks->extend_app) {
         hooks->extend_app(builder);
     }
+    if (hooks->device_seams) {
+        builder.manage(std::make_shared<commands::DeviceSeamSource>(
+            commands::DeviceSeamSource{hooks->device_seams}));
+    }
     builder.manage(std::make_shared<pty::PtyState>());
     builder.manage(std::make_shared<browser::PendingReads>());
     builder.manage(std::make_shared<StartedAgent>());

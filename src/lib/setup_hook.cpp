@@ -17,10 +17,10 @@ namespace devodiz::lib {
 
 namespace {
 
-std::expected<void, std::string> start_services(framework::AppHandle& app) {
-    server::spawn_server(app);
+std::expected<void, std::string> start_services(framework::AppHandle& app, const TestHooks& hooks) {
+    server::spawn_server(app, hooks.request_stall_timeout);
     uds::start_event_stream(app);
-    if (auto tracker = toplevels::start_tracker(app); !tracker) {
+    if (auto tracker = toplevels::start_tracker(app, hooks.refuse_tracker_thread); !tracker) {
         std::fprintf(stderr, "The window tracker could not start: %s\n", tracker.error().c_str());
         return std::unexpected("failed to spawn thread");
     }
@@ -40,7 +40,7 @@ std::expected<void, std::string> setup_hook(framework::AppHandle& app, const Tes
     if (auto agent = launch_agent(app, hooks.hide_own_path); !agent) {
         return agent;
     }
-    auto services = start_services(app);
+    auto services = start_services(app, hooks);
     if (!services) {
         // The start stops with status 101 and no exit event: the agent must not be left behind.
         end_started_agent(app);

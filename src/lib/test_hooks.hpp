@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/device_seams.hpp"
 #include "framework/app.hpp"
 #include "framework/permissions/permission_set.hpp"
 #include "framework/plugins/dialog_plugin.hpp"
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace devodiz::lib {
 
@@ -35,6 +37,13 @@ struct TestHooks {
     bool fail_context = false;
     /// The shell's own path counts as unknown, so the agent's path cannot be formed.
     bool hide_own_path = false;
+    /// The window tracker gets no thread, so the start fails after the agent's launch.
+    bool refuse_tracker_thread = false;
+    /// The shell API's request stall time in place of the product's minute.
+    std::optional<std::chrono::steady_clock::duration> request_stall_timeout;
+    /// The device commands' stand-ins (backlight tree, probe target, download stall time), read
+    /// as each call's context is made.
+    std::function<commands::DeviceSeams()> device_seams;
     /// Adds plugins after the interface's ones, and state, before the application is built.
     std::function<void(framework::AppBuilder&)> extend_app;
     /// Settles a call whose name the command table does not have; false leaves it untouched.

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "server/http_limits.hpp"
+
 #include <boost/asio/awaitable.hpp>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <expected>
 #include <functional>
 #include <optional>
@@ -23,12 +26,14 @@ using RouteLookup = std::function<std::optional<std::string_view>(std::string_vi
 using CommandRunner = std::function<boost::asio::awaitable<CommandOutcome>(std::string_view command,
                                                                            nlohmann::json args)>;
 
-/// What the server serves: the routes and the commands behind them. The shell builds it from the
-/// route table and the device commands; tests build it from fakes. Shared read-only by every
-/// connection.
+/// What the server serves: the routes and the commands behind them, and how long a started
+/// request may take to arrive whole (a test may shorten it; a minute would make it slow). The
+/// shell builds it from the route table and the device commands; tests build it from fakes.
+/// Shared read-only by every connection.
 struct ApiService {
     RouteLookup find_route;
     CommandRunner run_command;
+    std::chrono::steady_clock::duration request_stall_timeout = k_request_stall_timeout;
 };
 
 }  // namespace devodiz::server

@@ -5,8 +5,12 @@
 namespace devodiz::server {
 
 commands::DeviceContext device_context(const framework::AppHandle& app) {
-    return commands::DeviceContext{app.runtime(),
-                                   commands::maps::app_data_dir(app.context().config.identifier)};
+    commands::DeviceContext context{app.runtime(),
+                                    commands::maps::app_data_dir(app.context().config.identifier)};
+    if (auto source = app.state<commands::DeviceSeamSource>(); source && source->read) {
+        context.seams = source->read();
+    }
+    return context;
 }
 
 boost::asio::awaitable<CommandOutcome> run_api_command(const commands::DeviceCommandTable& table,

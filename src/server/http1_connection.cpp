@@ -220,7 +220,8 @@ asio::awaitable<void> serve_http1(UnixSocket& socket, std::string received,
         error_code ignored_too;
         socket.shutdown(UnixSocket::shutdown_both, ignored_too);
     });
-    Reader reader{socket, beast::flat_buffer(), RequestStall(socket.get_executor()), slot};
+    Reader reader{socket, beast::flat_buffer(),
+                  RequestStall(socket.get_executor(), service->request_stall_timeout), slot};
     beast::flat_buffer& buffer = reader.buffer;
     if (!received.empty()) {  // an empty buffer's storage may be null, which memcpy may not take
         std::memcpy(buffer.prepare(received.size()).data(), received.data(), received.size());

@@ -79,7 +79,7 @@ class Http2Connection : public std::enable_shared_from_this<Http2Connection> {
           stream_executor_(std::move(stream_executor)),
           service_(std::move(service)),
           room_(socket_.get_executor()),
-          stall_(socket_.get_executor()) {}
+          stall_(socket_.get_executor(), service_->request_stall_timeout) {}
 
     asio::awaitable<void> run(std::string received, ConnectionSlot& slot);
 
@@ -303,13 +303,13 @@ void Http2Connection::watch_stalls() {
         stall_.stop();
         return;
     }
-    stall_.start_until(oldest->opened + request_stall_timeout());
+    stall_.start_until(oldest->opened + stall_.timeout());
 }
 
 void Http2Connection::reset_stalled() {
     const auto now = std::chrono::steady_clock::now();
     for (const auto& [id, stream] : streams_) {
-        if (stream->incomplete() && stream->opened + request_stall_timeout() <= now) {
+        if (stream->incomplete() && stream->opened + stall_.timeout() <= now) {
             nghttp2_submit_rst_stream(session_.get(), NGHTTP2_FLAG_NONE, id, NGHTTP2_CANCEL);
         }
     }

@@ -17,8 +17,8 @@ namespace devodiz::server {
 /// connection preface first. Every stream is handled by a task of its own on `stream_executor`, so
 /// the requests of one connection run concurrently, at most `k_max_concurrent_streams` at once and
 /// within `k_connection_buffer_budget`. Protocol errors end the connection quietly; a stream whose
-/// request stalls past `request_stall_timeout()` is reset. `slot` learns when the connection is
-/// idle and how to close it.
+/// request stalls past the service's `request_stall_timeout` is reset. `slot` learns when the
+/// connection is idle and how to close it.
 boost::asio::awaitable<void> serve_http2(UnixSocket socket, std::string received,
                                          boost::asio::any_io_executor stream_executor,
                                          std::shared_ptr<const ApiService> service,

@@ -1,37 +1,16 @@
 #include "server/request_stall.hpp"
 
-#include "server/http_limits.hpp"
-
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/experimental/awaitable_operators.hpp>
 #include <boost/asio/use_awaitable.hpp>
-
-#include <cstdlib>
-#include <string>
 
 namespace devodiz::server {
 
 namespace asio = boost::asio;
 
-std::chrono::steady_clock::duration request_stall_timeout() {
-#ifdef DEVODIZ_TEST_BUILD
-    // Tests wait for the stall time-out; a minute would make them slow.
-    static const std::chrono::steady_clock::duration timeout = [] {
-        const char* value = std::getenv("DEVODIZ_TEST_REQUEST_STALL_MS");
-        if (value == nullptr || *value == '\0') {
-            return std::chrono::steady_clock::duration(k_request_stall_timeout);
-        }
-        return std::chrono::steady_clock::duration(std::chrono::milliseconds(std::stol(value)));
-    }();
-    return timeout;
-#else
-    return k_request_stall_timeout;
-#endif
-}
-
 void RequestStall::start() {
     if (!running_) {
-        start_until(std::chrono::steady_clock::now() + request_stall_timeout());
+        start_until(std::chrono::steady_clock::now() + timeout_);
     }
 }
 

@@ -13,17 +13,18 @@
 
 namespace devodiz::server {
 
-/// How long a started request may take to arrive whole: `k_request_stall_timeout`, or in the
-/// test build the milliseconds in DEVODIZ_TEST_REQUEST_STALL_MS when that is set.
-std::chrono::steady_clock::duration request_stall_timeout();
-
-/// The deadline of the request being read on one connection. It runs from the first time reading
-/// a started request has to wait until that request is read whole, so a request that arrives in
-/// one piece never touches the timer. Lives on the connection's strand.
+/// The deadline of the request being read on one connection: `timeout` (the service's
+/// `request_stall_timeout`) from the first time reading a started request has to wait until
+/// that request is read whole, so a request that arrives in one piece never touches the timer.
+/// Lives on the connection's strand.
 class RequestStall {
   public:
-    explicit RequestStall(const boost::asio::any_io_executor& strand) : timer_(strand) {}
+    RequestStall(const boost::asio::any_io_executor& strand,
+                 std::chrono::steady_clock::duration timeout)
+        : timer_(strand), timeout_(timeout) {}
 
+    /// How long a started request may take to arrive whole.
+    std::chrono::steady_clock::duration timeout() const { return timeout_; }
     /// Starts the deadline unless it runs already.
     void start();
     /// Runs the deadline until `deadline`, wherever it stood.
@@ -39,6 +40,7 @@ class RequestStall {
 
   private:
     boost::asio::steady_timer timer_;
+    std::chrono::steady_clock::duration timeout_;
     bool running_ = false;
     std::chrono::steady_clock::time_point deadline_;
 };

@@ -8,8 +8,12 @@
 
 namespace devodiz::server {
 
-void spawn_server(framework::AppHandle app) {
+void spawn_server(framework::AppHandle app,
+                  std::optional<std::chrono::steady_clock::duration> request_stall_timeout) {
     auto service = std::make_shared<ApiService>();
+    if (request_stall_timeout) {
+        service->request_stall_timeout = *request_stall_timeout;
+    }
     service->find_route = route_command;
     service->run_command = [app](std::string_view name, nlohmann::json args) {
         return run_api_command(commands::device_commands(), app, std::string(name),

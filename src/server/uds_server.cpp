@@ -43,9 +43,10 @@ void shut_down(UnixSocket& socket) {
 // Reads the first bytes until they either are the HTTP/2 connection preface or cannot become
 // it; a short HTTP/1 request is never kept waiting for 24 bytes.
 asio::awaitable<ConnectionKind> sniff(UnixSocket& socket, std::string& received,
-                                      ConnectionSlot& slot) {
+                                      ConnectionSlot& slot,
+                                      std::chrono::steady_clock::duration stall_timeout) {
     std::array<char, 4096> chunk{};
-    RequestStall stall(socket.get_executor());
+    RequestStall stall(socket.get_executor(), stall_timeout);
     for (;;) {
         const std::size_t compared = std::min(received.size(), k_http2_preface.size());
         if (std::string_view(received).substr(0, compared) != k_http2_preface.substr(0, compared)) {
@@ -74,7 +75,7 @@ asio::awaitable<void> serve_connection(asio::any_io_executor stream_executor, Un
     ConnectionKind kind = ConnectionKind::none;
     {
         const ScopedCloser closer(slot, [&socket] { shut_down(socket); });
-        kind = co_await sniff(socket, received, slot);
+        kind = co_await sniff(socket, received, slot, service->request_stall_timeout);
     }
     switch (kind) {
         case ConnectionKind::http1:

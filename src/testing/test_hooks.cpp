@@ -3,6 +3,7 @@
 
 #include "support/bench_hooks.hpp"
 #include "testing/dispatch_probe.hpp"
+#include "testing/environment_seams.hpp"
 #include "testing/test_commands.hpp"
 
 #include <cstdlib>
@@ -73,6 +74,9 @@ TestHooks build_test_hooks() {
     // Let the harness prove the start-up failure paths without a broken binary.
     hooks.fail_context = switched_on("DEVODIZ_TEST_FAIL_CONTEXT");
     hooks.hide_own_path = switched_on("DEVODIZ_TEST_HIDE_SELF_EXE");
+    hooks.refuse_tracker_thread = switched_on("DEVODIZ_TEST_FAIL_TRACKER_THREAD");
+    hooks.request_stall_timeout = testing::request_stall_from_environment();
+    hooks.device_seams = testing::device_seams_from_environment;
     hooks.extend_app = [probe](framework::AppBuilder& builder) {
         builder.plugin(bench::make_bench_plugin());
         builder.manage(probe);

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -42,16 +41,12 @@ std::expected<void, std::string> start(framework::AppHandle app, const ThreadLau
 
 }  // namespace imp
 
-std::expected<void, std::string> start_tracker(framework::AppHandle app) {
-#ifdef DEVODIZ_TEST_BUILD
-    // Lets the harness prove what a start that fails after the agent's launch leaves behind.
-    if (const char* v = std::getenv("DEVODIZ_TEST_FAIL_TRACKER_THREAD");
-        v && std::string_view(v) == "1") {
+std::expected<void, std::string> start_tracker(framework::AppHandle app, bool refuse_thread) {
+    if (refuse_thread) {
         return imp::start(std::move(app), [](std::function<void()>) {
             throw std::system_error(EAGAIN, std::generic_category(), "thread refused for a test");
         });
     }
-#endif
     return imp::start(std::move(app));
 }
 

@@ -25,7 +25,10 @@ std::expected<void, std::string> start(framework::AppHandle app,
 
 }  // namespace imp
 
-/// Starts the window tracker thread; an error only when the thread cannot be created.
-std::expected<void, std::string> start_tracker(framework::AppHandle app);
+/// Starts the window tracker thread; an error only when the thread cannot be created, or when
+/// `refuse_thread` (a test's way to show what a start failing after the agent's launch leaves
+/// behind).
+std::expected<void, std::string> start_tracker(framework::AppHandle app,
+                                               bool refuse_thread = false);
 
 }  // namespace devodiz::toplevels

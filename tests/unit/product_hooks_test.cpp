@@ -9,6 +9,9 @@ TEST(ProductHooks, LeaveEverySeamEmpty) {
     EXPECT_FALSE(hooks.accept_automation);
     EXPECT_FALSE(hooks.fail_context);
     EXPECT_FALSE(hooks.hide_own_path);
+    EXPECT_FALSE(hooks.refuse_tracker_thread);
+    EXPECT_FALSE(hooks.request_stall_timeout);
+    EXPECT_FALSE(hooks.device_seams);
     EXPECT_FALSE(hooks.extend_app);
     EXPECT_FALSE(hooks.unlisted_command);
     EXPECT_FALSE(hooks.dispatch_interceptor);

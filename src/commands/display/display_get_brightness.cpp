@@ -7,8 +7,10 @@
 namespace devodiz::commands::display {
 
 DeviceTask display_get_brightness(DeviceContext context, nlohmann::json) {
-    const auto device = co_await context.runtime.spawn_blocking(runtime::Lane::backlight,
-                                                                linux_native::read_backlight);
+    auto reading = [dir = linux_native::backlight_class_dir(context.seams.backlight_dir)] {
+        return linux_native::read_backlight(dir);
+    };
+    const auto device = co_await context.runtime.spawn_blocking(runtime::Lane::backlight, reading);
     if (!device) {
         co_return device_response(false, "No backlight device found");
     }

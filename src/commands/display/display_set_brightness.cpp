@@ -2,6 +2,7 @@
 
 #include "commands/device_options.hpp"
 #include "commands/linux_native/dbus/bus_work.hpp"
+#include "commands/linux_native/login1/backlight_device.hpp"
 #include "commands/linux_native/login1/brightness_write.hpp"
 #include "runtime/runtime.hpp"
 
@@ -20,9 +21,8 @@ DeviceTask display_set_brightness(DeviceContext context, nlohmann::json args) {
     // The attribute on the backlight lane; the fallback to logind on its own lane and deadline,
     // so a logind that hangs never holds up the reads of the level.
     linux_native::login1::BrightnessTarget target;
-    auto writing = [level, &target] {
-        return linux_native::login1::write_brightness(level, target);
-    };
+    auto writing = [dir = linux_native::backlight_class_dir(context.seams.backlight_dir), level,
+                    &target] { return linux_native::login1::write_brightness(dir, level, target); };
     std::optional<linux_native::dbus::Native> written =
         co_await context.runtime.spawn_blocking(runtime::Lane::backlight, writing);
     if (written) {

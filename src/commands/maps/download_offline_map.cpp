@@ -49,13 +49,14 @@ std::optional<std::string> write_all(int fd, std::string_view bytes) {
 }
 
 /// The download proper, from the directory to the rename; blocking, for the blocking pool.
-DeviceResult download(const std::string& area, const std::string& data_dir) {
+DeviceResult download(const std::string& area, const std::string& data_dir,
+                      std::optional<std::chrono::seconds> stall_time) {
     const fs::path maps_dir = fs::path(data_dir) / "maps";
     if (std::error_code ec; !fs::create_directories(maps_dir, ec) && ec) {
         return err("Could not create maps dir: " + ec.message()).record();
     }
     const MapSources sources = map_sources_from_environment();
-    auto client = MapsFetch::create(sources.ca_bundle);
+    auto client = MapsFetch::create(sources.ca_bundle, stall_time);
     if (!client) {
         return std::unexpected("HTTP client init failed: " + client.error());
     }
@@ -142,7 +143,9 @@ boost::asio::awaitable<DeviceResult> download_offline_map(DeviceContext context,
     if (!data_dir) {
         co_return err("Could not resolve app data dir: " + data_dir.error()).record();
     }
-    auto work = [area, dir = *data_dir] { return download(area, dir); };
+    auto work = [area, dir = *data_dir, stall = context.seams.download_stall_time] {
+        return download(area, dir, stall);
+    };
     try {
         co_return co_await context.runtime.spawn_blocking(runtime::Lane::downloads, work);
     } catch (const runtime::LaneFull& full) {

@@ -3,39 +3,25 @@
 #include "runtime/work_limits.hpp"
 #include "text/ascii_case.hpp"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 
 namespace devodiz::commands::maps {
-namespace {
 
-/// The stall time; test builds may shorten it (DEVODIZ_TEST_DOWNLOAD_STALL_SECONDS) to keep
-/// their waits short.
-std::chrono::seconds stall_time() {
-#ifdef DEVODIZ_TEST_BUILD
-    if (const char* value = std::getenv("DEVODIZ_TEST_DOWNLOAD_STALL_SECONDS"); value && *value) {
-        return std::chrono::seconds(std::max(1L, std::strtol(value, nullptr, 10)));
-    }
-#endif
-    return runtime::k_download_stall_time;
-}
-
-}  // namespace
-
-std::expected<MapsFetch, std::string> MapsFetch::create(std::optional<std::string> ca_bundle) {
+std::expected<MapsFetch, std::string> MapsFetch::create(
+    std::optional<std::string> ca_bundle, std::optional<std::chrono::seconds> stall_time) {
     auto client = net::HttpClient::create();
     if (!client) {
         return std::unexpected(client.error());
     }
-    return MapsFetch(std::move(*client), net::TransferPolicy{
-                                             .protocols = "https",
-                                             .max_redirects = k_max_redirects,
-                                             .connect_timeout = k_connect_timeout,
-                                             .stall_time = stall_time(),
-                                             .ca_file = std::move(ca_bundle),
-                                         });
+    return MapsFetch(std::move(*client),
+                     net::TransferPolicy{
+                         .protocols = "https",
+                         .max_redirects = k_max_redirects,
+                         .connect_timeout = k_connect_timeout,
+                         .stall_time = stall_time.value_or(runtime::k_download_stall_time),
+                         .ca_file = std::move(ca_bundle),
+                     });
 }
 
 std::expected<HttpAnswer, std::string> MapsFetch::get(

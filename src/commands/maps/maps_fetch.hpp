@@ -30,9 +30,12 @@ class MapsFetch {
     /// Redirects followed at the most.
     static constexpr long k_max_redirects = 10;
 
-    /// `ca_bundle`, when given, replaces the system's trusted roots. Fails with the library's
-    /// text when no client can be made.
-    static std::expected<MapsFetch, std::string> create(std::optional<std::string> ca_bundle);
+    /// `ca_bundle`, when given, replaces the system's trusted roots; `stall_time`, when given,
+    /// the downloads' stall time (a test's shorter one). Fails with the library's text when no
+    /// client can be made.
+    static std::expected<MapsFetch, std::string> create(
+        std::optional<std::string> ca_bundle,
+        std::optional<std::chrono::seconds> stall_time = std::nullopt);
 
     /// GETs `url` with the header "User-Agent: <user_agent>". `on_head` sees the status and may
     /// stop before the body; `on_body` gets each piece as it arrives and fails the transfer by

@@ -7,7 +7,7 @@ namespace devodiz::commands::network {
 DeviceTask connection_test(DeviceContext context, nlohmann::json) {
     // Reads nothing from `args`; the outcome is in `data` only.
     const ProbeResult result =
-        co_await probe_connectivity(context.runtime, connection_probe_target());
+        co_await probe_connectivity(context.runtime, connection_probe_target(context.seams));
     co_return device_response(
         true, "Connection test",
         nlohmann::json{

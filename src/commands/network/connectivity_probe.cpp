@@ -101,16 +101,14 @@ asio::awaitable<ProbeResult> probe_on_strand(runtime::Runtime& runtime, Strand s
 
 }  // namespace
 
-ProbeTarget connection_probe_target() {
+ProbeTarget connection_probe_target(const DeviceSeams& seams) {
     ProbeTarget target{k_probe_host, "80", "443"};
-#ifdef DEVODIZ_TEST_BUILD
-    if (const char* host = std::getenv("DEVODIZ_TEST_PROBE_HOST"); host && *host) {
-        target.host = host;
+    if (!seams.probe_host.empty()) {
+        target.host = seams.probe_host;
     }
-    if (const char* port = std::getenv("DEVODIZ_TEST_PROBE_PORT"); port && *port) {
-        target.connect_port = port;
+    if (!seams.probe_port.empty()) {
+        target.connect_port = seams.probe_port;
     }
-#endif
     return target;
 }
 

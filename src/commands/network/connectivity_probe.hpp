@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/device_seams.hpp"
+
 #include <boost/asio/awaitable.hpp>
 
 #include <cstdint>
@@ -18,9 +20,9 @@ struct ProbeTarget {
     std::string connect_port;
 };
 
-/// The product's fixed public host on port 443. A test build alone lets DEVODIZ_TEST_PROBE_HOST
-/// and DEVODIZ_TEST_PROBE_PORT point it at a local listener, so tests never reach out.
-ProbeTarget connection_probe_target();
+/// The product's fixed public host on port 443, unless `seams` name a host or a port in their
+/// place (the test build's local listener, so tests never reach out).
+ProbeTarget connection_probe_target(const DeviceSeams& seams);
 
 struct ProbeResult {
     bool dns_ok = false;

@@ -8,6 +8,7 @@
 
 #include "commands/display/registry.hpp"
 #include "runtime/runtime.hpp"
+#include "testing/environment_seams.hpp"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/use_future.hpp>
@@ -45,7 +46,8 @@ int main(int argc, char** argv) {
     auto answer = [&]() -> boost::asio::awaitable<std::string> {
         // A display command's failures are records too; it never answers an error text.
         // Named first: a temporary inside a co_await expression is destroyed twice by g++ 12.
-        commands::DeviceContext context{runtime, std::string()};
+        commands::DeviceContext context{runtime, std::string(),
+                                        devodiz::testing::device_seams_from_environment()};
         const commands::DeviceResult result = co_await command(std::move(context), std::move(args));
         co_return result.value().command_json().dump();
     };

@@ -2,6 +2,7 @@
 
 #include "commands/device_command.hpp"
 #include "server/device_command_runner.hpp"
+#include "testing/environment_seams.hpp"
 
 #include <sdbus-c++/Message.h>
 #include <sdbus-c++/Types.h>
@@ -306,7 +307,10 @@ CommandRunner::CommandRunner()
     : core_(std::make_shared<framework::AppCore>(
           framework::Context{{}, {}, {}, framework::AssetStore::embedded()},
           std::vector<std::unique_ptr<framework::Plugin>>{},
-          std::unordered_map<std::type_index, std::shared_ptr<void>>{})),
+          std::unordered_map<std::type_index, std::shared_ptr<void>>{
+              {typeid(commands::DeviceSeamSource),
+               std::make_shared<commands::DeviceSeamSource>(
+                   devodiz::testing::device_seams_at_each_call())}})),
       app_(core_) {}
 
 std::future<CommandAnswer> CommandRunner::start(const std::string& name,

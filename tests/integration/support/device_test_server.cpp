@@ -5,6 +5,7 @@
 #include "server/device_command_runner.hpp"
 #include "server/routes.hpp"
 #include "server/shell_api.hpp"
+#include "testing/environment_seams.hpp"
 
 #include <pthread.h>
 #include <boost/asio/awaitable.hpp>
@@ -62,9 +63,13 @@ int run_until_stopped(const std::function<void(framework::AppHandle)>& start,
     if (!options.identifier.empty()) {
         context.config.identifier = options.identifier;
     }
+    // The device commands take the harness's stand-ins, as the shell's test build hands them.
     auto core = std::make_shared<framework::AppCore>(
         std::move(context), std::vector<std::unique_ptr<framework::Plugin>>{},
-        std::unordered_map<std::type_index, std::shared_ptr<void>>{});
+        std::unordered_map<std::type_index, std::shared_ptr<void>>{
+            {typeid(commands::DeviceSeamSource),
+             std::make_shared<commands::DeviceSeamSource>(
+                 devodiz::testing::device_seams_at_each_call())}});
     const framework::AppHandle app = core->handle();
     start(app);
 
@@ -83,6 +88,9 @@ void serve_shell_api(framework::AppHandle app, commands::DeviceCommandTable comm
     service->run_command = [table, app](std::string_view name, json args) {
         return server::run_api_command(*table, app, std::string(name), std::move(args));
     };
+    if (auto stall = devodiz::testing::request_stall_from_environment()) {
+        service->request_stall_timeout = *stall;
+    }
     // The connections on the runtime's event loops, as the shell serves them.
     server::start_shell_api(app.runtime().io(), service,
                             [app] { return app.runtime().connection_executor(); });

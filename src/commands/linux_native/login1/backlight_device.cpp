@@ -4,7 +4,6 @@
 #include "text/white_space.hpp"
 
 #include <charconv>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -32,13 +31,8 @@ std::optional<std::uint32_t> read_value(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::filesystem::path backlight_class_dir() {
-#ifdef DEVODIZ_TEST_BUILD
-    if (const char* dir = std::getenv("DEVODIZ_TEST_BACKLIGHT_DIR"); dir && *dir) {
-        return dir;
-    }
-#endif
-    return "/sys/class/backlight";
+std::filesystem::path backlight_class_dir(const std::filesystem::path& stand_in) {
+    return stand_in.empty() ? std::filesystem::path("/sys/class/backlight") : stand_in;
 }
 
 std::optional<std::uint32_t> parse_backlight_value(std::string_view text) {
@@ -57,9 +51,9 @@ std::optional<std::uint32_t> parse_backlight_value(std::string_view text) {
     return value;
 }
 
-std::optional<BacklightDevice> read_backlight() {
+std::optional<BacklightDevice> read_backlight(const std::filesystem::path& class_dir) {
     std::error_code ec;
-    std::filesystem::directory_iterator entries(backlight_class_dir(), ec);
+    std::filesystem::directory_iterator entries(class_dir, ec);
     if (ec) {
         return std::nullopt;
     }

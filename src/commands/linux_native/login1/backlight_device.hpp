@@ -15,13 +15,13 @@ struct BacklightDevice {
     std::uint32_t maximum;     // highest raw level; never 0 for a chosen device
 };
 
-/// "/sys/class/backlight". A test build lets DEVODIZ_TEST_BACKLIGHT_DIR name a stand-in tree.
-std::filesystem::path backlight_class_dir();
+/// "/sys/class/backlight", or `stand_in` when that is not empty (the test build's tree).
+std::filesystem::path backlight_class_dir(const std::filesystem::path& stand_in);
 
-/// The first entry, in the order the directory lists them, whose `max_brightness` and
-/// `brightness` both read and parse and whose maximum is not 0. None when the directory cannot
-/// be listed or no entry qualifies. Reads files only.
-std::optional<BacklightDevice> read_backlight();
+/// The first entry of `class_dir`, in the order the directory lists them, whose
+/// `max_brightness` and `brightness` both read and parse and whose maximum is not 0. None when
+/// the directory cannot be listed or no entry qualifies. Reads files only.
+std::optional<BacklightDevice> read_backlight(const std::filesystem::path& class_dir);
 
 /// An attribute's value: white space at both ends removed, then an optional "+" and one or more
 /// decimal digits, at most 4294967295. Anything else fails.

@@ -39,13 +39,14 @@ std::string applied_text(std::int64_t level) {
 
 }  // namespace
 
-std::optional<dbus::Native> write_brightness(std::int64_t level, BrightnessTarget& target) {
-    const auto device = read_backlight();
+std::optional<dbus::Native> write_brightness(const std::filesystem::path& class_dir,
+                                             std::int64_t level, BrightnessTarget& target) {
+    const auto device = read_backlight(class_dir);
     if (!device) {
         return dbus::Native::err("No backlight device found");
     }
     const std::uint32_t raw = raw_brightness(level, device->maximum);
-    if (write_attribute(backlight_class_dir() / device->name / "brightness", std::to_string(raw))) {
+    if (write_attribute(class_dir / device->name / "brightness", std::to_string(raw))) {
         return dbus::Native::ok(applied_text(level), nlohmann::json{{"level", level}});
     }
     target = BrightnessTarget{.device = device->name, .raw = raw};

@@ -4,6 +4,7 @@
 #include "commands/linux_native/dbus/system_bus.hpp"
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -15,12 +16,13 @@ struct BrightnessTarget {
     std::uint32_t raw = 0;
 };
 
-/// Sets the backlight chosen by `read_backlight` to `level` percent (0..100) by writing the raw
-/// level to its `brightness` attribute. Answers the success, or "No backlight device found";
-/// answers none when the write failed for any reason, with `target` filled for
+/// Sets the backlight of `class_dir` chosen by `read_backlight` to `level` percent (0..100) by
+/// writing the raw level to its `brightness` attribute. Answers the success, or "No backlight
+/// device found"; answers none when the write failed for any reason, with `target` filled for
 /// `set_brightness_through_logind`. The answer names the level, never the raw value. Blocking
 /// (sysfs): use from the backlight lane.
-std::optional<dbus::Native> write_brightness(std::int64_t level, BrightnessTarget& target);
+std::optional<dbus::Native> write_brightness(const std::filesystem::path& class_dir,
+                                             std::int64_t level, BrightnessTarget& target);
 
 /// Asks logind to set `target` for the caller's session; the answer names `level`, and on
 /// failure only logind's error. Blocking on the bus: use through the logind bus work.
