@@ -80,9 +80,7 @@ void serve_shell_api(framework::AppHandle app, commands::DeviceCommandTable comm
     auto table = std::make_shared<const commands::DeviceCommandTable>(std::move(commands));
     auto service = std::make_shared<server::ApiService>();
     service->find_route = std::move(find_route);
-    service->run_command = [table, app](std::string_view name, json args) {
-        return server::run_api_command(*table, app, std::string(name), std::move(args));
-    };
+    service->run_command = server::api_command_runner(app, std::move(table));
     // The connections on the runtime's event loops, as the shell serves them.
     server::start_shell_api(app.runtime().io(), service,
                             [app] { return app.runtime().connection_executor(); });
