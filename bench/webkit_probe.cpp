@@ -11,9 +11,9 @@
 // message format apart from the cost of the shell's own machinery.
 
 #include "framework/gobject_ptr.hpp"
-#include "lib/bench_page_script.hpp"
-#include "lib/bench_session.hpp"
 #include "lib/rendering_env.hpp"
+#include "support/bench_page_script.hpp"
+#include "support/bench_session.hpp"
 
 #include <gtk/gtk.h>
 #include <libsoup/soup.h>
@@ -30,11 +30,11 @@
 
 namespace {
 
+using devodiz::bench::BenchMode;
+using devodiz::bench::BenchSession;
 using devodiz::framework::GCharPtr;
 using devodiz::framework::GErrorPtr;
 using devodiz::framework::GObjectPtr;
-using devodiz::lib::BenchMode;
-using devodiz::lib::BenchSession;
 
 constexpr std::string_view k_scheme = "probe";
 constexpr std::string_view k_origin = "probe://localhost";
@@ -42,7 +42,7 @@ constexpr std::string_view k_origin = "probe://localhost";
 constexpr int k_window_width = 1000;  // logical px, before going fullscreen
 constexpr int k_window_height = 800;  // logical px, before going fullscreen
 
-constexpr devodiz::lib::BenchPageHooks k_hooks{
+constexpr devodiz::bench::BenchPageHooks k_hooks{
     .call =
         "((h) => (i) => h.postMessage(JSON.stringify({ i })).then((text) => JSON.parse(text)))"
         "(window.webkit.messageHandlers.echo)",
@@ -53,7 +53,7 @@ constexpr devodiz::lib::BenchPageHooks k_hooks{
 
 // The bridge's message and answer, minus everything behind them.
 constexpr std::string_view k_wire_token = "0123456789abcdef0123456789abcdef";
-constexpr devodiz::lib::BenchPageHooks k_bridge_wire_hooks{
+constexpr devodiz::bench::BenchPageHooks k_bridge_wire_hooks{
     .call =
         "((h) => (i) => h.postMessage(JSON.stringify({ kind: 'invoke', cmd: 'test_echo', "
         "args: { i }, token: '0123456789abcdef0123456789abcdef' }))"
@@ -124,7 +124,7 @@ class Probe {
         session_.mark("setup");
 
         content_ = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
-        const std::string script = devodiz::lib::bench_page_script(
+        const std::string script = devodiz::bench::bench_page_script(
             session_.mode(), bridge_wire_ ? k_bridge_wire_hooks : k_hooks);
         WebKitUserScript* user_script =
             webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
@@ -296,7 +296,7 @@ class Probe {
 int main(int argc, char** argv) {
     const bool bridge_wire = argc == 4 && std::string_view(argv[3]) == "--bridge-wire";
     const auto mode =
-        argc == 3 || bridge_wire ? devodiz::lib::parse_bench_mode(argv[1]) : std::nullopt;
+        argc == 3 || bridge_wire ? devodiz::bench::parse_bench_mode(argv[1]) : std::nullopt;
     if (!mode) {
         std::fprintf(stderr, "usage: webkit_probe invoke|paint|memory DIST_DIR [--bridge-wire]\n");
         return 2;

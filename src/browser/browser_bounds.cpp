@@ -6,7 +6,7 @@
 
 namespace devodiz::browser {
 
-lib::CommandResult browser_bounds(const lib::CommandCall& call) {
+commands::CommandResult browser_bounds(const commands::CommandCall& call) {
     const std::string& label = call.args.text("label");
     if (auto ok = check_browser_label(label); !ok) {
         return std::unexpected(std::string(ok.error()));

@@ -5,22 +5,23 @@
 #include "browser/device_rect.hpp"
 #include "browser/main_thread_call.hpp"
 #include "browser/parse_url.hpp"
+#include "browser/pending_reads.hpp"
 #include "browser/placement.hpp"
 
 namespace devodiz::browser {
 namespace {
 
 // Main thread: the open view with this label is reused: navigated, then moved.
-lib::CommandResult reuse(const framework::AppHandle& app, const std::string& label,
-                         const std::string& url, const LogicalRect& rect) {
+commands::CommandResult reuse(const framework::AppHandle& app, const std::string& label,
+                              const std::string& url, const LogicalRect& rect) {
     (void)navigate_open_view(app, label, url);
     place_webview(app, label, rect);
     return nlohmann::ordered_json(url);
 }
 
-lib::CommandResult create_on_main(const framework::AppHandle& app, const std::string& label,
-                                  const std::string& url, const LogicalRect& rect,
-                                  const std::shared_ptr<PendingReads>& reads) {
+commands::CommandResult create_on_main(const framework::AppHandle& app, const std::string& label,
+                                       const std::string& url, const LogicalRect& rect,
+                                       const std::shared_ptr<PendingReads>& reads) {
     if (find_browser_view(app, label)) {
         return reuse(app, label, url, rect);
     }
@@ -43,8 +44,7 @@ lib::CommandResult create_on_main(const framework::AppHandle& app, const std::st
 
 }  // namespace
 
-boost::asio::awaitable<lib::CommandResult> browser_create(lib::CommandCall call,
-                                                          std::shared_ptr<PendingReads> reads) {
+boost::asio::awaitable<commands::CommandResult> browser_create(commands::CommandCall call) {
     const std::string& label = call.args.text("label");
     if (auto ok = check_browser_label(label); !ok) {
         co_return std::unexpected(std::string(ok.error()));
@@ -52,6 +52,10 @@ boost::asio::awaitable<lib::CommandResult> browser_create(lib::CommandCall call,
     auto url = parse_url(call.args.text("url"));
     if (!url) {
         co_return std::unexpected(std::move(url.error()));
+    }
+    auto reads = call.app.state<PendingReads>();
+    if (!reads) {
+        co_return std::unexpected(std::string(k_unavailable_text));
     }
     const LogicalRect rect{call.args.f64("x"), call.args.f64("y"), call.args.f64("width"),
                            call.args.f64("height")};

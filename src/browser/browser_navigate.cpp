@@ -7,8 +7,8 @@
 
 namespace devodiz::browser {
 
-lib::CommandResult navigate_open_view(const framework::AppHandle& app, const std::string& label,
-                                      const std::string& url) {
+commands::CommandResult navigate_open_view(const framework::AppHandle& app,
+                                           const std::string& label, const std::string& url) {
     auto open = find_browser_view(app, label);
     if (!open) {
         return std::unexpected(std::string(k_not_open_text));
@@ -20,7 +20,7 @@ lib::CommandResult navigate_open_view(const framework::AppHandle& app, const std
     return nlohmann::ordered_json(url);
 }
 
-boost::asio::awaitable<lib::CommandResult> browser_navigate(lib::CommandCall call) {
+boost::asio::awaitable<commands::CommandResult> browser_navigate(commands::CommandCall call) {
     const std::string& label = call.args.text("label");
     if (auto ok = check_browser_label(label); !ok) {
         co_return std::unexpected(std::string(ok.error()));

@@ -11,11 +11,14 @@ namespace devodiz::browser {
 
 constexpr std::chrono::milliseconds k_read_timeout{6000};
 
-boost::asio::awaitable<lib::CommandResult> browser_read(lib::CommandCall call,
-                                                        std::shared_ptr<PendingReads> reads) {
+boost::asio::awaitable<commands::CommandResult> browser_read(commands::CommandCall call) {
     const std::string& label = call.args.text("label");
     if (auto ok = check_browser_label(label); !ok) {
         co_return std::unexpected(std::string(ok.error()));
+    }
+    auto reads = call.app.state<PendingReads>();
+    if (!reads) {
+        co_return std::unexpected(std::string(k_unavailable_text));
     }
     const std::uint64_t id = new_read_id();
     auto executor = co_await boost::asio::this_coro::executor;

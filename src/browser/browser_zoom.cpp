@@ -10,7 +10,7 @@ namespace devodiz::browser {
 constexpr double k_min_zoom = 0.25;
 constexpr double k_max_zoom = 5.0;
 
-lib::CommandResult browser_zoom(const lib::CommandCall& call) {
+commands::CommandResult browser_zoom(const commands::CommandCall& call) {
     const std::string& label = call.args.text("label");
     if (auto ok = check_browser_label(label); !ok) {
         return std::unexpected(std::string(ok.error()));

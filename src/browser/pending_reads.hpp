@@ -48,6 +48,10 @@ class PendingReads {
     std::unordered_map<std::uint64_t, Entry> entries_;  // guarded by mutex_
 };
 
+/// The rejection of create and read when no table of pending reads was registered on the
+/// application (the shell registers one at start-up).
+inline constexpr std::string_view k_unavailable_text = "the in-app browser is not available";
+
 /// A random read id below 2^53 (a JavaScript number holds it exactly); from the clock when
 /// the system's random source fails.
 std::uint64_t new_read_id();

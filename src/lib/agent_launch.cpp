@@ -20,34 +20,22 @@ namespace {
 
 constexpr auto k_pause_after_pkill = std::chrono::milliseconds(300);
 
-#ifdef DEVODIZ_TEST_BUILD
-// Lets the harness prove that an unknown own path stops the start.
-bool own_path_hidden_for_test() {
-    const char* v = std::getenv("DEVODIZ_TEST_HIDE_SELF_EXE");
-    return v && std::string_view(v) == "1";
-}
-#else
-constexpr bool own_path_hidden_for_test() {
-    return false;
-}
-#endif
-
 }  // namespace
 
 std::string sidecar_path_beside(std::string_view own_executable) {
     return (std::filesystem::path(own_executable).parent_path() / "devodiz-agent").string();
 }
 
-std::expected<std::string, std::string> sidecar_path() {
+std::expected<std::string, std::string> sidecar_path(bool own_path_hidden) {
     std::error_code ec;
     const auto own = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec || own.empty() || own_path_hidden_for_test()) {
+    if (ec || own.empty() || own_path_hidden) {
         return std::unexpected("failed to create devodiz-agent sidecar command");
     }
     return sidecar_path_beside(own.string());
 }
 
-std::expected<void, std::string> launch_agent(framework::AppHandle& app) {
+std::expected<void, std::string> launch_agent(framework::AppHandle& app, bool own_path_hidden) {
     if (agent_is_managed()) {
         std::printf("Agent is systemd-managed; skipping sidecar spawn.\n");
         std::fflush(stdout);
@@ -57,7 +45,7 @@ std::expected<void, std::string> launch_agent(framework::AppHandle& app) {
     (void)runtime::run_and_wait(stale_agent_kill_command(::geteuid()));
     std::this_thread::sleep_for(k_pause_after_pkill);
 
-    auto path = sidecar_path();
+    auto path = sidecar_path(own_path_hidden);
     if (!path) {
         return std::unexpected(path.error());
     }

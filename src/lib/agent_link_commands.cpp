@@ -4,7 +4,8 @@
 
 namespace devodiz::lib {
 
-namespace {
+using commands::CommandCall;
+using commands::CommandResult;
 
 boost::asio::awaitable<CommandResult> proxy_http_request(CommandCall call) {
     auto answer = co_await uds::proxy_http_request(
@@ -30,14 +31,6 @@ boost::asio::awaitable<CommandResult> proxy_http_stream(CommandCall call) {
 CommandResult cancel_http_stream(const CommandCall& call) {
     uds::cancel_http_stream(call.app, call.args.text("streamId"));
     return nlohmann::ordered_json();
-}
-
-}  // namespace
-
-void register_agent_link_commands(CommandHandlers& handlers) {
-    handlers.add("proxy_http_request", AsyncHandler(proxy_http_request));
-    handlers.add("proxy_http_stream", AsyncHandler(proxy_http_stream));
-    handlers.add("cancel_http_stream", SyncHandler(cancel_http_stream));
 }
 
 }  // namespace devodiz::lib

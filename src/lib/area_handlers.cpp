@@ -4,7 +4,7 @@
 #include "lib/command_handlers.hpp"
 
 #include "browser/registry.hpp"
-#include "lib/agent_link_commands.hpp"
+#include "lib/agent_link_registry.hpp"
 #include "lib/host_registry.hpp"
 #include "pty/registry.hpp"
 #include "toplevels/registry.hpp"
@@ -18,12 +18,12 @@ const CommandHandlers& command_handlers() {
     static const CommandHandlers handlers = [] {
         CommandHandlers h;
         // One line per area; each area's registry lives in its own folder.
-        register_host_commands(h);
-        voice::register_voice_commands(h);
-        toplevels::register_toplevel_commands(h);
-        pty::register_pty_commands(h);
-        register_agent_link_commands(h);
-        browser::register_browser_commands(h);
+        h.add(k_host_commands);
+        h.add(voice::k_commands);
+        h.add(toplevels::k_commands);
+        h.add(pty::k_commands);
+        h.add(k_agent_link_commands);
+        h.add(browser::k_commands);
         for (const auto& problem : h.problems()) {
             std::fprintf(stderr, "%s\n", problem.c_str());
         }

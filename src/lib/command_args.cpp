@@ -1,7 +1,6 @@
 #include "lib/command_args.hpp"
 
 #include <limits>
-#include <stdexcept>
 
 namespace devodiz::lib {
 namespace {
@@ -121,51 +120,6 @@ ArgValue convert(ArgType type, const json& value) {
 }
 
 }  // namespace
-
-template <class T>
-const T& DecodedArgs::get(std::string_view key) const {
-    for (const auto& [k, v] : values_) {
-        if (k == key) {
-            if (const T* p = std::get_if<T>(&v)) {
-                return *p;
-            }
-            throw std::logic_error("the argument `" + std::string(key) +
-                                   "` was read with the wrong type");
-        }
-    }
-    throw std::logic_error("the command has no argument `" + std::string(key) + "`");
-}
-
-// Every alternative of ArgValue, so that the accessors of the header link.
-template const std::string& DecodedArgs::get(std::string_view) const;
-template const std::optional<std::string>& DecodedArgs::get(std::string_view) const;
-template const bool& DecodedArgs::get(std::string_view) const;
-template const std::uint32_t& DecodedArgs::get(std::string_view) const;
-template const std::uint16_t& DecodedArgs::get(std::string_view) const;
-template const std::int32_t& DecodedArgs::get(std::string_view) const;
-template const float& DecodedArgs::get(std::string_view) const;
-template const double& DecodedArgs::get(std::string_view) const;
-template const json& DecodedArgs::get(std::string_view) const;
-template const framework::Channel& DecodedArgs::get(std::string_view) const;
-
-json DecodedArgs::describe() const {
-    json out = json::object();
-    for (const auto& [key, value] : values_) {
-        out[std::string(key)] = std::visit(
-            [](const auto& v) -> json {
-                using V = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<V, framework::Channel>) {
-                    return "channel:" + std::to_string(v.id());
-                } else if constexpr (std::is_same_v<V, std::optional<std::string>>) {
-                    return v ? json(*v) : json(nullptr);
-                } else {
-                    return json(v);
-                }
-            },
-            value);
-    }
-    return out;
-}
 
 std::optional<std::string> describe_mismatch(ArgType type, const json& value) {
     switch (type) {

@@ -7,12 +7,7 @@
 #include "runtime/runtime.hpp"
 #include "server/device_command_runner.hpp"
 
-#ifdef DEVODIZ_TEST_BUILD
-#include "lib/dispatch_probe.hpp"
-#include "lib/test_commands.hpp"
-
 #include <boost/asio/steady_timer.hpp>
-#endif
 
 #include <exception>
 
@@ -81,25 +76,21 @@ asio::awaitable<CommandResult> run_bridge_device_command(const CommandSpec& tabl
     }
 }
 
-#ifdef DEVODIZ_TEST_BUILD
-std::shared_ptr<DispatchProbe> active_probe(const AppHandle& app) {
-    auto probe = app.state<DispatchProbe>();
-    return probe && probe->enabled.load() ? probe : nullptr;
+std::shared_ptr<DispatchInterceptor> active(std::shared_ptr<DispatchInterceptor> interceptor) {
+    return interceptor && interceptor->active() ? interceptor : nullptr;
 }
-#endif
 
-void dispatch_sync(const CommandSpec& table_entry, Invoke invoke, AppHandle& app) {
+void dispatch_sync(const CommandSpec& table_entry, Invoke invoke, AppHandle& app,
+                   const std::shared_ptr<DispatchInterceptor>& interceptor) {
     auto call = decode_call(table_entry, invoke, app);
     if (!call) {
         invoke.resolver.reject(call.error());
         return;
     }
-#ifdef DEVODIZ_TEST_BUILD
-    if (auto probe = active_probe(app)) {
+    if (auto probe = active(interceptor)) {
         invoke.resolver.resolve(probe->answer(table_entry, *call));
         return;
     }
-#endif
     const HandlerSlot* slot = command_handlers().find(table_entry.name);
     if (!slot) {
         invoke.resolver.reject(not_available_text(table_entry.name));
@@ -115,20 +106,19 @@ void dispatch_sync(const CommandSpec& table_entry, Invoke invoke, AppHandle& app
         "the command " + invoke.command);
 }
 
-asio::awaitable<void> dispatch_async(const CommandSpec& table_entry, Invoke invoke, AppHandle app) {
+asio::awaitable<void> dispatch_async(const CommandSpec& table_entry, Invoke invoke, AppHandle app,
+                                     std::shared_ptr<DispatchInterceptor> interceptor) {
     auto call = decode_call(table_entry, invoke, app);
     if (!call) {
         invoke.resolver.reject(call.error());
         co_return;
     }
-#ifdef DEVODIZ_TEST_BUILD
-    if (auto probe = active_probe(app)) {
-        asio::steady_timer delay(co_await asio::this_coro::executor, probe_delay(invoke.args));
+    if (auto probe = active(std::move(interceptor))) {
+        asio::steady_timer delay(co_await asio::this_coro::executor, probe->delay(invoke.args));
         co_await delay.async_wait(asio::use_awaitable);
         invoke.resolver.resolve(probe->answer(table_entry, *call));
         co_return;
     }
-#endif
     if (table_entry.device) {
         settle(invoke.resolver, co_await run_bridge_device_command(table_entry, std::move(*call)));
         co_return;
@@ -148,23 +138,23 @@ std::string not_available_text(std::string_view name) {
     return "Command " + std::string(name) + " is not available in this build";
 }
 
-void dispatch_command(Invoke invoke, AppHandle& app) {
+void dispatch_command(Invoke invoke, AppHandle& app, const TestHooks& hooks) {
     const CommandSpec* table_entry = find_command_spec(invoke.command);
     if (!table_entry) {
-#ifdef DEVODIZ_TEST_BUILD
-        if (dispatch_test_command(invoke, app)) {
+        if (hooks.unlisted_command && hooks.unlisted_command(invoke, app)) {
             return;
         }
-#endif
         invoke.resolver.reject("Command " + invoke.command + " not found");
         return;
     }
     if (table_entry->mode == CommandMode::Sync) {
-        dispatch_sync(*table_entry, std::move(invoke), app);
+        dispatch_sync(*table_entry, std::move(invoke), app, hooks.dispatch_interceptor);
         return;
     }
     std::string what = "the command " + invoke.command;
-    app.runtime().spawn(dispatch_async(*table_entry, std::move(invoke), app), std::move(what));
+    app.runtime().spawn(
+        dispatch_async(*table_entry, std::move(invoke), app, hooks.dispatch_interceptor),
+        std::move(what));
 }
 
 }  // namespace devodiz::lib

@@ -12,6 +12,12 @@ void CommandHandlers::add(std::string_view name, AsyncHandler handler) {
     add_slot(name, HandlerSlot(std::in_place_type<AsyncHandler>, std::move(handler)));
 }
 
+void CommandHandlers::add(std::span<const commands::CommandRow> rows) {
+    for (const auto& row : rows) {
+        std::visit([&](auto run) { add(row.name, run); }, row.run);
+    }
+}
+
 void CommandHandlers::add_slot(std::string_view name, HandlerSlot slot) {
     const CommandSpec* table_entry = find_command_spec(name);
     std::string why;

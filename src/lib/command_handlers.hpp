@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/app.hpp"
+#include "commands/bridge_command.hpp"
 #include "lib/command_args.hpp"
 
 #include <boost/asio/awaitable.hpp>
@@ -9,6 +9,7 @@
 #include <expected>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -16,16 +17,8 @@
 
 namespace devodiz::lib {
 
-/// A command's answer: its JSON (null for "nothing"; records keep their key order), or the
-/// text the call is rejected with.
-using CommandResult = std::expected<nlohmann::ordered_json, std::string>;
-
-/// One decoded call, as a handler receives it.
-struct CommandCall {
-    framework::AppHandle app;
-    DecodedArgs args;
-    std::string webview_label;  // the web view the call came from
-};
+using commands::CommandCall;
+using commands::CommandResult;
 
 /// Runs on the main thread and answers at once.
 using SyncHandler = std::function<CommandResult(const CommandCall& call)>;
@@ -43,6 +36,8 @@ class CommandHandlers {
   public:
     void add(std::string_view name, SyncHandler handler);
     void add(std::string_view name, AsyncHandler handler);
+    /// Every row of an area's table.
+    void add(std::span<const commands::CommandRow> rows);
 
     /// The handler of `name`, or nullptr while its area has not registered one.
     const HandlerSlot* find(std::string_view name) const;

@@ -1,7 +1,13 @@
 #include "lib/command_table.hpp"
 
+#include "browser/registry.hpp"
 #include "commands/device_areas.hpp"
+#include "lib/agent_link_registry.hpp"
 #include "lib/command_views.hpp"
+#include "lib/host_registry.hpp"
+#include "pty/registry.hpp"
+#include "toplevels/registry.hpp"
+#include "voice/commands/registry.hpp"
 
 #include <algorithm>
 #include <array>
@@ -9,84 +15,17 @@
 namespace devodiz::lib {
 namespace {
 
-using enum ArgType;
-constexpr auto S = CommandMode::Sync;
-constexpr auto A = CommandMode::Async;
+constexpr HostArea k_host_areas[] = {k_host_commands,     k_agent_link_commands,
+                                     browser::k_commands, toplevels::k_commands,
+                                     voice::k_commands,   pty::k_commands};
 
-constexpr std::span<const ArgSpec> k_none{};
-constexpr ArgSpec k_mode[] = {{"mode", Text}};
-constexpr ArgSpec k_command[] = {{"command", Text}};
-constexpr ArgSpec k_path[] = {{"path", Text}};
-constexpr ArgSpec k_request[] = {
-    {"method", Text}, {"endpoint", Text}, {"body", OptionalText}, {"requestId", OptionalText}};
-constexpr ArgSpec k_stream[] = {{"method", Text},
-                                {"endpoint", Text},
-                                {"body", OptionalText},
-                                {"streamId", OptionalText},
-                                {"onChunk", Channel}};
-constexpr ArgSpec k_stream_id[] = {{"streamId", Text}};
-constexpr ArgSpec k_browser_create[] = {{"label", Text}, {"url", Text},  {"x", F64},
-                                        {"y", F64},      {"width", F64}, {"height", F64}};
-constexpr ArgSpec k_label_url[] = {{"label", Text}, {"url", Text}};
-constexpr ArgSpec k_label[] = {{"label", Text}};
-constexpr ArgSpec k_browser_action[] = {{"label", Text}, {"action", Json}};
-constexpr ArgSpec k_browser_bounds[] = {
-    {"label", Text}, {"x", F64}, {"y", F64}, {"width", F64}, {"height", F64}};
-constexpr ArgSpec k_browser_show[] = {{"label", Text}, {"visible", Bool}};
-constexpr ArgSpec k_browser_zoom[] = {{"label", Text}, {"factor", F64}};
-constexpr ArgSpec k_id[] = {{"id", U32}};
-constexpr ArgSpec k_load_tts[] = {{"loadTts", Bool}};
-constexpr ArgSpec k_speak[] = {{"text", Text}, {"interrupt", Bool}};
-constexpr ArgSpec k_set_voice[] = {{"speakerId", I32}, {"speed", F32}};
-constexpr ArgSpec k_pty_size[] = {{"id", U32}, {"cols", U16}, {"rows", U16}};
-constexpr ArgSpec k_pty_write[] = {{"id", U32}, {"data", Text}};
-// The commands of the host, the agent link, the in-app browser, other windows, voice and
-// terminal sessions; the device commands follow from their areas' tables.
-constexpr CommandSpec k_host_commands[] = {
-    // Host commands.
-    {"capture_screen", S, k_mode},
-    {"run_command", S, k_command},
-    {"open_path", S, k_path},
-    {"open_second_screen", S, k_none},
-    {"close_second_screen", S, k_none},
-    // Agent bridge and in-app browser.
-    {"proxy_http_request", A, k_request},
-    {"proxy_http_stream", A, k_stream},
-    {"cancel_http_stream", S, k_stream_id},
-    {"browser_create", A, k_browser_create},
-    {"browser_navigate", A, k_label_url},
-    {"browser_read", A, k_label},
-    {"browser_action", S, k_browser_action},
-    {"browser_bounds", S, k_browser_bounds},
-    {"browser_show", S, k_browser_show},
-    {"browser_zoom", S, k_browser_zoom},
-    {"browser_close", S, k_label},
-    // Windows of other applications.
-    {"toplevel_list", S, k_none},
-    {"toplevel_activate", S, k_id},
-    {"toplevel_minimize", S, k_id},
-    {"toplevel_close", S, k_id},
-    // Voice.
-    {"voice_init", S, k_load_tts},
-    {"voice_start_listening", S, k_none},
-    {"voice_stop_listening", S, k_none},
-    {"voice_speak", S, k_speak},
-    {"voice_stop_speaking", S, k_none},
-    {"voice_status", S, k_none},
-    {"voice_set_voice", S, k_set_voice},
-    // Terminal sessions.
-    {"pty_spawn", S, k_pty_size},
-    {"pty_write", S, k_pty_write},
-    {"pty_resize", S, k_pty_size},
-    {"pty_kill", S, k_id},
-};
-
-constexpr auto k_commands = join_commands<command_count(k_host_commands, commands::k_device_areas)>(
-    k_host_commands, commands::k_device_areas);
+constexpr auto k_commands =
+    join_commands<command_count({}, k_host_areas, commands::k_device_areas)>(
+        {}, k_host_areas, commands::k_device_areas);
 
 static_assert(std::size(k_commands) == 81);
 static_assert(names_unique(k_commands), "every command is named once");
-static_assert(std::ranges::count(k_commands, S, &CommandSpec::mode) == 26);
+static_assert(std::ranges::count(k_commands, CommandMode::Sync, &CommandSpec::mode) == 26);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 // The bridge's command table as a view of the area tables: the host's own commands followed by
 // every area's device commands that the interface may call.
 
+#include "commands/bridge_command.hpp"
 #include "commands/device_command.hpp"
 #include "lib/command_table.hpp"
 
@@ -35,6 +36,47 @@ constexpr std::array<CommandSpec, Count> join_commands(
     std::size_t next = 0;
     for (const CommandSpec& command : host) {
         table[next++] = command;
+    }
+    for (const auto& area : areas) {
+        for (const auto& row : area.rows) {
+            if (row.on_bridge) {
+                table[next++] = CommandSpec{row.name, CommandMode::Async, k_device_args, true};
+            }
+        }
+    }
+    return table;
+}
+
+/// An area's bridge commands that are not device commands: its table of rows.
+using HostArea = std::span<const commands::CommandRow>;
+
+/// How many commands a table of `listed` commands, `host` areas' rows and `areas`' bridge rows
+/// has.
+constexpr std::size_t command_count(std::span<const CommandSpec> listed,
+                                    std::span<const HostArea> host,
+                                    std::span<const commands::DeviceArea> areas) {
+    std::size_t count = command_count(listed, areas);
+    for (const HostArea rows : host) {
+        count += rows.size();
+    }
+    return count;
+}
+
+/// The command table of `listed` commands, then the rows of the `host` areas, area by area,
+/// then the bridge rows of `areas`; `Count` is `command_count(listed, host, areas)`.
+template <std::size_t Count>
+constexpr std::array<CommandSpec, Count> join_commands(
+    std::span<const CommandSpec> listed, std::span<const HostArea> host,
+    std::span<const commands::DeviceArea> areas) {
+    std::array<CommandSpec, Count> table{};
+    std::size_t next = 0;
+    for (const CommandSpec& command : listed) {
+        table[next++] = command;
+    }
+    for (const HostArea rows : host) {
+        for (const auto& row : rows) {
+            table[next++] = CommandSpec{row.name, row.mode, row.args};
+        }
     }
     for (const auto& area : areas) {
         for (const auto& row : area.rows) {

@@ -123,10 +123,6 @@ PermissionConfig permission_config(const ScopeDirs& dirs,
         c.asset_scope.allow.push_back(v(e));
     }
     c.host_windows = {"main", "second"};
-#ifdef DEVODIZ_TEST_BUILD
-    // The harness drives child views through test-only commands; they exist in test builds only.
-    c.any_own_page_prefix = "test_";
-#endif
 
     PermissionSet app{.name = "app-windows", .windows = {"main", "second"}};
     grant_all(app, "app",
@@ -212,9 +208,6 @@ PermissionConfig permission_config(const ScopeDirs& dirs,
     // `spawn`, since nothing in the interface runs programs through them.
     grant_all(app, "shell", {"open"});
     grant_all(app, "updater", {"check", "download", "install", "download_and_install"});
-#ifdef DEVODIZ_TEST_BUILD
-    grant_all(app, "bench", {"report"});
-#endif
     c.sets.push_back(std::move(app));
 
     PermissionSet browser{.name = "browser-pages",

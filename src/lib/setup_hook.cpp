@@ -34,10 +34,10 @@ std::expected<void, std::string> start_services(framework::AppHandle& app) {
 
 }  // namespace
 
-std::expected<void, std::string> setup_hook(framework::AppHandle& app) {
+std::expected<void, std::string> setup_hook(framework::AppHandle& app, const TestHooks& hooks) {
     // Only a path to the agent that cannot be formed stops the start; every other step's
     // failure is reported by the step and the rest still runs.
-    if (auto agent = launch_agent(app); !agent) {
+    if (auto agent = launch_agent(app, hooks.hide_own_path); !agent) {
         return agent;
     }
     auto services = start_services(app);

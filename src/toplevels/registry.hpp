@@ -1,11 +1,22 @@
 #pragma once
 
-#include "lib/command_handlers.hpp"
+#include "commands/bridge_command.hpp"
+#include "toplevels/toplevel_commands.hpp"
 
 namespace devodiz::toplevels {
 
-/// Adds the synchronous window-tracker commands: `toplevel_list`, `toplevel_activate`,
-/// `toplevel_minimize` and `toplevel_close`, on the process's tracker table.
-void register_toplevel_commands(lib::CommandHandlers& handlers);
+// The arguments the window-tracker commands decode.
+namespace args {
+inline constexpr commands::ArgSpec id[] = {{"id", commands::ArgType::U32}};
+}  // namespace args
+
+/// The window-tracker commands, sorted by name.
+inline constexpr commands::CommandRow k_commands[] = {
+    {"toplevel_activate", commands::CommandMode::Sync, args::id, toplevel_activate},
+    {"toplevel_close", commands::CommandMode::Sync, args::id, toplevel_close},
+    {"toplevel_list", commands::CommandMode::Sync, {}, toplevel_list},
+    {"toplevel_minimize", commands::CommandMode::Sync, args::id, toplevel_minimize},
+};
+static_assert(commands::well_formed(k_commands));
 
 }  // namespace devodiz::toplevels

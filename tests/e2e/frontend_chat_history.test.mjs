@@ -131,7 +131,14 @@ describe('saved chats and the file picker in Chromium', { timeout: 180_000 }, ()
       ['Today', ['Trip']],
       ['Older', ['Old chat']],
     ]);
-    const patches = await agent.requestsTo('/api/chats/standin-1');
+    // The new title shows before the agent has the request: wait for it to arrive.
+    const patches = await waitFor(
+      async () => {
+        const seen = await agent.requestsTo('/api/chats/standin-1');
+        return seen.length > 0 && seen;
+      },
+      { what: 'the rename request' },
+    );
     assert.deepEqual(
       patches.map((r) => [r.method, JSON.parse(r.body)]),
       [['PATCH', { title: 'Trip' }]],

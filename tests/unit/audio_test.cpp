@@ -6,10 +6,10 @@
 #include "commands/audio/card_list.hpp"
 #include "commands/audio/level_option.hpp"
 #include "commands/audio/media_action_option.hpp"
-#include "commands/linux_native/alsa_error_text.hpp"
-#include "commands/linux_native/alsa_level.hpp"
-#include "commands/linux_native/mixer_element_choice.hpp"
-#include "commands/linux_native/mpris_players.hpp"
+#include "commands/linux_native/alsa/alsa_error_text.hpp"
+#include "commands/linux_native/alsa/alsa_level.hpp"
+#include "commands/linux_native/alsa/mixer_element_choice.hpp"
+#include "commands/linux_native/mpris/mpris_players.hpp"
 #include "framework/app_core.hpp"
 
 #include <gtest/gtest.h>
@@ -42,20 +42,20 @@ TEST(AlsaLevel, ReadsAndWritesWithHalvesAwayFromZero) {
         {-3, 0, 50, -1, 67},        // -3 + round(1.5)
     };
     for (const auto& r : rows) {
-        const long written = linux_native::raw_from_level(r.set, r.min, r.max);
+        const long written = linux_native::alsa::raw_from_level(r.set, r.min, r.max);
         EXPECT_EQ(written, r.written) << r.min << ".." << r.max << " set " << r.set;
-        EXPECT_EQ(linux_native::level_from_raw(written, r.min, r.max), r.read_back)
+        EXPECT_EQ(linux_native::alsa::level_from_raw(written, r.min, r.max), r.read_back)
             << r.min << ".." << r.max << " raw " << written;
     }
 }
 
 TEST(AlsaLevel, EmptyOrInvertedRangeReadsZeroAndReadsAreNotClamped) {
-    EXPECT_EQ(linux_native::level_from_raw(0, 0, 0), 0);
-    EXPECT_EQ(linux_native::level_from_raw(5, 10, 3), 0);
-    EXPECT_EQ(linux_native::raw_from_level(70, 0, 0), 0);
+    EXPECT_EQ(linux_native::alsa::level_from_raw(0, 0, 0), 0);
+    EXPECT_EQ(linux_native::alsa::level_from_raw(5, 10, 3), 0);
+    EXPECT_EQ(linux_native::alsa::raw_from_level(70, 0, 0), 0);
     // A driver that reports a raw value outside its own range is shown as it is.
-    EXPECT_EQ(linux_native::level_from_raw(120, 0, 100), 120);
-    EXPECT_EQ(linux_native::level_from_raw(-10, 0, 100), -10);
+    EXPECT_EQ(linux_native::alsa::level_from_raw(120, 0, 100), 120);
+    EXPECT_EQ(linux_native::alsa::level_from_raw(-10, 0, 100), -10);
 }
 
 TEST(MixerElementChoice, PrefersExactNamesInMixerOrder) {
@@ -80,17 +80,17 @@ TEST(MixerElementChoice, PrefersExactNamesInMixerOrder) {
         {{"", "Master"}, 1, 0},  // a name that could not be read
     };
     for (const auto& r : rows) {
-        EXPECT_EQ(linux_native::choose_playback_element(r.names), r.playback)
+        EXPECT_EQ(linux_native::alsa::choose_playback_element(r.names), r.playback)
             << testing::PrintToString(r.names);
-        EXPECT_EQ(linux_native::choose_capture_element(r.names), r.capture)
+        EXPECT_EQ(linux_native::alsa::choose_capture_element(r.names), r.capture)
             << testing::PrintToString(r.names);
     }
 }
 
 TEST(AlsaErrorText, NamesTheCallTheDescriptionAndThePositiveNumber) {
-    EXPECT_EQ(linux_native::alsa_error_text("snd_mixer_attach", -ENOENT),
+    EXPECT_EQ(linux_native::alsa::alsa_error_text("snd_mixer_attach", -ENOENT),
               "ALSA function 'snd_mixer_attach' failed with error 'No such file or directory (2)'");
-    EXPECT_EQ(linux_native::alsa_error_text("snd_mixer_load", -500000),
+    EXPECT_EQ(linux_native::alsa::alsa_error_text("snd_mixer_load", -500000),
               "ALSA function 'snd_mixer_load' failed with error 'Unknown errno (500000)'");
 }
 
@@ -152,7 +152,7 @@ TEST(AudioMessages, IconsFollowTheThresholdsAndMuteWins) {
 }
 
 TEST(CardList, IdsAreTextAndTheMessageCountsOnly) {
-    const std::vector<linux_native::CardEntry> cards{{0, "PCH"}, {1, "Card 1"}};
+    const std::vector<linux_native::alsa::CardEntry> cards{{0, "PCH"}, {1, "Card 1"}};
     EXPECT_EQ(audio::card_objects(cards).dump(),
               R"([{"id":"0","name":"PCH"},{"id":"1","name":"Card 1"}])");
     EXPECT_EQ(audio::card_objects({}).dump(), "[]");
@@ -212,7 +212,7 @@ TEST(MprisPlayers, FiltersByPrefixAndPutsPlayerctldFirst) {
         {{":1.9", p + "spotify", "org.gnome.Shell"}, {p + "spotify"}},
     };
     for (const auto& r : rows) {
-        EXPECT_EQ(linux_native::rank_media_players(r.bus), r.ranked)
+        EXPECT_EQ(linux_native::mpris::rank_media_players(r.bus), r.ranked)
             << testing::PrintToString(r.bus);
     }
 }

@@ -8,8 +8,8 @@
 #include "commands/display/output_listing.hpp"
 #include "commands/display/output_setting_texts.hpp"
 #include "commands/display/output_sizes.hpp"
-#include "commands/linux_native/backlight_device.hpp"
-#include "commands/linux_native/brightness_level.hpp"
+#include "commands/linux_native/login1/backlight_device.hpp"
+#include "commands/linux_native/login1/brightness_level.hpp"
 #include "text/ascii_case.hpp"
 #include "text/white_space.hpp"
 
@@ -21,6 +21,7 @@
 using namespace devodiz::commands;
 using namespace devodiz::commands::display;
 using namespace devodiz::commands::linux_native;
+using namespace devodiz::commands::linux_native::login1;
 using nlohmann::json;
 
 namespace {

@@ -1,4 +1,4 @@
-#include "commands/linux_native/bus_work.hpp"
+#include "commands/linux_native/dbus/bus_work.hpp"
 #include "framework/channel.hpp"
 #include "framework/delivery_queue.hpp"
 #include "framework/event_name.hpp"
@@ -286,14 +286,15 @@ TEST(Runtime, AFullLaneQueueRefusesAtOnceAndOtherLanesRun) {
     EXPECT_EQ(refusal.get(), full);
     // A command's bus work answers its failure, never a success, and never reaches the bus.
     bool bus_work_ran = false;
-    const commands::linux_native::BusWork work = [&bus_work_ran](auto&) {
+    const commands::linux_native::dbus::BusWork work = [&bus_work_ran](auto&) {
         bus_work_ran = true;
-        return commands::linux_native::Native::ok("done");
+        return commands::linux_native::dbus::Native::ok("done");
     };
-    auto command = boost::asio::co_spawn(rt.io(),
-                                         commands::linux_native::with_system_bus(
-                                             rt, commands::linux_native::k_network_queries, work),
-                                         boost::asio::use_future);
+    auto command =
+        boost::asio::co_spawn(rt.io(),
+                              commands::linux_native::dbus::with_system_bus(
+                                  rt, commands::linux_native::dbus::k_network_queries, work),
+                              boost::asio::use_future);
     ASSERT_EQ(command.wait_for(std::chrono::seconds(5)), std::future_status::ready);
     const auto answer = command.get();
     EXPECT_FALSE(answer.success);

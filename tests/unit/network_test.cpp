@@ -2,11 +2,11 @@
 // labels, SSID text, merging and ordering of networks, and the activation outcome.
 
 #include "commands/device_record.hpp"
-#include "commands/linux_native/activation_tracker.hpp"
-#include "commands/linux_native/connection_settings.hpp"
-#include "commands/linux_native/native.hpp"
-#include "commands/linux_native/network_list.hpp"
-#include "commands/linux_native/nm_values.hpp"
+#include "commands/linux_native/dbus/native.hpp"
+#include "commands/linux_native/network_manager/activation_tracker.hpp"
+#include "commands/linux_native/network_manager/connection_settings.hpp"
+#include "commands/linux_native/network_manager/network_list.hpp"
+#include "commands/linux_native/network_manager/nm_values.hpp"
 #include "commands/network/network_args.hpp"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,8 @@
 #include <vector>
 
 using namespace devodiz::commands;
-using namespace devodiz::commands::linux_native;
+using namespace devodiz::commands::linux_native::network_manager;
+using devodiz::commands::linux_native::dbus::Native;
 using nlohmann::json;
 
 namespace {

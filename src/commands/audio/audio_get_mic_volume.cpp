@@ -2,14 +2,14 @@
 
 #include "commands/audio/audio_job.hpp"
 #include "commands/audio/audio_messages.hpp"
-#include "commands/linux_native/alsa_volume.hpp"
+#include "commands/linux_native/alsa/alsa_volume.hpp"
 
 namespace devodiz::commands::audio {
 
 boost::asio::awaitable<DeviceResult> audio_get_mic_volume(DeviceContext context, nlohmann::json) {
     co_return co_await run_audio_job(
-        context, linux_native::alsa_get_capture,
-        [](std::expected<linux_native::MixerReading, std::string> reading) {
+        context, linux_native::alsa::alsa_get_capture,
+        [](std::expected<linux_native::alsa::MixerReading, std::string> reading) {
             if (!reading) {
                 return device_response(false, std::move(reading.error()));
             }

@@ -2,7 +2,7 @@
 
 #include "commands/audio/audio_job.hpp"
 #include "commands/audio/media_action_option.hpp"
-#include "commands/linux_native/media_control.hpp"
+#include "commands/linux_native/mpris/media_control.hpp"
 
 namespace devodiz::commands::audio {
 
@@ -15,8 +15,8 @@ boost::asio::awaitable<DeviceResult> audio_media_control(DeviceContext context,
     // The bus calls block, so they run on a lane of their own: a player that hangs holds up
     // neither the mixer nor the other areas.
     co_return co_await run_audio_job(
-        context, [action = *action] { return linux_native::media_control(action); },
-        [](linux_native::Native result) { return result.to_record(); }, runtime::Lane::media);
+        context, [action = *action] { return linux_native::mpris::media_control(action); },
+        [](linux_native::dbus::Native result) { return result.to_record(); }, runtime::Lane::media);
 }
 
 }  // namespace devodiz::commands::audio

@@ -3,7 +3,7 @@
 #include "commands/audio/audio_job.hpp"
 #include "commands/audio/audio_messages.hpp"
 #include "commands/audio/level_option.hpp"
-#include "commands/linux_native/alsa_volume.hpp"
+#include "commands/linux_native/alsa/alsa_volume.hpp"
 
 namespace devodiz::commands::audio {
 
@@ -11,7 +11,7 @@ boost::asio::awaitable<DeviceResult> audio_set_mic_volume(DeviceContext context,
                                                           nlohmann::json args) {
     const std::int64_t level = level_option(args);
     co_return co_await run_audio_job(
-        context, [level] { return linux_native::alsa_set_capture(level); },
+        context, [level] { return linux_native::alsa::alsa_set_capture(level); },
         [level](std::expected<void, std::string> done) {
             if (!done) {
                 return device_response(false, std::move(done.error()));

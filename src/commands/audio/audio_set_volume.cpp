@@ -3,14 +3,14 @@
 #include "commands/audio/audio_job.hpp"
 #include "commands/audio/audio_messages.hpp"
 #include "commands/audio/level_option.hpp"
-#include "commands/linux_native/alsa_volume.hpp"
+#include "commands/linux_native/alsa/alsa_volume.hpp"
 
 namespace devodiz::commands::audio {
 
 boost::asio::awaitable<DeviceResult> audio_set_volume(DeviceContext context, nlohmann::json args) {
     const std::int64_t level = level_option(args);
     co_return co_await run_audio_job(
-        context, [level] { return linux_native::alsa_set_playback(level); },
+        context, [level] { return linux_native::alsa::alsa_set_playback(level); },
         [level](std::expected<void, std::string> done) {
             if (!done) {
                 return device_response(false, std::move(done.error()));

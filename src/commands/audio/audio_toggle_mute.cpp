@@ -2,13 +2,13 @@
 
 #include "commands/audio/audio_job.hpp"
 #include "commands/audio/audio_messages.hpp"
-#include "commands/linux_native/alsa_volume.hpp"
+#include "commands/linux_native/alsa/alsa_volume.hpp"
 
 namespace devodiz::commands::audio {
 
 boost::asio::awaitable<DeviceResult> audio_toggle_mute(DeviceContext context, nlohmann::json) {
     co_return co_await run_audio_job(
-        context, linux_native::alsa_toggle_playback_mute,
+        context, linux_native::alsa::alsa_toggle_playback_mute,
         [](std::expected<bool, std::string> muted) {
             if (!muted) {
                 return device_response(false, std::move(muted.error()));

@@ -2,7 +2,7 @@
 
 namespace devodiz::commands::audio {
 
-nlohmann::json card_objects(std::span<const linux_native::CardEntry> cards) {
+nlohmann::json card_objects(std::span<const linux_native::alsa::CardEntry> cards) {
     nlohmann::json list = nlohmann::json::array();
     for (const auto& card : cards) {
         list.push_back({{"id", std::to_string(card.number)}, {"name", card.name}});

@@ -1,7 +1,7 @@
 #include "commands/audio/level_option.hpp"
 
 #include "commands/device_options.hpp"
-#include "commands/linux_native/alsa_level.hpp"
+#include "commands/linux_native/alsa/alsa_level.hpp"
 
 namespace devodiz::commands::audio {
 namespace {
@@ -11,7 +11,7 @@ constexpr std::int64_t k_default_level = 50;  // percent
 }  // namespace
 
 std::int64_t level_option(const nlohmann::json& args) {
-    return linux_native::clamp_level(integer_option(args, "level").value_or(k_default_level));
+    return linux_native::alsa::clamp_level(integer_option(args, "level").value_or(k_default_level));
 }
 
 }  // namespace devodiz::commands::audio

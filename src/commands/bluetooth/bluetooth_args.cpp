@@ -1,7 +1,7 @@
 #include "commands/bluetooth/bluetooth_args.hpp"
 
-#include "commands/bluetooth/letter_case.hpp"
 #include "commands/device_options.hpp"
+#include "commands/linux_native/bluez/letter_case.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,7 +13,7 @@ std::optional<bool> requested_power(const nlohmann::json& args) {
     if (!state || !state->is_string()) {
         return std::nullopt;
     }
-    const std::string word = unicode_lower(state->get<std::string>());
+    const std::string word = linux_native::bluez::unicode_lower(state->get<std::string>());
     if (word == "on") {
         return true;
     }

@@ -1,28 +1,11 @@
 #include "commands/bluetooth/bluetooth_commands.hpp"
-#include "commands/bluetooth/bluetooth_operations.hpp"
-#include "commands/bluetooth/chosen_adapter.hpp"
-#include "runtime/runtime.hpp"
+#include "commands/linux_native/bluez/bluez_operations.hpp"
 
 namespace devodiz::commands::bluetooth {
 
-NativeTask native::bluetooth_status(runtime::Runtime& runtime) {
-    const BusWork work = [](SystemBus& bus) -> Native {
-        auto adapter = chosen_adapter(bus);
-        if (!adapter) {
-            return std::move(adapter.error());
-        }
-        // Unreadable values are reported as off and empty, not as a failure.
-        const bool powered = adapter->powered().value_or(false);
-        const std::string address = adapter->address().value_or("");
-        return Native::ok(std::string("Bluetooth is ") + (powered ? "ON" : "OFF"),
-                          nlohmann::json{{"address", address}, {"powered", powered}});
-    };
-    co_return co_await with_system_bus(runtime, work);
-}
-
 DeviceTask bluetooth_status(DeviceContext context, nlohmann::json) {
     // Reads nothing from `args`.
-    co_return (co_await native::bluetooth_status(context.runtime)).to_record();
+    co_return (co_await linux_native::bluez::bluetooth_status(context.runtime)).to_record();
 }
 
 }  // namespace devodiz::commands::bluetooth

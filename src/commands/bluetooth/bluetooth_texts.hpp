@@ -1,27 +1,11 @@
 #pragma once
 
-#include "commands/linux_native/bus_error.hpp"
-#include "commands/linux_native/native.hpp"
-#include "commands/linux_native/network_failure.hpp"
-
-#include <string>
-
 namespace devodiz::commands::bluetooth {
 
-// The answers shared by several Bluetooth commands. A prefix ending in ": " takes the D-Bus
-// error's text: "{name}: {message}", "no details" standing for an empty message.
-inline constexpr const char* k_bus_unavailable = "D-Bus system bus unavailable: ";
-inline constexpr const char* k_no_adapter = "No Bluetooth adapter found";
-inline constexpr const char* k_adapter_error = "Adapter error: ";
-inline constexpr const char* k_device_error = "Device error: ";
-inline constexpr const char* k_device_not_found = "Device not found: ";
+// The answers of the Bluetooth commands that judge their options before BlueZ is asked.
 // Two texts for a missing address, on purpose: the access layer's has no full stop, the one of
 // the commands that need an address (pair, remove) has one.
-inline constexpr const char* k_mac_required = "MAC address required";
 inline constexpr const char* k_mac_required_by_command = "MAC address required.";
 inline constexpr const char* k_provide_mac_or_name = "Provide 'mac' or 'name'.";
-
-/// A failure answer: `prefix` and the error's text (the one helper of every bus area).
-using linux_native::bus_failure;
 
 }  // namespace devodiz::commands::bluetooth

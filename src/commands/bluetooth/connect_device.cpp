@@ -1,7 +1,7 @@
 #include "commands/bluetooth/bluetooth_args.hpp"
 #include "commands/bluetooth/bluetooth_commands.hpp"
 #include "commands/bluetooth/bluetooth_texts.hpp"
-#include "commands/bluetooth/device_action.hpp"
+#include "commands/linux_native/bluez/device_action.hpp"
 #include "runtime/runtime.hpp"
 
 namespace devodiz::commands::bluetooth {
@@ -13,8 +13,8 @@ DeviceTask connect_device(DeviceContext context, nlohmann::json args) {
     if (mac.empty() && !name_given(args)) {
         co_return device_response(false, k_provide_mac_or_name);
     }
-    co_return (
-        co_await native::device_action(context.runtime, std::move(mac), DeviceAction::Connect))
+    co_return (co_await linux_native::bluez::device_action(
+                   context.runtime, std::move(mac), linux_native::bluez::DeviceAction::Connect))
         .to_record();
 }
 

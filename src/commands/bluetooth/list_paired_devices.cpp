@@ -1,31 +1,11 @@
 #include "commands/bluetooth/bluetooth_commands.hpp"
-#include "commands/bluetooth/bluetooth_operations.hpp"
-#include "commands/bluetooth/bluez_lookups.hpp"
-#include "commands/bluetooth/device_json.hpp"
-#include "runtime/runtime.hpp"
+#include "commands/linux_native/bluez/bluez_operations.hpp"
 
 namespace devodiz::commands::bluetooth {
 
-NativeTask native::list_paired_devices(runtime::Runtime& runtime) {
-    const BusWork work = [](SystemBus& bus) -> Native {
-        // No adapter is looked up: without BlueZ the list is simply empty.
-        nlohmann::json devices = nlohmann::json::array();
-        for (const auto& path : bt_devices(bus)) {
-            auto record = device_json(bus, path);
-            if (record && (*record)["paired"] == true) {
-                devices.push_back(std::move(*record));
-            }
-        }
-        const std::string count = std::to_string(devices.size());
-        return Native::ok("**Paired Devices** (" + count + " found)",
-                          nlohmann::json{{"devices", std::move(devices)}});
-    };
-    co_return co_await with_system_bus(runtime, work);
-}
-
 DeviceTask list_paired_devices(DeviceContext context, nlohmann::json) {
     // Reads nothing from `args`.
-    co_return (co_await native::list_paired_devices(context.runtime)).to_record();
+    co_return (co_await linux_native::bluez::list_paired_devices(context.runtime)).to_record();
 }
 
 }  // namespace devodiz::commands::bluetooth

@@ -1,7 +1,7 @@
 #include "commands/bluetooth/bluetooth_args.hpp"
 #include "commands/bluetooth/bluetooth_commands.hpp"
 #include "commands/bluetooth/bluetooth_texts.hpp"
-#include "commands/bluetooth/device_action.hpp"
+#include "commands/linux_native/bluez/device_action.hpp"
 #include "runtime/runtime.hpp"
 
 namespace devodiz::commands::bluetooth {
@@ -12,7 +12,8 @@ DeviceTask pair_device(DeviceContext context, nlohmann::json args) {
     if (mac.empty()) {
         co_return device_response(false, k_mac_required_by_command);
     }
-    co_return (co_await native::device_action(context.runtime, std::move(mac), DeviceAction::Pair))
+    co_return (co_await linux_native::bluez::device_action(context.runtime, std::move(mac),
+                                                           linux_native::bluez::DeviceAction::Pair))
         .to_record();
 }
 

@@ -1,52 +1,17 @@
 #include "commands/bluetooth/bluetooth_args.hpp"
 #include "commands/bluetooth/bluetooth_commands.hpp"
-#include "commands/bluetooth/bluetooth_operations.hpp"
 #include "commands/bluetooth/bluetooth_texts.hpp"
-#include "commands/bluetooth/bluez_lookups.hpp"
-#include "commands/bluetooth/bluez_proxies.hpp"
-#include "runtime/runtime.hpp"
+#include "commands/linux_native/bluez/bluez_operations.hpp"
 
 namespace devodiz::commands::bluetooth {
-
-NativeTask native::remove_device(runtime::Runtime& runtime, std::string mac) {
-    if (mac.empty()) {
-        co_return Native::err(k_mac_required);
-    }
-    const BusWork work = [&mac](SystemBus& bus) -> Native {
-        // Without an adapter every address is answered alike, known or not.
-        const auto chosen = bt_adapter(bus);
-        if (!chosen) {
-            return Native::err(k_no_adapter);
-        }
-        const auto device_path = bt_device_by_mac(bus, mac);
-        if (!device_path) {
-            return Native::err(k_device_not_found + mac);
-        }
-        // BlueZ forgets a device only through the adapter it belongs to: with two adapters, the
-        // first one refuses a device of the second. The chosen adapter stands in only when the
-        // device does not say which adapter it has.
-        std::string adapter_path = *chosen;
-        if (auto device = BluezDeviceProxy::create(bus, *device_path)) {
-            adapter_path = device->adapter().value_or(*chosen);
-        }
-        auto adapter = BluezAdapterProxy::create(bus, adapter_path);
-        if (!adapter) {
-            return bus_failure(k_adapter_error, adapter.error());
-        }
-        if (auto removed = adapter->remove_device(*device_path); !removed) {
-            return bus_failure("Remove failed: ", removed.error());
-        }
-        return Native::ok("Removed " + mac);
-    };
-    co_return co_await with_system_bus(runtime, work);
-}
 
 DeviceTask remove_device(DeviceContext context, nlohmann::json args) {
     std::string mac = mac_text(args);
     if (mac.empty()) {
         co_return device_response(false, k_mac_required_by_command);
     }
-    co_return (co_await native::remove_device(context.runtime, std::move(mac))).to_record();
+    co_return (co_await linux_native::bluez::remove_device(context.runtime, std::move(mac)))
+        .to_record();
 }
 
 }  // namespace devodiz::commands::bluetooth

@@ -1,7 +1,7 @@
 #include "commands/display/display_get_brightness.hpp"
 
-#include "commands/linux_native/backlight_device.hpp"
-#include "commands/linux_native/brightness_level.hpp"
+#include "commands/linux_native/login1/backlight_device.hpp"
+#include "commands/linux_native/login1/brightness_level.hpp"
 #include "runtime/runtime.hpp"
 
 namespace devodiz::commands::display {
@@ -13,7 +13,7 @@ DeviceTask display_get_brightness(DeviceContext context, nlohmann::json) {
         co_return device_response(false, "No backlight device found");
     }
     const std::int32_t percent =
-        linux_native::brightness_percent(device->brightness, device->maximum);
+        linux_native::login1::brightness_percent(device->brightness, device->maximum);
     co_return device_response(true, "Brightness: " + std::to_string(percent) + "%",
                               nlohmann::json{{"level", percent}});
 }

@@ -1,8 +1,8 @@
 #include "commands/display/display_set_brightness.hpp"
 
 #include "commands/device_options.hpp"
-#include "commands/linux_native/bus_work.hpp"
-#include "commands/linux_native/set_brightness.hpp"
+#include "commands/linux_native/dbus/bus_work.hpp"
+#include "commands/linux_native/login1/brightness_write.hpp"
 #include "runtime/runtime.hpp"
 
 #include <algorithm>
@@ -19,18 +19,21 @@ DeviceTask display_set_brightness(DeviceContext context, nlohmann::json args) {
         std::clamp<std::int64_t>(integer_option(args, "level").value_or(k_default_level), 0, 100);
     // The attribute on the backlight lane; the fallback to logind on its own lane and deadline,
     // so a logind that hangs never holds up the reads of the level.
-    linux_native::BrightnessTarget target;
-    auto writing = [level, &target] { return linux_native::write_brightness(level, target); };
-    std::optional<linux_native::Native> written =
+    linux_native::login1::BrightnessTarget target;
+    auto writing = [level, &target] {
+        return linux_native::login1::write_brightness(level, target);
+    };
+    std::optional<linux_native::dbus::Native> written =
         co_await context.runtime.spawn_blocking(runtime::Lane::backlight, writing);
     if (written) {
         co_return written->to_record();
     }
-    const linux_native::BusWork asking = [&target, level](linux_native::SystemBus& bus) {
-        return linux_native::set_brightness_through_logind(bus, target, level);
+    const linux_native::dbus::BusWork asking = [&target,
+                                                level](linux_native::dbus::SystemBus& bus) {
+        return linux_native::login1::set_brightness_through_logind(bus, target, level);
     };
-    co_return (
-        co_await linux_native::with_system_bus(context.runtime, linux_native::k_logind, asking))
+    co_return (co_await linux_native::dbus::with_system_bus(context.runtime,
+                                                            linux_native::dbus::k_logind, asking))
         .to_record();
 }
 

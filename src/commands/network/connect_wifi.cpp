@@ -1,6 +1,6 @@
 #include "commands/network/network_commands.hpp"
 
-#include "commands/linux_native/network_operations.hpp"
+#include "commands/linux_native/network_manager/network_operations.hpp"
 #include "commands/network/network_args.hpp"
 #include "runtime/runtime.hpp"
 
@@ -11,8 +11,8 @@ DeviceTask connect_wifi(DeviceContext context, nlohmann::json args) {
     if (!ssid) {
         co_return device_response(false, "SSID required");
     }
-    co_return (co_await linux_native::connect_wifi(context.runtime, std::move(*ssid),
-                                                   password_argument(args)))
+    co_return (co_await linux_native::network_manager::connect_wifi(
+                   context.runtime, std::move(*ssid), password_argument(args)))
         .to_record();
 }
 

@@ -1,13 +1,14 @@
 #include "commands/network/network_commands.hpp"
 
-#include "commands/linux_native/network_operations.hpp"
+#include "commands/linux_native/network_manager/network_operations.hpp"
 #include "runtime/runtime.hpp"
 
 namespace devodiz::commands::network {
 
 DeviceTask list_interfaces(DeviceContext context, nlohmann::json) {
     // Reads nothing from `args`.
-    co_return (co_await linux_native::list_interfaces(context.runtime)).to_record();
+    co_return (co_await linux_native::network_manager::list_interfaces(context.runtime))
+        .to_record();
 }
 
 }  // namespace devodiz::commands::network

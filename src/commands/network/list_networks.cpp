@@ -1,13 +1,14 @@
 #include "commands/network/network_commands.hpp"
 
-#include "commands/linux_native/network_operations.hpp"
+#include "commands/linux_native/network_manager/network_operations.hpp"
 #include "commands/network/network_args.hpp"
 #include "runtime/runtime.hpp"
 
 namespace devodiz::commands::network {
 
 DeviceTask list_networks(DeviceContext context, nlohmann::json args) {
-    co_return (co_await linux_native::list_networks(context.runtime, rescan_requested(args)))
+    co_return (co_await linux_native::network_manager::list_networks(context.runtime,
+                                                                     rescan_requested(args)))
         .to_record();
 }
 

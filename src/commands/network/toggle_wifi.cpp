@@ -1,6 +1,6 @@
 #include "commands/network/network_commands.hpp"
 
-#include "commands/linux_native/network_operations.hpp"
+#include "commands/linux_native/network_manager/network_operations.hpp"
 #include "commands/network/network_args.hpp"
 #include "runtime/runtime.hpp"
 
@@ -12,7 +12,8 @@ DeviceTask toggle_wifi(DeviceContext context, nlohmann::json args) {
     if (!enable) {
         co_return device_response(false, "Provide 'enable' (bool) or 'state' ('on'/'off').");
     }
-    co_return (co_await linux_native::toggle_wifi(context.runtime, *enable)).to_record();
+    co_return (co_await linux_native::network_manager::toggle_wifi(context.runtime, *enable))
+        .to_record();
 }
 
 }  // namespace devodiz::commands::network

@@ -5,7 +5,7 @@
 
 namespace devodiz::voice {
 
-lib::CommandResult voice_init(const lib::CommandCall& call) {
+commands::CommandResult voice_init(const commands::CommandCall& call) {
     auto shared = voice_shared(call.app);
     if (!shared) {
         return std::unexpected(shared.error());

@@ -19,7 +19,7 @@ float clamp_speed(float speed) {
     return std::clamp(speed, k_min_speed, k_max_speed);
 }
 
-lib::CommandResult voice_set_voice(const lib::CommandCall& call) {
+commands::CommandResult voice_set_voice(const commands::CommandCall& call) {
     auto shared = voice_shared(call.app);
     if (!shared) {
         return nullptr;

@@ -4,7 +4,7 @@
 
 namespace devodiz::voice {
 
-lib::CommandResult voice_speak(const lib::CommandCall& call) {
+commands::CommandResult voice_speak(const commands::CommandCall& call) {
     auto shared = voice_shared(call.app);
     if (!shared) {
         return std::unexpected(shared.error());

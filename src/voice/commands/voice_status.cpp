@@ -5,7 +5,7 @@
 
 namespace devodiz::voice {
 
-lib::CommandResult voice_status(const lib::CommandCall& call) {
+commands::CommandResult voice_status(const commands::CommandCall& call) {
     auto shared = voice_shared(call.app);
     if (!shared) {
         return to_json(VoiceStatus{});

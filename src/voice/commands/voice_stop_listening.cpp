@@ -6,7 +6,7 @@
 
 namespace devodiz::voice {
 
-lib::CommandResult voice_stop_listening(const lib::CommandCall& call) {
+commands::CommandResult voice_stop_listening(const commands::CommandCall& call) {
     auto shared = voice_shared(call.app);
     if (!shared) {
         return nullptr;

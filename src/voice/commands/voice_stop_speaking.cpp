@@ -4,7 +4,7 @@
 
 namespace devodiz::voice {
 
-lib::CommandResult voice_stop_speaking(const lib::CommandCall& call) {
+commands::CommandResult voice_stop_speaking(const commands::CommandCall& call) {
     if (auto shared = voice_shared(call.app)) {
         stop_speech_now(**shared);
     }

@@ -2,11 +2,13 @@
 // lookup: pure functions, no bus.
 
 #include "commands/bluetooth/bluetooth_args.hpp"
-#include "commands/bluetooth/letter_case.hpp"
+#include "commands/linux_native/bluez/letter_case.hpp"
 
 #include <gtest/gtest.h>
 
 using namespace devodiz::commands::bluetooth;
+using devodiz::commands::linux_native::bluez::unicode_lower;
+using devodiz::commands::linux_native::bluez::unicode_upper;
 using nlohmann::json;
 using std::chrono::seconds;
 

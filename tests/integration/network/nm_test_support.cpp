@@ -16,9 +16,9 @@
 namespace devodiz::test {
 
 namespace asio = boost::asio;
-using commands::linux_native::BusProxy;
-using commands::linux_native::BusValue;
-using commands::linux_native::SystemBus;
+using commands::linux_native::dbus::BusProxy;
+using commands::linux_native::dbus::BusValue;
+using commands::linux_native::dbus::SystemBus;
 using namespace std::chrono_literals;
 
 // ------------------------------------------------------------------------------- PrivateBus
@@ -76,7 +76,7 @@ BusProxy proxy_on(SystemBus& bus, const std::string& destination, const std::str
 }
 
 std::vector<BusValue> checked(
-    std::expected<std::vector<BusValue>, commands::linux_native::BusError> reply,
+    std::expected<std::vector<BusValue>, commands::linux_native::dbus::BusError> reply,
     const std::string& what) {
     if (!reply) {
         throw std::runtime_error(what + " failed: " + reply.error().text());

@@ -6,8 +6,8 @@
 
 #include "../support/child_process.hpp"
 #include "commands/device_command.hpp"
-#include "commands/linux_native/bus_proxy.hpp"
-#include "commands/linux_native/system_bus.hpp"
+#include "commands/linux_native/dbus/bus_proxy.hpp"
+#include "commands/linux_native/dbus/system_bus.hpp"
 #include "framework/app_core.hpp"
 #include "runtime/runtime.hpp"
 
@@ -86,13 +86,13 @@ class MockNetworkManager {
     std::vector<std::string> profile_ids();
 
   private:
-    std::vector<commands::linux_native::BusValue> control(
+    std::vector<commands::linux_native::dbus::BusValue> control(
         const std::string& method,
-        const commands::linux_native::BusProxy::ArgumentWriter& arguments = {});
+        const commands::linux_native::dbus::BusProxy::ArgumentWriter& arguments = {});
 
     std::unique_ptr<ChildProcess> process_;
-    std::optional<commands::linux_native::SystemBus> bus_;
-    std::optional<commands::linux_native::BusProxy> mock_;
+    std::optional<commands::linux_native::dbus::SystemBus> bus_;
+    std::optional<commands::linux_native::dbus::BusProxy> mock_;
 };
 
 /// What a device command answered: its record, or the error text that rejects the call.

@@ -37,7 +37,7 @@ namespace {
 const lib::CommandHandlers& voice_handlers() {
     static const lib::CommandHandlers handlers = [] {
         lib::CommandHandlers h;
-        voice::register_voice_commands(h);
+        h.add(voice::k_commands);
         for (const auto& problem : h.problems()) {
             std::fprintf(stderr, "%s\n", problem.c_str());
         }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "commands/linux_native/dbus/bus_work.hpp"
+
+namespace devodiz::commands::linux_native::bluez {
+
+using dbus::BusWork;
+using dbus::Native;
+using dbus::NativeTask;
+using dbus::SystemBus;
+
+/// BlueZ work of one command on the Bluetooth lane (see `dbus::with_system_bus`).
+inline NativeTask with_system_bus(runtime::Runtime& runtime, const BusWork& work) {
+    return dbus::with_system_bus(runtime, dbus::k_bluez, work);
+}
+
+}  // namespace devodiz::commands::linux_native::bluez

@@ -1,0 +1,82 @@
+#include "commands/linux_native/login1/backlight_device.hpp"
+
+#include "text/utf8_text.hpp"
+#include "text/white_space.hpp"
+
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace devodiz::commands::linux_native {
+namespace {
+
+/// The whole file as text; none when it cannot be read or is not valid UTF-8.
+std::optional<std::string> read_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad() || text::utf8_lossy(bytes) != bytes) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::optional<std::uint32_t> read_value(const std::filesystem::path& path) {
+    const auto text = read_text(path);
+    return text ? parse_backlight_value(*text) : std::nullopt;
+}
+
+}  // namespace
+
+std::filesystem::path backlight_class_dir() {
+#ifdef DEVODIZ_TEST_BUILD
+    if (const char* dir = std::getenv("DEVODIZ_TEST_BACKLIGHT_DIR"); dir && *dir) {
+        return dir;
+    }
+#endif
+    return "/sys/class/backlight";
+}
+
+std::optional<std::uint32_t> parse_backlight_value(std::string_view text) {
+    std::string_view digits = text::trim_white_space(text);
+    if (digits.starts_with('+')) {
+        digits.remove_prefix(1);
+    }
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::uint32_t value = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc() || end != digits.data() + digits.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<BacklightDevice> read_backlight() {
+    std::error_code ec;
+    std::filesystem::directory_iterator entries(backlight_class_dir(), ec);
+    if (ec) {
+        return std::nullopt;
+    }
+    for (; entries != std::filesystem::directory_iterator(); entries.increment(ec)) {
+        if (ec) {
+            break;
+        }
+        const std::filesystem::path& entry = entries->path();
+        // Joined paths follow the class's symbolic links to the device directories.
+        const auto maximum = read_value(entry / "max_brightness");
+        const auto brightness = read_value(entry / "brightness");
+        if (maximum && brightness && *maximum != 0) {
+            return BacklightDevice{text::utf8_lossy(entry.filename().native()), *brightness,
+                                   *maximum};
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace devodiz::commands::linux_native

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "commands/linux_native/dbus/native.hpp"
+#include "commands/linux_native/dbus/system_bus.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace devodiz::commands::linux_native::login1 {
+
+/// The backlight to set and its raw level, for the request to logind.
+struct BrightnessTarget {
+    std::string device;
+    std::uint32_t raw = 0;
+};
+
+/// Sets the backlight chosen by `read_backlight` to `level` percent (0..100) by writing the raw
+/// level to its `brightness` attribute. Answers the success, or "No backlight device found";
+/// answers none when the write failed for any reason, with `target` filled for
+/// `set_brightness_through_logind`. The answer names the level, never the raw value. Blocking
+/// (sysfs): use from the backlight lane.
+std::optional<dbus::Native> write_brightness(std::int64_t level, BrightnessTarget& target);
+
+/// Asks logind to set `target` for the caller's session; the answer names `level`, and on
+/// failure only logind's error. Blocking on the bus: use through the logind bus work.
+dbus::Native set_brightness_through_logind(dbus::SystemBus& bus, const BrightnessTarget& target,
+                                           std::int64_t level);
+
+}  // namespace devodiz::commands::linux_native::login1
