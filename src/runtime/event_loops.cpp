@@ -1,13 +1,36 @@
 #include "runtime/event_loops.hpp"
 
+#include "runtime/work_limits.hpp"
+
 #include <boost/asio/executor_work_guard.hpp>
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 
 namespace devodiz::runtime {
 
 namespace asio = boost::asio;
+
+namespace {
+
+// Runs `io` until it is stopped, looking for more work for `k_loop_spin` after each handler
+// before the thread sleeps in the next wait.
+void run_loop(asio::io_context& io) {
+    using Clock = std::chrono::steady_clock;
+    while (io.run_one() != 0) {
+        Clock::time_point until = Clock::now() + k_loop_spin;
+        while (!io.stopped()) {
+            if (io.poll() != 0) {
+                until = Clock::now() + k_loop_spin;
+            } else if (Clock::now() >= until) {
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace
 
 EventLoops::EventLoops(unsigned count) {
     loops_.reserve(count == 0 ? 1 : count);
@@ -17,7 +40,7 @@ EventLoops::EventLoops(unsigned count) {
             const auto work = asio::make_work_guard(*io);
             for (;;) {
                 try {
-                    io->run();
+                    run_loop(*io);
                     return;
                 } catch (const std::exception& e) {
                     std::fprintf(stderr, "An event loop's task failed: %s\n", e.what());

@@ -12,8 +12,9 @@ namespace devodiz::runtime {
 
 /// Event loops of one thread each, for work that should stay on the thread that saw its event:
 /// a loop's handlers all run on its own thread, in order, so a socket's readiness, the work it
-/// triggers and the answer it sends never wait for another thread to wake up. Anything may post
-/// to a loop from any thread.
+/// triggers and the answer it sends never wait for another thread to wake up. After work a loop
+/// looks for more for `k_loop_spin` before its thread sleeps, so work that comes close behind
+/// wakes nothing either. Anything may post to a loop from any thread.
 class EventLoops {
   public:
     explicit EventLoops(unsigned count);

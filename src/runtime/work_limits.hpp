@@ -109,4 +109,11 @@ inline constexpr std::chrono::seconds k_http_first_byte_deadline{30};
 /// read came for this long) is dropped, freeing its thread of the lane.
 inline constexpr std::chrono::seconds k_http_unread_body_deadline{60};
 
+/// An event loop that has just run a handler keeps looking for the next one this long before its
+/// thread sleeps. A request that follows its answer within that time (a client sending requests
+/// one after another) then costs no wake-up, neither of the loop's thread nor, through the
+/// answer, of the client's: both are the main cost of a quick request. An idle loop sleeps, so
+/// the time is spent only right after work.
+inline constexpr std::chrono::microseconds k_loop_spin{50};
+
 }  // namespace devodiz::runtime

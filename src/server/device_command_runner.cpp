@@ -16,22 +16,30 @@ commands::DeviceContext device_context(const framework::AppHandle& app) {
 boost::asio::awaitable<CommandOutcome> run_api_command(const commands::DeviceCommandTable& table,
                                                        commands::DeviceContext context,
                                                        std::string name, nlohmann::json args) {
-    auto result =
-        co_await commands::run_device_command(table, std::move(context), name, std::move(args));
-    if (!result) {
+    // Looked up here and awaited directly: one coroutine less on every request.
+    const auto found = table.find(name);
+    if (found == table.end()) {
         co_return std::unexpected(name + " is not available in this build");
     }
-    if (!*result) {
-        co_return std::unexpected(std::move(result->error()));
+    commands::DeviceResult result = co_await found->second(std::move(context), std::move(args));
+    if (!result) {
+        co_return std::unexpected(std::move(result.error()));
     }
-    co_return (*result)->api_text();
+    co_return result->api_text();
 }
 
-boost::asio::awaitable<CommandOutcome> run_api_command(const commands::DeviceCommandTable& table,
-                                                       framework::AppHandle app, std::string name,
-                                                       nlohmann::json args) {
-    co_return co_await run_api_command(table, device_context(app), std::move(name),
-                                       std::move(args));
+CommandRunner api_command_runner(framework::AppHandle app,
+                                 std::shared_ptr<const commands::DeviceCommandTable> table) {
+    // Found once: the environment it is read from does not change while the shell runs, and
+    // reading it costs more than the quick commands themselves.
+    auto data_dir = device_context(app).data_dir;
+    // The runner holds `app`, and every connection holds the service that holds the runner, so
+    // the runtime outlives every command it runs.
+    return [app = std::move(app), table = std::move(table), data_dir = std::move(data_dir)](
+               std::string_view name, nlohmann::json args) {
+        return run_api_command(*table, commands::DeviceContext{app.runtime(), data_dir},
+                               std::string(name), std::move(args));
+    };
 }
 
 }  // namespace devodiz::server

@@ -7,6 +7,7 @@
 #include <boost/asio/awaitable.hpp>
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <string>
 
 namespace devodiz::server {
@@ -22,10 +23,9 @@ boost::asio::awaitable<CommandOutcome> run_api_command(const commands::DeviceCom
                                                        commands::DeviceContext context,
                                                        std::string name, nlohmann::json args);
 
-/// The same for a call made through `app`, which it holds for the whole run so that the runtime
-/// outlives the command.
-boost::asio::awaitable<CommandOutcome> run_api_command(const commands::DeviceCommandTable& table,
-                                                       framework::AppHandle app, std::string name,
-                                                       nlohmann::json args);
+/// The shell API's command runner for `app`: every command of `table` with the application's
+/// runtime and data directory (found once, when the runner is made).
+CommandRunner api_command_runner(framework::AppHandle app,
+                                 std::shared_ptr<const commands::DeviceCommandTable> table);
 
 }  // namespace devodiz::server

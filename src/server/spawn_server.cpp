@@ -15,10 +15,10 @@ void spawn_server(framework::AppHandle app,
         service->request_stall_timeout = *request_stall_timeout;
     }
     service->find_route = route_command;
-    service->run_command = [app](std::string_view name, nlohmann::json args) {
-        return run_api_command(commands::device_commands(), app, std::string(name),
-                               std::move(args));
-    };
+    // The table is static: the pointer owns nothing.
+    service->run_command =
+        api_command_runner(app, std::shared_ptr<const commands::DeviceCommandTable>(
+                                    std::shared_ptr<void>(), &commands::device_commands()));
     // Each connection's read, route, command and answer stay on one loop thread; only work that
     // waits (a bus call, a timer) leaves it.
     start_shell_api(app.runtime().io(), std::move(service),

@@ -114,6 +114,22 @@ Utf8Char decode_char_at(std::string_view text, std::size_t at) {
     return {code, s.length};
 }
 
+bool is_utf8(std::string_view bytes) {
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        const Scan s = scan_at(bytes, pos);
+        if (!s.complete) {
+            return false;
+        }
+        pos += s.length;
+    }
+    return true;
+}
+
 std::string utf8_lossy(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,29 @@ TEST(DeviceResponseRecord, ApiTextIsTheSortedDumpOfAnyRecord) {
             json::parse(record.dump(-1, ' ', false, ordered::error_handler_t::replace))
                 .dump(-1, ' ', false, json::error_handler_t::replace);
         EXPECT_EQ(DeviceRecord(record).api_text(), expected);
+    }
+}
+
+TEST(DeviceResponseRecord, DataReadsAsItsTextRoundTrip) {
+    // What a command hands over as `data` reaches both written forms as its own dump read back
+    // would: keys sorted, ill-formed UTF-8 replaced, numbers JSON cannot hold as null.
+    json data = json::object();
+    data["z"] = json::array({json{{"b", 1}, {"a", -2.5}}, json::object(), 1e300, -0.0, 2.0});
+    data["bad \xFF"] = "ill-formed key";
+    data["text"] = "caf\xC3\xA9 \xF0\x9F\x98\x80 \x01 \xC3 \xED\xA0\x80";
+    data["nan"] = std::nan("");
+    data["inf"] = -HUGE_VAL;
+    data["u"] = 18446744073709551615ull;
+    data["i"] = -9223372036854775807ll;
+    data["flags"] = json::array({true, false, nullptr});
+    for (const json& value : {data, json("\xFF"), json(1.5), json::array(), json(7)}) {
+        const auto round_trip = nlohmann::ordered_json::parse(
+            value.dump(-1, ' ', false, json::error_handler_t::replace));
+        const DeviceRecord record = device_response(true, "m", value);
+        EXPECT_EQ(command_text(record),
+                  R"({"success":true,"message":"m","data":)" +
+                      round_trip.dump(-1, ' ', false, json::error_handler_t::replace) + "}");
+        EXPECT_EQ(record.command_json()["data"], round_trip);
     }
 }
 

@@ -85,9 +85,7 @@ void serve_shell_api(framework::AppHandle app, commands::DeviceCommandTable comm
     auto table = std::make_shared<const commands::DeviceCommandTable>(std::move(commands));
     auto service = std::make_shared<server::ApiService>();
     service->find_route = std::move(find_route);
-    service->run_command = [table, app](std::string_view name, json args) {
-        return server::run_api_command(*table, app, std::string(name), std::move(args));
-    };
+    service->run_command = server::api_command_runner(app, std::move(table));
     if (auto stall = devodiz::testing::request_stall_from_environment()) {
         service->request_stall_timeout = *stall;
     }
