@@ -4,13 +4,23 @@
 
 namespace devodiz::server {
 
-commands::DeviceContext device_context(const framework::AppHandle& app) {
-    commands::DeviceContext context{app.runtime(),
-                                    commands::maps::app_data_dir(app.context().config.identifier)};
+namespace {
+
+// Read for each call: a harness may change its stand-ins between calls. The product registers
+// no source, so its calls keep the machine's own devices.
+commands::DeviceContext with_seams(const framework::AppHandle& app,
+                                   commands::DeviceContext context) {
     if (auto source = app.state<commands::DeviceSeamSource>(); source && source->read) {
         context.seams = source->read();
     }
     return context;
+}
+
+}  // namespace
+
+commands::DeviceContext device_context(const framework::AppHandle& app) {
+    return with_seams(
+        app, {app.runtime(), commands::maps::app_data_dir(app.context().config.identifier)});
 }
 
 boost::asio::awaitable<CommandOutcome> run_api_command(const commands::DeviceCommandTable& table,
@@ -37,7 +47,7 @@ CommandRunner api_command_runner(framework::AppHandle app,
     // the runtime outlives every command it runs.
     return [app = std::move(app), table = std::move(table), data_dir = std::move(data_dir)](
                std::string_view name, nlohmann::json args) {
-        return run_api_command(*table, commands::DeviceContext{app.runtime(), data_dir},
+        return run_api_command(*table, with_seams(app, {app.runtime(), data_dir}),
                                std::string(name), std::move(args));
     };
 }
