@@ -51,14 +51,17 @@ def their_addresses(env):
             if line.startswith("Device ")]
 
 
-def median_ms(call, calls):
-    samples = []
-    result = call()  # untimed: the first call warms caches on both sides
+def alternating_medians(calls, *sides):
+    """[(median ms, last result)] for each side; the sides' calls alternate, so a change in the
+    machine's load falls on all alike."""
+    results = [side() for side in sides]  # untimed: the first calls warm caches
+    samples = [[] for _ in sides]
     for _ in range(calls):
-        started = time.perf_counter()
-        result = call()
-        samples.append((time.perf_counter() - started) * 1000)
-    return statistics.median(samples), result
+        for i, side in enumerate(sides):
+            started = time.perf_counter()
+            results[i] = side()
+            samples[i].append((time.perf_counter() - started) * 1000)
+    return [(statistics.median(s), r) for s, r in zip(samples, results)]
 
 
 def main():
@@ -82,8 +85,8 @@ def main():
         env = {k: v for k, v in os.environ.items() if not k.startswith("DBUS_")}
         env["DBUS_SYSTEM_BUS_ADDRESS"] = bus.address
 
-        ours, our_list = median_ms(lambda: our_addresses(server), calls)
-        theirs, their_list = median_ms(lambda: their_addresses(env), calls)
+        (ours, our_list), (theirs, their_list) = alternating_medians(
+            calls, lambda: our_addresses(server), lambda: their_addresses(env))
         for name, listed in (("list_paired_devices", our_list), ("bluetoothctl", their_list)):
             if sorted(listed) != expected:
                 raise SystemExit(f"{name} listed {len(listed)} addresses, not the {DEVICES} "
