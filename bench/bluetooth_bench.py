@@ -61,7 +61,7 @@ def alternating_medians(calls, *sides):
             started = time.perf_counter()
             results[i] = side()
             samples[i].append((time.perf_counter() - started) * 1000)
-    return [(statistics.median(s), r) for s, r in zip(samples, results)]
+    return [(statistics.median(s), r) for s, r in zip(samples, results, strict=True)]
 
 
 def main():
