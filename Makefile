@@ -2,10 +2,8 @@
 # `make release` builds the product.
 .PHONY: deps build run test release format clean
 
-# Tests run side by side, one per core (a suite that drives a whole shell claims two). At least
-# four slots: on a two-core machine two slots let only one whole-shell suite run at a time, and
-# those suites spend most of their time waiting on the shell and the browser, not computing.
-JOBS ?= $(shell n=$$(nproc); echo $$(( n < 4 ? 4 : n )))
+# Tests run side by side, one per core (a suite that drives a whole shell claims two).
+JOBS ?= $(shell nproc)
 
 deps:
 	scripts/install-deps
