@@ -248,16 +248,16 @@ TEST(CommandRows, AWellFormedTableIsSortedCompleteAndRunsAsynchronousCommandsAsT
 
 TEST(CommandHandlers, EveryHostCommandHasItsAreasHandlerAndNoDeviceCommandHasOne) {
     int finished_as_task = 0;
-    for (const auto& spec : command_specs()) {
-        const auto* handler = find_command_handler(spec.name);
-        if (spec.device) {
-            EXPECT_EQ(handler, nullptr) << spec.name;
+    for (const auto& command : command_specs()) {
+        const auto* handler = find_command_handler(command.name);
+        if (command.device) {
+            EXPECT_EQ(handler, nullptr) << command.name;
             continue;
         }
-        ASSERT_NE(handler, nullptr) << spec.name;
+        ASSERT_NE(handler, nullptr) << command.name;
         const bool task = std::holds_alternative<TaskHandler>(*handler);
-        if (spec.mode == CommandMode::Async) {
-            EXPECT_TRUE(task) << spec.name;
+        if (command.mode == CommandMode::Async) {
+            EXPECT_TRUE(task) << command.name;
         } else if (task) {
             ++finished_as_task;
         }
