@@ -86,14 +86,16 @@ std::shared_ptr<DispatchInterceptor> active(std::shared_ptr<DispatchInterceptor>
 
 void dispatch_sync(const CommandSpec& table_entry, Invoke invoke, AppHandle& app,
                    const std::shared_ptr<DispatchInterceptor>& interceptor) {
+    auto probe = active(interceptor);
+    InterceptMark mark = probe ? probe->mark(invoke.args) : InterceptMark{};
     // The arguments are not read again here: their texts move into the call.
     auto call = decode_call(table_entry, invoke, std::move(invoke.args), app);
     if (!call) {
         invoke.resolver.reject(call.error());
         return;
     }
-    if (auto probe = active(interceptor)) {
-        invoke.resolver.resolve(probe->answer(table_entry, *call));
+    if (probe) {
+        invoke.resolver.resolve(probe->answer(table_entry, *call, mark));
         return;
     }
     const commands::CommandHandler* slot = find_command_handler(table_entry.name);
@@ -119,9 +121,10 @@ asio::awaitable<void> dispatch_async(const CommandSpec& table_entry, Invoke invo
         co_return;
     }
     if (auto probe = active(std::move(interceptor))) {
-        asio::steady_timer delay(co_await asio::this_coro::executor, probe->delay(invoke.args));
+        InterceptMark mark = probe->mark(invoke.args);
+        asio::steady_timer delay(co_await asio::this_coro::executor, mark.delay);
         co_await delay.async_wait(asio::use_awaitable);
-        invoke.resolver.resolve(probe->answer(table_entry, *call));
+        invoke.resolver.resolve(probe->answer(table_entry, *call, mark));
         co_return;
     }
     if (table_entry.device) {

@@ -14,18 +14,27 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace devodiz::lib {
 
+/// What a test asked of the interceptor in a call's own arguments, read before decoding (which
+/// ignores keys the table does not know and moves the texts out).
+struct InterceptMark {
+    std::chrono::milliseconds delay{0};
+    std::string tag;
+};
+
 /// Lets a test build see how the dispatcher decoded a call and where it ran it: while `active`,
-/// a table command that decodes is answered by `answer` (an asynchronous one after `delay`)
-/// instead of its handler.
+/// a table command that decodes is answered by `answer` (an asynchronous one after its mark's
+/// delay) instead of its handler.
 class DispatchInterceptor {
   public:
     virtual ~DispatchInterceptor() = default;
     virtual bool active() const = 0;
-    virtual std::chrono::milliseconds delay(const nlohmann::json& raw_args) const = 0;
-    virtual nlohmann::json answer(const CommandSpec& table_entry, const CommandCall& call) = 0;
+    virtual InterceptMark mark(const nlohmann::json& raw_args) const = 0;
+    virtual nlohmann::json answer(const CommandSpec& table_entry, const CommandCall& call,
+                                  const InterceptMark& mark) = 0;
 };
 
 /// The seams of the shell's start-up and dispatch. The test build fills them (src/testing); the

@@ -5,20 +5,36 @@
 namespace devodiz::testing {
 
 nlohmann::json DispatchProbe::answer(const lib::CommandSpec& table_entry,
-                                     const lib::CommandCall& call) {
+                                     const lib::CommandCall& call, const lib::InterceptMark& mark) {
     runs.fetch_add(1);
+    if (!mark.tag.empty()) {
+        std::lock_guard lock(tagged_mutex_);
+        ++tagged_[mark.tag];
+    }
     return {{"command", std::string(table_entry.name)},
             {"mode", table_entry.mode == lib::CommandMode::Sync ? "S" : "A"},
             {"mainThread", runtime::is_main_thread()},
             {"args", call.args.describe()}};
 }
 
-std::chrono::milliseconds DispatchProbe::delay(const nlohmann::json& raw_args) const {
-    auto it = raw_args.find("__probeDelayMs");
-    if (it == raw_args.end() || !it->is_number_unsigned()) {
-        return std::chrono::milliseconds(0);
+lib::InterceptMark DispatchProbe::mark(const nlohmann::json& raw_args) const {
+    lib::InterceptMark mark;
+    if (!raw_args.is_object()) {
+        return mark;
     }
-    return std::chrono::milliseconds(it->get<std::uint64_t>());
+    if (auto it = raw_args.find("__probeDelayMs");
+        it != raw_args.end() && it->is_number_unsigned()) {
+        mark.delay = std::chrono::milliseconds(it->get<std::uint64_t>());
+    }
+    if (auto it = raw_args.find("__probeTag"); it != raw_args.end() && it->is_string()) {
+        mark.tag = it->get<std::string>();
+    }
+    return mark;
+}
+
+nlohmann::json DispatchProbe::tagged_runs() const {
+    std::lock_guard lock(tagged_mutex_);
+    return nlohmann::json(tagged_);
 }
 
 }  // namespace devodiz::testing

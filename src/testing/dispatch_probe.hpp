@@ -7,8 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
 
 namespace devodiz::testing {
 
@@ -21,12 +23,20 @@ struct DispatchProbe final : lib::DispatchInterceptor {
     std::atomic<std::uint64_t> runs{0};  // calls that got past decoding
 
     bool active() const override { return enabled.load(); }
-    /// The call's own `__probeDelayMs` (a key the table does not know, so decoding ignores it),
-    /// else 0.
-    std::chrono::milliseconds delay(const nlohmann::json& raw_args) const override;
-    /// {command, mode ("S"/"A"), mainThread, args (as decoded)}; counts the run.
-    nlohmann::json answer(const lib::CommandSpec& table_entry,
-                          const lib::CommandCall& call) override;
+    /// The call's own `__probeDelayMs` (else 0) and `__probeTag` (else none): keys the table
+    /// does not know, so decoding ignores them.
+    lib::InterceptMark mark(const nlohmann::json& raw_args) const override;
+    /// {command, mode ("S"/"A"), mainThread, args (as decoded)}; counts the run, and the run of
+    /// its tag if it has one.
+    nlohmann::json answer(const lib::CommandSpec& table_entry, const lib::CommandCall& call,
+                          const lib::InterceptMark& mark) override;
+    /// {tag: runs} of the tagged calls that got past decoding. The page's own calls (its health
+    /// check among them) carry no tag, so a test counts only the calls it made itself.
+    nlohmann::json tagged_runs() const;
+
+  private:
+    mutable std::mutex tagged_mutex_;
+    std::map<std::string, std::uint64_t> tagged_;
 };
 
 }  // namespace devodiz::testing

@@ -228,7 +228,7 @@ void test_main_stall_probe(Invoke invoke, AppHandle&) {
     }
 }
 
-// Turns the dispatcher's probe on or off ({enabled}); answers {enabled, runs}.
+// Turns the dispatcher's probe on or off ({enabled}); answers {enabled, runs, taggedRuns}.
 void test_dispatch_probe(Invoke invoke, AppHandle& app) {
     auto probe = app.state<DispatchProbe>();
     if (!probe) {
@@ -242,7 +242,9 @@ void test_dispatch_probe(Invoke invoke, AppHandle& app) {
         }
         probe->enabled = enabled->get<bool>();
     }
-    invoke.resolver.resolve(json{{"enabled", probe->enabled.load()}, {"runs", probe->runs.load()}});
+    invoke.resolver.resolve(json{{"enabled", probe->enabled.load()},
+                                 {"runs", probe->runs.load()},
+                                 {"taggedRuns", probe->tagged_runs()}});
 }
 
 using TestCommand = void (*)(Invoke, AppHandle&);

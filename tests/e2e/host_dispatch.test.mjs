@@ -203,16 +203,13 @@ describe('dispatcher and host commands of the real shell', { timeout: 400_000 },
     });
 
     it('rejects mistyped and out-of-range values before anything runs', async () => {
-      const runs = async () =>
-        (await session.exec(() => window.__DEVODIZ__.invoke('test_dispatch_probe', {}))).runs;
-      // Settled first: a slow call of an earlier case may still be counted late.
-      let before = await runs();
-      for (let settled = false; !settled;) {
-        await new Promise((resolve) => setTimeout(resolve, 300));
-        const now = await runs();
-        settled = now === before;
-        before = now;
-      }
+      // The page makes calls of its own (its health check among them), so only the calls of
+      // this case are counted: each carries a tag the decoder ignores.
+      const tag = 'rejected';
+      const taggedRuns = async () =>
+        (await session.exec(() => window.__DEVODIZ__.invoke('test_dispatch_probe', {}))).taggedRuns[
+          tag
+        ] ?? 0;
       const cases = [
         [
           'pty_write',
@@ -251,14 +248,19 @@ describe('dispatcher and host commands of the real shell', { timeout: 400_000 },
         ],
       ];
       for (const [name, args, error] of cases) {
-        assert.deepEqual(await settle(session, name, args), { error }, name);
+        assert.deepEqual(
+          await settle(session, name, { ...args, __probeTag: tag }),
+          { error },
+          name,
+        );
       }
-      assert.equal(await runs(), before, 'a call that failed to decode ran');
+      assert.equal(await taggedRuns(), 0, 'a call that failed to decode ran');
       // Optional texts: absent when missing or null.
       const r = await settle(session, 'proxy_http_request', {
         method: 'GET',
         endpoint: '/x',
         body: null,
+        __probeTag: tag,
       });
       assert.deepEqual(r.value.args, {
         method: 'GET',
@@ -266,6 +268,7 @@ describe('dispatcher and host commands of the real shell', { timeout: 400_000 },
         body: null,
         requestId: null,
       });
+      assert.equal(await taggedRuns(), 1, 'the tag counts a call that decodes');
     });
 
     it('lets two slow asynchronous calls finish independently', async () => {
