@@ -48,6 +48,16 @@ struct DeviceRow {
     bool on_bridge = true;  // false: reached only through the shell API
 };
 
+/// An area writes each of its commands once, as one `row(name[, route[, on_bridge]])` of its
+/// table's list macro (`DEVODIZ_NETWORK_COMMANDS(row)` and so on, in its registry.hpp): the
+/// name, whose handler is defined in the area's file of that name; the last part of its route
+/// when the rule does not give it; `false` when it is not on the bridge. The list expands once
+/// with `DEVODIZ_DEVICE_HANDLER`, declaring the handlers, and once with `DEVODIZ_DEVICE_ROW`,
+/// making the rows; the build takes the command files from the same list.
+#define DEVODIZ_DEVICE_HANDLER(name, ...) \
+    DeviceTask name(DeviceContext context, nlohmann::json args);
+#define DEVODIZ_DEVICE_ROW(name, ...) DeviceRow{#name, name __VA_OPT__(, ) __VA_ARGS__},
+
 /// An area's commands, sorted by name, and where its routes live: "/" + `route_area` + "/" +
 /// the row's route, which is its name without `name_prefix` unless the row gives its own.
 struct DeviceArea {

@@ -1,4 +1,4 @@
-#include "commands/audio/audio_get_mic_volume.hpp"
+#include "commands/audio/registry.hpp"
 
 #include "commands/audio/audio_job.hpp"
 #include "commands/audio/audio_messages.hpp"
@@ -6,6 +6,8 @@
 
 namespace devodiz::commands::audio {
 
+// The microphone's level and mute state: `data` {level, muted} and "🎤 Mic Volume: …". A
+// mixer failure answers `success` false with its text.
 boost::asio::awaitable<DeviceResult> audio_get_mic_volume(DeviceContext context, nlohmann::json) {
     co_return co_await run_audio_job(
         context, linux_native::alsa::alsa_get_capture,

@@ -1,10 +1,12 @@
-#include "commands/audio/audio_list_sources.hpp"
+#include "commands/audio/registry.hpp"
 
 #include "commands/audio/audio_job.hpp"
 #include "commands/audio/card_list.hpp"
 
 namespace devodiz::commands::audio {
 
+// The sound cards as inputs: `data` {sources: [{id, name}]} and "**Audio Inputs** (N found)";
+// no card is a success with an empty list. `args` is not read.
 boost::asio::awaitable<DeviceResult> audio_list_sources(DeviceContext context, nlohmann::json) {
     co_return co_await run_audio_job(context, linux_native::alsa::alsa_cards,
                                      [](std::vector<linux_native::alsa::CardEntry> cards) {

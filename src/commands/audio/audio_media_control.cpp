@@ -1,4 +1,4 @@
-#include "commands/audio/audio_media_control.hpp"
+#include "commands/audio/registry.hpp"
 
 #include "commands/audio/audio_job.hpp"
 #include "commands/audio/media_action_option.hpp"
@@ -6,6 +6,9 @@
 
 namespace devodiz::commands::audio {
 
+// Sends the media key named by the option `action` ("play", "pause", "toggle", "next",
+// "previous", any letter case) to the user's media player. A bad action is refused without
+// bus access; every outcome is a record without `data`.
 boost::asio::awaitable<DeviceResult> audio_media_control(DeviceContext context,
                                                          nlohmann::json args) {
     const auto action = media_action_option(args);

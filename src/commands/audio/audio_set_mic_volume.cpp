@@ -1,4 +1,4 @@
-#include "commands/audio/audio_set_mic_volume.hpp"
+#include "commands/audio/registry.hpp"
 
 #include "commands/audio/audio_job.hpp"
 #include "commands/audio/audio_messages.hpp"
@@ -7,6 +7,9 @@
 
 namespace devodiz::commands::audio {
 
+// Sets the microphone to the option `level` (clamped to 0..100, default 50) and unmutes it:
+// `data` {level} and "🎤 Mic volume set to …%". A mixer failure answers `success` false with
+// its text.
 boost::asio::awaitable<DeviceResult> audio_set_mic_volume(DeviceContext context,
                                                           nlohmann::json args) {
     const std::int64_t level = level_option(args);

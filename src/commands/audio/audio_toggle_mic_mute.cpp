@@ -1,4 +1,4 @@
-#include "commands/audio/audio_toggle_mic_mute.hpp"
+#include "commands/audio/registry.hpp"
 
 #include "commands/audio/audio_job.hpp"
 #include "commands/audio/audio_messages.hpp"
@@ -6,6 +6,8 @@
 
 namespace devodiz::commands::audio {
 
+// Flips the microphone's mute switch: `data` {muted} and "🎤 Mic Muted" or "🎤 Mic
+// Unmuted". A mixer failure answers `success` false with its text.
 boost::asio::awaitable<DeviceResult> audio_toggle_mic_mute(DeviceContext context, nlohmann::json) {
     co_return co_await run_audio_job(
         context, linux_native::alsa::alsa_toggle_capture_mute,

@@ -1,6 +1,6 @@
 #include "commands/bluetooth/bluetooth_args.hpp"
-#include "commands/bluetooth/bluetooth_commands.hpp"
 #include "commands/bluetooth/bluetooth_texts.hpp"
+#include "commands/bluetooth/registry.hpp"
 #include "commands/linux_native/bluez/device_action.hpp"
 #include "runtime/runtime.hpp"
 

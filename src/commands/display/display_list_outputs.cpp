@@ -1,10 +1,13 @@
-#include "commands/display/display_list_outputs.hpp"
+#include "commands/display/registry.hpp"
 
 #include "commands/display/output_listing.hpp"
 #include "runtime/run_tool.hpp"
 
 namespace devodiz::commands::display {
 
+// Lists the outputs as `wlr-randr` shows them: `data` {"outputs": [records]} and a Markdown
+// summary. Ignores `args`. When the tool fails, times out or is missing: success false with
+// "wlr-randr failed: " and its error text.
 DeviceTask display_list_outputs(DeviceContext context, nlohmann::json) {
     std::vector<std::string> list = {"wlr-randr"};
     const auto run =

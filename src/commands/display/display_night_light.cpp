@@ -1,4 +1,4 @@
-#include "commands/display/display_night_light.hpp"
+#include "commands/display/registry.hpp"
 
 #include "commands/device_options.hpp"
 #include "commands/display/night_light_start.hpp"
@@ -48,6 +48,13 @@ std::string high_temperature_text(std::int64_t kelvin) {
 
 }  // namespace
 
+// Switches the night light by the text `state` ("on"/"off", any case). "on" starts gammastep
+// (`-O K`), or wlsunset (`-T K+1 -t K`) when gammastep is not installed, at the integer
+// `temperature` K (default 3500, no bounds), after ending the instances already running so the
+// new temperature takes effect; the tool runs on by itself. A tool that cannot start or exits
+// within the start window answers "Night light failed (tool): " and its first error line.
+// "off" ends both tools. Processes are matched by their exact name, and only the shell user's
+// own.
 DeviceTask display_night_light(DeviceContext context, nlohmann::json args) {
     const std::string state = text::ascii_lower(text_option(args, "state"));
     if (state == "off") {

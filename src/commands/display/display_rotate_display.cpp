@@ -1,4 +1,4 @@
-#include "commands/display/display_rotate_display.hpp"
+#include "commands/display/registry.hpp"
 
 #include "commands/device_options.hpp"
 #include "commands/display/output_setting_texts.hpp"
@@ -6,6 +6,9 @@
 
 namespace devodiz::commands::display {
 
+// Rotates `output` with `wlr-randr --output NAME --transform T`: integer `degrees` 0 (also
+// when absent or not an integer) gives "normal", 90, 180 and 270 give themselves. Other degrees
+// answer "Degrees must be 0, 90, 180, or 270" and run nothing. The name is not checked.
 DeviceTask display_rotate_display(DeviceContext context, nlohmann::json args) {
     const std::string output = text_option(args, "output");
     const std::int64_t degrees = integer_option(args, "degrees").value_or(0);

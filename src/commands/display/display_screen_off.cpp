@@ -1,4 +1,4 @@
-#include "commands/display/display_screen_off.hpp"
+#include "commands/display/registry.hpp"
 
 #include "commands/display/listing_lines.hpp"
 #include "runtime/run_tool.hpp"
@@ -25,6 +25,9 @@ std::string first_output(std::string_view listing) {
 
 }  // namespace
 
+// Blanks the screens: with `wlopm --off *` when wlopm is installed and succeeds, otherwise by
+// switching off the first output of the `wlr-randr` listing. Ignores `args`. Answers failure
+// when neither way is available, and when switching that output off fails.
 DeviceTask display_screen_off(DeviceContext context, nlohmann::json) {
     std::vector<std::string> probe = {"which", "wlopm"};
     if (succeeded(co_await runtime::run_tool(context.runtime, std::move(probe),

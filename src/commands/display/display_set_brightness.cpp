@@ -1,4 +1,4 @@
-#include "commands/display/display_set_brightness.hpp"
+#include "commands/display/registry.hpp"
 
 #include "commands/device_options.hpp"
 #include "commands/linux_native/dbus/bus_work.hpp"
@@ -15,13 +15,17 @@ constexpr std::int64_t k_default_level = 50;  // %
 
 }  // namespace
 
+// Sets the backlight to the integer option `level` percent (default 50, clamped to 0..100),
+// directly through sysfs or, when the attribute is not writable, through logind. Answers
+// "Brightness set to N%" with `data` {"level": N}, or success false with the reason.
 DeviceTask display_set_brightness(DeviceContext context, nlohmann::json args) {
     const std::int64_t level =
         std::clamp<std::int64_t>(integer_option(args, "level").value_or(k_default_level), 0, 100);
     // The attribute on the backlight lane; the fallback to logind on its own lane and deadline,
     // so a logind that hangs never holds up the reads of the level.
     linux_native::login1::BrightnessTarget target;
-    auto writing = [dir = linux_native::backlight_class_dir(context.seams.backlight_dir), level,
+    auto writing = [dir = linux_native::login1::backlight_class_dir(context.seams.backlight_dir),
+                    level,
                     &target] { return linux_native::login1::write_brightness(dir, level, target); };
     std::optional<linux_native::dbus::Native> written =
         co_await context.runtime.spawn_blocking(runtime::Lane::backlight, writing);
@@ -33,7 +37,7 @@ DeviceTask display_set_brightness(DeviceContext context, nlohmann::json args) {
         return linux_native::login1::set_brightness_through_logind(bus, target, level);
     };
     co_return (co_await linux_native::dbus::with_system_bus(context.runtime,
-                                                            linux_native::dbus::k_logind, asking))
+                                                            linux_native::login1::k_logind, asking))
         .to_record();
 }
 

@@ -1,4 +1,4 @@
-#include "commands/display/display_set_layout.hpp"
+#include "commands/display/registry.hpp"
 
 #include "commands/device_options.hpp"
 #include "commands/display/layout_position.hpp"
@@ -21,6 +21,11 @@ boost::asio::awaitable<OutputSizes> wlr_geometries(runtime::Runtime& runtime) {
 
 }  // namespace
 
+// Places `output` left-of, right-of, above, below or on top of (mirror) `relative_to` with one
+// `wlr-randr` run that switches `output` on and sets both positions, from the current mode
+// sizes in the listing (1920 × 1080 for an output it lacks, or when the listing fails).
+// Missing options or an unknown position answer at once and run nothing; a failed run answers
+// "Layout failed: " and the tool's error text.
 DeviceTask display_set_layout(DeviceContext context, nlohmann::json args) {
     const std::string output = text_option(args, "output");
     const std::string position_word = text::ascii_lower(text_option(args, "position"));

@@ -1,4 +1,4 @@
-#include "commands/display/display_set_resolution.hpp"
+#include "commands/display/registry.hpp"
 
 #include "commands/device_options.hpp"
 #include "commands/display/output_setting_texts.hpp"
@@ -6,6 +6,10 @@
 
 namespace devodiz::commands::display {
 
+// Sets the mode of `output` with `wlr-randr --output NAME --mode WxH[@RATE]` from the integer
+// options `width` and `height` and the optional number `refresh_rate`. An empty `output` or a
+// width or height of 0 (also when absent or not an integer) answers
+// "Output, width, and height are required" and runs nothing.
 DeviceTask display_set_resolution(DeviceContext context, nlohmann::json args) {
     const std::string output = text_option(args, "output");
     const std::int64_t width = integer_option(args, "width").value_or(0);

@@ -1,4 +1,4 @@
-#include "commands/display/display_set_scale.hpp"
+#include "commands/display/registry.hpp"
 
 #include "commands/device_options.hpp"
 #include "commands/display/number_text.hpp"
@@ -6,6 +6,9 @@
 
 namespace devodiz::commands::display {
 
+// Sets the scale of `output` (any JSON number, default 1; no range check) with
+// `wlr-randr --output NAME --scale S`, S being the shortest decimal of the scale. An empty
+// `output` answers "Output name is required" and runs nothing.
 DeviceTask display_set_scale(DeviceContext context, nlohmann::json args) {
     const std::string output = text_option(args, "output");
     const std::string scale = double_text(number_option(args, "scale").value_or(1.0));

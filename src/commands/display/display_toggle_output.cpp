@@ -1,4 +1,4 @@
-#include "commands/display/display_toggle_output.hpp"
+#include "commands/display/registry.hpp"
 
 #include "commands/device_options.hpp"
 #include "commands/display/output_setting_texts.hpp"
@@ -7,6 +7,9 @@
 
 namespace devodiz::commands::display {
 
+// Switches `output` on or off with `wlr-randr --output NAME --on|--off` by the text `state`
+// ("on"/"off", any case). Another state answers "State must be 'on' or 'off'" and runs
+// nothing. The name is not checked.
 DeviceTask display_toggle_output(DeviceContext context, nlohmann::json args) {
     const std::string output = text_option(args, "output");
     const std::string state = text::ascii_lower(text_option(args, "state"));

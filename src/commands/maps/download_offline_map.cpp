@@ -1,4 +1,4 @@
-#include "commands/maps/download_offline_map.hpp"
+#include "commands/maps/registry.hpp"
 
 #include "commands/device_options.hpp"
 #include "commands/maps/area_locks.hpp"
@@ -133,6 +133,12 @@ DeviceResult download(const std::string& area, const std::string& data_dir,
 
 }  // namespace
 
+// Downloads the offline archive of the area `args.area_name` (trimmed) into
+// "<app data>/maps/<slug>.pmtiles": geocodes the name to a bounding box, builds the extract's
+// URL from the environment, streams the archive into "<slug>.pmtiles.part" and renames it into
+// place, so an older archive of the area stays whole until the new one is complete. Every
+// failure is a `MapsDownloadResult` with `success` false and leaves no partial file; only a
+// client that cannot be built is an error text. Downloads of one slug run one at a time.
 boost::asio::awaitable<DeviceResult> download_offline_map(DeviceContext context,
                                                           nlohmann::json args) {
     const std::string area = area_of(args);

@@ -1,4 +1,4 @@
-#include "commands/network/network_commands.hpp"
+#include "commands/network/registry.hpp"
 
 #include "commands/network/connectivity_probe.hpp"
 

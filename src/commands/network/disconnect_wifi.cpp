@@ -1,4 +1,4 @@
-#include "commands/network/network_commands.hpp"
+#include "commands/network/registry.hpp"
 
 #include "commands/linux_native/network_manager/network_operations.hpp"
 #include "runtime/runtime.hpp"

@@ -1,5 +1,6 @@
 #include "commands/power/lock.hpp"
 
+#include "commands/power/registry.hpp"
 #include "commands/power/system_tool.hpp"
 #include "text/utf8_text.hpp"
 
@@ -20,6 +21,9 @@ std::string lock_script_path(const std::optional<std::string>& root) {
     return (usable ? *root : std::string("..")) + "/linux/lock.sh";
 }
 
+// Locks the session with `loginctl lock-session` ("Session lock signal sent"); failing that,
+// runs the lock script ("Lock screen launched"); failing both, the error "Lock failed and
+// fallback also failed".
 DeviceTask lock(DeviceContext context, nlohmann::json) {
     std::vector<std::string> lock_session = {"loginctl", "lock-session"};
     if (co_await system_tool_succeeds(std::move(lock_session))) {

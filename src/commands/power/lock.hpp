@@ -7,11 +7,6 @@
 
 namespace devodiz::commands::power {
 
-/// Locks the session with `loginctl lock-session` ("Session lock signal sent"); failing that,
-/// runs the lock script ("Lock screen launched"); failing both, the error "Lock failed and
-/// fallback also failed".
-DeviceTask lock(DeviceContext context, nlohmann::json args);
-
 /// The lock script's path: the lock root (`tarni_root` when given and valid UTF-8, else "..")
 /// followed by "/linux/lock.sh"; a relative root stays relative to the working directory.
 std::string lock_script_path(const std::optional<std::string>& tarni_root);

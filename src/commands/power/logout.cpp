@@ -1,4 +1,4 @@
-#include "commands/power/logout.hpp"
+#include "commands/power/registry.hpp"
 
 #include "commands/power/system_tool.hpp"
 
@@ -49,6 +49,10 @@ boost::asio::awaitable<bool> compositor_found(const std::string& uid) {
 
 }  // namespace
 
+// Ends the user's labwc compositor: TERM, then up to six probes 500 ms apart ("Logging
+// out..." as soon as it is gone); then KILL, one more probe after 1 s, and when it survived
+// even that, `loginctl terminate-session $XDG_SESSION_ID` ("Logging out (forced)...").
+// Never fails: the tools' outcomes only steer these steps.
 DeviceTask logout(DeviceContext context, nlohmann::json) {
     const std::string uid = std::to_string(getuid());
     co_await signal_compositor("-TERM", uid);

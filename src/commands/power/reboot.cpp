@@ -1,9 +1,11 @@
-#include "commands/power/reboot.hpp"
+#include "commands/power/registry.hpp"
 
 #include "commands/power/system_tool.hpp"
 
 namespace devodiz::commands::power {
 
+// Restarts the machine with `systemctl reboot`: "System rebooting...", or the error "Reboot
+// failed" when systemctl cannot be started or fails.
 DeviceTask reboot(DeviceContext context, nlohmann::json) {
     std::vector<std::string> restart = {"systemctl", "reboot"};
     if (!co_await system_tool_succeeds(std::move(restart))) {

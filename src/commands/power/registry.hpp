@@ -1,20 +1,20 @@
 #pragma once
 
 #include "commands/device_command.hpp"
-#include "commands/power/lock.hpp"
-#include "commands/power/logout.hpp"
-#include "commands/power/reboot.hpp"
-#include "commands/power/shutdown.hpp"
 
 namespace devodiz::commands::power {
 
 /// The session power commands, sorted by name; each is routed at "/power/<name>".
-inline constexpr DeviceRow k_rows[] = {
-    {"lock", lock},
-    {"logout", logout},
-    {"reboot", reboot},
-    {"shutdown", shutdown},
-};
+// clang-format off
+#define DEVODIZ_POWER_COMMANDS(row) \
+    row(lock)                       \
+    row(logout)                     \
+    row(reboot)                     \
+    row(shutdown)
+// clang-format on
+
+DEVODIZ_POWER_COMMANDS(DEVODIZ_DEVICE_HANDLER)
+inline constexpr DeviceRow k_rows[] = {DEVODIZ_POWER_COMMANDS(DEVODIZ_DEVICE_ROW)};
 inline constexpr DeviceArea k_area{"power", "", k_rows};
 
 }  // namespace devodiz::commands::power

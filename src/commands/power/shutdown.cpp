@@ -1,9 +1,11 @@
-#include "commands/power/shutdown.hpp"
+#include "commands/power/registry.hpp"
 
 #include "commands/power/system_tool.hpp"
 
 namespace devodiz::commands::power {
 
+// Powers the machine off with `systemctl poweroff`: "System powering off...", or the error
+// "Shutdown failed" when systemctl cannot be started or fails.
 DeviceTask shutdown(DeviceContext context, nlohmann::json) {
     std::vector<std::string> poweroff = {"systemctl", "poweroff"};
     if (!co_await system_tool_succeeds(std::move(poweroff))) {

@@ -1,10 +1,13 @@
-#include "commands/system_health/check_dependencies.hpp"
+#include "commands/system_health/registry.hpp"
 
 #include "commands/system_health/check_binary.hpp"
 #include "commands/system_health/dependency_table.hpp"
 
 namespace devodiz::commands::system_health {
 
+// Probes the eight system tools one after the other and answers `success` true, "Checked Linux
+// dependencies", with each dependency's entry, `os` "linux" and `show_onboarding` (true when
+// any dependency is missing). Reads no option; never fails.
 boost::asio::awaitable<DeviceResult> check_dependencies(DeviceContext context, nlohmann::json) {
     nlohmann::json dependencies = nlohmann::json::object();
     bool all_installed = true;

@@ -1,10 +1,12 @@
-#include "commands/window/window_close_window.hpp"
+#include "commands/window/registry.hpp"
 
 #include "commands/window/window_options.hpp"
 #include "commands/window/wlrctl.hpp"
 
 namespace devodiz::commands::window {
 
+// Closes the window whose title matches `query` (no second try by app id). Answers "Query
+// required" for an empty query and "Failed to close window: <stderr>" when the tool fails.
 DeviceTask window_close_window(DeviceContext context, nlohmann::json args) {
     const std::string query = query_option(args);
     if (query.empty()) {

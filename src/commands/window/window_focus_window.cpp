@@ -1,10 +1,12 @@
-#include "commands/window/window_focus_window.hpp"
+#include "commands/window/registry.hpp"
 
 #include "commands/window/window_options.hpp"
 #include "commands/window/wlrctl.hpp"
 
 namespace devodiz::commands::window {
 
+// Focuses the window whose title matches `query`, else the one whose app id does. Answers
+// "Query required" for an empty query, and the second run's standard error when both fail.
 DeviceTask window_focus_window(DeviceContext context, nlohmann::json args) {
     const std::string query = query_option(args);
     if (query.empty()) {

@@ -1,10 +1,12 @@
-#include "commands/window/window_list_windows.hpp"
+#include "commands/window/registry.hpp"
 
 #include "commands/window/window_listing.hpp"
 #include "commands/window/wlrctl.hpp"
 
 namespace devodiz::commands::window {
 
+// Lists the windows with `wlrctl toplevel list`; `args` is ignored. Success carries the
+// entries (app_id, title) as `data`; a failed run answers "Failed to list windows: <stderr>".
 DeviceTask window_list_windows(DeviceContext context, nlohmann::json) {
     std::vector<std::string> list = {"list"};
     const runtime::ToolReport run = co_await run_wlrctl_toplevel(context.runtime, std::move(list));

@@ -1,10 +1,12 @@
-#include "commands/window/window_tile_window.hpp"
+#include "commands/window/registry.hpp"
 
 #include "commands/window/window_options.hpp"
 #include "commands/window/wlrctl.hpp"
 
 namespace devodiz::commands::window {
 
+// Maximises the window whose title matches `query`; `region` must be "maximize" (or absent).
+// Answers "Query required" first, then the unsupported-region text without running a tool.
 DeviceTask window_tile_window(DeviceContext context, nlohmann::json args) {
     const std::string query = query_option(args);
     if (query.empty()) {
