@@ -1,4 +1,5 @@
 #include "commands/linux_native/dbus/bus_work.hpp"
+#include "commands/linux_native/network_manager/network_bus_areas.hpp"
 #include "framework/bridge_pieces.hpp"
 #include "framework/channel.hpp"
 #include "framework/delivery_queue.hpp"
@@ -349,11 +350,11 @@ TEST(Runtime, AFullLaneQueueRefusesAtOnceAndOtherLanesRun) {
         bus_work_ran = true;
         return commands::linux_native::dbus::Native::ok("done");
     };
-    auto command =
-        boost::asio::co_spawn(rt.io(),
-                              commands::linux_native::dbus::with_system_bus(
-                                  rt, commands::linux_native::dbus::k_network_queries, work),
-                              boost::asio::use_future);
+    auto command = boost::asio::co_spawn(
+        rt.io(),
+        commands::linux_native::dbus::with_system_bus(
+            rt, commands::linux_native::network_manager::k_network_queries, work),
+        boost::asio::use_future);
     ASSERT_EQ(command.wait_for(std::chrono::seconds(5)), std::future_status::ready);
     const auto answer = command.get();
     EXPECT_FALSE(answer.success);

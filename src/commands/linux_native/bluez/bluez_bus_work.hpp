@@ -9,9 +9,13 @@ using dbus::Native;
 using dbus::NativeTask;
 using dbus::SystemBus;
 
+/// BlueZ calls carry their own limits (queries and actions); the connection's deadline is the
+/// longer of the two.
+inline constexpr dbus::BusArea k_bluez{runtime::Lane::bluetooth, runtime::k_bluez_action_deadline};
+
 /// BlueZ work of one command on the Bluetooth lane (see `dbus::with_system_bus`).
 inline NativeTask with_system_bus(runtime::Runtime& runtime, const BusWork& work) {
-    return dbus::with_system_bus(runtime, dbus::k_bluez, work);
+    return dbus::with_system_bus(runtime, k_bluez, work);
 }
 
 }  // namespace devodiz::commands::linux_native::bluez

@@ -1,5 +1,7 @@
 #include "commands/linux_native/bluez/bluez_object.hpp"
 
+#include "commands/linux_native/dbus/bus_proxy.hpp"
+
 #include <sdbus-c++/Error.h>
 #include <sdbus-c++/IProxy.h>
 #include <sdbus-c++/Message.h>
@@ -15,18 +17,6 @@ constexpr const char* k_properties_interface = "org.freedesktop.DBus.Properties"
 std::uint64_t microseconds(std::chrono::seconds time_limit) {
     return static_cast<std::uint64_t>(
         std::chrono::duration_cast<std::chrono::microseconds>(time_limit).count());
-}
-
-BusResult<BusValue> single_value(BusResult<std::vector<BusValue>> reply) {
-    if (!reply) {
-        return std::unexpected(std::move(reply.error()));
-    }
-    if (reply->size() != 1) {
-        return std::unexpected(BusError{
-            "org.freedesktop.DBus.Error.InvalidSignature",
-            "The reply holds " + std::to_string(reply->size()) + " values where one was expected"});
-    }
-    return std::move(reply->front());
 }
 
 }  // namespace
@@ -76,15 +66,15 @@ BusResult<std::vector<BusValue>> BluezObject::call(const std::string& method,
 }
 
 BusResult<BusValue> BluezObject::property(const std::string& name) {
-    return single_value(
+    return dbus::single_value(
         call_on(k_properties_interface, "Get", runtime::k_bluez_query_deadline,
                 [&](sdbus::MethodCall& message) { message << interface_ << name; }));
 }
 
 BusResult<BusValue> BluezObject::all_properties() {
-    auto all =
-        single_value(call_on(k_properties_interface, "GetAll", runtime::k_bluez_query_deadline,
-                             [&](sdbus::MethodCall& message) { message << interface_; }));
+    auto all = dbus::single_value(
+        call_on(k_properties_interface, "GetAll", runtime::k_bluez_query_deadline,
+                [&](sdbus::MethodCall& message) { message << interface_; }));
     if (all && !all->signature().starts_with("a{s")) {
         return std::unexpected(BusError{"org.freedesktop.DBus.Error.InvalidSignature",
                                         "The properties came as " + all->signature()});

@@ -10,7 +10,6 @@ namespace devodiz::commands::linux_native::bluez {
 
 // The answers shared by several BlueZ operations. A prefix ending in ": " takes the D-Bus
 // error's text: "{name}: {message}", "no details" standing for an empty message.
-inline constexpr const char* k_bus_unavailable = "D-Bus system bus unavailable: ";
 inline constexpr const char* k_no_adapter = "No Bluetooth adapter found";
 inline constexpr const char* k_adapter_error = "Adapter error: ";
 inline constexpr const char* k_device_error = "Device error: ";

@@ -1,3 +1,4 @@
+#include "commands/linux_native/bluez/bluez_bus_work.hpp"
 #include "commands/linux_native/bluez/bluez_lookups.hpp"
 #include "commands/linux_native/bluez/bluez_operations.hpp"
 #include "commands/linux_native/bluez/bluez_texts.hpp"
@@ -56,7 +57,7 @@ Native list_found(SystemBus& bus, ScanSession& session) {
 }  // namespace
 
 NativeTask scan_bluetooth(runtime::Runtime& runtime, std::chrono::seconds wait) {
-    dbus::BusSession<ScanSession> session(runtime, dbus::k_bluez);
+    dbus::BusSession<ScanSession> session(runtime, k_bluez);
     std::optional<Native> answer = co_await session.start(start_discovery);
     if (!answer) {
         // The wait holds no thread: the task is parked on the timer.

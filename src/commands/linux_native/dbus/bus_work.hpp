@@ -22,15 +22,6 @@ struct BusArea {
     std::chrono::milliseconds deadline;
 };
 
-inline constexpr BusArea k_network_queries{runtime::Lane::network,
-                                           runtime::k_network_query_deadline};
-inline constexpr BusArea k_network_activation{runtime::Lane::network,
-                                              runtime::k_network_activation_deadline};
-/// BlueZ calls carry their own limits (queries and actions); the connection's deadline is the
-/// longer of the two.
-inline constexpr BusArea k_bluez{runtime::Lane::bluetooth, runtime::k_bluez_action_deadline};
-inline constexpr BusArea k_logind{runtime::Lane::logind, runtime::k_logind_deadline};
-
 using NativeTask = boost::asio::awaitable<Native>;
 /// Bus work of one command; it runs on its area's lane and may block there.
 using BusWork = std::function<Native(SystemBus&)>;

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <system_error>
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::login1 {
 namespace {
 
 /// The whole file as text; none when it cannot be read or is not valid UTF-8.
@@ -73,4 +73,4 @@ std::optional<BacklightDevice> read_backlight(const std::filesystem::path& class
     return std::nullopt;
 }
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::login1

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace devodiz::commands::linux_native {
+namespace devodiz::commands::linux_native::login1 {
 
 /// One entry of the kernel's backlight class.
 struct BacklightDevice {
@@ -27,4 +27,4 @@ std::optional<BacklightDevice> read_backlight(const std::filesystem::path& class
 /// decimal digits, at most 4294967295. Anything else fails.
 std::optional<std::uint32_t> parse_backlight_value(std::string_view text);
 
-}  // namespace devodiz::commands::linux_native
+}  // namespace devodiz::commands::linux_native::login1

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/linux_native/dbus/bus_work.hpp"
 #include "commands/linux_native/dbus/native.hpp"
 #include "commands/linux_native/dbus/system_bus.hpp"
 
@@ -24,8 +25,12 @@ struct BrightnessTarget {
 std::optional<dbus::Native> write_brightness(const std::filesystem::path& class_dir,
                                              std::int64_t level, BrightnessTarget& target);
 
+/// logind's calls run on their own lane under their own deadline, so a logind that hangs never
+/// holds up the reads of the level.
+inline constexpr dbus::BusArea k_logind{runtime::Lane::logind, runtime::k_logind_deadline};
+
 /// Asks logind to set `target` for the caller's session; the answer names `level`, and on
-/// failure only logind's error. Blocking on the bus: use through the logind bus work.
+/// failure only logind's error. Blocking on the bus: use through the logind bus work (`k_logind`).
 dbus::Native set_brightness_through_logind(dbus::SystemBus& bus, const BrightnessTarget& target,
                                            std::int64_t level);
 

@@ -1,7 +1,7 @@
-#include "commands/linux_native/dbus/bus_work.hpp"
 #include "commands/linux_native/network_manager/activation_tracker.hpp"
 #include "commands/linux_native/network_manager/activation_watch.hpp"
 #include "commands/linux_native/network_manager/connection_settings.hpp"
+#include "commands/linux_native/network_manager/network_bus_areas.hpp"
 #include "commands/linux_native/network_manager/network_failure.hpp"
 #include "commands/linux_native/network_manager/network_operations.hpp"
 #include "commands/linux_native/network_manager/nm_access.hpp"
@@ -137,7 +137,7 @@ dbus::NativeTask connect_wifi(runtime::Runtime& runtime, std::string ssid, std::
     const dbus::AwaitedBusWork work = [&ssid, &password](dbus::SystemBus& bus) {
         return join_network(bus, ssid, password);
     };
-    co_return co_await dbus::with_awaited_bus(runtime, dbus::k_network_activation, work);
+    co_return co_await dbus::with_awaited_bus(runtime, k_network_activation, work);
 }
 
 }  // namespace devodiz::commands::linux_native::network_manager

@@ -1,4 +1,4 @@
-#include "commands/linux_native/dbus/bus_work.hpp"
+#include "commands/linux_native/network_manager/network_bus_areas.hpp"
 #include "commands/linux_native/network_manager/network_failure.hpp"
 #include "commands/linux_native/network_manager/network_operations.hpp"
 #include "commands/linux_native/network_manager/nm_access.hpp"
@@ -52,7 +52,7 @@ dbus::NativeTask read_interfaces(dbus::SystemBus& bus) {
 
 dbus::NativeTask list_interfaces(runtime::Runtime& runtime) {
     const dbus::AwaitedBusWork work = read_interfaces;
-    co_return co_await dbus::with_awaited_bus(runtime, dbus::k_network_queries, work);
+    co_return co_await dbus::with_awaited_bus(runtime, k_network_queries, work);
 }
 
 }  // namespace devodiz::commands::linux_native::network_manager

@@ -1,4 +1,4 @@
-#include "commands/linux_native/dbus/bus_work.hpp"
+#include "commands/linux_native/network_manager/network_bus_areas.hpp"
 #include "commands/linux_native/network_manager/network_failure.hpp"
 #include "commands/linux_native/network_manager/network_list.hpp"
 #include "commands/linux_native/network_manager/network_operations.hpp"
@@ -74,7 +74,7 @@ dbus::NativeTask list_networks(runtime::Runtime& runtime, bool rescan) {
     const dbus::AwaitedBusWork work = [rescan](dbus::SystemBus& bus) {
         return scan_and_list(bus, rescan);
     };
-    co_return co_await dbus::with_awaited_bus(runtime, dbus::k_network_queries, work);
+    co_return co_await dbus::with_awaited_bus(runtime, k_network_queries, work);
 }
 
 }  // namespace devodiz::commands::linux_native::network_manager
