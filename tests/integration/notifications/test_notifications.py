@@ -344,7 +344,6 @@ class HungAgent:
         self.bodies = []
         self.held = []
         self.answering = False
-        self.back_at = None  # how many bodies had arrived when it came back
         self.thread = threading.Thread(target=self._serve, daemon=True)
         self.thread.start()
 
@@ -399,7 +398,6 @@ class HungAgent:
     def come_back(self):
         with self.lock:
             self.answering = True
-            self.back_at = len(self.bodies)
             held, self.held = self.held, []
         for connection in held:
             self._answer(connection)
@@ -473,8 +471,10 @@ class HungAgentFlood(ServerTest):
         positions = [position[t] for t in titles]
         self.assertEqual(positions, sorted(positions), "forwards arrived out of order")
         self.assertEqual(len(set(titles)), len(titles))
-        # The waiting queue was full when the agent came back: its 256 newest arrive then.
-        self.assertEqual(titles[agent.back_at:], taken[-256:])
+        # The waiting queue was full: its 256 newest arrive last. A forward held past its answer
+        # limit frees its place, so on a slow machine the oldest of them may go out before the
+        # agent comes back; they still arrive in order, and nothing else comes after them.
+        self.assertEqual(titles[-256:], taken[-256:])
         drops = self.server.err.matching("The agent is not taking notifications")
         self.assertEqual(len(drops), 1, drops)
 
