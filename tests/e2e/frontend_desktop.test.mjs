@@ -147,6 +147,9 @@ describe('desktop widgets in Chromium', { timeout: 180_000 }, () => {
       );
       // The page handles the second tap on its own time: on a loaded machine its render can
       // come after this script's next read, so wait for it (a tap that never restores fails here).
+      // The second tap comes after the others' 0.6 s glide out, as a person's would: a press
+      // while the frames still move may land on one of them.
+      await page.waitForTimeout(700);
       await press(await contentOf(0), []);
       await until(
         page,
