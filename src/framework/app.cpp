@@ -5,6 +5,7 @@
 #include "framework/asset_scheme.hpp"
 #include "framework/downloads.hpp"
 #include "framework/event_name.hpp"
+#include "framework/split_payload.hpp"
 #include "framework/updater/replace_executable.hpp"
 #include "framework/watched_emit.hpp"
 #include "framework/window.hpp"
@@ -32,19 +33,22 @@ std::string user_dir(const char* base, const std::string& identifier) {
     return std::string(base) + "/" + identifier;
 }
 
-/// Runs `script` in the page's main world and keeps `held` until the page has run it, or the run
-/// failed (the engine calls back for every evaluation, also when the page or view goes away).
-void evaluate_holding(WebKitWebView* view, const std::string& script,
-                      std::vector<TakenNotice> held) {
+/// Runs `body` as a function in the page's main world with `args` (an a{sv} of its parameters,
+/// or empty) and keeps `held` until the page has run it, or the run failed (the engine calls back
+/// for every call, also when the page or view goes away).
+void call_holding(WebKitWebView* view, const std::string& body, const GVariantPtr& args,
+                  std::vector<TakenNotice> held) {
     using Held = std::vector<TakenNotice>;
     auto done = +[](GObject* source, GAsyncResult* result, gpointer data) {
         std::unique_ptr<Held> release(static_cast<Held*>(data));
         GErrorPtr error;
-        auto value = GObjectPtr<JSCValue>::adopt(webkit_web_view_evaluate_javascript_finish(
-            WEBKIT_WEB_VIEW(source), result, error.out()));
+        auto value =
+            GObjectPtr<JSCValue>::adopt(webkit_web_view_call_async_javascript_function_finish(
+                WEBKIT_WEB_VIEW(source), result, error.out()));
     };
-    webkit_web_view_evaluate_javascript(view, script.data(), static_cast<gssize>(script.size()),
-                                        nullptr, nullptr, nullptr, done, new Held(std::move(held)));
+    webkit_web_view_call_async_javascript_function(
+        view, body.data(), static_cast<gssize>(body.size()), args.get(), nullptr, nullptr, nullptr,
+        done, new Held(std::move(held)));
 }
 
 }  // namespace
@@ -137,22 +141,30 @@ WebKitWebContext* AppCore::browser_context() {
 }
 
 void AppCore::flush(std::vector<DeliveryQueue::Item> items) {
-    // One script per web view keeps each view's items in push order.
-    std::unordered_map<std::string, std::string> scripts;
-    // Notices of items that must learn when their page has run them, per web view.
-    std::unordered_map<std::string, std::vector<TakenNotice>> held;
+    // One call per web view keeps each view's items in push order. Long strings go as the
+    // call's arguments t0, t1, … in item order; the page puts them back into their payloads.
+    struct Batch {
+        std::string body;
+        std::vector<GVariant*> texts;   // borrowed from `items`, which outlive the call
+        std::vector<TakenNotice> held;  // notices of items that must learn when they ran
+    };
+    std::unordered_map<std::string, Batch> batches;
     std::vector<std::string> order;
     auto append = [&](const std::string& label, const DeliveryQueue::Item& item) {
-        auto [it, inserted] = scripts.try_emplace(label);
+        auto [it, inserted] = batches.try_emplace(label);
+        Batch& batch = it->second;
         if (inserted) {
             order.push_back(label);
-            it->second = "window.__DEVODIZ_IPC__&&window.__DEVODIZ_IPC__.deliver([";
+            batch.body = "window.__DEVODIZ_IPC__&&window.__DEVODIZ_IPC__.deliver([";
         } else {
-            it->second += ',';
+            batch.body += ',';
         }
-        it->second += item.json;
+        batch.body += item.json;
+        for (const auto& text : item.texts) {
+            batch.texts.push_back(text.get());
+        }
         if (item.taken) {
-            held[label].push_back(item.taken);
+            batch.held.push_back(item.taken);
         }
     };
     for (const auto& item : items) {
@@ -178,14 +190,24 @@ void AppCore::flush(std::vector<DeliveryQueue::Item> items) {
         if (it == webviews.end()) {
             continue;
         }
-        std::string& script = scripts[label];
-        script += "]);";
-        auto notices = held.find(label);
-        if (notices == held.end()) {
-            it->second->evaluate(script);
-        } else {
-            evaluate_holding(it->second->view(), script, std::move(notices->second));
+        Batch& batch = batches[label];
+        batch.body += "],[";
+        GVariantPtr args;
+        if (!batch.texts.empty()) {
+            GVariantBuilder builder;
+            g_variant_builder_init(&builder, G_VARIANT_TYPE_VARDICT);
+            for (std::size_t i = 0; i < batch.texts.size(); ++i) {
+                const std::string name = "t" + std::to_string(i);
+                batch.body += i == 0 ? name : ',' + name;
+                // Adds a reference: every view shares one copy of each text.
+                g_variant_builder_add(&builder, "{sv}", name.c_str(), batch.texts[i]);
+            }
+            // Sunk here: the engine adds a reference of its own, so a floating one would keep
+            // every text of the batch alive for good.
+            args = GVariantPtr::adopt(g_variant_builder_end(&builder));
         }
+        batch.body += "]);";
+        call_holding(it->second->view(), batch.body, args, std::move(batch.held));
     }
 }
 
@@ -256,7 +278,7 @@ std::expected<void, std::string> emit_watched(const AppHandle& app, std::string_
     const auto& core = app.core();
     // An application without pages (a test host) has no delivery queue: native listeners only.
     if (core->delivery) {
-        core->delivery->push_event(std::nullopt, name, json_text(payload), std::move(taken));
+        core->delivery->push_event(std::nullopt, name, split_payload(payload), std::move(taken));
     }
     core->bus.dispatch(Event{std::string(name), payload, std::nullopt});
     return {};

@@ -69,9 +69,12 @@ constexpr std::string_view k_common = R"JS(
     byId.set(id, handlerFn);
     return Promise.resolve(() => { const m = listeners.get(name); if (m) { m.delete(id); if (m.size === 0) listeners.delete(name); } });
   };
-  const deliver = (items) => {
+  // Long strings of a payload arrive beside the items, in order; "s" names where each goes.
+  const deliver = (items, texts) => {
+    let next = 0;
     for (const item of items) {
       try {
+        if (item.s !== undefined) for (const key of item.s) item.p[key] = texts[next++];
         if (item.c !== undefined) {
           const ch = channels.get(item.c);
           if (ch) ch(item.p);

@@ -41,6 +41,22 @@ void DeliveryQueue::push_event(std::optional<std::string> target, std::string_vi
     push({std::move(target), std::move(item), std::move(taken)});
 }
 
+void DeliveryQueue::push_event(std::optional<std::string> target, std::string_view name,
+                               SplitPayload payload, TakenNotice taken) {
+    if (payload.keys.empty()) {
+        push_event(std::move(target), name, payload.json, std::move(taken));
+        return;
+    }
+    std::string item = "{\"e\":";
+    item += nlohmann::json(name).dump();
+    item += ",\"p\":";
+    item += payload.json;
+    item += ",\"s\":";
+    item += nlohmann::json(payload.keys).dump();
+    item += '}';
+    push({std::move(target), std::move(item), std::move(taken), std::move(payload.texts)});
+}
+
 void DeliveryQueue::push_channel(const std::string& target, std::uint64_t channel_id,
                                  const std::string& payload_json) {
     std::string item = "{\"c\":" + std::to_string(channel_id) + ",\"p\":" + payload_json + '}';

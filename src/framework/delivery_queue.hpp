@@ -1,5 +1,8 @@
 #pragma once
 
+#include "framework/gobject_ptr.hpp"
+#include "framework/split_payload.hpp"
+
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -22,12 +25,12 @@ TakenNotice make_taken_notice(std::function<void()> taken);
 /// so order is kept per web view and a burst costs one script evaluation per page.
 class DeliveryQueue : public std::enable_shared_from_this<DeliveryQueue> {
   public:
-    /// `flush` runs on the main thread with each target (empty = every application page) and the
-    /// JSON array text of its items, in the order they were pushed.
+    /// `flush` runs on the main thread with the items in the order they were pushed.
     struct Item {
         std::optional<std::string> target;  // web view label; nullopt = every application page
         std::string json;                   // one serialised item
         TakenNotice taken;                  // may be empty
+        std::vector<GVariantPtr> texts;     // the payload's long strings (`SplitPayload`)
     };
     using Flush = std::function<void(std::vector<Item>)>;
 
@@ -35,6 +38,9 @@ class DeliveryQueue : public std::enable_shared_from_this<DeliveryQueue> {
 
     void push_event(std::optional<std::string> target, std::string_view name,
                     const std::string& payload_json, TakenNotice taken = nullptr);
+    /// An event whose long strings travel beside its JSON: the item names them under "s".
+    void push_event(std::optional<std::string> target, std::string_view name, SplitPayload payload,
+                    TakenNotice taken);
     void push_channel(const std::string& target, std::uint64_t channel_id,
                       const std::string& payload_json);
 

@@ -43,6 +43,35 @@ class GObjectPtr {
     T* p_ = nullptr;
 };
 
+/// Owns one reference to a GVariant; a floating one is sunk on adoption.
+class GVariantPtr {
+  public:
+    GVariantPtr() = default;
+    static GVariantPtr adopt(GVariant* p) {
+        GVariantPtr r;
+        r.p_ = p ? g_variant_ref_sink(p) : nullptr;
+        return r;
+    }
+    GVariantPtr(const GVariantPtr& o) : p_(o.p_ ? g_variant_ref(o.p_) : nullptr) {}
+    GVariantPtr(GVariantPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+    GVariantPtr& operator=(GVariantPtr o) noexcept {
+        std::swap(p_, o.p_);
+        return *this;
+    }
+    ~GVariantPtr() { reset(); }
+
+    void reset() {
+        if (p_) {
+            g_variant_unref(std::exchange(p_, nullptr));
+        }
+    }
+    GVariant* get() const { return p_; }
+    explicit operator bool() const { return p_ != nullptr; }
+
+  private:
+    GVariant* p_ = nullptr;
+};
+
 /// Owns a g_malloc'ed C string.
 class GCharPtr {
   public:

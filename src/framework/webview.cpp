@@ -202,12 +202,6 @@ void WebView::load(std::string_view url) {
     webkit_web_view_load_uri(view_.get(), std::string(url).c_str());
 }
 
-void WebView::evaluate(const std::string& script) const {
-    webkit_web_view_evaluate_javascript(view_.get(), script.data(),
-                                        static_cast<gssize>(script.size()), nullptr, nullptr,
-                                        nullptr, nullptr, nullptr);
-}
-
 gboolean WebView::on_script_message_with_reply(WebKitUserContentManager*, JSCValue* value,
                                                WebKitScriptMessageReply* reply, gpointer self) {
     try {

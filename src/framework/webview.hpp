@@ -55,8 +55,6 @@ class WebView {
     /// True when the view shows a page of the application's own origin.
     bool shows_app_page() const;
     void load(std::string_view url);
-    /// Runs script in the page's main world; results are ignored.
-    void evaluate(const std::string& script) const;
 
   private:
     void connect_signals();

@@ -5,9 +5,13 @@
 
 namespace devodiz::pty {
 
-/// The most output one "pty://output" event carries. Larger events mean fewer page scripts per
-/// megabyte; a screenful of text is far smaller, so nothing interactive waits for this.
-inline constexpr std::size_t k_output_event_bytes = 64 * 1024;  // bytes
+/// The most output one "pty://output" event carries. Each delivery to a page costs the engine
+/// about a millisecond whatever its size, so a flood wants large events: on one loaded machine
+/// 64 KiB events reached the page at about 37 MB/s and 256 KiB ones at about 46 (about 70 when
+/// it was quieter). 1 MiB was no faster on a quiet machine and slower on a busy one (33 against
+/// 50 MB/s), as each stage then waits for a whole megabyte from the one before. A screenful of
+/// text is far smaller, so nothing interactive waits for it.
+inline constexpr std::size_t k_output_event_bytes = 256 * 1024;  // bytes
 
 /// While output keeps coming, reads are gathered for at most this long before they are sent:
 /// about one frame of the display, so a page repaints once per event at most.
@@ -20,7 +24,8 @@ inline constexpr std::chrono::milliseconds k_output_gather_time{16};
 /// load, so a 1 MiB window left the pipeline idle between bursts (about 9 MB/s reaching the
 /// page), while 4, 8 and 16 MiB all reach the same 14 MB/s. Bytes in flight are held several
 /// times over (event, script, the engine's copies): a 16 MiB window grew the shell by up to
-/// 51 MiB, this one by up to 18 MiB, well under the 64 MiB a flood may add.
+/// 51 MiB, this one by up to 18 MiB, well under the 64 MiB a flood may add. With the output
+/// carried beside the delivery script, 16 MiB was no faster than 4 (about 72 MB/s either way).
 inline constexpr std::size_t k_undelivered_output_limit = 4 * 1024 * 1024;  // bytes
 
 /// Input queued for a program that is not reading it yet. A paste larger than the room left is

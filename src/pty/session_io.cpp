@@ -209,15 +209,26 @@ void SessionIo::run(framework::AppHandle app, std::uint32_t id) {
                 input_.clear();  // the terminal refuses input; the next write reports it
             }
         }
-        if (!paused && (waits[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+        bool ended = false;
+        // Read on until the terminal has nothing more or the event is full: a poll of a
+        // terminal waits for the kernel's buffer work each time, so it is left for when reads
+        // run dry.
+        while (!paused && (waits[0].revents & (POLLIN | POLLHUP | POLLERR)) &&
+               gathered < k_output_event_bytes) {
             const ssize_t n =
                 ::read(terminal_.get(), buffer.get() + gathered, k_output_event_bytes - gathered);
             if (n > 0) {
                 gathered += static_cast<std::size_t>(n);
+                continue;
             }
-            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
-                break;  // on Linux: every process has closed the terminal
+            if (n < 0 && errno == EINTR) {
+                continue;
             }
+            ended = n == 0 || errno != EAGAIN;  // on Linux: every process has closed it
+            break;
+        }
+        if (ended) {
+            break;
         }
         // Full, or a frame since the last event (at once after a quiet spell).
         if (gathered >= k_output_event_bytes ||

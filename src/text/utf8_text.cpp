@@ -1,5 +1,8 @@
 #include "text/utf8_text.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 namespace devodiz::text {
 namespace {
 
@@ -80,21 +83,49 @@ Scan scan_at(std::string_view bytes, std::size_t pos) {
     return {need, true, false};
 }
 
+// The end of the run of ASCII bytes starting at `pos`: most text is ASCII, and eight bytes
+// are checked at once.
+std::size_t skip_ascii(std::string_view bytes, std::size_t pos) {
+    constexpr std::uint64_t k_high_bits = 0x8080808080808080u;
+    while (pos + sizeof(std::uint64_t) <= bytes.size()) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + pos, sizeof word);
+        if ((word & k_high_bits) != 0) {
+            break;
+        }
+        pos += sizeof word;
+    }
+    while (pos < bytes.size() && static_cast<unsigned char>(bytes[pos]) < 0x80) {
+        ++pos;
+    }
+    return pos;
+}
+
 // Decodes `bytes`, stopping before a truncated final character when `hold_tail` is set.
-// Returns how many bytes were consumed.
+// Returns how many bytes were consumed. Valid runs are copied whole.
 std::size_t decode_into(std::string_view bytes, bool hold_tail, std::string& out) {
+    out.reserve(out.size() + bytes.size());
     std::size_t pos = 0;
+    std::size_t run = 0;  // where the valid bytes not yet copied start
     while (pos < bytes.size()) {
+        pos = skip_ascii(bytes, pos);
+        if (pos == bytes.size()) {
+            break;
+        }
         const Scan s = scan_at(bytes, pos);
         if (s.complete) {
-            out.append(bytes.substr(pos, s.length));
-        } else if (s.truncated && hold_tail) {
-            return pos;
-        } else {
-            out.append(k_replacement);
+            pos += s.length;
+            continue;
         }
+        out.append(bytes.substr(run, pos - run));
+        if (s.truncated && hold_tail) {
+            return pos;
+        }
+        out.append(k_replacement);
         pos += s.length;
+        run = pos;
     }
+    out.append(bytes.substr(run, pos - run));
     return pos;
 }
 

@@ -6,6 +6,7 @@
 #include "framework/event_name.hpp"
 #include "framework/invoke.hpp"
 #include "framework/plugins/opener.hpp"
+#include "framework/split_payload.hpp"
 #include "runtime/main_thread.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/transfer_stall.hpp"
@@ -95,6 +96,36 @@ TEST(DeliveryQueue, KeepsOrderAcrossThreadsAndBatches) {
         ASSERT_EQ(item["p"].get<int>(), i);
         EXPECT_EQ(item.contains("c"), i % 2 == 1);
         EXPECT_EQ(seen[i].target.has_value(), i % 2 == 1);
+    }
+}
+
+TEST(SplitPayload, CarriesOnlyLongValidTextBeside) {
+    const std::string long_text(framework::k_side_text_min_bytes, 'y');
+    struct Case {
+        json payload;
+        std::vector<std::string> beside;  // keys whose text travels beside the JSON
+    };
+    const std::vector<Case> cases = {
+        {{{"id", 1}, {"data", long_text}}, {"data"}},
+        {{{"a", long_text + "\u00e9"}, {"b", long_text}, {"n", 2}}, {"a", "b"}},
+        {{{"data", long_text.substr(1)}}, {}},               // short
+        {{{"data", long_text + std::string(1, '\0')}}, {}},  // a NUL
+        {{{"data", long_text + "\xff"}}, {}},                // not UTF-8: replaced inline
+        {{{"nested", {{"data", long_text}}}}, {}},           // only top-level members
+        {json(long_text), {}},                               // not an object
+        {json::object(), {}},
+    };
+    for (const auto& c : cases) {
+        const auto split = framework::split_payload(c.payload);
+        EXPECT_EQ(split.keys, c.beside) << split.json.substr(0, 80);
+        ASSERT_EQ(split.texts.size(), split.keys.size());
+        // Putting the texts back gives the payload as `dump` sends it whole.
+        json rebuilt = json::parse(split.json);
+        for (std::size_t i = 0; i < split.keys.size(); ++i) {
+            EXPECT_TRUE(rebuilt[split.keys[i]].is_null());
+            rebuilt[split.keys[i]] = g_variant_get_string(split.texts[i].get(), nullptr);
+        }
+        EXPECT_EQ(rebuilt.dump(), c.payload.dump(-1, ' ', false, json::error_handler_t::replace));
     }
 }
 

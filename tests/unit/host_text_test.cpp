@@ -78,6 +78,11 @@ TEST(Utf8Lossy, ReplacesEachMaximalIllFormedSubpart) {
          "A",
          k_fffd + "A"},
         {std::string("\0z", 2), std::string("\0z", 2)},
+        // Long ASCII runs are checked eight bytes at a time: the bytes around them stay put.
+        {std::string(8, 'a') + "\xFF" + std::string(9, 'b'),
+         std::string(8, 'a') + k_fffd + std::string(9, 'b')},
+        {std::string(15, 'a') + "\xC3\xA9" + std::string(16, 'c') + "\xE2\x82",
+         std::string(15, 'a') + "\xC3\xA9" + std::string(16, 'c') + k_fffd},
     };
     for (const auto& r : rows) {
         EXPECT_EQ(text::utf8_lossy(r.in), r.out);

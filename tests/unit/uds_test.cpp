@@ -60,6 +60,7 @@ TEST(Utf8Text, PieceDecoderHoldsBackOnlyAnUnfinishedCharacter) {
         {{"\xe2\x82", "x"}, {"", k_fffd + "x"}, ""},  // a tail that cannot complete
         {{"a\xe2\x82"}, {"a"}, k_fffd},               // unfinished at the end
         {{"\xc3"}, {""}, k_fffd},
+        {{std::string(17, 'a') + "\xe2\x82", "\xac"}, {std::string(17, 'a'), "\xe2\x82\xac"}, ""},
     };
     for (const auto& c : cases) {
         text::Utf8PieceDecoder decoder;
