@@ -264,15 +264,16 @@ describe('start-up intro and stickies in Chromium', { timeout: 240_000 }, () => 
       assert.notDeepEqual([second.x, second.y], [first.x, first.y]);
       assert.notEqual(second.transform, first.transform);
 
-      // The cross shows on hover only and closes that note.
-      const cross = page.locator(`[data-sticky-id="${first.id}"] [aria-label="Close note"]`);
+      // The cross shows on hover only and closes that note. The newer note is the one on top
+      // (the two may overlap where they were placed), so it is the one the pointer can reach.
+      const cross = page.locator(`[data-sticky-id="${second.id}"] [aria-label="Close note"]`);
       assert.equal(await cross.count(), 0);
-      await page.locator(`[data-sticky-id="${first.id}"] [data-testid="sticky-note"]`).hover();
+      await page.locator(`[data-sticky-id="${second.id}"] [data-testid="sticky-note"]`).hover();
       await cross.waitFor();
       assert.equal(await cross.evaluate((c) => getComputedStyle(c).opacity), '0.5');
       await cross.click();
       await noteCount(1);
-      assert.equal((await page.evaluate(notes))[0].id, second.id);
+      assert.equal((await page.evaluate(notes))[0].id, first.id);
 
       // A note on workspace 1 stays when one on workspace 0 closes.
       await page.keyboard.press('Control+2');
@@ -281,8 +282,8 @@ describe('start-up intro and stickies in Chromium', { timeout: 240_000 }, () => 
       await noteCount(1);
       await page.keyboard.press('Control+1');
       await noteCount(1);
-      await page.locator(`[data-sticky-id="${second.id}"] [data-testid="sticky-note"]`).hover();
-      await page.locator(`[data-sticky-id="${second.id}"] [aria-label="Close note"]`).click();
+      await page.locator(`[data-sticky-id="${first.id}"] [data-testid="sticky-note"]`).hover();
+      await page.locator(`[data-sticky-id="${first.id}"] [aria-label="Close note"]`).click();
       await noteCount(0);
       await page.keyboard.press('Control+2');
       await noteCount(1);
