@@ -6,34 +6,35 @@
 
 namespace devodiz::framework {
 
-/// Owns one strong reference to a GObject.
-template <class T>
-class GObjectPtr {
+/// Owns one reference to a reference-counted GLib value; `Refs` says how one is adopted, taken
+/// and dropped for that kind of value.
+template <class T, class Refs>
+class GRefPtr {
   public:
-    GObjectPtr() = default;
+    GRefPtr() = default;
     /// Takes over a reference the caller already owns (a "transfer full" return value).
-    static GObjectPtr adopt(T* p) {
-        GObjectPtr r;
-        r.p_ = p;
+    static GRefPtr adopt(T* p) {
+        GRefPtr r;
+        r.p_ = p ? Refs::adopt(p) : nullptr;
         return r;
     }
     /// Adds a reference of its own to a borrowed pointer.
-    static GObjectPtr ref(T* p) {
-        GObjectPtr r;
-        r.p_ = p ? static_cast<T*>(g_object_ref(p)) : nullptr;
+    static GRefPtr ref(T* p) {
+        GRefPtr r;
+        r.p_ = p ? Refs::ref(p) : nullptr;
         return r;
     }
-    GObjectPtr(const GObjectPtr& o) : p_(o.p_ ? static_cast<T*>(g_object_ref(o.p_)) : nullptr) {}
-    GObjectPtr(GObjectPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-    GObjectPtr& operator=(GObjectPtr o) noexcept {
+    GRefPtr(const GRefPtr& o) : p_(o.p_ ? Refs::ref(o.p_) : nullptr) {}
+    GRefPtr(GRefPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+    GRefPtr& operator=(GRefPtr o) noexcept {
         std::swap(p_, o.p_);
         return *this;
     }
-    ~GObjectPtr() { reset(); }
+    ~GRefPtr() { reset(); }
 
     void reset() {
         if (p_) {
-            g_object_unref(std::exchange(p_, nullptr));
+            Refs::unref(std::exchange(p_, nullptr));
         }
     }
     T* get() const { return p_; }
@@ -43,34 +44,26 @@ class GObjectPtr {
     T* p_ = nullptr;
 };
 
-/// Owns one reference to a GVariant; a floating one is sunk on adoption.
-class GVariantPtr {
-  public:
-    GVariantPtr() = default;
-    static GVariantPtr adopt(GVariant* p) {
-        GVariantPtr r;
-        r.p_ = p ? g_variant_ref_sink(p) : nullptr;
-        return r;
-    }
-    GVariantPtr(const GVariantPtr& o) : p_(o.p_ ? g_variant_ref(o.p_) : nullptr) {}
-    GVariantPtr(GVariantPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-    GVariantPtr& operator=(GVariantPtr o) noexcept {
-        std::swap(p_, o.p_);
-        return *this;
-    }
-    ~GVariantPtr() { reset(); }
-
-    void reset() {
-        if (p_) {
-            g_variant_unref(std::exchange(p_, nullptr));
-        }
-    }
-    GVariant* get() const { return p_; }
-    explicit operator bool() const { return p_ != nullptr; }
-
-  private:
-    GVariant* p_ = nullptr;
+template <class T>
+struct GObjectRefs {
+    static T* adopt(T* p) { return p; }
+    static T* ref(T* p) { return static_cast<T*>(g_object_ref(p)); }
+    static void unref(T* p) { g_object_unref(p); }
 };
+
+/// A floating GVariant is sunk on adoption, so the owner holds a full reference either way.
+struct GVariantRefs {
+    static GVariant* adopt(GVariant* p) { return g_variant_ref_sink(p); }
+    static GVariant* ref(GVariant* p) { return g_variant_ref(p); }
+    static void unref(GVariant* p) { g_variant_unref(p); }
+};
+
+/// Owns one strong reference to a GObject.
+template <class T>
+using GObjectPtr = GRefPtr<T, GObjectRefs<T>>;
+
+/// Owns one reference to a GVariant.
+using GVariantPtr = GRefPtr<GVariant, GVariantRefs>;
 
 /// Owns a g_malloc'ed C string.
 class GCharPtr {
