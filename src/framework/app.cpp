@@ -271,16 +271,26 @@ std::expected<void, std::string> AppHandle::emit(std::string_view name,
 }
 
 std::expected<void, std::string> emit_watched(const AppHandle& app, std::string_view name,
-                                              const nlohmann::json& payload, TakenNotice taken) {
+                                              nlohmann::json payload, TakenNotice taken) {
     if (auto ok = validate_event_name(name); !ok) {
         return ok;
     }
     const auto& core = app.core();
+    // Native listeners get a copy only when there are any: the pages take the payload's long
+    // strings without copying them (terminal output is mostly such strings).
+    std::optional<Event> native;
+    if (core->bus.has_listeners(name)) {
+        native =
+            Event{std::string(name), core->delivery ? payload : std::move(payload), std::nullopt};
+    }
     // An application without pages (a test host) has no delivery queue: native listeners only.
     if (core->delivery) {
-        core->delivery->push_event(std::nullopt, name, split_payload(payload), std::move(taken));
+        core->delivery->push_event(std::nullopt, name, split_payload(std::move(payload)),
+                                   std::move(taken));
     }
-    core->bus.dispatch(Event{std::string(name), payload, std::nullopt});
+    if (native) {
+        core->bus.dispatch(*native);
+    }
     return {};
 }
 

@@ -18,6 +18,12 @@ void EventBus::remove(std::uint64_t id) {
     std::erase_if(entries_, [id](const Entry& e) { return e.id == id; });
 }
 
+bool EventBus::has_listeners(std::string_view name) const {
+    std::lock_guard lock(mutex_);
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [name](const Entry& e) { return e.name == name; });
+}
+
 void EventBus::dispatch(const Event& event) const {
     std::vector<std::shared_ptr<Handler>> matching;
     {

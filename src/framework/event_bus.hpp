@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace devodiz::framework {
@@ -21,6 +22,8 @@ class EventBus {
     std::uint64_t add(std::string name, Handler handler);
     void remove(std::uint64_t id);
     void dispatch(const Event& event) const;
+    /// Whether any handler listens to `name` now; lets an emitter skip building the event.
+    bool has_listeners(std::string_view name) const;
 
   private:
     struct Entry {

@@ -1,8 +1,11 @@
 #include "framework/split_payload.hpp"
 
+#include "text/utf8_text.hpp"
+
 #include <glib.h>
 
 #include <memory>
+#include <utility>
 
 namespace devodiz::framework {
 namespace {
@@ -13,13 +16,13 @@ std::string dump(const nlohmann::json& value) {
 
 bool travels_beside(const std::string& text) {
     return text.size() >= k_side_text_min_bytes && text.find('\0') == std::string::npos &&
-           g_utf8_validate_len(text.data(), text.size(), nullptr);
+           text::is_utf8(text);
 }
 
-/// A GVariant string over a copy of `text`, without copying it again: the serialised form of a
-/// string is its bytes and a NUL, which is what `std::string::c_str()` holds.
-GVariantPtr variant_string(const std::string& text) {
-    auto owned = std::make_unique<std::string>(text);
+/// A GVariant string over `text`, taken without a copy: the serialised form of a string is its
+/// bytes and a NUL, which is what `std::string::c_str()` holds.
+GVariantPtr variant_string(std::string&& text) {
+    auto owned = std::make_unique<std::string>(std::move(text));
     const char* bytes = owned->c_str();
     const gsize size = owned->size() + 1;
     return GVariantPtr::adopt(g_variant_new_from_data(
@@ -29,7 +32,7 @@ GVariantPtr variant_string(const std::string& text) {
 
 }  // namespace
 
-SplitPayload split_payload(const nlohmann::json& payload) {
+SplitPayload split_payload(nlohmann::json payload) {
     SplitPayload split;
     if (!payload.is_object()) {
         split.json = dump(payload);
@@ -37,7 +40,7 @@ SplitPayload split_payload(const nlohmann::json& payload) {
     }
     split.json.push_back('{');
     bool first = true;
-    for (const auto& [key, value] : payload.items()) {
+    for (auto& [key, value] : payload.items()) {
         if (!first) {
             split.json += ',';
         }
@@ -47,7 +50,7 @@ SplitPayload split_payload(const nlohmann::json& payload) {
         if (value.is_string() && travels_beside(value.get_ref<const std::string&>())) {
             split.json += "null";
             split.keys.push_back(key);
-            split.texts.push_back(variant_string(value.get_ref<const std::string&>()));
+            split.texts.push_back(variant_string(std::move(value.get_ref<std::string&>())));
         } else {
             split.json += dump(value);
         }

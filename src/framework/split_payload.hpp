@@ -27,7 +27,8 @@ struct SplitPayload {
 
 /// Splits the long top-level strings off an object payload. A string that is not valid UTF-8
 /// or holds a NUL (which a GVariant string cannot) stays in `json`, with invalid bytes replaced
-/// as `dump` replaces them; so does everything in a payload that is not an object. Never fails.
-SplitPayload split_payload(const nlohmann::json& payload);
+/// as `dump` replaces them; so does everything in a payload that is not an object. The long
+/// strings are moved out of `payload`, not copied. Never fails.
+SplitPayload split_payload(nlohmann::json payload);
 
 }  // namespace devodiz::framework

@@ -15,6 +15,6 @@ namespace devodiz::framework {
 /// it (at once when it went to none), so a producer can keep pace with the pages. Any thread;
 /// never waits.
 std::expected<void, std::string> emit_watched(const AppHandle& app, std::string_view name,
-                                              const nlohmann::json& payload, TakenNotice taken);
+                                              nlohmann::json payload, TakenNotice taken);
 
 }  // namespace devodiz::framework

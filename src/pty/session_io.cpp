@@ -18,6 +18,7 @@
 #include <memory>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace devodiz::pty {
 
@@ -153,14 +154,29 @@ void SessionIo::run(framework::AppHandle app, std::uint32_t id) {
     const std::string name = "pty-" + std::to_string(id);
     ::pthread_setname_np(::pthread_self(), name.substr(0, 15).c_str());
 
-    auto buffer = std::make_unique_for_overwrite<char[]>(k_output_event_bytes);
-    std::size_t gathered = 0;       // bytes in buffer
+    // A full event gives the pages its buffer as it is when it is valid UTF-8, as terminal
+    // output nearly always is, so no byte of a flood is copied here; a smaller one is copied out
+    // and the buffer kept, so a keystroke's echo does not hold a whole event's room.
+    std::string buffer;
+    std::size_t gathered = 0;       // bytes of buffer read
     Clock::time_point last_sent{};  // long ago: the first output goes out at once
+    auto make_room = [&] {
+        if (buffer.empty()) {
+            buffer.resize_and_overwrite(k_output_event_bytes,
+                                        [](char*, std::size_t size) { return size; });
+        }
+    };
     auto send = [&] {
         if (gathered == 0) {
             return;
         }
         const std::size_t bytes = gathered;
+        std::string text;
+        if (bytes == buffer.size()) {
+            text = std::exchange(buffer, std::string());
+        } else {
+            text.assign(buffer.data(), bytes);
+        }
         backlog_->undelivered.fetch_add(bytes);
         auto taken = framework::make_taken_notice([backlog = backlog_, bytes] {
             const std::size_t before = backlog->undelivered.fetch_sub(bytes);
@@ -169,11 +185,11 @@ void SessionIo::run(framework::AppHandle app, std::uint32_t id) {
                 backlog->poke();
             }
         });
+        nlohmann::json payload = nlohmann::json::object();
+        payload["id"] = id;
+        payload["data"] = text::utf8_lossy_owned(std::move(text));
         // Emission failures are nobody's business here: the next event tries again.
-        (void)framework::emit_watched(
-            app, "pty://output",
-            {{"id", id}, {"data", text::utf8_lossy(std::string_view(buffer.get(), bytes))}},
-            std::move(taken));
+        (void)framework::emit_watched(app, "pty://output", std::move(payload), std::move(taken));
         gathered = 0;
         last_sent = Clock::now();
     };
@@ -213,10 +229,13 @@ void SessionIo::run(framework::AppHandle app, std::uint32_t id) {
         // Read on until the terminal has nothing more or the event is full: a poll of a
         // terminal waits for the kernel's buffer work each time, so it is left for when reads
         // run dry.
+        if (!paused && (waits[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+            make_room();
+        }
         while (!paused && (waits[0].revents & (POLLIN | POLLHUP | POLLERR)) &&
                gathered < k_output_event_bytes) {
             const ssize_t n =
-                ::read(terminal_.get(), buffer.get() + gathered, k_output_event_bytes - gathered);
+                ::read(terminal_.get(), buffer.data() + gathered, k_output_event_bytes - gathered);
             if (n > 0) {
                 gathered += static_cast<std::size_t>(n);
                 continue;

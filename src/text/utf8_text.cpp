@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace devodiz::text {
 namespace {
@@ -148,9 +149,9 @@ Utf8Char decode_char_at(std::string_view text, std::size_t at) {
 bool is_utf8(std::string_view bytes) {
     std::size_t pos = 0;
     while (pos < bytes.size()) {
-        if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
-            ++pos;
-            continue;
+        pos = skip_ascii(bytes, pos);
+        if (pos == bytes.size()) {
+            break;
         }
         const Scan s = scan_at(bytes, pos);
         if (!s.complete) {
@@ -166,6 +167,13 @@ std::string utf8_lossy(std::string_view bytes) {
     out.reserve(bytes.size());
     decode_into(bytes, false, out);
     return out;
+}
+
+std::string utf8_lossy_owned(std::string&& bytes) {
+    if (is_utf8(bytes)) {
+        return std::move(bytes);
+    }
+    return utf8_lossy(std::string_view(bytes));
 }
 
 std::string Utf8PieceDecoder::take(std::string_view bytes) {

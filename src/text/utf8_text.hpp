@@ -10,6 +10,10 @@ namespace devodiz::text {
 /// maximal ill-formed subpart, the common practice of decoders). Never fails.
 std::string utf8_lossy(std::string_view bytes);
 
+/// The same for bytes the caller gives up: valid text, the usual case, comes back as it is,
+/// without a copy.
+std::string utf8_lossy_owned(std::string&& bytes);
+
 /// Whether `bytes` are well-formed UTF-8 throughout (no overlong form, surrogate or code point
 /// past U+10FFFF), so that `utf8_lossy` would give them back unchanged.
 bool is_utf8(std::string_view bytes);

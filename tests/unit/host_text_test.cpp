@@ -86,6 +86,9 @@ TEST(Utf8Lossy, ReplacesEachMaximalIllFormedSubpart) {
     };
     for (const auto& r : rows) {
         EXPECT_EQ(text::utf8_lossy(r.in), r.out);
+        // Valid text is exactly what decoding leaves unchanged, whichever form decodes it.
+        EXPECT_EQ(text::is_utf8(r.in), r.in == r.out) << testing::PrintToString(r.in);
+        EXPECT_EQ(text::utf8_lossy_owned(std::string(r.in)), r.out);
     }
 }
 
