@@ -24,7 +24,7 @@ std::string lock_script_path(const std::optional<std::string>& root) {
 // Locks the session with `loginctl lock-session` ("Session lock signal sent"); failing that,
 // runs the lock script ("Lock screen launched"); failing both, the error "Lock failed and
 // fallback also failed".
-DeviceTask lock(DeviceContext context, nlohmann::json) {
+DeviceTask lock(DeviceContext, nlohmann::json) {
     std::vector<std::string> lock_session = {"loginctl", "lock-session"};
     if (co_await system_tool_succeeds(std::move(lock_session))) {
         co_return power_response(true, "Session lock signal sent");

@@ -53,7 +53,7 @@ boost::asio::awaitable<bool> compositor_found(const std::string& uid) {
 // out..." as soon as it is gone); then KILL, one more probe after 1 s, and when it survived
 // even that, `loginctl terminate-session $XDG_SESSION_ID` ("Logging out (forced)...").
 // Never fails: the tools' outcomes only steer these steps.
-DeviceTask logout(DeviceContext context, nlohmann::json) {
+DeviceTask logout(DeviceContext, nlohmann::json) {
     const std::string uid = std::to_string(getuid());
     co_await signal_compositor("-TERM", uid);
     for (int probe = 0; probe < k_probes; ++probe) {

@@ -6,7 +6,7 @@ namespace devodiz::commands::power {
 
 // Restarts the machine with `systemctl reboot`: "System rebooting...", or the error "Reboot
 // failed" when systemctl cannot be started or fails.
-DeviceTask reboot(DeviceContext context, nlohmann::json) {
+DeviceTask reboot(DeviceContext, nlohmann::json) {
     std::vector<std::string> restart = {"systemctl", "reboot"};
     if (!co_await system_tool_succeeds(std::move(restart))) {
         co_return std::unexpected(std::string("Reboot failed"));

@@ -6,7 +6,7 @@ namespace devodiz::commands::power {
 
 // Powers the machine off with `systemctl poweroff`: "System powering off...", or the error
 // "Shutdown failed" when systemctl cannot be started or fails.
-DeviceTask shutdown(DeviceContext context, nlohmann::json) {
+DeviceTask shutdown(DeviceContext, nlohmann::json) {
     std::vector<std::string> poweroff = {"systemctl", "poweroff"};
     if (!co_await system_tool_succeeds(std::move(poweroff))) {
         co_return std::unexpected(std::string("Shutdown failed"));
