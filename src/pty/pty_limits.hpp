@@ -6,12 +6,12 @@
 namespace devodiz::pty {
 
 /// The most output one "pty://output" event carries. Each delivery to a page costs the engine
-/// a round trip between the processes whatever its size, and that work slows the kernel's
+/// a round trip between its processes whatever its size, and that work slows the kernel's
 /// terminal path the reader depends on, so a flood wants few, large events: with the output
-/// handed over without copies, 1 MiB events reached the page at 96-106 MB/s (median about 101)
-/// on a quiet eight-core machine against 93-103 (about 97) for 256 KiB, and at 57-59 against
-/// 55-56 MB/s with six cores kept busy. A screenful of text is far smaller, so nothing
-/// interactive waits for it.
+/// handed over without copies, 1 MiB events reached the page at medians of 87-105 MB/s on a
+/// quiet eight-core machine, ahead of 256 KiB ones (79-103) in six of nine paired rounds, and at
+/// 58-59 against 55-56 MB/s with six cores kept busy. A screenful of text is far smaller, so
+/// nothing interactive waits for it.
 inline constexpr std::size_t k_output_event_bytes = 1024 * 1024;  // bytes
 
 /// While output keeps coming, reads are gathered for at most this long before they are sent:
