@@ -43,9 +43,24 @@ struct ProcInfo {
     std::string comm;
 };
 
-std::optional<ProcInfo> proc_info(pid_t pid) {
+/// The stat line of `pid`, or nothing when it is gone. Read through the stream, not its buffer:
+/// a process that ends between the open and the read fails the read (ESRCH), which the stream
+/// reports as a failed read while its buffer throws.
+std::optional<std::string> stat_line(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string line;
+    if (!std::getline(in, line)) {
+        return std::nullopt;
+    }
+    return line;
+}
+
+std::optional<ProcInfo> proc_info(pid_t pid) {
+    const auto line = stat_line(pid);
+    if (!line) {
+        return std::nullopt;
+    }
+    const std::string& text = *line;
     const auto open = text.find('(');
     const auto close = text.rfind(')');
     if (open == std::string::npos || close == std::string::npos) {
@@ -344,8 +359,7 @@ int threads_named(const std::string& prefix) {
 
 /// The session id of `pid` (the sixth field of its stat line), or nothing when it is gone.
 std::optional<pid_t> session_of(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = stat_line(pid).value_or("");
     const auto close = text.rfind(')');
     if (close == std::string::npos) {
         return std::nullopt;
