@@ -15,7 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
 using namespace devodiz::commands;
@@ -230,6 +234,28 @@ TEST(BacklightValues, ParseOnlyPlainUnsignedNumbers) {
     for (const Case& c : cases) {
         EXPECT_EQ(parse_backlight_value(c.text), c.value) << c.text;
     }
+}
+
+TEST(BacklightValues, AnEntryWhoseAttributeFailsToReadIsPassedOver) {
+    namespace fs = std::filesystem;
+    const fs::path class_dir =
+        fs::temp_directory_path() / ("backlight-test-" + std::to_string(::getpid()));
+    fs::remove_all(class_dir);
+    // A driver that answers a read with EIO: reading this process's memory at offset 0 does.
+    fs::create_directories(class_dir / "failing");
+    std::ofstream(class_dir / "failing" / "max_brightness") << "255\n";
+    fs::create_symlink("/proc/self/mem", class_dir / "failing" / "brightness");
+    EXPECT_FALSE(read_backlight(class_dir));
+
+    fs::create_directories(class_dir / "panel");
+    std::ofstream(class_dir / "panel" / "max_brightness") << "100\n";
+    std::ofstream(class_dir / "panel" / "brightness") << "40\n";
+    const auto device = read_backlight(class_dir);
+    ASSERT_TRUE(device);
+    EXPECT_EQ(device->name, "panel");
+    EXPECT_EQ(device->brightness, 40u);
+    EXPECT_EQ(device->maximum, 100u);
+    fs::remove_all(class_dir);
 }
 
 TEST(BrightnessLevel, MatchesTheWorkedValues) {

@@ -5,19 +5,24 @@
 
 #include <charconv>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace devodiz::commands::linux_native::login1 {
 namespace {
 
-/// The whole file as text; none when it cannot be read or is not valid UTF-8.
+/// The whole file as text; none when it cannot be read or is not valid UTF-8. Read through the
+/// stream, which reports a failed read (an attribute whose driver answers EIO) as its bad state,
+/// where reading its buffer directly would throw.
 std::optional<std::string> read_text(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return std::nullopt;
     }
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes;
+    char chunk[4096];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad() || text::utf8_lossy(bytes) != bytes) {
         return std::nullopt;
     }
