@@ -229,11 +229,9 @@ void SessionIo::run(framework::AppHandle app, std::uint32_t id) {
         // Read on until the terminal has nothing more or the event is full: a poll of a
         // terminal waits for the kernel's buffer work each time, so it is left for when reads
         // run dry.
-        if (!paused && (waits[0].revents & (POLLIN | POLLHUP | POLLERR))) {
-            make_room();
-        }
         while (!paused && (waits[0].revents & (POLLIN | POLLHUP | POLLERR)) &&
                gathered < k_output_event_bytes) {
+            make_room();
             const ssize_t n =
                 ::read(terminal_.get(), buffer.data() + gathered, k_output_event_bytes - gathered);
             if (n > 0) {
