@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-namespace devodiz::uds {
+namespace devodiz::agent_client {
 
 /// Where the agent listens, and the check that must pass before each connection to it.
 struct AgentEndpoint {
@@ -14,4 +14,4 @@ struct AgentEndpoint {
     std::function<std::expected<void, std::string>()> precheck;
 };
 
-}  // namespace devodiz::uds
+}  // namespace devodiz::agent_client

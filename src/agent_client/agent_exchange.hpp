@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uds/agent_endpoint.hpp"
+#include "agent_client/agent_endpoint.hpp"
 
 #include <boost/asio/awaitable.hpp>
 
@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace devodiz::uds {
+namespace devodiz::agent_client {
 
 /// One request to the agent. `Host: localhost` is always sent; `headers` come after it.
 struct AgentRequest {
@@ -67,4 +67,4 @@ boost::asio::awaitable<std::expected<ExchangeEnd, std::string>> exchange_with_ag
     const AgentEndpoint& endpoint, AgentRequest request, BodySink on_body,
     std::shared_ptr<ExchangeInterrupt> interrupt = nullptr);
 
-}  // namespace devodiz::uds
+}  // namespace devodiz::agent_client

@@ -1,6 +1,6 @@
-#include "uds/request_check.hpp"
+#include "agent_client/request_check.hpp"
 
-namespace devodiz::uds {
+namespace devodiz::agent_client {
 namespace {
 
 bool is_token_char(unsigned char c) {
@@ -41,4 +41,4 @@ std::expected<void, std::string> check_endpoint(std::string_view endpoint) {
     return {};
 }
 
-}  // namespace devodiz::uds
+}  // namespace devodiz::agent_client

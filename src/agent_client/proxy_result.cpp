@@ -1,10 +1,10 @@
-#include "uds/proxy_result.hpp"
+#include "agent_client/proxy_result.hpp"
 
 #include "text/utf8_text.hpp"
 
 #include <nlohmann/json.hpp>
 
-namespace devodiz::uds {
+namespace devodiz::agent_client {
 
 std::string proxy_result_text(unsigned status, std::string_view body_bytes) {
     // The body is valid UTF-8 after decoding, so the JSON writer cannot fail on it.
@@ -19,4 +19,4 @@ std::string proxy_result_text(unsigned status, std::string_view body_bytes) {
     return out;
 }
 
-}  // namespace devodiz::uds
+}  // namespace devodiz::agent_client

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace devodiz::uds {
+namespace devodiz::agent_client {
 
 /// True for the agent's keep-alive lines, which carry `"type": "heartbeat"` or
 /// `"type":"heartbeat"` somewhere in them.
@@ -25,4 +25,4 @@ class EventLineSplitter {
     std::string partial_;  // bytes of a line whose line feed has not arrived; no length limit
 };
 
-}  // namespace devodiz::uds
+}  // namespace devodiz::agent_client

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace devodiz::uds {
+namespace devodiz::agent_client {
 
 /// The answer of a forwarded request as the interface reads it: the compact JSON text
 /// {"__status":<status>,"__body":"<body>"}, the body decoded as UTF-8 (invalid bytes become
@@ -11,4 +11,4 @@ namespace devodiz::uds {
 /// everything else unescaped).
 std::string proxy_result_text(unsigned status, std::string_view body_bytes);
 
-}  // namespace devodiz::uds
+}  // namespace devodiz::agent_client

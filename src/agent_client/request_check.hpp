@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace devodiz::uds {
+namespace devodiz::agent_client {
 
 /// Accepts an HTTP method token ("GET", "PURGE", any case); anything else would corrupt the
 /// request line. On failure the error says why.
@@ -14,4 +14,4 @@ std::expected<void, std::string> check_method(std::string_view method);
 /// character, space or non-ASCII byte (a CR or LF would let the text inject headers).
 std::expected<void, std::string> check_endpoint(std::string_view endpoint);
 
-}  // namespace devodiz::uds
+}  // namespace devodiz::agent_client

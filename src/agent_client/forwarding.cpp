@@ -1,13 +1,13 @@
-#include "uds/forwarding.hpp"
+#include "agent_client/forwarding.hpp"
 
+#include "agent_client/agent_exchange.hpp"
+#include "agent_client/proxy_result.hpp"
+#include "agent_client/request_check.hpp"
 #include "text/utf8_text.hpp"
-#include "uds/agent_exchange.hpp"
-#include "uds/proxy_result.hpp"
-#include "uds/request_check.hpp"
 
 #include <memory>
 
-namespace devodiz::uds {
+namespace devodiz::agent_client {
 namespace {
 
 std::expected<AgentRequest, std::string> forwarded_request(std::string method, std::string endpoint,
@@ -31,12 +31,14 @@ std::expected<AgentRequest, std::string> forwarded_request(std::string method, s
 boost::asio::awaitable<std::expected<std::string, std::string>> forward_request(
     const AgentEndpoint& agent, std::string method, std::string endpoint,
     std::optional<std::string> body, StreamCancellations* cancellations,
-    std::optional<std::string> request_id) {
+    std::optional<std::string> request_id, std::shared_ptr<ExchangeInterrupt> interrupt) {
     auto request = forwarded_request(std::move(method), std::move(endpoint), std::move(body));
     if (!request) {
         co_return std::unexpected(request.error());
     }
-    auto interrupt = std::make_shared<ExchangeInterrupt>();
+    if (!interrupt) {
+        interrupt = std::make_shared<ExchangeInterrupt>();
+    }
     StreamCancellations::Registration registration;
     const bool cancellable = cancellations && request_id;
     if (cancellable) {
@@ -70,12 +72,14 @@ boost::asio::awaitable<std::expected<std::string, std::string>> forward_request(
 boost::asio::awaitable<std::expected<void, std::string>> forward_stream(
     const AgentEndpoint& agent, StreamCancellations& cancellations, std::string method,
     std::string endpoint, std::optional<std::string> body, std::optional<std::string> stream_id,
-    PieceSink on_piece) {
+    PieceSink on_piece, std::shared_ptr<ExchangeInterrupt> interrupt) {
     auto request = forwarded_request(std::move(method), std::move(endpoint), std::move(body));
     if (!request) {
         co_return std::unexpected(request.error());
     }
-    auto interrupt = std::make_shared<ExchangeInterrupt>();
+    if (!interrupt) {
+        interrupt = std::make_shared<ExchangeInterrupt>();
+    }
     StreamCancellations::Registration registration;
     if (stream_id) {
         registration = cancellations.begin(*stream_id, [interrupt] { interrupt->interrupt(); });
@@ -115,4 +119,4 @@ boost::asio::awaitable<std::expected<void, std::string>> forward_stream(
     co_return std::expected<void, std::string>{};
 }
 
-}  // namespace devodiz::uds
+}  // namespace devodiz::agent_client

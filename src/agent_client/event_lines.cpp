@@ -1,9 +1,9 @@
-#include "uds/event_lines.hpp"
+#include "agent_client/event_lines.hpp"
 
 #include "text/utf8_text.hpp"
 #include "text/white_space.hpp"
 
-namespace devodiz::uds {
+namespace devodiz::agent_client {
 namespace {
 
 void emit_line(std::string_view raw, const EventLineSplitter::LineSink& sink) {
@@ -40,4 +40,4 @@ void EventLineSplitter::feed(std::string_view bytes, const LineSink& sink) {
     }
 }
 
-}  // namespace devodiz::uds
+}  // namespace devodiz::agent_client

@@ -1,17 +1,17 @@
-#include "uds/event_stream.hpp"
+#include "agent_client/event_stream.hpp"
 
+#include "agent_client/event_stream_loop.hpp"
+#include "agent_client/shell_agent_endpoint.hpp"
 #include "framework/window.hpp"
 #include "runtime/main_thread.hpp"
 #include "runtime/runtime.hpp"
-#include "uds/event_stream_loop.hpp"
-#include "uds/shell_agent_endpoint.hpp"
 
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
-namespace devodiz::uds {
+namespace devodiz::agent_client {
 namespace {
 
 // Agent events belong to the desktop windows' own pages only: the in-app browser's web views
@@ -68,4 +68,4 @@ void start_event_stream(framework::AppHandle app) {
         "the agent event stream");
 }
 
-}  // namespace devodiz::uds
+}  // namespace devodiz::agent_client

@@ -1,5 +1,5 @@
 // The one translation unit that speaks HTTP to the agent: Asio and Beast stay in here.
-#include "uds/agent_exchange.hpp"
+#include "agent_client/agent_exchange.hpp"
 
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
@@ -21,7 +21,7 @@
 
 #include <array>
 
-namespace devodiz::uds {
+namespace devodiz::agent_client {
 namespace {
 
 namespace asio = boost::asio;
@@ -208,4 +208,4 @@ asio::awaitable<std::expected<ExchangeEnd, std::string>> exchange_with_agent(
                                       asio::use_awaitable);
 }
 
-}  // namespace devodiz::uds
+}  // namespace devodiz::agent_client

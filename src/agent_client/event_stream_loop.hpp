@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uds/agent_endpoint.hpp"
+#include "agent_client/agent_endpoint.hpp"
 
 #include <boost/asio/awaitable.hpp>
 
@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-namespace devodiz::uds {
+namespace devodiz::agent_client {
 
 /// The pause after every end of the event stream, whatever ended it.
 inline constexpr std::chrono::milliseconds k_event_stream_reconnect_delay{2000};
@@ -27,4 +27,4 @@ boost::asio::awaitable<void> run_event_stream(
     AgentEndpoint agent, EventLineSink on_line,
     std::chrono::milliseconds reconnect_delay = k_event_stream_reconnect_delay);
 
-}  // namespace devodiz::uds
+}  // namespace devodiz::agent_client

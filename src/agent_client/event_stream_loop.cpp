@@ -1,7 +1,7 @@
-#include "uds/event_stream_loop.hpp"
+#include "agent_client/event_stream_loop.hpp"
 
-#include "uds/agent_exchange.hpp"
-#include "uds/event_lines.hpp"
+#include "agent_client/agent_exchange.hpp"
+#include "agent_client/event_lines.hpp"
 
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>
@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <exception>
 
-namespace devodiz::uds {
+namespace devodiz::agent_client {
 
 boost::asio::awaitable<void> read_event_stream_once(const AgentEndpoint& agent,
                                                     const EventLineSink& on_line) {
@@ -41,4 +41,4 @@ boost::asio::awaitable<void> run_event_stream(AgentEndpoint agent, EventLineSink
     }
 }
 
-}  // namespace devodiz::uds
+}  // namespace devodiz::agent_client

@@ -1,16 +1,18 @@
 #pragma once
 
-#include "uds/agent_endpoint.hpp"
-#include "uds/stream_cancellations.hpp"
+#include "agent_client/agent_endpoint.hpp"
+#include "agent_client/agent_exchange.hpp"
+#include "agent_client/stream_cancellations.hpp"
 
 #include <boost/asio/awaitable.hpp>
 
 #include <expected>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
-namespace devodiz::uds {
+namespace devodiz::agent_client {
 
 /// Receives the text pieces of a forwarded stream, in order; each is valid UTF-8.
 using PieceSink = std::function<void(std::string piece)>;
@@ -20,11 +22,13 @@ using PieceSink = std::function<void(std::string piece)>;
 /// with nothing sent, on a bad method or endpoint; fails with the transport's error text when
 /// the agent cannot be reached or the body cannot be read. With `cancellations` and a
 /// `request_id`, a cancellation of that id (before or while it runs) ends it at once with
-/// `k_request_cancelled`, its connection closed.
+/// `k_request_cancelled`, its connection closed. With `interrupt`, interrupting it ends the
+/// request too (its page was left), with the transport's error text.
 boost::asio::awaitable<std::expected<std::string, std::string>> forward_request(
     const AgentEndpoint& agent, std::string method, std::string endpoint,
     std::optional<std::string> body, StreamCancellations* cancellations = nullptr,
-    std::optional<std::string> request_id = std::nullopt);
+    std::optional<std::string> request_id = std::nullopt,
+    std::shared_ptr<ExchangeInterrupt> interrupt = nullptr);
 
 /// The failure of a forwarded request that its caller cancelled.
 inline constexpr const char* k_request_cancelled = "the request was cancelled";
@@ -36,10 +40,10 @@ inline constexpr const char* k_request_cancelled = "the request was cancelled";
 /// forgotten first, and a cancellation during the stream closes the connection at once: nothing
 /// more is sent and the call succeeds. Fails, with nothing sent, on a bad method or endpoint,
 /// and with the transport's error text when the request cannot be sent; a read error after the
-/// head just ends the stream.
+/// head just ends the stream. With `interrupt`, interrupting it closes the connection too.
 boost::asio::awaitable<std::expected<void, std::string>> forward_stream(
     const AgentEndpoint& agent, StreamCancellations& cancellations, std::string method,
     std::string endpoint, std::optional<std::string> body, std::optional<std::string> stream_id,
-    PieceSink on_piece);
+    PieceSink on_piece, std::shared_ptr<ExchangeInterrupt> interrupt = nullptr);
 
-}  // namespace devodiz::uds
+}  // namespace devodiz::agent_client

@@ -1,9 +1,9 @@
-#include "uds/stream_cancellations.hpp"
+#include "agent_client/stream_cancellations.hpp"
 
 #include <utility>
 #include <vector>
 
-namespace devodiz::uds {
+namespace devodiz::agent_client {
 
 StreamCancellations::Registration::Registration(Registration&& other) noexcept
     : owner_(std::exchange(other.owner_, nullptr)), key_(other.key_) {}
@@ -79,4 +79,4 @@ void StreamCancellations::remove(std::uint64_t key) {
     }
 }
 
-}  // namespace devodiz::uds
+}  // namespace devodiz::agent_client

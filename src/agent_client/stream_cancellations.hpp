@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-namespace devodiz::uds {
+namespace devodiz::agent_client {
 
 /// The process's set of cancelled stream ids, and the running streams that a cancellation
 /// wakes. `cancel` inserts an id; a stream removes it when it starts (an old cancellation must
@@ -64,4 +64,4 @@ class StreamCancellations {
     std::uint64_t next_key_ = 1;
 };
 
-}  // namespace devodiz::uds
+}  // namespace devodiz::agent_client

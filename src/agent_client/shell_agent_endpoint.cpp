@@ -1,8 +1,8 @@
-#include "uds/shell_agent_endpoint.hpp"
+#include "agent_client/shell_agent_endpoint.hpp"
 
 #include "runtime/runtime_dir.hpp"
 
-namespace devodiz::uds {
+namespace devodiz::agent_client {
 
 AgentEndpoint shell_agent_endpoint() {
     return AgentEndpoint{runtime::agent_sock_path(), []() -> std::expected<void, std::string> {
@@ -23,4 +23,4 @@ AgentEndpoint shell_agent_endpoint() {
                          }};
 }
 
-}  // namespace devodiz::uds
+}  // namespace devodiz::agent_client
