@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-namespace devodiz::toplevels {
+namespace devodiz::window_tracker {
 
 namespace imp {
 
@@ -31,4 +31,4 @@ std::expected<void, std::string> start(framework::AppHandle app,
 std::expected<void, std::string> start_tracker(framework::AppHandle app,
                                                bool refuse_thread = false);
 
-}  // namespace devodiz::toplevels
+}  // namespace devodiz::window_tracker

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "toplevels/display_connection.hpp"
-#include "toplevels/shared.hpp"
-#include "toplevels/toplevel_info.hpp"
+#include "window_tracker/display_connection.hpp"
+#include "window_tracker/shared.hpp"
+#include "window_tracker/toplevel_info.hpp"
 
 #include <functional>
 #include <vector>
 
-namespace devodiz::toplevels::imp {
+namespace devodiz::window_tracker::imp {
 
 /// Receives every new list of ready windows, ordered by id. Called on the tracker thread with
 /// the table's mutex held, so it must only hand the list on (queue it), never wait.
@@ -25,4 +25,4 @@ using ToplevelSink = std::function<void(const std::vector<ToplevelInfo>& list)>;
 /// emits the empty list and returns. It never reconnects.
 void run_tracker(Shared& table, const ToplevelSink& emit, const DisplayEnvironment& environment);
 
-}  // namespace devodiz::toplevels::imp
+}  // namespace devodiz::window_tracker::imp

@@ -1,8 +1,8 @@
-#include "toplevels/operations.hpp"
+#include "window_tracker/operations.hpp"
 
 #include <functional>
 
-namespace devodiz::toplevels::imp {
+namespace devodiz::window_tracker::imp {
 namespace {
 
 constexpr const char* k_unknown = "unknown toplevel";
@@ -72,4 +72,4 @@ void flush(Shared& table) {
     }
 }
 
-}  // namespace devodiz::toplevels::imp
+}  // namespace devodiz::window_tracker::imp

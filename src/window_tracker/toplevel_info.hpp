@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-namespace devodiz::toplevels::imp {
+namespace devodiz::window_tracker::imp {
 
 /// One window of another application, as the tracker keeps it and the interface receives it.
 struct ToplevelInfo {
@@ -25,4 +25,4 @@ nlohmann::ordered_json toplevel_json(const ToplevelInfo& info);
 /// A JSON array of `toplevel_json` objects, in the order given.
 nlohmann::ordered_json toplevel_list_json(std::span<const ToplevelInfo> list);
 
-}  // namespace devodiz::toplevels::imp
+}  // namespace devodiz::window_tracker::imp

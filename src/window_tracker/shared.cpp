@@ -1,8 +1,8 @@
-#include "toplevels/shared.hpp"
+#include "window_tracker/shared.hpp"
 
 #include <algorithm>
 
-namespace devodiz::toplevels::imp {
+namespace devodiz::window_tracker::imp {
 
 void Shared::clear() {
     handles.clear();
@@ -33,4 +33,4 @@ Shared& shared() {
     return *table;
 }
 
-}  // namespace devodiz::toplevels::imp
+}  // namespace devodiz::window_tracker::imp

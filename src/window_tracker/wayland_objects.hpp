@@ -10,7 +10,7 @@
 
 #include <memory>
 
-namespace devodiz::toplevels::imp {
+namespace devodiz::window_tracker::imp {
 
 struct DisplayDeleter {
     void operator()(wl_display* display) const { wl_display_disconnect(display); }
@@ -57,4 +57,4 @@ std::uint32_t object_id(Proxy* proxy) {
     return wl_proxy_get_id(reinterpret_cast<wl_proxy*>(proxy));
 }
 
-}  // namespace devodiz::toplevels::imp
+}  // namespace devodiz::window_tracker::imp

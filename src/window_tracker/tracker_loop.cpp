@@ -1,14 +1,14 @@
-#include "toplevels/tracker_loop.hpp"
+#include "window_tracker/tracker_loop.hpp"
 
 #include "text/utf8_text.hpp"
-#include "toplevels/toplevel_state.hpp"
+#include "window_tracker/toplevel_state.hpp"
 
 #include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <string_view>
 
-namespace devodiz::toplevels::imp {
+namespace devodiz::window_tracker::imp {
 namespace {
 
 constexpr std::uint32_t k_max_seat_version = 7;
@@ -259,4 +259,4 @@ void run_tracker(Shared& table, const ToplevelSink& emit, const DisplayEnvironme
     ended.reset();
 }
 
-}  // namespace devodiz::toplevels::imp
+}  // namespace devodiz::window_tracker::imp

@@ -1,6 +1,6 @@
-#include "toplevels/toplevel_info.hpp"
+#include "window_tracker/toplevel_info.hpp"
 
-namespace devodiz::toplevels::imp {
+namespace devodiz::window_tracker::imp {
 
 nlohmann::ordered_json toplevel_json(const ToplevelInfo& info) {
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
@@ -20,4 +20,4 @@ nlohmann::ordered_json toplevel_list_json(std::span<const ToplevelInfo> list) {
     return array;
 }
 
-}  // namespace devodiz::toplevels::imp
+}  // namespace devodiz::window_tracker::imp

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "toplevels/toplevel_info.hpp"
-#include "toplevels/wayland_objects.hpp"
+#include "window_tracker/toplevel_info.hpp"
+#include "window_tracker/wayland_objects.hpp"
 
 #include <cstdint>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
 
-namespace devodiz::toplevels::imp {
+namespace devodiz::window_tracker::imp {
 
 /// The tracker's table, shared by the tracker thread (which fills it from the compositor's
 /// events) and the window commands on the main thread. Every field is guarded by `mutex`.
@@ -41,4 +41,4 @@ std::vector<ToplevelInfo> snapshot(const Shared& table);
 /// The process's one table, created empty by its first user.
 Shared& shared();
 
-}  // namespace devodiz::toplevels::imp
+}  // namespace devodiz::window_tracker::imp

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "toplevels/wayland_objects.hpp"
+#include "window_tracker/wayland_objects.hpp"
 
 #include <expected>
 #include <optional>
 #include <string>
 
-namespace devodiz::toplevels::imp {
+namespace devodiz::window_tracker::imp {
 
 /// The variables that name the compositor, by the Wayland client conventions.
 struct DisplayEnvironment {
@@ -23,4 +23,4 @@ struct DisplayEnvironment {
 /// name and no absolute XDG_RUNTIME_DIR, nothing is tried. The error describes the failure.
 std::expected<DisplayPtr, std::string> connect_display(const DisplayEnvironment& environment);
 
-}  // namespace devodiz::toplevels::imp
+}  // namespace devodiz::window_tracker::imp

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <span>
 
-namespace devodiz::toplevels::imp {
+namespace devodiz::window_tracker::imp {
 
 /// What the tracker reads from a handle's `state` array.
 struct ToplevelState {
@@ -16,4 +16,4 @@ struct ToplevelState {
 /// the protocol does not define) change nothing.
 ToplevelState decode_toplevel_state(std::span<const std::byte> bytes);
 
-}  // namespace devodiz::toplevels::imp
+}  // namespace devodiz::window_tracker::imp

@@ -1,9 +1,9 @@
-#include "toplevels/toplevel_state.hpp"
+#include "window_tracker/toplevel_state.hpp"
 
 #include <cstdint>
 #include <cstring>
 
-namespace devodiz::toplevels::imp {
+namespace devodiz::window_tracker::imp {
 namespace {
 
 constexpr std::uint32_t k_minimized = 1;
@@ -23,4 +23,4 @@ ToplevelState decode_toplevel_state(std::span<const std::byte> bytes) {
     return state;
 }
 
-}  // namespace devodiz::toplevels::imp
+}  // namespace devodiz::window_tracker::imp

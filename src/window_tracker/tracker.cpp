@@ -1,6 +1,6 @@
-#include "toplevels/tracker.hpp"
+#include "window_tracker/tracker.hpp"
 
-#include "toplevels/tracker_loop.hpp"
+#include "window_tracker/tracker_loop.hpp"
 
 #include <cerrno>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include <system_error>
 #include <thread>
 
-namespace devodiz::toplevels {
+namespace devodiz::window_tracker {
 
 namespace imp {
 namespace {
@@ -50,4 +50,4 @@ std::expected<void, std::string> start_tracker(framework::AppHandle app, bool re
     return imp::start(std::move(app));
 }
 
-}  // namespace devodiz::toplevels
+}  // namespace devodiz::window_tracker

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "toplevels/shared.hpp"
-#include "toplevels/toplevel_info.hpp"
+#include "window_tracker/shared.hpp"
+#include "window_tracker/toplevel_info.hpp"
 
 #include <cstdint>
 #include <expected>
 #include <string>
 #include <vector>
 
-namespace devodiz::toplevels::imp {
+namespace devodiz::window_tracker::imp {
 
 // The window commands on the tracker's table. Each holds the table's mutex for its lookup and
 // its one request, then again for the flush; none waits for the tracker's dispatch. Success
@@ -30,4 +30,4 @@ std::expected<void, std::string> close(Shared& table, std::uint32_t id);
 /// Writes every queued request to the compositor, if the tracker is connected; errors ignored.
 void flush(Shared& table);
 
-}  // namespace devodiz::toplevels::imp
+}  // namespace devodiz::window_tracker::imp

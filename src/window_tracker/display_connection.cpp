@@ -1,8 +1,8 @@
-#include "toplevels/display_connection.hpp"
+#include "window_tracker/display_connection.hpp"
 
 #include <cstdlib>
 
-namespace devodiz::toplevels::imp {
+namespace devodiz::window_tracker::imp {
 namespace {
 
 constexpr const char* k_not_found = "Could not find wayland compositor";
@@ -49,4 +49,4 @@ std::expected<DisplayPtr, std::string> connect_display(const DisplayEnvironment&
     return connected(wl_display_connect(path.c_str()));
 }
 
-}  // namespace devodiz::toplevels::imp
+}  // namespace devodiz::window_tracker::imp

@@ -1,0 +1,11 @@
+#include "window_tracker/commands/on_window.hpp"
+#include "window_tracker/commands/registry.hpp"
+#include "window_tracker/operations.hpp"
+
+namespace devodiz::window_tracker {
+
+bridge::CommandResult toplevel_minimize(const bridge::CommandCall& call) {
+    return on_window(imp::minimize, call);
+}
+
+}  // namespace devodiz::window_tracker
