@@ -5,8 +5,11 @@
 #include "framework/asset_scheme.hpp"
 #include "framework/downloads.hpp"
 #include "framework/event_name.hpp"
+#include "framework/loopback_only.hpp"
+#include "framework/plugins/http_plugin.hpp"
 #include "framework/split_payload.hpp"
 #include "framework/updater/replace_executable.hpp"
+#include "framework/updater/semver.hpp"
 #include "framework/watched_emit.hpp"
 #include "framework/window.hpp"
 #include "runtime/child_process.hpp"
@@ -123,19 +126,37 @@ std::expected<void, std::string> AppCore::emit_from_page(const std::string& labe
     return {};
 }
 
+namespace {
+
+// A web context whose site data and cache live in `subdir` of the application's data and cache
+// directories (the application's own directories when `subdir` is empty), fenced to loopback
+// when the permissions say so, its downloads routed; `what` names its pages in the fence's
+// messages.
+GObjectPtr<WebKitWebContext> make_web_context(const Context& context, std::string_view subdir,
+                                              const char* what) {
+    const std::string& id = context.config.identifier;
+    const std::string suffix = subdir.empty() ? std::string() : "/" + std::string(subdir);
+    const std::string data_dir = user_dir(g_get_user_data_dir(), id) + suffix;
+    const std::string cache_dir = user_dir(g_get_user_cache_dir(), id) + suffix;
+    auto manager = GObjectPtr<WebKitWebsiteDataManager>::adopt(
+        webkit_website_data_manager_new("base-data-directory", data_dir.c_str(),
+                                        "base-cache-directory", cache_dir.c_str(), nullptr));
+    if (context.permissions && context.permissions->loopback_only()) {
+        fence_to_loopback(manager.get(), what);
+    }
+    auto web_context = GObjectPtr<WebKitWebContext>::adopt(
+        webkit_web_context_new_with_website_data_manager(manager.get()));
+    route_downloads(web_context.get());
+    return web_context;
+}
+
+}  // namespace
+
 WebKitWebContext* AppCore::browser_context() {
     if (!browser_web_context) {
-        const std::string& id = context.config.identifier;
         // Every browser web view keeps its site data in "tarni_browser" of the application's
         // local data directory.
-        const std::string data_dir = user_dir(g_get_user_data_dir(), id) + "/tarni_browser";
-        const std::string cache_dir = user_dir(g_get_user_cache_dir(), id) + "/tarni_browser";
-        auto manager = GObjectPtr<WebKitWebsiteDataManager>::adopt(
-            webkit_website_data_manager_new("base-data-directory", data_dir.c_str(),
-                                            "base-cache-directory", cache_dir.c_str(), nullptr));
-        browser_web_context = GObjectPtr<WebKitWebContext>::adopt(
-            webkit_web_context_new_with_website_data_manager(manager.get()));
-        route_downloads(browser_web_context.get());
+        browser_web_context = make_web_context(context, "tarni_browser", "browser views");
     }
     return browser_web_context.get();
 }
@@ -151,6 +172,13 @@ void AppCore::flush(std::vector<DeliveryQueue::Item> items) {
     std::unordered_map<std::string, Batch> batches;
     std::vector<std::string> order;
     auto append = [&](const std::string& label, const DeliveryQueue::Item& item) {
+        std::optional<TakenNotice> watched;
+        if (item.watch) {
+            watched = item.watch->deliver_to(label);
+            if (!watched) {
+                return;  // the producer leaves this view out
+            }
+        }
         auto [it, inserted] = batches.try_emplace(label);
         Batch& batch = it->second;
         if (inserted) {
@@ -165,6 +193,9 @@ void AppCore::flush(std::vector<DeliveryQueue::Item> items) {
         }
         if (item.taken) {
             batch.held.push_back(item.taken);
+        }
+        if (watched && *watched) {
+            batch.held.push_back(std::move(*watched));
         }
     };
     for (const auto& item : items) {
@@ -208,6 +239,17 @@ void AppCore::flush(std::vector<DeliveryQueue::Item> items) {
         }
         batch.body += "]);";
         call_holding(it->second->view(), batch.body, args, std::move(batch.held));
+    }
+}
+
+void AppCore::page_left(const std::string& label) {
+    for (auto& plugin : plugins) {
+        if (auto* http = dynamic_cast<plugins::HttpPlugin*>(plugin.get())) {
+            http->on_page_left(label);
+        }
+    }
+    for (const auto& hook : page_left_hooks) {
+        hook(label);
     }
 }
 
@@ -271,7 +313,8 @@ std::expected<void, std::string> AppHandle::emit(std::string_view name,
 }
 
 std::expected<void, std::string> emit_watched(const AppHandle& app, std::string_view name,
-                                              nlohmann::json payload, TakenNotice taken) {
+                                              nlohmann::json payload, TakenNotice taken,
+                                              std::shared_ptr<DeliveryWatch> watch) {
     if (auto ok = validate_event_name(name); !ok) {
         return ok;
     }
@@ -286,7 +329,7 @@ std::expected<void, std::string> emit_watched(const AppHandle& app, std::string_
     // An application without pages (a test host) has no delivery queue: native listeners only.
     if (core->delivery) {
         core->delivery->push_event(std::nullopt, name, split_payload(std::move(payload)),
-                                   std::move(taken));
+                                   std::move(taken), std::move(watch));
     }
     if (native) {
         core->bus.dispatch(*native);
@@ -374,6 +417,10 @@ AppBuilder& AppBuilder::invoke_handler(CommandHandler handler) {
     command_ = std::move(handler);
     return *this;
 }
+AppBuilder& AppBuilder::on_page_left(PageLeftHook hook) {
+    page_left_.push_back(std::move(hook));
+    return *this;
+}
 
 std::expected<App, std::string> AppBuilder::build(Context context) {
     if (!gtk_init_check(nullptr, nullptr)) {
@@ -389,6 +436,7 @@ std::expected<App, std::string> AppBuilder::build(Context context) {
     core->setup = std::move(setup_);
     core->window_event = std::move(window_event_);
     core->command = std::move(command_);
+    core->page_left_hooks = std::move(page_left_);
     core->delivery = std::make_shared<DeliveryQueue>(
         [weak = std::weak_ptr<AppCore>(core)](std::vector<DeliveryQueue::Item> items) {
             if (auto c = weak.lock()) {
@@ -396,17 +444,10 @@ std::expected<App, std::string> AppBuilder::build(Context context) {
             }
         });
 
-    const std::string data_dir = user_dir(g_get_user_data_dir(), identifier);
-    const std::string cache_dir = user_dir(g_get_user_cache_dir(), identifier);
-    auto manager = GObjectPtr<WebKitWebsiteDataManager>::adopt(
-        webkit_website_data_manager_new("base-data-directory", data_dir.c_str(),
-                                        "base-cache-directory", cache_dir.c_str(), nullptr));
-    core->web_context = GObjectPtr<WebKitWebContext>::adopt(
-        webkit_web_context_new_with_website_data_manager(manager.get()));
+    core->web_context = make_web_context(core->context, {}, "application pages");
     webkit_web_context_set_cache_model(core->web_context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
     register_app_scheme(core->web_context.get(), *core);
     register_asset_scheme(core->web_context.get(), *core);
-    route_downloads(core->web_context.get());
 
     for (const auto& p : core->plugins) {
         core->plugin_scripts += p->init_script();
@@ -436,7 +477,10 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
     auto& core = *static_cast<AppCore*>(data);
     WebKitApplicationInfo* info = webkit_application_info_new();
     webkit_application_info_set_name(info, core.context.config.product_name.c_str());
-    webkit_application_info_set_version(info, 0, 1, 10);
+    // The manifest's version, which the build takes from the project's.
+    if (auto version = updater::parse_semver(core.context.config.version)) {
+        webkit_application_info_set_version(info, version->major, version->minor, version->patch);
+    }
     webkit_automation_session_set_application_info(session, info);
     webkit_application_info_unref(info);
     g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_web_view), data);

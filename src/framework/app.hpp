@@ -91,6 +91,9 @@ class AppHandle {
 
 using SetupHook = std::function<std::expected<void, std::string>(AppHandle&)>;
 using WindowEventHandler = std::function<void(Window&, WindowEvent&)>;
+/// Main thread: the page of the web view `label` is being left (a navigation or reload starts,
+/// or the view closes); work it started that only it could take must end.
+using PageLeftHook = std::function<void(const std::string& label)>;
 using CommandHandler = std::function<void(Invoke, AppHandle&)>;
 using RunEventHandler = std::function<void(AppHandle&, RunEvent)>;
 
@@ -107,6 +110,7 @@ class AppBuilder {
     AppBuilder& setup(SetupHook hook);
     AppBuilder& on_window_event(WindowEventHandler handler);
     AppBuilder& invoke_handler(CommandHandler handler);
+    AppBuilder& on_page_left(PageLeftHook hook);
 
     /// Initialises the windowing layer and the plugins; creates no window.
     std::expected<class App, std::string> build(Context context);
@@ -117,6 +121,7 @@ class AppBuilder {
     SetupHook setup_;
     WindowEventHandler window_event_;
     CommandHandler command_;
+    std::vector<PageLeftHook> page_left_;
 };
 
 /// Options only a test build reads.

@@ -36,6 +36,7 @@ class AppCore : public std::enable_shared_from_this<AppCore> {
     WindowEventHandler window_event;
     CommandHandler command;
     RunEventHandler run_event;
+    std::vector<PageLeftHook> page_left_hooks;  // fixed before run
     EventBus bus;
     std::shared_ptr<DeliveryQueue> delivery;
     AutomationOptions automation;
@@ -67,6 +68,8 @@ class AppCore : public std::enable_shared_from_this<AppCore> {
     void flush(std::vector<DeliveryQueue::Item> items);
     /// Main thread: the close button or the compositor asked to close a window.
     bool close_requested(Window& window);
+    /// Main thread: the page of view `label` is left; the plugins and hooks let go of its work.
+    void page_left(const std::string& label);
     /// Main thread: a window's widget is gone.
     void window_destroyed(const std::string& label);
     /// Any thread: leave the event loop.

@@ -93,8 +93,8 @@ void on_request(WebKitURISchemeRequest* request, gpointer data) {
     auto keep = GObjectPtr<WebKitURISchemeRequest>::ref(request);
     std::shared_ptr<permissions::PermissionAuthority> authority = core.context.permissions;
     auto queued = core.runtime->post_blocking(
-        runtime::Lane::pages, [keep, authority, path = std::string(path ? path : "/"),
-                               range = std::move(range)]() mutable {
+        runtime::Lane::assets, [keep, authority, path = std::string(path ? path : "/"),
+                                range = std::move(range)]() mutable {
             AssetResponse r =
                 authority ? asset_response(*authority, path, range, random_token(), k_app_origin)
                           : AssetResponse{.status = 403, .body = "forbidden path"};

@@ -1,5 +1,6 @@
 #include "framework/bridge_script.hpp"
 
+#include <glib.h>
 #include <nlohmann/json.hpp>
 
 namespace devodiz::framework {
@@ -52,6 +53,23 @@ constexpr std::string_view k_common = R"JS(
       if (!pumping) pump();
     });
   };
+  // A long answer comes as [id, count]: its text is taken in pieces, each asked for once the one
+  // before it has come, so the shell never hands the engine the whole of it at once. Answers
+  // still settle in the order they came, as if each came whole: one that comes while an earlier
+  // long answer is being taken waits for it (never for a call still running).
+  const answered = async (reply) => {
+    if (!Array.isArray(reply)) return reply;
+    const parts = [];
+    for (let i = 0; i < reply[1]; i += 1) parts.push(await post({ kind: 'piece', id: reply[0] }));
+    return parts.join('');
+  };
+  let arrived = Promise.resolve();
+  const inOrder = (take) => {
+    const settled = arrived.then(take);
+    arrived = settled.then(() => {}, () => {});
+    return settled;
+  };
+  const call = (msg) => post(msg).then((reply) => inOrder(() => answered(reply)), (e) => inOrder(() => { throw e; }));
   const errorText = (e) => (typeof e === 'string' ? e : (e && e.message !== undefined ? String(e.message) : String(e)));
   const validName = (n) => typeof n === 'string' && /^[A-Za-z0-9\-/:_]+$/.test(n);
   const listeners = new Map();
@@ -106,7 +124,7 @@ constexpr std::string_view k_full = R"JS(
   const invoke = (cmd, args) => {
     if (typeof cmd !== 'string') return Promise.reject('command name must be a string');
     const a = args === undefined || args === null ? {} : args;
-    return post({ kind: 'invoke', cmd, args: a }).then((text) => JSON.parse(text), (e) => { throw errorText(e); });
+    return call({ kind: 'invoke', cmd, args: a }).then((text) => JSON.parse(text), (e) => { throw errorText(e); });
   };
   const bridge = Object.freeze({
     invoke,
@@ -115,13 +133,26 @@ constexpr std::string_view k_full = R"JS(
     metadata: Object.freeze({ label: LABEL }),
   });
   Object.defineProperty(window, '__DEVODIZ__', { value: bridge, writable: false, configurable: false, enumerable: false });
+  // The page's own alerts carry the token's invisible mark (see dialog_mark); the shell
+  // dismisses every dialog without it. The page raises no other kind of dialog.
+  const DIALOG_MARK = [...TOKEN]
+    .map((d) => parseInt(d, 16).toString(2).padStart(4, '0'))
+    .join('')
+    .replace(/0/g, '\u200b')
+    .replace(/1/g, '\u200c');
+  const nativeAlert = window.alert.bind(window);
+  Object.defineProperty(window, 'alert', {
+    value: (message) => nativeAlert(DIALOG_MARK + (message === undefined ? '' : String(message))),
+    writable: false,
+    configurable: false,
+  });
 )JS";
 
 constexpr std::string_view k_emit_only = R"JS(
   // Calls are posted like any other page's; the native permission check refuses them all.
   const invoke = (cmd, args) => {
     if (typeof cmd !== 'string') return Promise.reject('command name must be a string');
-    return post({ kind: 'invoke', cmd, args: args === undefined || args === null ? {} : args }).then((text) => JSON.parse(text), (e) => { throw errorText(e); });
+    return call({ kind: 'invoke', cmd, args: args === undefined || args === null ? {} : args }).then((text) => JSON.parse(text), (e) => { throw errorText(e); });
   };
   const bridge = Object.freeze({ invoke, event: Object.freeze({ emit }), metadata: Object.freeze({ label: LABEL }) });
   Object.defineProperty(window, '__DEVODIZ__', { value: bridge, writable: false, configurable: false, enumerable: false });
@@ -144,6 +175,19 @@ std::string wrap(std::string_view token, std::string_view label, std::string_vie
 
 std::string bridge_script(std::string_view token, std::string_view label) {
     return wrap(token, label, k_full);
+}
+
+std::string dialog_mark(std::string_view token) {
+    static constexpr std::string_view k_zero = "\u200b";  // zero-width space
+    static constexpr std::string_view k_one = "\u200c";   // zero-width non-joiner
+    std::string mark;
+    for (char digit : token) {
+        const int value = g_ascii_xdigit_value(digit);
+        for (int bit = 3; bit >= 0; --bit) {
+            mark += ((value >> bit) & 1) != 0 ? k_one : k_zero;
+        }
+    }
+    return mark;
 }
 
 std::string emit_only_script(std::string_view token, std::string_view label) {

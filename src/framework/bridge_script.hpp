@@ -17,6 +17,12 @@ inline constexpr std::string_view k_app_origin = "devodiz://localhost";
 /// message handler even though the engine exposes it there.
 std::string bridge_script(std::string_view token, std::string_view label);
 
+/// The invisible mark (zero-width characters spelling `token`, UTF-8) that the bridge puts in
+/// front of every alert of the application's own page. The engine does not say which frame
+/// raised a dialog, and a frame of another page cannot know the token, so a dialog without the
+/// mark is not the application's.
+std::string dialog_mark(std::string_view token);
+
 /// A page-side script that only lets the page emit events (for pages that are not the
 /// application's own).
 std::string emit_only_script(std::string_view token, std::string_view label);

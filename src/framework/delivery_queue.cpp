@@ -42,8 +42,9 @@ void DeliveryQueue::push_event(std::optional<std::string> target, std::string_vi
 }
 
 void DeliveryQueue::push_event(std::optional<std::string> target, std::string_view name,
-                               SplitPayload payload, TakenNotice taken) {
-    if (payload.keys.empty()) {
+                               SplitPayload payload, TakenNotice taken,
+                               std::shared_ptr<DeliveryWatch> watch) {
+    if (payload.keys.empty() && !watch) {
         push_event(std::move(target), name, payload.json, std::move(taken));
         return;
     }
@@ -51,10 +52,13 @@ void DeliveryQueue::push_event(std::optional<std::string> target, std::string_vi
     item += nlohmann::json(name).dump();
     item += ",\"p\":";
     item += payload.json;
-    item += ",\"s\":";
-    item += nlohmann::json(payload.keys).dump();
+    if (!payload.keys.empty()) {
+        item += ",\"s\":";
+        item += nlohmann::json(payload.keys).dump();
+    }
     item += '}';
-    push({std::move(target), std::move(item), std::move(taken), std::move(payload.texts)});
+    push({std::move(target), std::move(item), std::move(taken), std::move(payload.texts),
+          std::move(watch)});
 }
 
 void DeliveryQueue::push_channel(const std::string& target, std::uint64_t channel_id,

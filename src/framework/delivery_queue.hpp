@@ -20,6 +20,18 @@ using TakenNotice = std::shared_ptr<const void>;
 /// A notice that runs `taken` once, on whichever thread lets it go last.
 TakenNotice make_taken_notice(std::function<void()> taken);
 
+/// Follows one item view by view, for a producer that paces itself by each page on its own
+/// (terminal output: one page that stops taking must not hold up another). Asked on the main
+/// thread as the item is handed to the page of view `label`; it lives as long as the item
+/// waits in the queue.
+class DeliveryWatch {
+  public:
+    virtual ~DeliveryWatch() = default;
+    /// What that page holds until it has run the item (empty for nothing); none to leave the
+    /// view out.
+    virtual std::optional<TakenNotice> deliver_to(const std::string& label) = 0;
+};
+
 /// Ordered messages from native code to pages (events and channel messages). Producers on any
 /// thread only take a short lock; the main thread drains the queue in one batch per web view,
 /// so order is kept per web view and a burst costs one script evaluation per page.
@@ -27,10 +39,11 @@ class DeliveryQueue : public std::enable_shared_from_this<DeliveryQueue> {
   public:
     /// `flush` runs on the main thread with the items in the order they were pushed.
     struct Item {
-        std::optional<std::string> target;  // web view label; nullopt = every application page
-        std::string json;                   // one serialised item
-        TakenNotice taken;                  // may be empty
-        std::vector<GVariantPtr> texts;     // the payload's long strings (`SplitPayload`)
+        std::optional<std::string> target;     // web view label; nullopt = every application page
+        std::string json;                      // one serialised item
+        TakenNotice taken;                     // may be empty
+        std::vector<GVariantPtr> texts;        // the payload's long strings (`SplitPayload`)
+        std::shared_ptr<DeliveryWatch> watch;  // may be empty
     };
     using Flush = std::function<void(std::vector<Item>)>;
 
@@ -40,7 +53,7 @@ class DeliveryQueue : public std::enable_shared_from_this<DeliveryQueue> {
                     const std::string& payload_json, TakenNotice taken = nullptr);
     /// An event whose long strings travel beside its JSON: the item names them under "s".
     void push_event(std::optional<std::string> target, std::string_view name, SplitPayload payload,
-                    TakenNotice taken);
+                    TakenNotice taken, std::shared_ptr<DeliveryWatch> watch = nullptr);
     void push_channel(const std::string& target, std::uint64_t channel_id,
                       const std::string& payload_json);
 

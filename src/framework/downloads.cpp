@@ -14,6 +14,12 @@ namespace devodiz::framework {
 namespace {
 
 constexpr std::size_t k_max_name_bytes = 255;  // NAME_MAX of the usual file systems
+// The engine writes a download under its name plus this suffix and renames it at the end, so
+// the suffixed form of the longest numbered name must fit too.
+constexpr std::string_view k_engine_partial_suffix = ".wkdownload";
+constexpr std::size_t k_number_room = 7;  // " (1000)"
+constexpr std::size_t k_max_clean_name_bytes =
+    k_max_name_bytes - k_engine_partial_suffix.size() - k_number_room;
 constexpr mode_t k_download_mode = 0644;
 
 // The reserved destination, kept on the download until it ends.
@@ -127,8 +133,8 @@ std::string sanitised_download_name(std::string_view suggested) {
     while (!out.empty() && (out.back() == ' ' || out.back() == '.')) {
         out.pop_back();
     }
-    if (out.size() > k_max_name_bytes - 8) {  // room for " (1000)"
-        std::size_t cut = k_max_name_bytes - 8;
+    if (out.size() > k_max_clean_name_bytes) {
+        std::size_t cut = k_max_clean_name_bytes;
         while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) {
             --cut;  // never split a UTF-8 sequence
         }

@@ -21,7 +21,8 @@ void route_downloads(WebKitWebContext* context);
 std::string download_dir();
 
 /// A suggested name made safe to save under: path separators become "_", control characters
-/// go, leading dots and blanks go, at most 255 bytes; "download" when nothing is left.
+/// go, leading dots and blanks go, cut on a character boundary so that its numbered form and
+/// the engine's partial-file suffix still fit a file name; "download" when nothing is left.
 std::string sanitised_download_name(std::string_view suggested);
 
 /// The n-th numbered form of a name: "report.pdf" → "report (2).pdf", "name" → "name (2)".

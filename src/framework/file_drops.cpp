@@ -4,58 +4,38 @@
 #include "framework/webview.hpp"
 
 #include <memory>
+#include <utility>
 
 namespace devodiz::framework {
-namespace {
 
-// What the last drag over the view carried; the engine asks for the data while the pointer
-// moves, so at the drop it is already here.
-struct DropWatch {
-    AppCore* core;  // borrowed: outlives the view
-    std::string label;
-    GdkDragContext* context = nullptr;  // identity only, never dereferenced
-    std::vector<std::string> paths;
-};
+FileDropWatch::FileDropWatch(AppCore& core, std::string label)
+    : core_(core), label_(std::move(label)) {}
 
-void on_drag_data_received(GtkWidget*, GdkDragContext* context, gint, gint, GtkSelectionData* data,
-                           guint, guint, gpointer self) {
-    auto* watch = static_cast<DropWatch*>(self);
+// The engine asks for the data while the pointer moves, so at the drop it is already here.
+void FileDropWatch::data_received(GdkDragContext* context, GtkSelectionData* data) {
     gchar** uris = gtk_selection_data_get_uris(data);
     if (!uris) {
         return;
     }
-    watch->context = context;
-    watch->paths.clear();
+    context_ = context;
+    paths_.clear();
     for (gchar** u = uris; *u; ++u) {
-        if (gchar* path = g_filename_from_uri(*u, nullptr, nullptr)) {
-            watch->paths.emplace_back(path);
-            g_free(path);
+        if (const GCharPtr path(g_filename_from_uri(*u, nullptr, nullptr)); path.get()) {
+            paths_.emplace_back(path.get());
         }
     }
     g_strfreev(uris);
 }
 
-gboolean on_drag_drop(GtkWidget*, GdkDragContext* context, gint x, gint y, guint, gpointer self) {
-    auto* watch = static_cast<DropWatch*>(self);
+void FileDropWatch::dropped(GdkDragContext* context, int x, int y) {
     // A drag that one of our own widgets started (the page dragging a link it made itself) has
     // a source widget here; only the user's drags from another client carry real files in.
     const bool from_outside = gtk_drag_get_source_widget(context) == nullptr;
-    if (from_outside && watch->context == context && !watch->paths.empty()) {
-        deliver_file_drop(watch->core->handle(), watch->label, watch->paths, x, y);
+    if (from_outside && context_ == context && !paths_.empty()) {
+        deliver_file_drop(core_.handle(), label_, paths_, x, y);
     }
-    watch->context = nullptr;
-    watch->paths.clear();
-    return FALSE;  // the engine handles the drop for the page as usual
-}
-
-}  // namespace
-
-void watch_file_drops(GtkWidget* view, AppCore& core, std::string label) {
-    auto* watch = new DropWatch{&core, std::move(label)};
-    g_signal_connect(view, "drag-data-received", G_CALLBACK(on_drag_data_received), watch);
-    g_signal_connect_data(
-        view, "drag-drop", G_CALLBACK(on_drag_drop), watch,
-        +[](gpointer data, GClosure*) { delete static_cast<DropWatch*>(data); }, GConnectFlags{});
+    context_ = nullptr;
+    paths_.clear();
 }
 
 void deliver_file_drop(const AppHandle& app, const std::string& label,

@@ -51,9 +51,10 @@ struct GObjectRefs {
     static void unref(T* p) { g_object_unref(p); }
 };
 
-/// A floating GVariant is sunk on adoption, so the owner holds a full reference either way.
+/// A floating GVariant (a new one) is made full on adoption, and a full one (a call's reply) is
+/// taken as it is, so the owner holds exactly one full reference either way.
 struct GVariantRefs {
-    static GVariant* adopt(GVariant* p) { return g_variant_ref_sink(p); }
+    static GVariant* adopt(GVariant* p) { return g_variant_take_ref(p); }
     static GVariant* ref(GVariant* p) { return g_variant_ref(p); }
     static void unref(GVariant* p) { g_variant_unref(p); }
 };
@@ -64,6 +65,24 @@ using GObjectPtr = GRefPtr<T, GObjectRefs<T>>;
 
 /// Owns one reference to a GVariant.
 using GVariantPtr = GRefPtr<GVariant, GVariantRefs>;
+
+struct GBytesRefs {
+    static GBytes* adopt(GBytes* p) { return p; }
+    static GBytes* ref(GBytes* p) { return g_bytes_ref(p); }
+    static void unref(GBytes* p) { g_bytes_unref(p); }
+};
+
+/// Owns one reference to a GBytes.
+using GBytesPtr = GRefPtr<GBytes, GBytesRefs>;
+
+/// A reference-counted value with reference functions of its own (a WebKit user script); the
+/// header that declares them names the wrapper.
+template <class Script, Script* (*Ref)(Script*), void (*Unref)(Script*)>
+struct BoxedRefs {
+    static Script* adopt(Script* p) { return p; }
+    static Script* ref(Script* p) { return Ref(p); }
+    static void unref(Script* p) { Unref(p); }
+};
 
 /// Owns a g_malloc'ed C string.
 class GCharPtr {

@@ -52,6 +52,10 @@ void Resolver::resolve_ordered(const nlohmann::ordered_json& value) const {
     state_->settle(true, std::move(text));
 }
 
+void Resolver::resolve_text(std::string json_text) const {
+    state_->settle(true, std::move(json_text));
+}
+
 void Resolver::reject(std::string message) const {
     state_->settle(false, std::move(message));
 }

@@ -24,6 +24,9 @@ class Resolver {
     void resolve(const nlohmann::json& value) const;
     /// Like resolve, keeping the object keys of `value` in their insertion order.
     void resolve_ordered(const nlohmann::ordered_json& value) const;
+    /// Resolves with `json_text`, a JSON value already serialised: a large answer is then never
+    /// held as a value and its text at once.
+    void resolve_text(std::string json_text) const;
     void reject(std::string message) const;
     bool settled() const;
 

@@ -1,9 +1,12 @@
 #include "framework/webview.hpp"
 
+#include "framework/answer_pieces.hpp"
 #include "framework/app_core.hpp"
+#include "framework/app_origin_policy.hpp"
 #include "framework/bridge_pieces.hpp"
 #include "framework/bridge_script.hpp"
-#include "framework/plugins/http_plugin.hpp"
+#include "framework/file_drops.hpp"
+#include "framework/loopback_only.hpp"
 #include "framework/random_token.hpp"
 
 #include "runtime/main_thread.hpp"
@@ -14,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,19 +30,21 @@ namespace {
 struct PageWatch {
     AppCore* core;  // borrowed: outlives every view
     std::string label;
+    std::weak_ptr<BridgeMessages> messages;  // the view's, gone with it
 };
 
+void forget_answers(const std::weak_ptr<BridgeMessages>& messages);
+
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-    if (event != WEBKIT_LOAD_STARTED) {
+    // Only a committed load replaces the page: a navigation refused before its response (a
+    // foreign page, say) leaves the page and its transfers as they are.
+    if (event != WEBKIT_LOAD_COMMITTED) {
         return;
     }
-    // The page that is left takes its unfinished HTTP transfers with it.
+    // The page that is left takes its unfinished HTTP transfers and agent forwards with it.
     const auto* watch = static_cast<const PageWatch*>(data);
-    for (auto& plugin : watch->core->plugins) {
-        if (auto* http = dynamic_cast<plugins::HttpPlugin*>(plugin.get())) {
-            http->on_page_left(watch->label);
-        }
-    }
+    forget_answers(watch->messages);
+    watch->core->page_left(watch->label);
 }
 
 /// Owns one reference to a script-message reply (a boxed, ref-counted type).
@@ -54,15 +60,33 @@ class ReplyRef {
     WebKitScriptMessageReply* r_;
 };
 
-/// Replies through the engine; main thread only.
-void answer(const ReplyRef& reply, JSCContext* js, bool ok, const std::string& text) {
+/// Replies through the engine; main thread only. The text is let go as soon as the engine has
+/// its own string of it, before that is copied on to the page.
+void answer(const ReplyRef& reply, JSCContext* js, bool ok, std::string text) {
     if (ok) {
         GObjectPtr<JSCValue> value =
             GObjectPtr<JSCValue>::adopt(jsc_value_new_string(js, text.c_str()));
+        std::string().swap(text);
         webkit_script_message_reply_return_value(reply.get(), value.get());
     } else {
         webkit_script_message_reply_return_error_message(reply.get(), text.c_str());
     }
+}
+
+/// Replies with one piece of a long answer; main thread only. The engine makes its own string
+/// of the piece at once.
+void answer_piece(const ReplyRef& reply, JSCContext* js, std::string_view piece) {
+    const auto bytes = GBytesPtr::adopt(g_bytes_new_static(piece.data(), piece.size()));
+    GObjectPtr<JSCValue> value =
+        GObjectPtr<JSCValue>::adopt(jsc_value_new_string_from_bytes(js, bytes.get()));
+    webkit_script_message_reply_return_value(reply.get(), value.get());
+}
+
+/// Replies to a call whose answer is held in pieces: [id, count], for the page to take them.
+void answer_held(const ReplyRef& reply, JSCContext* js, const AnswerPieces::Held& held) {
+    GObjectPtr<JSCValue> value = GObjectPtr<JSCValue>::adopt(jsc_value_new_array(
+        js, G_TYPE_UINT, guint{held.id}, G_TYPE_UINT, guint{held.count}, G_TYPE_NONE));
+    webkit_script_message_reply_return_value(reply.get(), value.get());
 }
 
 /// A bridge message larger than this is decoded off the main thread: decoding takes the main
@@ -86,7 +110,18 @@ struct BridgeMessages {
     std::deque<Entry> entries;
     std::uint64_t next_number = 0;
     PiecedMessage pieces;  // a large message the page is sending in pieces
+    AnswerPieces answers;  // long answers the page is taking in pieces
 };
+
+namespace {
+
+void forget_answers(const std::weak_ptr<BridgeMessages>& messages) {
+    if (auto held = messages.lock()) {
+        held->answers.clear();
+    }
+}
+
+}  // namespace
 
 std::string app_url(std::string_view page) {
     if (page.find("://") != std::string_view::npos) {
@@ -116,12 +151,11 @@ WebView::WebView(AppCore& core, const WebViewOptions& options)
         // The application's scripts go into the top frame of its own origin only.
         const std::string allow_pattern = std::string(k_app_origin) + "/*";
         const char* allow_list[] = {allow_pattern.c_str(), nullptr};
-        WebKitUserScript* user_script =
+        const auto user_script = UserScriptPtr::adopt(
             webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-                                   bridge_ == BridgeKind::Full ? allow_list : nullptr, nullptr);
-        webkit_user_content_manager_add_script(content_.get(), user_script);
-        webkit_user_script_unref(user_script);
+                                   bridge_ == BridgeKind::Full ? allow_list : nullptr, nullptr));
+        webkit_user_content_manager_add_script(content_.get(), user_script.get());
         webkit_user_content_manager_register_script_message_handler_with_reply(
             content_.get(), std::string(k_message_handler).c_str(), nullptr);
     }
@@ -150,7 +184,13 @@ WebView::WebView(AppCore& core, const WebViewOptions& options)
     if (options.prepare) {
         options.prepare(view_.get(), content_.get());
     }
+    if (options.file_drops) {
+        file_drops_ = std::make_unique<FileDropWatch>(core_, label_);
+    }
     connect_signals();
+    if (core_.context.permissions && core_.context.permissions->loopback_only()) {
+        refuse_navigation_outside_loopback(view_.get(), label_);
+    }
     core_.webviews[label_] = this;
     load(options.url);
 }
@@ -158,12 +198,19 @@ WebView::WebView(AppCore& core, const WebViewOptions& options)
 WebView::~WebView() {
     if (auto it = core_.webviews.find(label_); it != core_.webviews.end() && it->second == this) {
         core_.webviews.erase(it);
+        core_.page_left(label_);  // a closed view's page is left too
     }
     if (message_handler_id_ != 0) {
         g_signal_handler_disconnect(content_.get(), message_handler_id_);
     }
     if (crash_handler_id_ != 0) {
         g_signal_handler_disconnect(view_.get(), crash_handler_id_);
+    }
+    if (dialog_handler_id_ != 0) {
+        g_signal_handler_disconnect(view_.get(), dialog_handler_id_);
+    }
+    for (const gulong id : view_handler_ids_) {
+        g_signal_handler_disconnect(view_.get(), id);
     }
 
     if (bridge_ != BridgeKind::None) {
@@ -179,12 +226,41 @@ void WebView::connect_signals() {
                          G_CALLBACK(&WebView::on_script_message_with_reply), this);
     crash_handler_id_ = g_signal_connect(view_.get(), "web-process-terminated",
                                          G_CALLBACK(&WebView::on_web_process_terminated), this);
+    if (bridge_ == BridgeKind::Full) {
+        dialog_handler_id_ = g_signal_connect(view_.get(), "script-dialog",
+                                              G_CALLBACK(&WebView::on_script_dialog), this);
+    }
     // The watch owns what it needs (the core outlives every view), so it is safe even if the
     // engine's view outlives this object; it is freed with the view.
     g_signal_connect_data(
-        view_.get(), "load-changed", G_CALLBACK(&on_load_changed), new PageWatch{&core_, label_},
+        view_.get(), "load-changed", G_CALLBACK(&on_load_changed),
+        new PageWatch{&core_, label_, messages_},
         [](gpointer data, GClosure*) { delete static_cast<PageWatch*>(data); },
         static_cast<GConnectFlags>(0));
+    view_handler_ids_.push_back(
+        g_signal_connect(view_.get(), "context-menu", G_CALLBACK(&WebView::on_context_menu), this));
+    if (file_drops_) {
+        view_handler_ids_.push_back(g_signal_connect(
+            view_.get(), "drag-data-received", G_CALLBACK(&WebView::on_drag_data_received), this));
+        view_handler_ids_.push_back(
+            g_signal_connect(view_.get(), "drag-drop", G_CALLBACK(&WebView::on_drag_drop), this));
+    }
+}
+
+gboolean WebView::on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*,
+                                  WebKitHitTestResult*, gpointer self) {
+    return static_cast<WebView*>(self)->context_menu_suppressed_ ? TRUE : FALSE;
+}
+
+void WebView::on_drag_data_received(GtkWidget*, GdkDragContext* context, gint, gint,
+                                    GtkSelectionData* data, guint, guint, gpointer self) {
+    static_cast<WebView*>(self)->file_drops_->data_received(context, data);
+}
+
+gboolean WebView::on_drag_drop(GtkWidget*, GdkDragContext* context, gint x, gint y, guint,
+                               gpointer self) {
+    static_cast<WebView*>(self)->file_drops_->dropped(context, x, y);
+    return FALSE;  // the engine handles the drop for the page as usual
 }
 
 std::string WebView::uri() const {
@@ -199,7 +275,11 @@ bool WebView::shows_app_page() const {
 }
 
 void WebView::load(std::string_view url) {
-    webkit_web_view_load_uri(view_.get(), std::string(url).c_str());
+    const std::string address(url);
+    // Read by the origin policy: this navigation is the shell's own.
+    g_object_set_data_full(G_OBJECT(view_.get()), k_shell_load_key, g_strdup(address.c_str()),
+                           g_free);
+    webkit_web_view_load_uri(view_.get(), address.c_str());
 }
 
 gboolean WebView::on_script_message_with_reply(WebKitUserContentManager*, JSCValue* value,
@@ -209,6 +289,32 @@ gboolean WebView::on_script_message_with_reply(WebKitUserContentManager*, JSCVal
     } catch (const std::exception& e) {
         webkit_script_message_reply_return_error_message(reply, e.what());
     }
+    return TRUE;
+}
+
+gboolean WebView::on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self) {
+    auto* view = static_cast<WebView*>(self);
+    const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
+    const char* message = webkit_script_dialog_get_message(dialog);
+    if (type == WEBKIT_SCRIPT_DIALOG_ALERT && message &&
+        std::string_view(message).starts_with(dialog_mark(view->token_))) {
+        return FALSE;  // the application's own alert: the engine shows it
+    }
+    // Anything else comes from a frame of another page, which may pose as the desktop (a
+    // password prompt over it): answered at once as if dismissed.
+    const char* kind = "alert";
+    if (type == WEBKIT_SCRIPT_DIALOG_CONFIRM) {
+        kind = "confirm";
+        webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);
+    } else if (type == WEBKIT_SCRIPT_DIALOG_PROMPT) {
+        kind = "prompt";
+    } else if (type == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) {
+        kind = "leave-page";
+        webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
+    }
+    std::fprintf(stderr,
+                 "[dialog] dismissed a %s dialog in %s: not raised by the application's own page\n",
+                 kind, view->label_.c_str());
     return TRUE;
 }
 
@@ -353,10 +459,37 @@ void WebView::handle_message(nlohmann::json msg, WebKitScriptMessageReply* reply
             return fail("command arguments must be an object");
         }
         Resolver resolver(
-            [reply_ref, js](bool ok, std::string text) { answer(reply_ref, js.get(), ok, text); });
+            [reply_ref, js, queue = std::weak_ptr(messages_)](bool ok, std::string text) {
+                // A long answer waits for the page to take it in pieces: whole, the engine's
+                // copies of it would take the shell up by several times its size.
+                auto messages = queue.lock();
+                if (!ok || !messages || !messages->answers.wants_pieces(text)) {
+                    answer(reply_ref, js.get(), ok, std::move(text));
+                    return;
+                }
+                auto held = messages->answers.hold(std::move(text));
+                if (!held) {
+                    answer(reply_ref, js.get(), false, held.error());
+                    return;
+                }
+                answer_held(reply_ref, js.get(), *held);
+            });
         Invoke invoke{cmd->get<std::string>(), std::move(args), label_, uri(), std::move(resolver)};
         invoke.window_label = window_label_;
         core_.dispatch(std::move(invoke));
+        return;
+    }
+    if (k == "piece") {
+        auto id = msg.find("id");
+        if (id == msg.end() || !id->is_number_unsigned() ||
+            id->get<std::uint64_t>() > std::numeric_limits<std::uint32_t>::max()) {
+            return fail("Malformed bridge message");
+        }
+        auto piece = messages_->answers.take(id->get<std::uint32_t>());
+        if (!piece) {
+            return fail(piece.error());
+        }
+        answer_piece(reply_ref, js.get(), *piece);
         return;
     }
     if (k == "emit") {

@@ -11,10 +11,17 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace devodiz::framework {
 
+/// Owns one reference to a user script.
+using UserScriptPtr =
+    GRefPtr<WebKitUserScript,
+            BoxedRefs<WebKitUserScript, webkit_user_script_ref, webkit_user_script_unref>>;
+
 class AppCore;
+class FileDropWatch;
 struct BridgeMessages;
 
 /// How much of the bridge a web view's pages get.
@@ -36,6 +43,8 @@ struct WebViewOptions {
     /// Runs once before the first load, on the main thread, to add scripts or message handlers
     /// of the view's owner (the in-app browser's page script, for instance).
     std::function<void(WebKitWebView*, WebKitUserContentManager*)> prepare;
+    /// Files dropped on the view are handed to the page (`FileDropWatch`): a window's own view.
+    bool file_drops = false;
 };
 
 /// One WebKit view registered under its label. The widget is owned by this object (a sunk
@@ -55,6 +64,8 @@ class WebView {
     /// True when the view shows a page of the application's own origin.
     bool shows_app_page() const;
     void load(std::string_view url);
+    /// From now on the view's context menu is answered as handled, so no native menu opens.
+    void suppress_context_menu() { context_menu_suppressed_ = true; }
 
   private:
     void connect_signals();
@@ -71,6 +82,13 @@ class WebView {
                                                  WebKitScriptMessageReply* reply, gpointer self);
     static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                           gpointer self);
+    static gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self);
+    static gboolean on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*,
+                                    WebKitHitTestResult*, gpointer self);
+    static void on_drag_data_received(GtkWidget*, GdkDragContext* context, gint, gint,
+                                      GtkSelectionData* data, guint, guint, gpointer self);
+    static gboolean on_drag_drop(GtkWidget*, GdkDragContext* context, gint x, gint y, guint,
+                                 gpointer self);
 
     AppCore& core_;
     std::string label_;
@@ -81,6 +99,12 @@ class WebView {
     GObjectPtr<WebKitWebView> view_;
     gulong message_handler_id_ = 0;
     gulong crash_handler_id_ = 0;
+    gulong dialog_handler_id_ = 0;
+    /// Every handler this object connects to the view with itself as data, disconnected when it
+    /// goes (the engine's view may outlive it).
+    std::vector<gulong> view_handler_ids_;
+    bool context_menu_suppressed_ = false;
+    std::unique_ptr<FileDropWatch> file_drops_;
     /// Bridge messages waiting for their decoding off the main thread, and those behind them.
     std::shared_ptr<BridgeMessages> messages_;
 };

@@ -3,6 +3,7 @@
 #include "framework/app_core.hpp"
 #include "framework/app_origin_policy.hpp"
 #include "framework/file_drops.hpp"
+#include "framework/gobject_ptr.hpp"
 #include "framework/permissions/permission_authority.hpp"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
@@ -16,11 +17,10 @@ void apply_icon(GtkWindow* window, const Icon& icon) {
         return;
     }
     // The pixbuf borrows the samples, which live in the context as long as the application.
-    GdkPixbuf* pixbuf =
+    const auto pixbuf = GObjectPtr<GdkPixbuf>::adopt(
         gdk_pixbuf_new_from_data(icon.rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, icon.width,
-                                 icon.height, icon.width * 4, nullptr, nullptr);
-    gtk_window_set_icon(window, pixbuf);
-    g_object_unref(pixbuf);
+                                 icon.height, icon.width * 4, nullptr, nullptr));
+    gtk_window_set_icon(window, pixbuf.get());
 }
 
 }  // namespace
@@ -54,6 +54,7 @@ Window::Window(AppCore& core, const WindowConfig& config) : core_(core), label_(
     options.devtools = config.devtools;
     options.transparent = config.transparent;
     options.controlled_by_automation = core_.automation.enabled;
+    options.file_drops = config.drag_drop;
     webview_ = std::make_unique<WebView>(core_, options);
     gtk_container_add(GTK_CONTAINER(overlay_), webview_->widget());
     if (permissions::PermissionAuthority::is_own_page(options.url)) {
@@ -61,8 +62,6 @@ Window::Window(AppCore& core, const WindowConfig& config) : core_(core), label_(
     }
     if (!config.drag_drop) {
         gtk_drag_dest_unset(webview_->widget());
-    } else {
-        watch_file_drops(webview_->widget(), core_, label_);
     }
 
     g_signal_connect(window_, "delete-event", G_CALLBACK(&Window::on_delete_event), this);

@@ -37,8 +37,12 @@ std::expected<framework::Context, std::string> build_app_context(const TestHooks
     const auto rgba = manifest::window_icon_rgba();
     framework::Icon icon{manifest::k_window_icon_size, manifest::k_window_icon_size,
                          std::vector<std::uint8_t>(rgba.begin(), rgba.end())};
-    return build_context_from(manifest::manifest_json(), std::move(icon),
-                              framework::AssetStore::embedded(), hooks.widen_permissions);
+    auto context = build_context_from(manifest::manifest_json(), std::move(icon),
+                                      framework::AssetStore::embedded(), hooks.widen_permissions);
+    if (context && hooks.adjust_windows) {
+        hooks.adjust_windows(context->config.windows);
+    }
+    return context;
 }
 
 }  // namespace devodiz::lib

@@ -9,9 +9,9 @@
 
 namespace devodiz::lib {
 
-const commands::CommandHandler* find_command_handler(std::string_view name) {
+const bridge::CommandHandler* find_command_handler(std::string_view name) {
     for (const HostArea rows : k_host_areas) {
-        for (const commands::CommandRow& row : rows) {
+        for (const bridge::CommandRow& row : rows) {
             if (row.name == name) {
                 return &row.run;
             }

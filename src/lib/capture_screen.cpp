@@ -1,8 +1,8 @@
-#include "lib/capture_screen.hpp"
+#include "lib/host_registry.hpp"
 
 namespace devodiz::lib {
 
-CommandResult capture_screen(const CommandCall&) {
+bridge::CommandResult capture_screen(const bridge::CommandCall&) {
     return std::unexpected("Screen capture is only implemented for macOS so far");
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/decoded_args.hpp"
+#include "bridge/decoded_args.hpp"
 #include "lib/command_table.hpp"
 
 #include <nlohmann/json.hpp>
@@ -21,8 +21,8 @@ class DeliveryQueue;
 
 namespace devodiz::lib {
 
-using commands::ArgValue;
-using commands::DecodedArgs;
+using bridge::ArgValue;
+using bridge::DecodedArgs;
 
 /// What decoding a Channel needs: the delivery queue and the web view the call came from.
 struct DecodeContext {

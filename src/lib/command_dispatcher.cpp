@@ -1,6 +1,6 @@
 #include "lib/command_dispatcher.hpp"
 
-#include "commands/device_command.hpp"
+#include "commands/device_runner.hpp"
 #include "lib/command_args.hpp"
 #include "lib/command_handlers.hpp"
 #include "lib/command_table.hpp"
@@ -16,6 +16,7 @@ namespace devodiz::lib {
 namespace {
 
 namespace asio = boost::asio;
+using commands::not_available_text;
 using framework::AppHandle;
 using framework::Invoke;
 using framework::Resolver;
@@ -41,7 +42,7 @@ std::expected<CommandCall, std::string> decode_call(const CommandSpec& table_ent
     return CommandCall{app, std::move(*decoded), invoke.webview_label};
 }
 
-CommandResult run_sync_handler(commands::MainThreadHandler handler, const CommandCall& call) {
+CommandResult run_sync_handler(bridge::MainThreadHandler handler, const CommandCall& call) {
     try {
         return handler(call);
     } catch (const std::exception& e) {
@@ -49,7 +50,7 @@ CommandResult run_sync_handler(commands::MainThreadHandler handler, const Comman
     }
 }
 
-asio::awaitable<CommandResult> run_async_handler(commands::TaskHandler handler, CommandCall call) {
+asio::awaitable<CommandResult> run_async_handler(bridge::TaskHandler handler, CommandCall call) {
     try {
         co_return co_await handler(std::move(call));
     } catch (const std::exception& e) {
@@ -57,7 +58,7 @@ asio::awaitable<CommandResult> run_async_handler(commands::TaskHandler handler, 
     }
 }
 
-asio::awaitable<void> finish_as_task(commands::TaskHandler handler, CommandCall call,
+asio::awaitable<void> finish_as_task(bridge::TaskHandler handler, CommandCall call,
                                      Resolver resolver) {
     settle(resolver, co_await run_async_handler(handler, std::move(call)));
 }
@@ -65,16 +66,12 @@ asio::awaitable<void> finish_as_task(commands::TaskHandler handler, CommandCall 
 asio::awaitable<CommandResult> run_bridge_device_command(const CommandSpec& table_entry,
                                                          CommandCall call) {
     try {
-        auto result = co_await commands::run_device_command(
-            commands::device_commands(), server::device_context(call.app),
-            std::string(table_entry.name), call.args.value("args"));
+        const auto runner = server::device_runner(call.app);
+        auto result = co_await runner->run(std::string(table_entry.name), call.args.value("args"));
         if (!result) {
-            co_return std::unexpected(not_available_text(table_entry.name));
+            co_return std::unexpected(std::move(result.error()));
         }
-        if (!*result) {
-            co_return std::unexpected(std::move(result->error()));
-        }
-        co_return (*result)->command_json();
+        co_return result->command_json();
     } catch (const std::exception& e) {
         co_return std::unexpected(std::string(e.what()));
     }
@@ -98,18 +95,18 @@ void dispatch_sync(const CommandSpec& table_entry, Invoke invoke, AppHandle& app
         invoke.resolver.resolve(probe->answer(table_entry, *call, mark));
         return;
     }
-    const commands::CommandHandler* slot = find_command_handler(table_entry.name);
+    const bridge::CommandHandler* slot = find_command_handler(table_entry.name);
     if (!slot) {
         invoke.resolver.reject(not_available_text(table_entry.name));
         return;
     }
-    if (const auto* handler = std::get_if<commands::MainThreadHandler>(slot)) {
+    if (const auto* handler = std::get_if<bridge::MainThreadHandler>(slot)) {
         settle(invoke.resolver, run_sync_handler(*handler, *call));
         return;
     }
     // Decoded here, on the main thread; the handler's work goes on as a task.
     app.runtime().spawn(
-        finish_as_task(std::get<commands::TaskHandler>(*slot), std::move(*call), invoke.resolver),
+        finish_as_task(std::get<bridge::TaskHandler>(*slot), std::move(*call), invoke.resolver),
         "the command " + invoke.command);
 }
 
@@ -131,8 +128,8 @@ asio::awaitable<void> dispatch_async(const CommandSpec& table_entry, Invoke invo
         settle(invoke.resolver, co_await run_bridge_device_command(table_entry, std::move(*call)));
         co_return;
     }
-    const commands::CommandHandler* slot = find_command_handler(table_entry.name);
-    const auto* handler = slot ? std::get_if<commands::TaskHandler>(slot) : nullptr;
+    const bridge::CommandHandler* slot = find_command_handler(table_entry.name);
+    const auto* handler = slot ? std::get_if<bridge::TaskHandler>(slot) : nullptr;
     if (!handler) {
         invoke.resolver.reject(not_available_text(table_entry.name));
         co_return;
@@ -141,10 +138,6 @@ asio::awaitable<void> dispatch_async(const CommandSpec& table_entry, Invoke invo
 }
 
 }  // namespace
-
-std::string not_available_text(std::string_view name) {
-    return "Command " + std::string(name) + " is not available in this build";
-}
 
 void dispatch_command(Invoke invoke, AppHandle& app, const TestHooks& hooks) {
     const CommandSpec* table_entry = find_command_spec(invoke.command);

@@ -3,20 +3,14 @@
 #include "framework/app.hpp"
 #include "lib/test_hooks.hpp"
 
-#include <string>
-#include <string_view>
-
 namespace devodiz::lib {
 
 /// Routes a page's command by its exact name through the command table: decodes its arguments
 /// by the table entry, runs a synchronous command on the main thread now and an asynchronous one
 /// as a runtime task, and settles the call exactly once. An unknown name is rejected with
 /// "Command {name} not found"; a name whose area has no handler in this build with
-/// "Command {name} is not available in this build". The test hooks may settle a name the table
+/// `commands::not_available_text`. The test hooks may settle a name the table
 /// does not have, and answer table commands in place of their handlers.
 void dispatch_command(framework::Invoke invoke, framework::AppHandle& app, const TestHooks& hooks);
-
-/// The rejection of a table command that this build has no handler for.
-std::string not_available_text(std::string_view name);
 
 }  // namespace devodiz::lib

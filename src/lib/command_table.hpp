@@ -1,15 +1,15 @@
 #pragma once
 
-#include "commands/bridge_command.hpp"
+#include "bridge/host_command.hpp"
 
 #include <span>
 #include <string_view>
 
 namespace devodiz::lib {
 
-using commands::ArgSpec;
-using commands::ArgType;
-using commands::CommandMode;
+using bridge::ArgSpec;
+using bridge::ArgType;
+using bridge::CommandMode;
 
 /// One command the interface may call by name.
 struct CommandSpec {

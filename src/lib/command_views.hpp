@@ -3,7 +3,7 @@
 // The bridge's command table as a view of the area tables: every host area's commands followed
 // by every area's device commands that the interface may call.
 
-#include "commands/bridge_command.hpp"
+#include "bridge/host_command.hpp"
 #include "commands/device_command.hpp"
 #include "lib/command_table.hpp"
 
@@ -18,7 +18,7 @@ namespace devodiz::lib {
 inline constexpr ArgSpec k_device_args[] = {{"args", ArgType::Json}};
 
 /// An area's bridge commands that are not device commands: its table of rows.
-using HostArea = std::span<const commands::CommandRow>;
+using HostArea = std::span<const bridge::CommandRow>;
 
 /// How many commands a table of the `host` areas' rows and `areas`' bridge rows has.
 constexpr std::size_t command_count(std::span<const HostArea> host,

@@ -1,10 +1,10 @@
-#include "lib/open_path.hpp"
+#include "lib/host_registry.hpp"
 
 #include "runtime/child_process.hpp"
 
 namespace devodiz::lib {
 
-CommandResult open_path(const CommandCall& call) {
+bridge::CommandResult open_path(const bridge::CommandCall& call) {
     auto opener = runtime::Child::spawn({.argv = {"xdg-open", call.args.text("path")},
                                          .in = runtime::Stdio::Inherit,
                                          .out = runtime::Stdio::Inherit,

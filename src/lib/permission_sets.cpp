@@ -4,7 +4,9 @@
 
 #include <glib.h>
 
-#include <array>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
 #include <initializer_list>
 
 namespace devodiz::lib {
@@ -35,53 +37,75 @@ struct Vars {
         }
         return std::string(entry);
     }
-
-    Scope paths(std::initializer_list<std::string_view> entries) const {
-        Scope s;
-        for (auto e : entries) {
-            s.allow.push_back((*this)(e));
-        }
-        return s;
-    }
 };
 
-Scope urls(std::initializer_list<std::string_view> entries) {
+std::vector<std::string> texts(const nlohmann::json& list) {
+    std::vector<std::string> out;
+    for (const auto& entry : list) {
+        out.push_back(entry.get<std::string>());
+    }
+    return out;
+}
+
+Scope scope_of(const Vars& v, const nlohmann::json& entries) {
     Scope s;
-    for (auto e : entries) {
-        s.allow.emplace_back(e);
+    for (const auto& entry : entries) {
+        s.allow.push_back(v(entry.get<std::string>()));
     }
     return s;
 }
 
-void grant_all(PermissionSet& set, std::string_view group,
-               std::initializer_list<std::string_view> commands, std::string_view scope = {}) {
-    for (auto c : commands) {
-        std::string full = "plugin:";
-        full += group;
-        full += '|';
-        full += c;
-        set.grants.push_back(Grant{std::move(full), std::string(scope)});
+// One set: who it applies to and its grants, each "plugin:<plugin>|<command>" with its scope.
+PermissionSet set_of(const nlohmann::json& data) {
+    PermissionSet set{.name = data.at("name").get<std::string>()};
+    set.windows = texts(data.value("windows", nlohmann::json::array()));
+    set.webviews = texts(data.value("webviews", nlohmann::json::array()));
+    set.own_pages = data.value("own_pages", true);
+    set.remote_urls = texts(data.value("remote_urls", nlohmann::json::array()));
+    set.native_only_events = texts(data.value("native_only_events", nlohmann::json::array()));
+    for (const auto& grant : data.at("grants")) {
+        const auto plugin = grant.at("plugin").get<std::string>();
+        const auto scope = grant.value("scope", std::string());
+        for (const auto& command : grant.at("commands")) {
+            set.grants.push_back(
+                Grant{"plugin:" + plugin + "|" + command.get<std::string>(), scope});
+        }
     }
+    return set;
 }
 
-// The dot-component rule keeps wildcards out of hidden directories, so the few hidden places
-// the launcher and the maps app need are named here, each on its own: the user's desktop
-// entries, the user's flatpak exports and the offline maps of the application data directory.
-// "~/.ssh", "~/.gnupg", "~/.config" and the like stay out of reach.
-constexpr std::array<std::string_view, 6> k_hidden_app_dirs = {
-    "$HOME/.local/share/applications",
-    "$HOME/.local/share/applications/**",
-    "$HOME/.local/share/flatpak/exports/share/applications",
-    "$HOME/.local/share/flatpak/exports/share/applications/**",
-    "$APPDATA/maps",
-    "$APPDATA/maps/**",
-};
-
-Scope with_hidden_app_dirs(const Vars& v, Scope s) {
-    for (auto e : k_hidden_app_dirs) {
-        s.allow.push_back(v(e));
+PermissionConfig config_of(const nlohmann::json& data, const Vars& v,
+                           const std::vector<std::string>& asset_scope) {
+    PermissionConfig c;
+    // The dot-component rule keeps wildcards out of hidden directories, so the few hidden places
+    // the launcher and the maps app need are named in `hidden_app_dirs`, each on its own: the
+    // user's desktop entries, the user's flatpak exports and the offline maps of the application
+    // data directory. "~/.ssh", "~/.gnupg", "~/.config" and the like stay out of reach.
+    const Scope hidden = scope_of(v, data.at("hidden_app_dirs"));
+    for (const auto& [name, scope] : data.at("scopes").items()) {
+        Scope s = scope_of(v, scope.at("allow"));
+        if (scope.value("with_hidden_app_dirs", false)) {
+            s.allow.insert(s.allow.end(), hidden.allow.begin(), hidden.allow.end());
+        }
+        c.scopes[name] = std::move(s);
     }
-    return s;
+    for (const auto& [plugin, scope] : data.at("global_scopes").items()) {
+        c.global_scopes[plugin] = scope.get<std::string>();
+    }
+    c.file_plugins = texts(data.at("file_plugins"));
+    for (const auto& entry : asset_scope) {
+        c.asset_scope.allow.push_back(v(entry));
+    }
+    // The hidden places the launcher's icons and the maps app's tiles are loaded from.
+    const Scope assets = scope_of(v, data.at("asset_scope"));
+    c.asset_scope.allow.insert(c.asset_scope.allow.end(), assets.allow.begin(), assets.allow.end());
+    c.host_windows = texts(data.at("host_windows"));
+    // The app windows' shell group stays listed for `open` only: no program is granted to
+    // `execute` or `spawn`, since nothing in the interface runs programs through them.
+    for (const auto& set : data.at("sets")) {
+        c.sets.push_back(set_of(set));
+    }
+    return c;
 }
 
 }  // namespace
@@ -89,134 +113,18 @@ Scope with_hidden_app_dirs(const Vars& v, Scope s) {
 PermissionConfig permission_config(const ScopeDirs& dirs,
                                    const std::vector<std::string>& asset_scope) {
     const Vars v{dirs};
-    PermissionConfig c;
-
-    c.scopes["fs-list"] = with_hidden_app_dirs(
-        v, v.paths({"$HOME", "$HOME/*", "$HOME/**", "/Applications", "/Applications/**",
-                    "/System/Applications", "/System/Applications/**", "/usr/share/applications",
-                    "/usr/share/applications/**", "/var/lib/snapd/desktop/applications",
-                    "/var/lib/snapd/desktop/applications/**",
-                    "/var/lib/flatpak/exports/share/applications",
-                    "/var/lib/flatpak/exports/share/applications/**", "/", "/*", "/**"}));
-    c.scopes["fs-read"] = with_hidden_app_dirs(
-        v, v.paths({"$HOME", "$HOME/*", "$HOME/**", "$TEMP/**", "/Applications/**",
-                    "/System/Applications/**", "/usr/share/applications/**",
-                    "/var/lib/snapd/desktop/applications/**",
-                    "/var/lib/flatpak/exports/share/applications/**", "/", "/*", "/**"}));
-    c.scopes["fs-read-text"] = with_hidden_app_dirs(
-        v, v.paths({"$HOME", "$HOME/*", "$HOME/**", "/Applications/**", "/System/Applications/**",
-                    "/usr/share/applications/**", "/var/lib/snapd/desktop/applications/**",
-                    "/var/lib/flatpak/exports/share/applications/**", "/", "/*", "/**"}));
-    c.scopes["fs-change"] = v.paths({"$HOME", "$HOME/*", "$HOME/**", "$TEMP/**", "/", "/*", "/**"});
-    c.scopes["http"] = urls({"http://localhost:*", "http://127.0.0.1:*", "https://localhost:*",
-                             "https://127.0.0.1:*", "https://**", "http://**"});
-    c.scopes["opener"] = urls({"mailto:*", "tel:*", "http://*", "https://*"});
-    c.global_scopes["opener"] = "opener";
-    c.file_plugins = {"fs"};
-
-    for (const auto& entry : asset_scope) {
-        c.asset_scope.allow.push_back(v(entry));
+    const auto data = nlohmann::json::parse(permission_sets_json(), nullptr, false);
+    try {
+        if (!data.is_discarded()) {
+            return config_of(data, v, asset_scope);
+        }
+    } catch (const nlohmann::json::exception& e) {
+        std::fprintf(stderr, "The compiled-in permission sets are malformed: %s\n", e.what());
+        return {};
     }
-    // The hidden places the launcher's icons and the maps app's tiles are loaded from.
-    for (auto e : {"$HOME/.local/share/applications/**", "$HOME/.local/share/flatpak/exports/**",
-                   "$APPDATA/maps/**"}) {
-        c.asset_scope.allow.push_back(v(e));
-    }
-    c.host_windows = {"main", "second"};
-
-    PermissionSet app{.name = "app-windows", .windows = {"main", "second"}};
-    grant_all(app, "app",
-              {"bundle_type", "identifier", "name", "register_listener", "remove_listener",
-               "supports_multiple_windows", "version", "app_framework_version"});
-    grant_all(app, "event", {"emit", "emit_to", "listen", "unlisten"});
-    grant_all(app, "image", {"from_bytes", "from_path", "new", "rgba", "size"});
-    grant_all(app, "menu",
-              {"append",
-               "create_default",
-               "get",
-               "insert",
-               "is_checked",
-               "is_enabled",
-               "items",
-               "new",
-               "popup",
-               "prepend",
-               "remove",
-               "remove_at",
-               "set_accelerator",
-               "set_as_app_menu",
-               "set_as_help_menu_for_nsapp",
-               "set_as_window_menu",
-               "set_as_windows_menu_for_nsapp",
-               "set_checked",
-               "set_enabled",
-               "set_icon",
-               "set_text",
-               "text"});
-    grant_all(app, "path",
-              {"basename", "dirname", "extname", "is_absolute", "join", "normalize", "resolve",
-               "resolve_directory"});
-    grant_all(app, "resources", {"close"});
-    grant_all(app, "tray",
-              {"get_by_id", "new", "remove_by_id", "set_icon", "set_icon_as_template",
-               "set_icon_with_as_template", "set_menu", "set_show_menu_on_left_click",
-               "set_temp_dir_path", "set_title", "set_tooltip", "set_visible"});
-    grant_all(app, "webview",
-              {"get_all_webviews", "webview_position", "webview_size", "internal_toggle_devtools"});
-    grant_all(app, "window",
-              {"activity_name",
-               "available_monitors",
-               "current_monitor",
-               "cursor_position",
-               "get_all_windows",
-               "inner_position",
-               "inner_size",
-               "is_always_on_top",
-               "is_closable",
-               "is_decorated",
-               "is_enabled",
-               "is_focused",
-               "is_fullscreen",
-               "is_maximizable",
-               "is_maximized",
-               "is_minimizable",
-               "is_minimized",
-               "is_resizable",
-               "is_visible",
-               "monitor_from_point",
-               "outer_position",
-               "outer_size",
-               "primary_monitor",
-               "scale_factor",
-               "scene_identifier",
-               "theme",
-               "title",
-               "internal_toggle_maximize"});
-    grant_all(app, "clipboard-manager", {"read_text", "write_text"});
-    grant_all(app, "dialog", {"message", "open", "save"});
-    grant_all(app, "fs", {"read_dir"}, "fs-list");
-    grant_all(app, "fs", {"read_file", "stat"}, "fs-read");
-    grant_all(app, "fs", {"read_text_file"}, "fs-read-text");
-    grant_all(app, "fs", {"write_file", "write", "open", "mkdir", "remove", "rename", "copy_file"},
-              "fs-change");
-    grant_all(app, "http",
-              {"fetch", "fetch_send", "fetch_read_body", "fetch_cancel", "fetch_cancel_body"},
-              "http");
-    grant_all(app, "opener", {"open_url", "reveal_item_in_dir"});
-    grant_all(app, "process", {"exit", "restart"});
-    // The shell group stays listed for `open` only: no program is granted to `execute` or
-    // `spawn`, since nothing in the interface runs programs through them.
-    grant_all(app, "shell", {"open"});
-    grant_all(app, "updater", {"check", "download", "install", "download_and_install"});
-    c.sets.push_back(std::move(app));
-
-    PermissionSet browser{.name = "browser-pages",
-                          .webviews = {"tarni-browser-*"},
-                          .remote_urls = {"http://*", "https://*", "http://*/*", "https://*/*"},
-                          .native_only_events = {std::string(k_browser_event)}};
-    grant_all(browser, "event", {"emit"});
-    c.sets.push_back(std::move(browser));
-    return c;
+    // No set: every plugin command is refused rather than allowed by a guess.
+    std::fprintf(stderr, "The compiled-in permission sets are not JSON.\n");
+    return {};
 }
 
 ScopeDirs scope_dirs_from_environment(const std::string& identifier) {

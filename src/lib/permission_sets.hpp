@@ -19,6 +19,9 @@ struct ScopeDirs {
 /// may emit, and only to native listeners.
 inline constexpr std::string_view k_browser_event = "tarni://browser";
 
+/// The permission sets as compiled in: manifest/permissions.json, next to the manifest.
+std::string_view permission_sets_json();
+
 /// The two compiled-in permission sets (`app-windows` for `main` and `second`, `browser-pages`
 /// for the in-app browser's views), their scopes, the local-file scheme's scope and the windows
 /// that may call the host's own commands. `asset_scope` is the manifest's list for the local-file

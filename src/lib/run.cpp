@@ -1,5 +1,6 @@
 #include "lib/run.hpp"
 
+#include "agent_client/registry.hpp"
 #include "browser/pending_reads.hpp"
 #include "framework/plugins/opener.hpp"
 #include "lib/agent_exit.hpp"
@@ -14,7 +15,7 @@
 #include "lib/test_hooks.hpp"
 #include "lib/window_events.hpp"
 #include "pty/pty_state.hpp"
-#include "uds/registry.hpp"
+#include "server/device_command_runner.hpp"
 #include "voice/voice_shared.hpp"
 
 #include <unistd.h>
@@ -61,11 +62,13 @@ void run(int argc, char** argv) {
         builder.manage(std::make_shared<commands::DeviceSeamSource>(
             commands::DeviceSeamSource{hooks->device_seams}));
     }
+    // One device runner for the bridge and the shell API, made when first used.
+    builder.manage(std::make_shared<server::DeviceRunnerSlot>());
     builder.manage(std::make_shared<pty::PtyState>());
     builder.manage(std::make_shared<browser::PendingReads>());
     builder.manage(std::make_shared<StartedAgent>());
     builder.manage(std::make_shared<voice::VoiceShared>());
-    uds::manage_agent_link_state(builder);
+    agent_client::manage_agent_link_state(builder);
     // The window-event handler gets no application handle from the framework; the setup hook,
     // which runs before any window event is handled, hands it over.
     auto app_slot = std::make_shared<AppSlot>();

@@ -1,5 +1,7 @@
 #include "lib/run_command.hpp"
 
+#include "lib/host_registry.hpp"
+
 #include "runtime/run_captured.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/work_limits.hpp"
@@ -22,7 +24,7 @@ std::string run_command_shell(std::optional<std::string_view> shell_variable) {
     return std::string(*shell_variable);
 }
 
-boost::asio::awaitable<CommandResult> run_command(CommandCall call) {
+boost::asio::awaitable<bridge::CommandResult> run_command(bridge::CommandCall call) {
     const char* shell_variable = std::getenv("SHELL");
     const std::string shell = run_command_shell(
         shell_variable ? std::optional<std::string_view>(shell_variable) : std::nullopt);

@@ -10,8 +10,6 @@
 namespace devodiz::lib {
 namespace {
 
-constexpr const char* k_second_label = "second";
-
 /// The index of the first monitor that is not `avoid`; any monitor when `avoid` is null.
 std::optional<int> other_monitor(GdkDisplay* display, GdkMonitor* avoid) {
     const int count = gdk_display_get_n_monitors(display);
@@ -60,29 +58,6 @@ void request_second_close(const framework::AppHandle& app) {
             second->request_close();
         }
     });
-}
-
-CommandResult open_second_screen(const CommandCall& call) {
-    if (framework::Window* existing = call.app.window(k_second_label)) {
-        gtk_window_present(existing->gtk_window());
-        return nullptr;
-    }
-    framework::WindowConfig config;
-    config.label = k_second_label;
-    config.url = "index.html?screen=second";
-    config.title = "DevodIZ";
-    auto created = call.app.create_window(config);
-    if (!created) {
-        return std::unexpected(created.error());
-    }
-    // Already on the main thread: the placement runs now, before the command answers.
-    runtime::run_on_main([app = call.app] { place_second_gtk(app); });
-    return nullptr;
-}
-
-CommandResult close_second_screen(const CommandCall& call) {
-    request_second_close(call.app);
-    return nullptr;
 }
 
 }  // namespace devodiz::lib

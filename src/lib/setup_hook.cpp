@@ -1,15 +1,14 @@
 #include "lib/setup_hook.hpp"
 
+#include "agent_client/event_stream.hpp"
 #include "dbus_interceptor/notification_server.hpp"
 #include "framework/window.hpp"
 #include "lib/agent_exit.hpp"
 #include "lib/agent_launch.hpp"
-#include "lib/context_menu.hpp"
 #include "lib/monitor_changes.hpp"
 #include "runtime/main_thread.hpp"
 #include "server/spawn_server.hpp"
-#include "toplevels/tracker.hpp"
-#include "uds/event_stream.hpp"
+#include "window_tracker/tracker.hpp"
 
 #include <cstdio>
 
@@ -19,14 +18,14 @@ namespace {
 
 std::expected<void, std::string> start_services(framework::AppHandle& app, const TestHooks& hooks) {
     server::spawn_server(app, hooks.request_stall_timeout);
-    uds::start_event_stream(app);
-    if (auto tracker = toplevels::start_tracker(app, hooks.refuse_tracker_thread); !tracker) {
+    agent_client::start_event_stream(app);
+    if (auto tracker = window_tracker::start_tracker(app, hooks.refuse_tracker_thread); !tracker) {
         std::fprintf(stderr, "The window tracker could not start: %s\n", tracker.error().c_str());
         return std::unexpected("failed to spawn thread");
     }
     if (framework::Window* main = app.window("main")) {
         runtime::run_on_main([app] { install_monitor_hooks(app); });
-        suppress_context_menu(main->webview());
+        main->webview().suppress_context_menu();
     }
     dbus_interceptor::start_notification_server(app);
     return {};

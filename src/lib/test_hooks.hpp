@@ -64,6 +64,8 @@ struct TestHooks {
     framework::plugins::UpdaterOverrides updater;
     /// Widens the interface's permissions for what only the test build carries.
     std::function<void(framework::permissions::PermissionConfig&)> widen_permissions;
+    /// Changes the manifest's windows before any opens (the harness's page address, its size).
+    std::function<void(std::vector<framework::WindowConfig>&)> adjust_windows;
 };
 
 /// The hooks of this build: the test build's from src/testing, none in the product.

@@ -2,12 +2,14 @@
 
 #include "framework/bridge_script.hpp"
 #include "framework/permissions/canonical_path.hpp"
+#include "framework/permissions/loopback_url.hpp"
 #include "framework/permissions/path_glob.hpp"
 #include "framework/permissions/url_pattern.hpp"
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace devodiz::framework::permissions {
 namespace {
@@ -205,11 +207,17 @@ std::expected<std::string, std::string> PermissionAuthority::check_entry(
 std::expected<void, std::string> PermissionAuthority::check_url(const CommandScope& scope,
                                                                 std::string_view url) const {
     auto hit = [&](const std::string& p) { return url_matches(p, url); };
-    if (!std::any_of(scope.entries.deny.begin(), scope.entries.deny.end(), hit) &&
-        std::any_of(scope.entries.allow.begin(), scope.entries.allow.end(), hit)) {
-        return {};
+    if (std::any_of(scope.entries.deny.begin(), scope.entries.deny.end(), hit) ||
+        !std::any_of(scope.entries.allow.begin(), scope.entries.allow.end(), hit)) {
+        return std::unexpected("url not allowed on the configured scope: " + std::string(url));
     }
-    return std::unexpected("url not allowed on the configured scope: " + std::string(url));
+    if (config_.loopback_only && !stays_on_loopback(url)) {
+        std::fprintf(stderr, "[loopback] the test build refused %.*s: not a loopback address\n",
+                     static_cast<int>(url.size()), url.data());
+        return std::unexpected("url outside loopback refused by the test build: " +
+                               std::string(url));
+    }
+    return {};
 }
 
 bool PermissionAuthority::asset_allows(std::string_view canonical) const {

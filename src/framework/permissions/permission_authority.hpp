@@ -41,6 +41,8 @@ class PermissionAuthority {
 
     /// True for a page served from the application's own scheme.
     static bool is_own_page(std::string_view url);
+    /// The test build's fence: URLs and web views reach loopback addresses only.
+    bool loopback_only() const { return config_.loopback_only; }
 
     /// The scope of a granted plugin command; refused with "Command {full name} not allowed by
     /// ACL".

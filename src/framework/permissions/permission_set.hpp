@@ -40,6 +40,7 @@ struct PermissionConfig {
     Scope asset_scope;                      // the local-file scheme's scope
     std::vector<std::string> host_windows;  // labels whose own pages may call host commands
     std::string any_own_page_prefix;        // host commands any own page may call (tests)
+    bool loopback_only = false;  // the test build: no URL outside loopback, whatever the scopes
 };
 
 }  // namespace devodiz::framework::permissions

@@ -1,6 +1,7 @@
 #include "framework/plugins/dialog_plugin.hpp"
 
 #include "framework/app.hpp"
+#include "framework/gobject_ptr.hpp"
 #include "framework/plugins/plugin_commands.hpp"
 #include "framework/window.hpp"
 
@@ -39,6 +40,8 @@ void settle_pick(const PendingPick& pick, std::optional<std::vector<std::string>
 
 void on_file_response(GtkNativeDialog* dialog, gint response, gpointer data) {
     std::unique_ptr<PendingPick> pick(static_cast<PendingPick*>(data));
+    // The dialog's own reference, taken when it was made, ends with its answer.
+    const auto owned = GObjectPtr<GtkNativeDialog>::adopt(dialog);
     std::optional<std::vector<std::string>> paths;
     if (response == GTK_RESPONSE_ACCEPT) {
         paths.emplace();
@@ -49,7 +52,6 @@ void on_file_response(GtkNativeDialog* dialog, gint response, gpointer data) {
         g_slist_free_full(files, g_free);
     }
     settle_pick(*pick, std::move(paths));
-    g_object_unref(dialog);
 }
 
 GtkWindow* parent_of(const AppHandle& app, const Invoke& invoke) {

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <system_error>
 
 namespace devodiz::framework::plugins::fs {
@@ -62,7 +63,9 @@ Result read_dir(const std::string& path) {
     return entries;
 }
 
-std::expected<std::string, std::string> read_bytes(const std::string& path) {
+std::expected<void, std::string> read_in_steps(const std::string& path,
+                                               const std::function<void(std::size_t)>& sized,
+                                               const std::function<void(std::string_view)>& piece) {
     // Without O_NONBLOCK, opening a FIFO would wait for a writer that may never come.
     runtime::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!fd) {
@@ -83,23 +86,18 @@ std::expected<std::string, std::string> read_bytes(const std::string& path) {
     const auto too_large = [&](std::uint64_t size) {
         return failed("read the file", path,
                       "it is " + std::to_string(size) + " bytes, more than the limit of " +
-                          std::to_string(runtime::k_file_read_limit) + " bytes (256 MiB)");
+                          std::to_string(runtime::k_file_read_limit) + " bytes (" +
+                          runtime::k_file_read_limit_text + ")");
     };
     if (static_cast<std::uint64_t>(st.st_size) > runtime::k_file_read_limit) {
         return too_large(static_cast<std::uint64_t>(st.st_size));
     }
-    std::string bytes;
-    bytes.resize(static_cast<std::size_t>(st.st_size));
+    sized(static_cast<std::size_t>(st.st_size));
+    // The file may grow while it is read: it is read on to its end, up to the limit.
+    std::string step(k_read_step, '\0');
     std::size_t filled = 0;
     for (;;) {
-        if (filled == bytes.size()) {
-            // The file may have grown since fstat; read on in steps, up to the limit.
-            if (bytes.size() > runtime::k_file_read_limit) {
-                return too_large(bytes.size());
-            }
-            bytes.resize(std::min(bytes.size() + k_read_step, runtime::k_file_read_limit + 1));
-        }
-        const ssize_t n = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
+        const ssize_t n = ::read(fd.get(), step.data(), step.size());
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -107,14 +105,24 @@ std::expected<std::string, std::string> read_bytes(const std::string& path) {
             return failed("read the file", path, std::strerror(errno));
         }
         if (n == 0) {
-            break;
+            return {};
         }
         filled += static_cast<std::size_t>(n);
+        if (filled > runtime::k_file_read_limit) {
+            return too_large(filled);
+        }
+        piece(std::string_view(step.data(), static_cast<std::size_t>(n)));
     }
-    if (filled > runtime::k_file_read_limit) {
-        return too_large(filled);
+}
+
+std::expected<std::string, std::string> read_bytes(const std::string& path) {
+    std::string bytes;
+    auto read = read_in_steps(
+        path, [&](std::size_t size) { bytes.reserve(size); },
+        [&](std::string_view piece) { bytes.append(piece); });
+    if (!read) {
+        return std::unexpected(std::move(read.error()));
     }
-    bytes.resize(filled);
     return bytes;
 }
 

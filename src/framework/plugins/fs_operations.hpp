@@ -9,7 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include <expected>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace devodiz::framework::plugins::fs {
 
@@ -20,6 +22,13 @@ using Result = std::expected<nlohmann::json, std::string>;
 Result read_dir(const std::string& path);
 /// The whole file as raw bytes in a string.
 std::expected<std::string, std::string> read_bytes(const std::string& path);
+/// The whole file step by step, for a caller that turns its bytes into something else and so
+/// never needs them whole: `sized` first gets the size the file has now, then `piece` its bytes
+/// in order. Fails as read_bytes does (not a regular file, over the limit even as it grows),
+/// possibly after some pieces.
+std::expected<void, std::string> read_in_steps(const std::string& path,
+                                               const std::function<void(std::size_t)>& sized,
+                                               const std::function<void(std::string_view)>& piece);
 /// `isFile`, `isDirectory`, `isSymlink`, `size` (bytes), `mtime`, `atime`, `birthtime`
 /// (ms since 1970, null when unknown), `readonly`, `mode`, `uid`, `gid`, `nlink`, `ino`, `dev`.
 /// Links are followed for everything but `isSymlink`, which tells whether the path itself is a

@@ -20,13 +20,29 @@ fs::Result read_dir(const AppHandle& app, const Invoke& invoke) {
     return path ? fs::read_dir(*path) : std::unexpected(path.error());
 }
 
-fs::Result read_file(const AppHandle& app, const Invoke& invoke) {
+// The answer of `read_file`, its JSON text made at once: the Base64 string of the bytes. The
+// file is read a step at a time straight into the text, which is reserved for the whole file
+// first, so a read holds its text and one step of bytes, never the bytes whole beside it.
+std::expected<std::string, std::string> read_file_text(const AppHandle& app, const Invoke& invoke) {
     auto path = scoped_path(app, invoke, "path", "read_file");
     if (!path) {
         return std::unexpected(path.error());
     }
-    auto bytes = fs::read_bytes(*path);
-    return bytes ? fs::Result(base64_encode(*bytes)) : std::unexpected(bytes.error());
+    std::string text;
+    Base64Appender encoder(text);
+    auto read = fs::read_in_steps(
+        *path,
+        [&](std::size_t size) {
+            text.reserve(Base64Appender::most_for(size) + 2);
+            text.push_back('"');
+        },
+        [&](std::string_view piece) { encoder.add(piece); });
+    if (!read) {
+        return std::unexpected(std::move(read.error()));
+    }
+    encoder.finish();
+    text.push_back('"');
+    return text;
 }
 
 fs::Result read_text_file(const AppHandle& app, const Invoke& invoke) {
@@ -98,8 +114,9 @@ fs::Result copy_file(const AppHandle& app, const Invoke& invoke) {
     return to ? fs::copy_file(*from, *to) : std::unexpected(to.error());
 }
 
+// `read_file` has no work of its own here: it answers its text itself (`read_file_text`).
 constexpr PluginCommand<Work> k_operations[] = {
-    {"read_dir", read_dir},   {"read_file", read_file},   {"read_text_file", read_text_file},
+    {"read_dir", read_dir},   {"read_file", nullptr},     {"read_text_file", read_text_file},
     {"stat", stat},           {"write_file", write_file}, {"write", write_file},
     {"mkdir", mkdir},         {"remove", remove},         {"rename", rename},
     {"copy_file", copy_file},
@@ -120,6 +137,15 @@ void FsPlugin::handle(std::string_view command, Invoke invoke, AppHandle& app) {
         // call's rejection.
         std::string failure;
         try {
+            if (work == nullptr) {
+                auto text = read_file_text(app, invoke);
+                if (text) {
+                    invoke.resolver.resolve_text(std::move(*text));
+                } else {
+                    invoke.resolver.reject(text.error());
+                }
+                return;
+            }
             auto result = work(app, invoke);
             if (result) {
                 invoke.resolver.resolve(*result);

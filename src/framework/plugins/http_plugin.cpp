@@ -216,8 +216,11 @@ void HttpPlugin::fetch_send(std::string_view command, Invoke invoke, AppHandle&)
 void HttpPlugin::fetch_read_body(std::string_view command, Invoke invoke, AppHandle&) {
     if (auto t = find(invoke.args, command, invoke.resolver)) {
         const auto rid = invoke.args["rid"].get<std::uint64_t>();
+        // Only a read of a finished body answers "done" (or the error); a read that takes the
+        // last piece answers with more to come, so the transfer must outlive it for the next.
+        const bool last_read = t->finished();
         t->await_body(invoke.resolver);
-        if (t->finished()) {
+        if (last_read) {
             drop(rid);
         }
     }

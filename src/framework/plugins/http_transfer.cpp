@@ -111,6 +111,7 @@ void HttpTransfer::settle_body_locked() {
     }
     if (error_) {
         body_waiter_->reject(*error_);
+        end_told_ = true;
     } else if (!pieces_.empty()) {
         std::string piece = std::move(pieces_.front());
         pieces_.pop_front();
@@ -119,6 +120,7 @@ void HttpTransfer::settle_body_locked() {
         body_waiter_->resolve(json{{"data", base64_encode(piece)}, {"done", false}});
     } else if (body_done_) {
         body_waiter_->resolve(json{{"data", ""}, {"done", true}});
+        end_told_ = true;
     } else {
         return;
     }
@@ -219,7 +221,7 @@ void HttpTransfer::cancel() {
 
 bool HttpTransfer::finished() const {
     std::lock_guard lock(mutex_);
-    return error_.has_value() || (body_done_ && pieces_.empty());
+    return end_told_;
 }
 
 }  // namespace devodiz::framework::plugins

@@ -44,6 +44,7 @@ class HttpTransfer {
     void await_body(Resolver resolver);
     /// Stops the transfer; pending calls reject with "the request was cancelled".
     void cancel();
+    /// True once the page was handed the body's end or its error: the transfer may go then.
     bool finished() const;
     /// A HEAD request: its answer has no body to read.
     bool method_has_no_body() const { return request_.method == "HEAD"; }
@@ -80,6 +81,9 @@ class HttpTransfer {
     std::deque<std::string> pieces_;
     std::size_t buffered_ = 0;
     bool body_done_ = false;
+    // The page was handed the body's end (or its error): only then may the transfer go, since
+    // the last piece of a finished body still comes before the end.
+    bool end_told_ = false;
     std::optional<std::string> error_;
     std::optional<Resolver> head_waiter_;
     std::optional<Resolver> body_waiter_;

@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace devodiz::framework::plugins {
@@ -69,9 +70,35 @@ std::expected<std::string, std::string> scoped_entry(const AppHandle& app, const
 }
 
 std::string base64_encode(std::string_view bytes) {
-    std::unique_ptr<gchar, decltype(&g_free)> text(
-        g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size()), &g_free);
-    return text ? std::string(text.get()) : std::string();
+    return base64_between(bytes, "", "");
+}
+
+std::string base64_between(std::string_view bytes, std::string_view before,
+                           std::string_view after) {
+    std::string text;
+    text.reserve(before.size() + Base64Appender::most_for(bytes.size()) + after.size());
+    text.append(before);
+    Base64Appender encoder(text);
+    encoder.add(bytes);
+    encoder.finish();
+    text.append(after);
+    return text;
+}
+
+void Base64Appender::add(std::string_view bytes) {
+    // Written in place behind what is there; with the text reserved ahead, no step moves it.
+    const std::size_t at = out_.size();
+    out_.resize_and_overwrite(at + most_for(bytes.size()), [&](char* out, std::size_t) {
+        return at + g_base64_encode_step(reinterpret_cast<const guchar*>(bytes.data()),
+                                         bytes.size(), FALSE, out + at, &state_, &save_);
+    });
+}
+
+void Base64Appender::finish() {
+    const std::size_t at = out_.size();
+    out_.resize_and_overwrite(at + 4, [&](char* out, std::size_t) {
+        return at + g_base64_encode_close(FALSE, out + at, &state_, &save_);
+    });
 }
 
 std::optional<std::string> base64_decode(std::string_view text) {

@@ -127,7 +127,7 @@ std::expected<void, std::string> install(const UpdaterPlugin::State& state,
         return std::unexpected("the update's signature is not valid (" + comment.error() +
                                "); nothing was installed");
     }
-    if (auto same = updater::check_signed_version(*comment, info.version); !same) {
+    if (auto same = updater::check_signed_version(*comment, info.version, state.platform); !same) {
         return std::unexpected(same.error());
     }
     return updater::replace_executable(*target, *bytes);
