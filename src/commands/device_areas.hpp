@@ -12,12 +12,12 @@
 #include "commands/network/registry.hpp"
 #include "commands/power/registry.hpp"
 #include "commands/system_health/registry.hpp"
-#include "commands/window/registry.hpp"
+#include "commands/window_tools/registry.hpp"
 
 namespace devodiz::commands {
 
 inline constexpr DeviceArea k_device_areas[] = {
-    network::k_area, bluetooth::k_area, display::k_area,       window::k_area,
+    network::k_area, bluetooth::k_area, display::k_area,       window_tools::k_area,
     power::k_area,   audio::k_area,     system_health::k_area, maps::k_area,
 };
 

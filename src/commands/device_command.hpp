@@ -10,7 +10,6 @@
 #include <expected>
 #include <functional>
 #include <map>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,7 +22,7 @@ namespace devodiz::commands {
 
 /// What a device command may use of the shell: the runtime its work runs on, the
 /// application's data directory (or why it could not be found) and the build's seams (none in
-/// the product). Made for each call; the runtime outlives the call.
+/// the product). Made for each call by the device runner; the runtime outlives the call.
 struct DeviceContext {
     runtime::Runtime& runtime;
     std::expected<std::string, std::string> data_dir;
@@ -92,10 +91,5 @@ using DeviceCommandTable = std::map<std::string, DeviceCommand, std::less<>>;
 
 /// Every area's device commands by name, made once from the areas' tables.
 const DeviceCommandTable& device_commands();
-
-/// Runs the command `name` of `table`: its result, or nothing when the table lacks it (its area
-/// is not part of this build). Each caller words that and writes the record its own way.
-boost::asio::awaitable<std::optional<DeviceResult>> run_device_command(
-    const DeviceCommandTable& table, DeviceContext context, std::string name, nlohmann::json args);
 
 }  // namespace devodiz::commands

@@ -16,13 +16,4 @@ const DeviceCommandTable& device_commands() {
     return table;
 }
 
-boost::asio::awaitable<std::optional<DeviceResult>> run_device_command(
-    const DeviceCommandTable& table, DeviceContext context, std::string name, nlohmann::json args) {
-    const auto found = table.find(name);
-    if (found == table.end()) {
-        co_return std::nullopt;
-    }
-    co_return co_await found->second(std::move(context), std::move(args));
-}
-
 }  // namespace devodiz::commands

@@ -1,11 +1,102 @@
 #include "typescript_contract.hpp"
 
+#include "commands/device_option_schema.hpp"
+
+#include <array>
+#include <cstddef>
 #include <string>
+#include <utility>
 
 namespace devodiz::tools {
 namespace {
 
+using commands::OptionType;
 using lib::ArgType;
+
+std::string_view option_ts_type(OptionType type) {
+    switch (type) {
+        case OptionType::Text:
+            return "string";
+        case OptionType::Bool:
+            return "boolean";
+        case OptionType::Integer:
+        case OptionType::Number:
+            return "number";
+    }
+    return "unknown";
+}
+
+// The options type of one device command: its schema's keys, optional unless required.
+std::string options_type(std::string_view command) {
+    const auto options = commands::device_options(command);
+    if (options.empty()) {
+        return "Record<string, never>";
+    }
+    std::string out = "{";
+    for (const auto& option : options) {
+        out += " " + std::string(option.name) + (option.required ? ": " : "?: ") +
+               std::string(option_ts_type(option.type)) + ";";
+    }
+    return out + " }";
+}
+
+// The response record's name in each area; the power group answers without `data`.
+std::string_view response_type(std::string_view area) {
+    constexpr std::pair<std::string_view, std::string_view> k_names[] = {
+        {"network", "NetworkResponse"}, {"bluetooth", "BluetoothResponse"},
+        {"display", "DisplayResponse"}, {"window", "WindowResponse"},
+        {"power", "PowerResponse"},     {"audio", "AudioResponse"},
+        {"health", "HealthResponse"},
+    };
+    for (const auto& [name, type] : k_names) {
+        if (name == area) {
+            return type;
+        }
+    }
+    return "DeviceResponse";
+}
+
+// The bridge's device commands and their areas, taken from the areas' tables while compiling:
+// the rows also hold the handlers, which this tool does not link.
+struct DeviceName {
+    std::string_view name;
+    std::string_view area;
+};
+
+constexpr std::size_t k_device_count = [] {
+    std::size_t count = 0;
+    for (const auto& area : commands::k_device_areas) {
+        count += static_cast<std::size_t>(
+            std::ranges::count(area.rows, true, &commands::DeviceRow::on_bridge));
+    }
+    return count;
+}();
+
+constexpr auto k_device_names = [] {
+    std::array<DeviceName, k_device_count> names{};
+    std::size_t at = 0;
+    for (const auto& area : commands::k_device_areas) {
+        for (const auto& row : area.rows) {
+            if (row.on_bridge) {
+                names[at++] = {row.name, area.route_area};
+            }
+        }
+    }
+    return names;
+}();
+
+std::string device_maps() {
+    std::string options =
+        "/** Each device command's options, by name. */\nexport interface DeviceOptions {\n";
+    std::string results =
+        "/** Each device command's answer, by name. */\nexport interface DeviceResults {\n";
+    for (const auto& device : k_device_names) {
+        options += "  " + std::string(device.name) + ": " + options_type(device.name) + ";\n";
+        results += "  " + std::string(device.name) + ": " +
+                   std::string(response_type(device.area)) + ";\n";
+    }
+    return options + "}\n\n" + results + "}\n\n";
+}
 
 std::string_view ts_type(ArgType type) {
     switch (type) {
@@ -30,7 +121,7 @@ std::string_view ts_type(ArgType type) {
 
 std::string args_type(const lib::CommandSpec& command) {
     if (command.device) {
-        return "{ args: DeviceArgs }";
+        return "{ args: DeviceOptions['" + std::string(command.name) + "'] }";
     }
     if (command.args.empty()) {
         return "Record<string, never>";
@@ -54,8 +145,20 @@ std::string typescript_contract(std::span<const lib::CommandSpec> commands) {
         "// Do not edit: change the table and rebuild.\n\n"
         "/** A channel reference passed inside arguments; it serialises to its id. */\n"
         "export interface ChannelArg {\n  toJSON(): string;\n}\n\n"
-        "/** A device command's options, snake_case keys read by the native side. */\n"
+        "/** Any device command's options, snake_case keys read by the native side. */\n"
         "export type DeviceArgs = Record<string, unknown>;\n\n"
+        "/** What a device command answers: `data` only when the command has some. */\n"
+        "export interface DeviceResponse {\n  success: boolean;\n  message: string;\n"
+        "  data?: unknown;\n}\n\n"
+        "export type NetworkResponse = DeviceResponse;\n"
+        "export type BluetoothResponse = DeviceResponse;\n"
+        "export type DisplayResponse = DeviceResponse;\n"
+        "export type WindowResponse = DeviceResponse;\n"
+        "export type AudioResponse = DeviceResponse;\n"
+        "export type HealthResponse = DeviceResponse;\n"
+        "/** The power commands answer only `success` and `message`. */\n"
+        "export interface PowerResponse {\n  success: boolean;\n  message: string;\n}\n\n" +
+        device_maps() +
         "/** Every command's arguments object, by name. */\n"
         "export interface CommandArgs {\n";
     for (const auto& command : commands) {

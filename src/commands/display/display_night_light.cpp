@@ -17,10 +17,6 @@ namespace {
 constexpr std::array<std::string_view, 2> k_night_light_tools = {"gammastep", "wlsunset"};
 constexpr std::int64_t k_default_temperature = 3500;  // K
 
-bool succeeded(const std::expected<runtime::ToolReport, std::string>& run) {
-    return run && run->success;
-}
-
 /// Ends the running night-light tools of this user. The exact name (`-x`) is matched, never the
 /// command line, which would also hit an editor that has "gammastep.conf" open. With `wait`,
 /// returns only once they are gone: a tool that still holds the outputs' gamma would make a new
@@ -71,11 +67,12 @@ DeviceTask display_night_light(DeviceContext context, nlohmann::json args) {
     std::vector<std::string> argv;
     std::vector<std::string> probe_gammastep = {"which", "gammastep"};
     std::vector<std::string> probe_wlsunset = {"which", "wlsunset"};
-    if (succeeded(co_await runtime::run_tool(context.runtime, std::move(probe_gammastep),
-                                             runtime::k_presence_probe_timeout))) {
+    if (runtime::tool_succeeded(co_await runtime::run_tool(
+            context.runtime, std::move(probe_gammastep), runtime::k_presence_probe_timeout))) {
         argv = {"gammastep", "-O", kelvin};
-    } else if (succeeded(co_await runtime::run_tool(context.runtime, std::move(probe_wlsunset),
-                                                    runtime::k_presence_probe_timeout))) {
+    } else if (runtime::tool_succeeded(
+                   co_await runtime::run_tool(context.runtime, std::move(probe_wlsunset),
+                                              runtime::k_presence_probe_timeout))) {
         argv = {"wlsunset", "-T", high_temperature_text(temperature), "-t", kelvin};
     } else {
         co_return device_response(false, "Install gammastep or wlsunset for night light");

@@ -8,9 +8,6 @@
 namespace devodiz::commands::linux_native::bluez {
 namespace {
 
-constexpr const char* k_adapter_interface = "org.bluez.Adapter1";
-constexpr const char* k_device_interface = "org.bluez.Device1";
-
 /// The paths of the objects whose interface map holds `interface`, in byte order. Only the
 /// interface names are looked at; the property values in the list are not used.
 std::vector<std::string> objects_with(SystemBus& bus, const std::string& interface) {

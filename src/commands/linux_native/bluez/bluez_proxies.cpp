@@ -7,8 +7,6 @@ namespace devodiz::commands::linux_native::bluez {
 namespace {
 
 constexpr const char* k_object_manager_interface = "org.freedesktop.DBus.ObjectManager";
-constexpr const char* k_adapter_interface = "org.bluez.Adapter1";
-constexpr const char* k_device_interface = "org.bluez.Device1";
 constexpr const char* k_invalid_signature = "org.freedesktop.DBus.Error.InvalidSignature";
 
 BusError wrong_type(const std::string& what, const std::string& expected, const BusValue& value) {

@@ -11,6 +11,10 @@
 
 namespace devodiz::commands::linux_native::bluez {
 
+/// The BlueZ interfaces of an adapter and of a device, as the object manager lists them.
+inline constexpr const char* k_adapter_interface = "org.bluez.Adapter1";
+inline constexpr const char* k_device_interface = "org.bluez.Device1";
+
 /// "/" with "org.freedesktop.DBus.ObjectManager": BlueZ's list of objects.
 class BluezObjectManagerProxy {
   public:

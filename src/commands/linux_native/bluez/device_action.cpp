@@ -44,7 +44,7 @@ NativeTask device_action(runtime::Runtime& runtime, std::string mac, DeviceActio
         }
         return Native::ok(texts.done + mac);
     };
-    co_return co_await with_system_bus(runtime, work);
+    co_return co_await with_action_bus(runtime, work);
 }
 
 }  // namespace devodiz::commands::linux_native::bluez

@@ -36,7 +36,7 @@ NativeTask remove_device(runtime::Runtime& runtime, std::string mac) {
         }
         return Native::ok("Removed " + mac);
     };
-    co_return co_await with_system_bus(runtime, work);
+    co_return co_await with_action_bus(runtime, work);
 }
 
 }  // namespace devodiz::commands::linux_native::bluez

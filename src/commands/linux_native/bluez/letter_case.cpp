@@ -1,10 +1,10 @@
 #include "commands/linux_native/bluez/letter_case.hpp"
 
-#include "framework/gobject_ptr.hpp"
 #include "text/ascii_case.hpp"
 
 #include <glib.h>
 
+#include <memory>
 #include <string_view>
 
 namespace devodiz::commands::linux_native::bluez {
@@ -23,7 +23,8 @@ std::string mapped(const std::string& text, CaseMapping mapping, bool upper) {
         const auto nul = rest.find('\0');
         const std::string_view run = rest.substr(0, nul);
         if (!run.empty()) {
-            const framework::GCharPtr piece(mapping(run.data(), static_cast<gssize>(run.size())));
+            const std::unique_ptr<gchar, decltype(&g_free)> piece(
+                mapping(run.data(), static_cast<gssize>(run.size())), &g_free);
             result += piece.get();
         }
         if (nul == std::string_view::npos) {

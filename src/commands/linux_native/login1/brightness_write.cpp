@@ -37,15 +37,26 @@ std::string applied_text(std::int64_t level) {
     return "Brightness set to " + std::to_string(level) + "%";
 }
 
+// Not a failure: the level the user moved on to is the one being set.
+dbus::Native replaced(std::int64_t level) {
+    return dbus::Native::ok(
+        "Brightness change to " + std::to_string(level) + "% replaced by a newer change",
+        std::nullopt);
+}
+
 }  // namespace
 
 std::optional<dbus::Native> write_brightness(const std::filesystem::path& class_dir,
-                                             std::int64_t level, BrightnessTarget& target) {
+                                             std::int64_t level, BrightnessOrder::Ticket ticket,
+                                             BrightnessTarget& target) {
     const auto device = read_backlight(class_dir);
     if (!device) {
         return dbus::Native::err("No backlight device found");
     }
     const std::uint32_t raw = raw_brightness(level, device->maximum);
+    if (!brightness_order().claim(device->name, ticket)) {
+        return replaced(level);
+    }
     if (write_attribute(class_dir / device->name / "brightness", std::to_string(raw))) {
         return dbus::Native::ok(applied_text(level), nlohmann::json{{"level", level}});
     }
@@ -54,15 +65,21 @@ std::optional<dbus::Native> write_brightness(const std::filesystem::path& class_
 }
 
 dbus::Native set_brightness_through_logind(dbus::SystemBus& bus, const BrightnessTarget& target,
-                                           std::int64_t level) {
+                                           std::int64_t level, BrightnessOrder::Ticket ticket) {
     auto session = LogindSessionProxy::create(bus);
     if (!session) {
         return dbus::Native::err("logind unavailable: " + session.error().text());
     }
-    if (auto set = session->set_brightness("backlight", target.device, target.raw); !set) {
-        return dbus::Native::err("Failed to set brightness: " + set.error().text());
+    std::optional<dbus::Native> answer;
+    if (!brightness_order().write_in_order(target.device, ticket, [&] {
+            if (auto set = session->set_brightness("backlight", target.device, target.raw); !set) {
+                answer = dbus::Native::err("Failed to set brightness: " + set.error().text());
+            }
+        })) {
+        return replaced(level);
     }
-    return dbus::Native::ok(applied_text(level), nlohmann::json{{"level", level}});
+    return answer ? std::move(*answer)
+                  : dbus::Native::ok(applied_text(level), nlohmann::json{{"level", level}});
 }
 
 }  // namespace devodiz::commands::linux_native::login1

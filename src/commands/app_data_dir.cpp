@@ -1,4 +1,4 @@
-#include "commands/maps/app_data_dir.hpp"
+#include "commands/app_data_dir.hpp"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace devodiz::commands::maps {
+namespace devodiz::commands {
 namespace {
 
 std::optional<std::string> home_dir() {
@@ -39,4 +39,4 @@ std::expected<std::string, std::string> app_data_dir(std::string_view identifier
     return data_home + "/" + std::string(identifier);
 }
 
-}  // namespace devodiz::commands::maps
+}  // namespace devodiz::commands

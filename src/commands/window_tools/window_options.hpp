@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace devodiz::commands::window {
+namespace devodiz::commands::window_tools {
 
 /// `query` as given (not trimmed, not folded); empty when `args` is no object or the option is
 /// absent or no text.
@@ -14,4 +14,4 @@ std::string query_option(const nlohmann::json& args);
 /// "maximize"; text must be exactly "maximize".
 bool region_is_maximize(const nlohmann::json& args);
 
-}  // namespace devodiz::commands::window
+}  // namespace devodiz::commands::window_tools

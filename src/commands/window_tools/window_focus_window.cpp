@@ -1,9 +1,9 @@
-#include "commands/window/registry.hpp"
+#include "commands/window_tools/registry.hpp"
 
-#include "commands/window/window_options.hpp"
-#include "commands/window/wlrctl.hpp"
+#include "commands/window_tools/window_options.hpp"
+#include "commands/window_tools/wlrctl.hpp"
 
-namespace devodiz::commands::window {
+namespace devodiz::commands::window_tools {
 
 // Focuses the window whose title matches `query`, else the one whose app id does. Answers
 // "Query required" for an empty query, and the second run's standard error when both fail.
@@ -28,4 +28,4 @@ DeviceTask window_focus_window(DeviceContext context, nlohmann::json args) {
     co_return device_response(false, "Failed to focus window: " + by_app_id.err);
 }
 
-}  // namespace devodiz::commands::window
+}  // namespace devodiz::commands::window_tools

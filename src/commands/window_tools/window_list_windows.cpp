@@ -1,9 +1,9 @@
-#include "commands/window/registry.hpp"
+#include "commands/window_tools/registry.hpp"
 
-#include "commands/window/window_listing.hpp"
-#include "commands/window/wlrctl.hpp"
+#include "commands/window_tools/window_listing.hpp"
+#include "commands/window_tools/wlrctl.hpp"
 
-namespace devodiz::commands::window {
+namespace devodiz::commands::window_tools {
 
 // Lists the windows with `wlrctl toplevel list`; `args` is ignored. Success carries the
 // entries (app_id, title) as `data`; a failed run answers "Failed to list windows: <stderr>".
@@ -18,4 +18,4 @@ DeviceTask window_list_windows(DeviceContext context, nlohmann::json) {
     co_return device_response(true, message, std::move(entries));
 }
 
-}  // namespace devodiz::commands::window
+}  // namespace devodiz::commands::window_tools

@@ -1,10 +1,10 @@
-#include "commands/window/window_listing.hpp"
+#include "commands/window_tools/window_listing.hpp"
 
 #include "text/white_space.hpp"
 
 #include <string>
 
-namespace devodiz::commands::window {
+namespace devodiz::commands::window_tools {
 
 nlohmann::json window_entries(std::string_view output) {
     nlohmann::json entries = nlohmann::json::array();
@@ -25,4 +25,4 @@ nlohmann::json window_entries(std::string_view output) {
     return entries;
 }
 
-}  // namespace devodiz::commands::window
+}  // namespace devodiz::commands::window_tools

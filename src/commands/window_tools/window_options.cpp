@@ -1,8 +1,8 @@
-#include "commands/window/window_options.hpp"
+#include "commands/window_tools/window_options.hpp"
 
 #include "commands/device_options.hpp"
 
-namespace devodiz::commands::window {
+namespace devodiz::commands::window_tools {
 
 std::string query_option(const nlohmann::json& args) {
     return text_option(args, "query");
@@ -13,4 +13,4 @@ bool region_is_maximize(const nlohmann::json& args) {
     return !region || !region->is_string() || region->get_ref<const std::string&>() == "maximize";
 }
 
-}  // namespace devodiz::commands::window
+}  // namespace devodiz::commands::window_tools

@@ -2,7 +2,7 @@
 
 #include "commands/device_command.hpp"
 
-namespace devodiz::commands::window {
+namespace devodiz::commands::window_tools {
 
 /// The window commands, sorted by name; each is routed at "/window/<name without window_>".
 // clang-format off
@@ -17,4 +17,4 @@ DEVODIZ_WINDOW_COMMANDS(DEVODIZ_DEVICE_HANDLER)
 inline constexpr DeviceRow k_rows[] = {DEVODIZ_WINDOW_COMMANDS(DEVODIZ_DEVICE_ROW)};
 inline constexpr DeviceArea k_area{"window", "window_", k_rows};
 
-}  // namespace devodiz::commands::window
+}  // namespace devodiz::commands::window_tools

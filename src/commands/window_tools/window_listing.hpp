@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace devodiz::commands::window {
+namespace devodiz::commands::window_tools {
 
 /// The windows of a `wlrctl toplevel list` output: one {"app_id", "title"} object per line that
 /// holds a colon, in line order; `app_id` is the trimmed text before the first colon, `title`
@@ -12,4 +12,4 @@ namespace devodiz::commands::window {
 /// and repeated entries are kept.
 nlohmann::json window_entries(std::string_view output);
 
-}  // namespace devodiz::commands::window
+}  // namespace devodiz::commands::window_tools

@@ -11,7 +11,7 @@ namespace devodiz::runtime {
 class Runtime;
 }
 
-namespace devodiz::commands::window {
+namespace devodiz::commands::window_tools {
 
 /// Runs "wlrctl", "toplevel" and `arguments` through the tool runner with the 5 s time-out.
 /// Always a report: a missing tool, a failed start or a time-out is a report whose `success` is
@@ -23,4 +23,4 @@ boost::asio::awaitable<runtime::ToolReport> run_wlrctl_toplevel(runtime::Runtime
 /// query, nothing trimmed, quoted or escaped.
 std::string match_argument(std::string_view prefix, const std::string& query);
 
-}  // namespace devodiz::commands::window
+}  // namespace devodiz::commands::window_tools

@@ -1,6 +1,6 @@
-#include "commands/window/wlrctl.hpp"
+#include "commands/window_tools/wlrctl.hpp"
 
-namespace devodiz::commands::window {
+namespace devodiz::commands::window_tools {
 
 boost::asio::awaitable<runtime::ToolReport> run_wlrctl_toplevel(
     runtime::Runtime& runtime, std::vector<std::string> arguments) {
@@ -19,4 +19,4 @@ std::string match_argument(std::string_view prefix, const std::string& query) {
     return std::string(prefix) + query;
 }
 
-}  // namespace devodiz::commands::window
+}  // namespace devodiz::commands::window_tools

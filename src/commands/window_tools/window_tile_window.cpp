@@ -1,9 +1,9 @@
-#include "commands/window/registry.hpp"
+#include "commands/window_tools/registry.hpp"
 
-#include "commands/window/window_options.hpp"
-#include "commands/window/wlrctl.hpp"
+#include "commands/window_tools/window_options.hpp"
+#include "commands/window_tools/wlrctl.hpp"
 
-namespace devodiz::commands::window {
+namespace devodiz::commands::window_tools {
 
 // Maximises the window whose title matches `query`; `region` must be "maximize" (or absent).
 // Answers "Query required" first, then the unsupported-region text without running a tool.
@@ -25,4 +25,4 @@ DeviceTask window_tile_window(DeviceContext context, nlohmann::json args) {
     co_return device_response(true, "Maximized window");
 }
 
-}  // namespace devodiz::commands::window
+}  // namespace devodiz::commands::window_tools

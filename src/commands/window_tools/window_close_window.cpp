@@ -1,9 +1,9 @@
-#include "commands/window/registry.hpp"
+#include "commands/window_tools/registry.hpp"
 
-#include "commands/window/window_options.hpp"
-#include "commands/window/wlrctl.hpp"
+#include "commands/window_tools/window_options.hpp"
+#include "commands/window_tools/wlrctl.hpp"
 
-namespace devodiz::commands::window {
+namespace devodiz::commands::window_tools {
 
 // Closes the window whose title matches `query` (no second try by app id). Answers "Query
 // required" for an empty query and "Failed to close window: <stderr>" when the tool fails.
@@ -20,4 +20,4 @@ DeviceTask window_close_window(DeviceContext context, nlohmann::json args) {
     co_return device_response(true, "Closed window matching '" + query + "'");
 }
 
-}  // namespace devodiz::commands::window
+}  // namespace devodiz::commands::window_tools
