@@ -1,11 +1,11 @@
-#include "browser/browser_commands.hpp"
+#include "browser/registry.hpp"
 
 #include "browser/browser_label.hpp"
 #include "browser/browser_views.hpp"
 
 namespace devodiz::browser {
 
-commands::CommandResult browser_action(const commands::CommandCall& call) {
+bridge::CommandResult browser_action(const bridge::CommandCall& call) {
     const std::string& label = call.args.text("label");
     if (auto ok = check_browser_label(label); !ok) {
         return std::unexpected(std::string(ok.error()));

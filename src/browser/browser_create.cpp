@@ -1,9 +1,10 @@
-#include "browser/browser_commands.hpp"
+#include "browser/registry.hpp"
 
 #include "browser/browser_label.hpp"
 #include "browser/browser_views.hpp"
 #include "browser/device_rect.hpp"
 #include "browser/main_thread_call.hpp"
+#include "browser/navigate_open_view.hpp"
 #include "browser/parse_url.hpp"
 #include "browser/pending_reads.hpp"
 #include "browser/placement.hpp"
@@ -12,16 +13,16 @@ namespace devodiz::browser {
 namespace {
 
 // Main thread: the open view with this label is reused: navigated, then moved.
-commands::CommandResult reuse(const framework::AppHandle& app, const std::string& label,
-                              const std::string& url, const LogicalRect& rect) {
+bridge::CommandResult reuse(const framework::AppHandle& app, const std::string& label,
+                            const std::string& url, const LogicalRect& rect) {
     (void)navigate_open_view(app, label, url);
     place_webview(app, label, rect);
     return nlohmann::ordered_json(url);
 }
 
-commands::CommandResult create_on_main(const framework::AppHandle& app, const std::string& label,
-                                       const std::string& url, const LogicalRect& rect,
-                                       const std::shared_ptr<PendingReads>& reads) {
+bridge::CommandResult create_on_main(const framework::AppHandle& app, const std::string& label,
+                                     const std::string& url, const LogicalRect& rect,
+                                     const std::shared_ptr<PendingReads>& reads) {
     if (find_browser_view(app, label)) {
         return reuse(app, label, url, rect);
     }
@@ -44,7 +45,7 @@ commands::CommandResult create_on_main(const framework::AppHandle& app, const st
 
 }  // namespace
 
-boost::asio::awaitable<commands::CommandResult> browser_create(commands::CommandCall call) {
+boost::asio::awaitable<bridge::CommandResult> browser_create(bridge::CommandCall call) {
     const std::string& label = call.args.text("label");
     if (auto ok = check_browser_label(label); !ok) {
         co_return std::unexpected(std::string(ok.error()));

@@ -1,4 +1,4 @@
-#include "browser/browser_commands.hpp"
+#include "browser/registry.hpp"
 
 #include "browser/browser_label.hpp"
 #include "browser/browser_views.hpp"
@@ -11,7 +11,7 @@ namespace devodiz::browser {
 
 constexpr std::chrono::milliseconds k_read_timeout{6000};
 
-boost::asio::awaitable<commands::CommandResult> browser_read(commands::CommandCall call) {
+boost::asio::awaitable<bridge::CommandResult> browser_read(bridge::CommandCall call) {
     const std::string& label = call.args.text("label");
     if (auto ok = check_browser_label(label); !ok) {
         co_return std::unexpected(std::string(ok.error()));

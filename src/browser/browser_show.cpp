@@ -1,4 +1,4 @@
-#include "browser/browser_commands.hpp"
+#include "browser/registry.hpp"
 
 #include "browser/browser_label.hpp"
 #include "browser/browser_views.hpp"
@@ -6,7 +6,7 @@
 
 namespace devodiz::browser {
 
-commands::CommandResult browser_show(const commands::CommandCall& call) {
+bridge::CommandResult browser_show(const bridge::CommandCall& call) {
     const std::string& label = call.args.text("label");
     if (auto ok = check_browser_label(label); !ok) {
         return std::unexpected(std::string(ok.error()));

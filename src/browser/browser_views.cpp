@@ -4,6 +4,7 @@
 #include "browser/pending_reads.hpp"
 #include "browser/read_reply.hpp"
 #include "framework/gobject_ptr.hpp"
+#include "framework/webview.hpp"
 
 namespace devodiz::browser {
 namespace {
@@ -35,11 +36,10 @@ void install_page_script(WebKitUserContentManager* content, const std::string& l
     const std::string world(k_page_script_world);
     const std::string handler(k_page_message_handler);
     const std::string source = page_script();
-    WebKitUserScript* script = webkit_user_script_new_for_world(
+    const auto script = framework::UserScriptPtr::adopt(webkit_user_script_new_for_world(
         source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world.c_str(), nullptr, nullptr);
-    webkit_user_content_manager_add_script(content, script);
-    webkit_user_script_unref(script);
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world.c_str(), nullptr, nullptr));
+    webkit_user_content_manager_add_script(content, script.get());
     webkit_user_content_manager_register_script_message_handler_in_world(content, handler.c_str(),
                                                                          world.c_str());
     // The route lives as long as the connection, which ends with the content manager.

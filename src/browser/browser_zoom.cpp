@@ -1,4 +1,4 @@
-#include "browser/browser_commands.hpp"
+#include "browser/registry.hpp"
 
 #include "browser/browser_label.hpp"
 #include "browser/browser_views.hpp"
@@ -10,7 +10,7 @@ namespace devodiz::browser {
 constexpr double k_min_zoom = 0.25;
 constexpr double k_max_zoom = 5.0;
 
-commands::CommandResult browser_zoom(const commands::CommandCall& call) {
+bridge::CommandResult browser_zoom(const bridge::CommandCall& call) {
     const std::string& label = call.args.text("label");
     if (auto ok = check_browser_label(label); !ok) {
         return std::unexpected(std::string(ok.error()));

@@ -1,5 +1,7 @@
 #include "browser/overlay_layer.hpp"
 
+#include "framework/gobject_ptr.hpp"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -35,10 +37,12 @@ std::expected<GtkOverlay*, std::string> overlay_of(GtkWindow* window) {
                                " (expected GtkBox/GtkOverlay)");
     }
     GtkWidget* overlay = gtk_overlay_new();
-    g_object_ref(child);  // keeps the box alive between the two containers
-    gtk_container_remove(GTK_CONTAINER(window), child);
-    gtk_container_add(GTK_CONTAINER(overlay), child);
-    g_object_unref(child);
+    {
+        // Keeps the box alive between the two containers.
+        const auto held = framework::GObjectPtr<GtkWidget>::ref(child);
+        gtk_container_remove(GTK_CONTAINER(window), child);
+        gtk_container_add(GTK_CONTAINER(overlay), child);
+    }
     gtk_container_add(GTK_CONTAINER(window), overlay);
     gtk_widget_show(overlay);
     if (!gtk_widget_get_parent(child)) {
@@ -69,14 +73,13 @@ std::expected<bool, std::string> place_webview_widget(GtkWindow* window, GtkWidg
     if (gtk_widget_get_parent(webview) != layer) {
         if (GtkWidget* parent = gtk_widget_get_parent(webview);
             parent && GTK_IS_CONTAINER(parent)) {
-            g_object_ref(webview);  // the framework's reference; held across the move as well
+            // The framework's reference; held across the move as well.
+            const auto held = framework::GObjectPtr<GtkWidget>::ref(webview);
             gtk_container_remove(GTK_CONTAINER(parent), webview);
             if (gtk_widget_get_parent(webview)) {
-                g_object_unref(webview);
                 return std::unexpected("could not detach the webview from its container");
             }
             gtk_fixed_put(GTK_FIXED(layer), webview, 0, 0);
-            g_object_unref(webview);
         } else {
             gtk_fixed_put(GTK_FIXED(layer), webview, 0, 0);
         }

@@ -37,7 +37,7 @@ void ForwardQueue::submit(std::string record_text) {
 }
 
 void ForwardQueue::start_next() {
-    if (sending_ || in_flight_ >= k_forwards_in_flight || waiting_.empty()) {
+    if (forwarding_ || waiting_.empty()) {
         return;
     }
     std::string record = std::move(waiting_.front());
@@ -45,21 +45,8 @@ void ForwardQueue::start_next() {
     if (waiting_.empty()) {
         dropping_ = false;  // the burst is over
     }
-    sending_ = true;
-    ++in_flight_;
-    // Called at most once per forward, from the exchange's own strand or at its end.
-    auto once = std::make_shared<bool>(false);
-    auto sent = [self = shared_from_this(), once] {
-        asio::post(self->strand_, [self, once] {
-            if (*once) {
-                return;
-            }
-            *once = true;
-            self->sending_ = false;
-            self->start_next();
-        });
-    };
-    auto ended = [self = shared_from_this(), sent](std::exception_ptr failure) {
+    forwarding_ = true;
+    auto ended = [self = shared_from_this()](std::exception_ptr failure) {
         if (failure) {
             try {
                 std::rethrow_exception(failure);
@@ -69,13 +56,12 @@ void ForwardQueue::start_next() {
                 std::fprintf(stderr, "A notification forward failed.\n");
             }
         }
-        sent();
         asio::post(self->strand_, [self] {
-            --self->in_flight_;
+            self->forwarding_ = false;
             self->start_next();
         });
     };
-    asio::co_spawn(strand_, deliver_(std::move(record), sent), std::move(ended));
+    asio::co_spawn(strand_, deliver_(std::move(record)), std::move(ended));
 }
 
 }  // namespace devodiz::dbus_interceptor

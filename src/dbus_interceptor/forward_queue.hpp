@@ -4,7 +4,6 @@
 #include <boost/asio/awaitable.hpp>
 #include <boost/asio/strand.hpp>
 
-#include <cstddef>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -12,16 +11,16 @@
 
 namespace devodiz::dbus_interceptor {
 
-/// Puts the notification forwards in line: at most `k_forwards_in_flight` run at once, the rest
-/// wait in arrival order (at most `k_waiting_forwards`; when full, the oldest waiting one is
-/// dropped, with one log line per burst). Requests reach the agent in arrival order: a forward
-/// starts only once the one before it has written its request (or failed to). Thread-safe.
+/// Puts the notification forwards in line: one runs at a time, the rest wait in arrival order
+/// (at most `k_waiting_forwards`; when full, the oldest waiting one is dropped, with one log line
+/// per burst). A forward starts only once the one before it has ended (answered, failed, or
+/// given up at its answer limit), so the agent gets them in arrival order however it serves its
+/// connections: two requests written in order on two connections may still be read the other
+/// way round. Thread-safe.
 class ForwardQueue : public std::enable_shared_from_this<ForwardQueue> {
   public:
-    /// Delivers one record; calls `sent` once its request is written or has failed (at the
-    /// latest when it ends).
-    using Deliver = std::function<boost::asio::awaitable<void>(std::string record_text,
-                                                               std::function<void()> sent)>;
+    /// Delivers one record; ends once the agent has answered or the forward has failed.
+    using Deliver = std::function<boost::asio::awaitable<void>(std::string record_text)>;
 
     static std::shared_ptr<ForwardQueue> create(boost::asio::any_io_executor executor,
                                                 Deliver deliver);
@@ -37,9 +36,8 @@ class ForwardQueue : public std::enable_shared_from_this<ForwardQueue> {
     Deliver deliver_;
     // Strand only:
     std::deque<std::string> waiting_;
-    std::size_t in_flight_ = 0;
-    bool sending_ = false;   // a forward is connecting or writing: the next one waits for it
-    bool dropping_ = false;  // the current burst has lost notifications and said so
+    bool forwarding_ = false;  // a forward runs: the next one waits for its end
+    bool dropping_ = false;    // the current burst has lost notifications and said so
 };
 
 }  // namespace devodiz::dbus_interceptor

@@ -1,7 +1,7 @@
 #include "dbus_interceptor/notification_forward.hpp"
 
+#include "agent_client/agent_exchange.hpp"
 #include "dbus_interceptor/forward_limits.hpp"
-#include "uds/agent_exchange.hpp"
 
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
@@ -20,7 +20,7 @@ namespace asio = boost::asio;
 namespace {
 
 asio::awaitable<void> interrupt_after(std::shared_ptr<asio::steady_timer> timer,
-                                      std::shared_ptr<uds::ExchangeInterrupt> interrupt) {
+                                      std::shared_ptr<agent_client::ExchangeInterrupt> interrupt) {
     auto [ec] = co_await timer->async_wait(asio::as_tuple(asio::use_awaitable));
     if (!ec) {
         interrupt->interrupt();
@@ -29,23 +29,22 @@ asio::awaitable<void> interrupt_after(std::shared_ptr<asio::steady_timer> timer,
 
 }  // namespace
 
-asio::awaitable<void> forward_notification(uds::AgentEndpoint agent, std::string record_text,
-                                           std::function<void()> on_sent) {
-    uds::AgentRequest request{
+asio::awaitable<void> forward_notification(agent_client::AgentEndpoint agent,
+                                           std::string record_text) {
+    agent_client::AgentRequest request{
         .method = "POST",
         .target = "/api/notifications/notify",
         .headers = {{"Content-Type", "application/json"}},
         .body = std::move(record_text),
-        .on_sent = std::move(on_sent),
     };
     auto executor = co_await asio::this_coro::executor;
-    auto interrupt = std::make_shared<uds::ExchangeInterrupt>();
+    auto interrupt = std::make_shared<agent_client::ExchangeInterrupt>();
     auto timer = std::make_shared<asio::steady_timer>(executor, k_forward_answer_limit);
     asio::co_spawn(executor, interrupt_after(timer, interrupt), asio::detached);
 
-    auto stop_at_once = [](std::string_view) { return uds::BodyStep::Stop; };
-    auto sent =
-        co_await uds::exchange_with_agent(agent, std::move(request), stop_at_once, interrupt);
+    auto stop_at_once = [](std::string_view) { return agent_client::BodyStep::Stop; };
+    auto sent = co_await agent_client::exchange_with_agent(agent, std::move(request), stop_at_once,
+                                                           interrupt);
     timer->cancel();
     if (!sent) {
         std::fprintf(stderr, "Failed to forward DBus notification over UDS: %s\n",

@@ -1,12 +1,12 @@
 #include "dbus_interceptor/notification_server.hpp"
 
+#include "agent_client/shell_agent_endpoint.hpp"
 #include "dbus_interceptor/forward_queue.hpp"
 #include "dbus_interceptor/notification_bus.hpp"
 #include "dbus_interceptor/notification_forward.hpp"
 #include "dbus_interceptor/retry_delay.hpp"
 #include "runtime/runtime.hpp"
 #include "text/log_quote.hpp"
-#include "uds/shell_agent_endpoint.hpp"
 
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -28,9 +28,8 @@ asio::awaitable<void> sleep_for(std::chrono::steady_clock::duration span) {
 /// Retries until the name is served, then holds the connection for the life of the process.
 asio::awaitable<void> start_dbus_interceptor(framework::AppHandle app) {
     runtime::Runtime& runtime = app.runtime();
-    auto deliver = [](std::string record_text, std::function<void()> sent) {
-        return forward_notification(uds::shell_agent_endpoint(), std::move(record_text),
-                                    std::move(sent));
+    auto deliver = [](std::string record_text) {
+        return forward_notification(agent_client::shell_agent_endpoint(), std::move(record_text));
     };
     auto queue = ForwardQueue::create(runtime.executor(), deliver);
     auto forward = [queue](std::string record_text) { queue->submit(std::move(record_text)); };

@@ -15,8 +15,8 @@
 namespace devodiz::pty {
 
 std::expected<void, std::string> pty_spawn(framework::AppHandle app, PtyState& state,
-                                           std::uint32_t id, std::uint16_t cols,
-                                           std::uint16_t rows) {
+                                           std::uint32_t id, std::uint16_t cols, std::uint16_t rows,
+                                           std::string own_view) {
     auto started = start_on_terminal(plan_session_launch(current_launch_inputs()), cols, rows);
     if (!started) {
         return std::unexpected(started.error());
@@ -28,7 +28,7 @@ std::expected<void, std::string> pty_spawn(framework::AppHandle app, PtyState& s
         return std::unexpected(runtime::system_error_text(errno));
     }
     // The session's thread reads the output and writes the input through a handle of its own.
-    auto io = SessionIo::start(app, std::move(terminal), id);
+    auto io = SessionIo::start(app, std::move(terminal), id, std::move(own_view));
     if (!io) {
         return std::unexpected(io.error());  // closing the master hangs the program up
     }

@@ -12,26 +12,141 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <set>
 #include <system_error>
 #include <thread>
 #include <utility>
 
 namespace devodiz::pty {
 
-/// What the sent output still owes the pages, and the handle that wakes the thread.
+/// What the sent output still owes the pages, view by view, and the handle that wakes the
+/// thread. The session keeps the pace of its own page (the view that started it): a view that
+/// falls behind by more than the bound is released instead, so a busy or hung page elsewhere
+/// never holds up the terminal. Without a known page of its own the session keeps the pace of
+/// every view, releasing none.
 struct SessionIo::Backlog {
-    std::atomic<std::size_t> undelivered{0};  // bytes
-    runtime::UniqueFd wake;                   // eventfd
+    explicit Backlog(std::string own_view) : owner(std::move(own_view)) {}
+
+    runtime::UniqueFd wake;   // eventfd
+    const std::string owner;  // the view whose page started the session; may be empty
 
     void poke() const {
         const std::uint64_t one = 1;
         // A full counter still wakes the thread; nothing else can fail here.
         [[maybe_unused]] const auto written = ::write(wake.get(), &one, sizeof one);
     }
+
+    /// Output sent and not yet handed to any page (waiting for the main thread).
+    void queue(std::size_t bytes) {
+        const std::lock_guard lock(mutex);
+        queued += bytes;
+    }
+    void dequeue(std::size_t bytes) {
+        bool wakes = false;
+        {
+            const std::lock_guard lock(mutex);
+            const bool was_paused = paused_locked();
+            queued -= bytes;
+            wakes = was_paused && !paused_locked();
+        }
+        if (wakes) {
+            poke();
+        }
+    }
+
+    /// The page of `label` is handed `bytes`: the notice it holds until it has run them, or
+    /// none when the view is released (`released_now` when it is this very delivery).
+    std::optional<framework::TakenNotice> deliver(const std::shared_ptr<Backlog>& self,
+                                                  const std::string& label, std::size_t bytes,
+                                                  bool& released_now) {
+        {
+            const std::lock_guard lock(mutex);
+            if (released.contains(label)) {
+                return std::nullopt;
+            }
+            std::size_t& owed = undelivered[label];
+            if (!owner.empty() && label != owner && owed > k_undelivered_output_limit) {
+                released.insert(label);
+                released_now = true;
+                return std::nullopt;
+            }
+            owed += bytes;
+        }
+        return framework::make_taken_notice([self, label, bytes] { self->taken(label, bytes); });
+    }
+
+    /// Reading waits while this holds.
+    bool paused() {
+        const std::lock_guard lock(mutex);
+        return paused_locked();
+    }
+
+  private:
+    void taken(const std::string& label, std::size_t bytes) {
+        bool wakes = false;
+        {
+            const std::lock_guard lock(mutex);
+            const bool was_paused = paused_locked();
+            undelivered[label] -= bytes;
+            wakes = was_paused && !paused_locked();
+        }
+        if (wakes) {
+            poke();
+        }
+    }
+
+    bool paused_locked() const {
+        std::size_t behind = 0;
+        if (!owner.empty()) {
+            const auto own = undelivered.find(owner);
+            behind = own == undelivered.end() ? 0 : own->second;
+        } else {
+            for (const auto& [label, owed] : undelivered) {
+                behind = std::max(behind, owed);
+            }
+        }
+        return queued + behind > k_undelivered_output_limit;
+    }
+
+    std::mutex mutex;
+    std::size_t queued = 0;                          // bytes, guarded by mutex
+    std::map<std::string, std::size_t> undelivered;  // bytes per view, guarded by mutex
+    std::set<std::string, std::less<>> released;     // guarded by mutex
+};
+
+/// One event's deliveries, view by view; told once the event has left the queue.
+class SessionIo::OutputWatch final : public framework::DeliveryWatch {
+  public:
+    OutputWatch(std::shared_ptr<Backlog> backlog, std::size_t bytes, framework::AppHandle app,
+                std::uint32_t id)
+        : backlog_(std::move(backlog)), bytes_(bytes), app_(std::move(app)), id_(id) {
+        backlog_->queue(bytes_);
+    }
+    ~OutputWatch() override { backlog_->dequeue(bytes_); }
+    OutputWatch(const OutputWatch&) = delete;
+    OutputWatch& operator=(const OutputWatch&) = delete;
+
+    std::optional<framework::TakenNotice> deliver_to(const std::string& label) override {
+        bool released_now = false;
+        auto notice = backlog_->deliver(backlog_, label, bytes_, released_now);
+        if (released_now) {
+            // The page learns once that this session's output no longer comes to it.
+            (void)app_.emit_to(label, "pty://released", id_);
+        }
+        return notice;
+    }
+
+  private:
+    std::shared_ptr<Backlog> backlog_;
+    std::size_t bytes_;
+    framework::AppHandle app_;
+    std::uint32_t id_;
 };
 
 namespace {
@@ -47,8 +162,9 @@ int poll_timeout_ms(Clock::time_point until) {
 
 std::expected<std::shared_ptr<SessionIo>, std::string> SessionIo::start(framework::AppHandle app,
                                                                         runtime::UniqueFd terminal,
-                                                                        std::uint32_t id) {
-    auto backlog = std::make_shared<Backlog>();
+                                                                        std::uint32_t id,
+                                                                        std::string own_view) {
+    auto backlog = std::make_shared<Backlog>(std::move(own_view));
     backlog->wake.reset(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     if (!backlog->wake) {
         return std::unexpected(runtime::system_error_text(errno));
@@ -177,19 +293,13 @@ void SessionIo::run(framework::AppHandle app, std::uint32_t id) {
         } else {
             text.assign(buffer.data(), bytes);
         }
-        backlog_->undelivered.fetch_add(bytes);
-        auto taken = framework::make_taken_notice([backlog = backlog_, bytes] {
-            const std::size_t before = backlog->undelivered.fetch_sub(bytes);
-            if (before > k_undelivered_output_limit &&
-                before - bytes <= k_undelivered_output_limit) {
-                backlog->poke();
-            }
-        });
+        auto watch = std::make_shared<OutputWatch>(backlog_, bytes, app, id);
         nlohmann::json payload = nlohmann::json::object();
         payload["id"] = id;
         payload["data"] = text::utf8_lossy_owned(std::move(text));
         // Emission failures are nobody's business here: the next event tries again.
-        (void)framework::emit_watched(app, "pty://output", std::move(payload), std::move(taken));
+        (void)framework::emit_watched(app, "pty://output", std::move(payload), nullptr,
+                                      std::move(watch));
         gathered = 0;
         last_sent = Clock::now();
     };
@@ -203,7 +313,7 @@ void SessionIo::run(framework::AppHandle app, std::uint32_t id) {
             }
             want_write = !input_.empty();
         }
-        const bool paused = backlog_->undelivered.load() > k_undelivered_output_limit;
+        const bool paused = backlog_->paused();
         const short events = static_cast<short>((paused ? 0 : POLLIN) | (want_write ? POLLOUT : 0));
         // Only this thread closes the handle. Left out of the poll while there is nothing to
         // do with it, so a hung-up terminal does not wake a paused session again and again.

@@ -20,16 +20,20 @@ namespace devodiz::pty {
 /// Output is gathered into events of up to `k_output_event_bytes`, sent at once when the session
 /// was quiet and at most once per `k_output_gather_time` while output streams. Reading pauses
 /// while more than `k_undelivered_output_limit` bytes of sent output have not been run by the
-/// pages. Each event's bytes are decoded on their own (U+FFFD for invalid or cut sequences).
-/// When the output ends (end of file or a read error) or the session is stopped, the thread
-/// emits "pty://exit" with the id, closes its terminal handle and ends.
+/// session's own page; another view that falls that far behind is released: it gets no more of
+/// the session's output, and one "pty://released" event with the id. Each event's bytes are decoded
+/// on their own (U+FFFD for invalid or cut sequences). When the output ends (end of file or a read
+/// error) or the session is stopped, the thread emits "pty://exit" with the id, closes its terminal
+/// handle and ends.
 class SessionIo {
   public:
     /// Starts the thread (named "pty-<id>") on `terminal`, a non-blocking handle of the master
-    /// of its own. Fails with the system's text when no thread or wake-up handle can be made.
+    /// of its own; `own_view` is the view whose page started the session (empty when unknown).
+    /// Fails with the system's text when no thread or wake-up handle can be made.
     static std::expected<std::shared_ptr<SessionIo>, std::string> start(framework::AppHandle app,
                                                                         runtime::UniqueFd terminal,
-                                                                        std::uint32_t id);
+                                                                        std::uint32_t id,
+                                                                        std::string own_view);
 
     ~SessionIo();
     SessionIo(const SessionIo&) = delete;
@@ -50,6 +54,7 @@ class SessionIo {
 
   private:
     struct Backlog;
+    class OutputWatch;
     SessionIo(runtime::UniqueFd terminal, std::shared_ptr<Backlog> backlog);
     void run(framework::AppHandle app, std::uint32_t id);
     /// Writes what the terminal takes of the queue now; false when it refused with an error.

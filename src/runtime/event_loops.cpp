@@ -1,10 +1,7 @@
 #include "runtime/event_loops.hpp"
 
-#include "runtime/work_limits.hpp"
-
 #include <boost/asio/executor_work_guard.hpp>
 
-#include <chrono>
 #include <cstdio>
 #include <exception>
 
@@ -14,21 +11,14 @@ namespace asio = boost::asio;
 
 namespace {
 
-// Runs `io` until it is stopped, looking for more work for `k_loop_spin` after each handler
-// before the thread sleeps in the next wait.
-void run_loop(asio::io_context& io) {
-    using Clock = std::chrono::steady_clock;
-    while (io.run_one() != 0) {
-        Clock::time_point until = Clock::now() + k_loop_spin;
-        while (!io.stopped()) {
-            if (io.poll() != 0) {
-                until = Clock::now() + k_loop_spin;
-            } else if (Clock::now() >= until) {
-                break;
-            }
-        }
-    }
-}
+/// Connections that share one event loop before the next loop takes new ones. A loop with
+/// several busy connections finds some ready at more of its waits, where a loop with one sleeps
+/// and is woken for nearly every request, which costs CPU on both ends; but the HTTP/2 streams of
+/// a connection all run on its loop, so too few loops cap a multiplexing client. Against nginx,
+/// 8 connections flooding small requests (shared machine at load 15-45), CPU per HTTP/1.1
+/// request: 2.4x nginx's with one connection per loop, 1.7x with two, 1.3x with four; h2c
+/// requests per second: 1.4x nginx's with two, 1.0x with four.
+constexpr std::size_t k_connections_per_loop = 2;
 
 }  // namespace
 
@@ -40,7 +30,9 @@ EventLoops::EventLoops(unsigned count) {
             const auto work = asio::make_work_guard(*io);
             for (;;) {
                 try {
-                    run_loop(*io);
+                    // A loop with no ready handler sleeps in the kernel's wait: spinning for the
+                    // next request cost a busy core per loop under a flood of quick requests.
+                    io->run();
                     return;
                 } catch (const std::exception& e) {
                     std::fprintf(stderr, "An event loop's task failed: %s\n", e.what());
@@ -57,7 +49,7 @@ EventLoops::~EventLoops() {
 
 asio::any_io_executor EventLoops::next() {
     const std::size_t turn = turn_.fetch_add(1, std::memory_order_relaxed);
-    return loops_[turn % loops_.size()]->io.get_executor();
+    return loops_[(turn / k_connections_per_loop) % loops_.size()]->io.get_executor();
 }
 
 void EventLoops::shutdown() {

@@ -12,9 +12,8 @@ namespace devodiz::runtime {
 
 /// Event loops of one thread each, for work that should stay on the thread that saw its event:
 /// a loop's handlers all run on its own thread, in order, so a socket's readiness, the work it
-/// triggers and the answer it sends never wait for another thread to wake up. After work a loop
-/// looks for more for `k_loop_spin` before its thread sleeps, so work that comes close behind
-/// wakes nothing either. Anything may post to a loop from any thread.
+/// triggers and the answer it sends never wait for another thread to wake up. A loop with
+/// nothing to do sleeps in the kernel's wait. Anything may post to a loop from any thread.
 class EventLoops {
   public:
     explicit EventLoops(unsigned count);
@@ -22,7 +21,8 @@ class EventLoops {
     EventLoops(const EventLoops&) = delete;
     EventLoops& operator=(const EventLoops&) = delete;
 
-    /// The executor of the next loop, taking them in turn; its handlers run one at a time.
+    /// The executor for the next connection: a few connections in a row go to one loop, then
+    /// the next loop takes its turn. Its handlers run one at a time.
     boost::asio::any_io_executor next();
 
     /// Stops every loop and joins its thread; safe to call twice.

@@ -19,6 +19,12 @@ struct ToolReport {
     bool success = false;  // started, and exited by itself with status 0 within the time-out
 };
 
+/// True for a run that started and ended with success; false for a failed start, a failure or
+/// a time-out alike.
+inline bool tool_succeeded(const std::expected<ToolReport, std::string>& run) {
+    return run && run->success;
+}
+
 /// Time-outs of the tool runs of the display and window commands.
 inline constexpr std::uint64_t k_presence_probe_timeout = 2;  // s, for `which <tool>`
 inline constexpr std::uint64_t k_tool_timeout = 5;            // s, for every other tool

@@ -14,8 +14,10 @@ namespace devodiz::runtime {
 /// is the most of its kind that can wait at once; more calls of that kind queue in order behind.
 inline constexpr std::array<unsigned, k_lane_count> k_lane_threads = {
     3,  // pages: a page load asks for a few dozen assets at once; each answer is quick
+    4,  // assets: previews, icons and media ranges; a file on a dead mount holds its thread
     4,  // network: opens and closes bus connections; NetworkManager's calls hold no thread
-    4,  // bluetooth: status polls beside a scan, a pairing and a connection
+    4,  // bluetooth: status polls beside a scan
+    4,  // bluetooth_actions: pairings and connections, each up to its two-minute deadline
     1,  // backlight: one attribute read or write takes microseconds
     2,  // logind: brightness changes come one slider move at a time
     2,  // media: one player command at a time, a second for a quick repeat
@@ -33,8 +35,10 @@ inline constexpr std::array<unsigned, k_lane_count> k_lane_threads = {
 /// an answer that never comes. Each is far above what its callers ask at once.
 inline constexpr std::array<std::size_t, k_lane_count> k_lane_queue_limits = {
     512,   // pages: a page load asks for a few hundred modules, styles and images at once
+    512,   // assets: a folder of thumbnails at once
     64,    // network: a few status polls a second, each queued at most its 10 s deadline
-    64,    // bluetooth: the same polls, beside a scan and a pairing
+    64,    // bluetooth: the same polls, beside a scan
+    32,    // bluetooth_actions: a few devices paired or connected at once, and repeated clicks
     32,    // backlight: a slider sends one change per move; each takes microseconds
     32,    // logind: the same slider moves, through the session
     32,    // media: player buttons pressed one at a time
@@ -88,9 +92,12 @@ inline constexpr std::chrono::seconds k_download_keepalive_idle{30};
 inline constexpr std::chrono::seconds k_download_keepalive_interval{15};
 
 /// The largest file the file-system plugin reads whole (`read_file`, `read_text_file`). The page
-/// gets it as Base64 text inside one JSON answer, several copies of it at once on the way; the
-/// interface reads icons, documents and previews, far below this.
-inline constexpr std::size_t k_file_read_limit = 256 * 1024 * 1024;  // bytes
+/// gets it as text inside one JSON answer (Base64 for `read_file`), which the engine copies
+/// between its processes more than once; the interface reads icons, documents and previews,
+/// far below this, and larger files (media) through `asset:` byte ranges.
+inline constexpr std::size_t k_file_read_limit = 32 * 1024 * 1024;  // bytes
+/// The limit as the refusal names it.
+inline constexpr const char* k_file_read_limit_text = "32 MiB";
 
 /// `run_command` keeps this much of each output stream. Then the stream is closed, so a command
 /// that goes on writing (`yes`) ends on a broken pipe, and the answer ends with a marker; the
@@ -108,12 +115,5 @@ inline constexpr std::chrono::seconds k_http_first_byte_deadline{30};
 /// A `plugin:http` transfer whose page stopped reading its body (it has the buffer full and no
 /// read came for this long) is dropped, freeing its thread of the lane.
 inline constexpr std::chrono::seconds k_http_unread_body_deadline{60};
-
-/// An event loop that has just run a handler keeps looking for the next one this long before its
-/// thread sleeps. A request that follows its answer within that time (a client sending requests
-/// one after another) then costs no wake-up, neither of the loop's thread nor, through the
-/// answer, of the client's: both are the main cost of a quick request. An idle loop sleeps, so
-/// the time is spent only right after work.
-inline constexpr std::chrono::microseconds k_loop_spin{50};
 
 }  // namespace devodiz::runtime

@@ -1,7 +1,5 @@
 #include "server/connection_table.hpp"
 
-#include "server/http_limits.hpp"
-
 #include <boost/asio/post.hpp>
 
 #include <chrono>
@@ -50,7 +48,7 @@ std::shared_ptr<ConnectionSlot> ConnectionTable::admit(boost::asio::any_io_execu
     std::shared_ptr<ConnectionSlot> victim;
     {
         const std::scoped_lock lock(mutex_);
-        if (counted_ >= k_max_connections) {
+        if (counted_ >= capacity_) {
             std::shared_ptr<ConnectionSlot> oldest;
             for (const auto& candidate : slots_) {
                 if (candidate->evicted_) {

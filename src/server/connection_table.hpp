@@ -42,10 +42,12 @@ class ConnectionSlot : public std::enable_shared_from_this<ConnectionSlot> {
     std::list<std::shared_ptr<ConnectionSlot>>::iterator position_;  // under the table's mutex
 };
 
-/// The open connections, so that a connection beyond `k_max_connections` can close the one that
-/// matters least. Shared by the listener and every connection; any thread.
+/// The open connections, so that a connection beyond the cap can close the one that matters
+/// least. Shared by the listener and every connection; any thread.
 class ConnectionTable {
   public:
+    explicit ConnectionTable(std::size_t capacity) : capacity_(capacity) {}
+
     /// Admits a new connection served on `strand`. When the table is full it first asks the
     /// longest idle connection to close, or the oldest connection when none is idle.
     std::shared_ptr<ConnectionSlot> admit(boost::asio::any_io_executor strand);
@@ -54,7 +56,10 @@ class ConnectionTable {
 
     std::size_t size() const;
 
+    std::size_t capacity() const { return capacity_; }
+
   private:
+    const std::size_t capacity_;
     mutable std::mutex mutex_;
     std::list<std::shared_ptr<ConnectionSlot>> slots_;  // oldest first
     std::size_t counted_ = 0;                           // not evicted

@@ -1,37 +1,38 @@
 #include "server/device_command_runner.hpp"
 
-#include "commands/maps/app_data_dir.hpp"
+#include "commands/app_data_dir.hpp"
+
+#include <utility>
 
 namespace devodiz::server {
 
-namespace {
+std::shared_ptr<const commands::DeviceRunner> make_device_runner(
+    const framework::AppHandle& app, std::shared_ptr<const commands::DeviceCommandTable> table) {
+    // The product registers no seam source, so its calls keep the machine's own devices.
+    return std::make_shared<const commands::DeviceRunner>(
+        app.runtime(), commands::app_data_dir(app.context().config.identifier),
+        app.state<commands::DeviceSeamSource>(), std::move(table));
+}
 
-// Read for each call: a harness may change its stand-ins between calls. The product registers
-// no source, so its calls keep the machine's own devices.
-commands::DeviceContext with_seams(const framework::AppHandle& app,
-                                   commands::DeviceContext context) {
-    if (auto source = app.state<commands::DeviceSeamSource>(); source && source->read) {
-        context.seams = source->read();
+std::shared_ptr<const commands::DeviceRunner> device_runner(const framework::AppHandle& app) {
+    // The table is static: the pointer owns nothing.
+    auto shell_table = [] {
+        return std::shared_ptr<const commands::DeviceCommandTable>(std::shared_ptr<void>(),
+                                                                   &commands::device_commands());
+    };
+    auto slot = app.state<DeviceRunnerSlot>();
+    if (!slot) {
+        return make_device_runner(app, shell_table());
     }
-    return context;
+    // Found once: the environment the data directory is read from does not change while the
+    // shell runs, and reading it costs more than the quick commands themselves.
+    std::call_once(slot->made, [&] { slot->runner = make_device_runner(app, shell_table()); });
+    return slot->runner;
 }
 
-}  // namespace
-
-commands::DeviceContext device_context(const framework::AppHandle& app) {
-    return with_seams(
-        app, {app.runtime(), commands::maps::app_data_dir(app.context().config.identifier)});
-}
-
-boost::asio::awaitable<CommandOutcome> run_api_command(const commands::DeviceCommandTable& table,
-                                                       commands::DeviceContext context,
+boost::asio::awaitable<CommandOutcome> run_api_command(const commands::DeviceRunner& runner,
                                                        std::string name, nlohmann::json args) {
-    // Looked up here and awaited directly: one coroutine less on every request.
-    const auto found = table.find(name);
-    if (found == table.end()) {
-        co_return std::unexpected(name + " is not available in this build");
-    }
-    commands::DeviceResult result = co_await found->second(std::move(context), std::move(args));
+    commands::DeviceResult result = co_await runner.run(std::move(name), std::move(args));
     if (!result) {
         co_return std::unexpected(std::move(result.error()));
     }
@@ -39,16 +40,12 @@ boost::asio::awaitable<CommandOutcome> run_api_command(const commands::DeviceCom
 }
 
 CommandRunner api_command_runner(framework::AppHandle app,
-                                 std::shared_ptr<const commands::DeviceCommandTable> table) {
-    // Found once: the environment it is read from does not change while the shell runs, and
-    // reading it costs more than the quick commands themselves.
-    auto data_dir = device_context(app).data_dir;
+                                 std::shared_ptr<const commands::DeviceRunner> runner) {
     // The runner holds `app`, and every connection holds the service that holds the runner, so
     // the runtime outlives every command it runs.
-    return [app = std::move(app), table = std::move(table), data_dir = std::move(data_dir)](
-               std::string_view name, nlohmann::json args) {
-        return run_api_command(*table, with_seams(app, {app.runtime(), data_dir}),
-                               std::string(name), std::move(args));
+    return [app = std::move(app), runner = std::move(runner)](std::string_view name,
+                                                              nlohmann::json args) {
+        return run_api_command(*runner, std::string(name), std::move(args));
     };
 }
 

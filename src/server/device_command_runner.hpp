@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/device_command.hpp"
+#include "commands/device_runner.hpp"
 #include "framework/app.hpp"
 #include "server/api_service.hpp"
 
@@ -8,24 +8,34 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace devodiz::server {
 
-/// What a device command run through `app` may use: its runtime and its data directory.
-commands::DeviceContext device_context(const framework::AppHandle& app);
+/// Managed state that holds an application's one device runner, made at its first use: the
+/// application's identifier and the runtime are only known once the application is built.
+struct DeviceRunnerSlot {
+    std::once_flag made;
+    std::shared_ptr<const commands::DeviceRunner> runner;
+};
 
-/// Runs the device command `name` of `table` with `args` for the shell API: its record as the
-/// shell API writes it, or its error text. A name the table lacks (its area is not part of this
-/// build) answers the error "<name> is not available in this build", so its route still answers
-/// 500, not 404.
-boost::asio::awaitable<CommandOutcome> run_api_command(const commands::DeviceCommandTable& table,
-                                                       commands::DeviceContext context,
+/// A runner of `table`'s commands on `app`'s runtime, its data directory found now.
+std::shared_ptr<const commands::DeviceRunner> make_device_runner(
+    const framework::AppHandle& app, std::shared_ptr<const commands::DeviceCommandTable> table);
+
+/// `app`'s runner of `commands::device_commands()`, the one the bridge and the shell API share:
+/// made once into its `DeviceRunnerSlot`; an application without a slot (a test's) gets a new
+/// one.
+std::shared_ptr<const commands::DeviceRunner> device_runner(const framework::AppHandle& app);
+
+/// Runs the device command `name` with `args` for the shell API: its record as the shell API
+/// writes it, or its error text.
+boost::asio::awaitable<CommandOutcome> run_api_command(const commands::DeviceRunner& runner,
                                                        std::string name, nlohmann::json args);
 
-/// The shell API's command runner for `app`: every command of `table` with the application's
-/// runtime and data directory (found once, when the runner is made).
+/// The shell API's command runner: every command of `runner`, kept alive with `app`'s runtime.
 CommandRunner api_command_runner(framework::AppHandle app,
-                                 std::shared_ptr<const commands::DeviceCommandTable> table);
+                                 std::shared_ptr<const commands::DeviceRunner> runner);
 
 }  // namespace devodiz::server

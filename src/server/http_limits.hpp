@@ -26,6 +26,17 @@ inline constexpr std::size_t k_max_args_depth = 128;  // levels of arrays and ob
 /// idle, so the newest client is always served.
 inline constexpr std::size_t k_max_connections = 512;
 
+/// The cap in force: at most half of the process's soft descriptor limit, so that however many
+/// connections a flood opens the web engine keeps descriptors for its own pipes, sockets and
+/// files (it aborts when it cannot receive one), and never more than `k_max_connections`.
+constexpr std::size_t connection_cap_for(std::uint64_t soft_descriptor_limit) {
+    const std::uint64_t half = soft_descriptor_limit / 2;
+    if (half < 1) {
+        return 1;
+    }
+    return half < k_max_connections ? static_cast<std::size_t>(half) : k_max_connections;
+}
+
 /// How long accepting pauses when the process (EMFILE) or the system (ENFILE) has no descriptor
 /// left: connections wait in the listen queue meanwhile, and accepting resumes on its own once
 /// descriptors are free again instead of ending the shell API for the session.

@@ -1,6 +1,5 @@
 #include "server/spawn_server.hpp"
 
-#include "commands/device_command.hpp"
 #include "runtime/runtime.hpp"
 #include "server/device_command_runner.hpp"
 #include "server/routes.hpp"
@@ -15,10 +14,7 @@ void spawn_server(framework::AppHandle app,
         service->request_stall_timeout = *request_stall_timeout;
     }
     service->find_route = route_command;
-    // The table is static: the pointer owns nothing.
-    service->run_command =
-        api_command_runner(app, std::shared_ptr<const commands::DeviceCommandTable>(
-                                    std::shared_ptr<void>(), &commands::device_commands()));
+    service->run_command = api_command_runner(app, device_runner(app));
     // Each connection's read, route, command and answer stay on one loop thread; only work that
     // waits (a bus call, a timer) leaves it.
     start_shell_api(app.runtime().io(), std::move(service),

@@ -10,6 +10,7 @@
 #include "server/unix_socket.hpp"
 #include "text/log_quote.hpp"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/buffer.hpp>
@@ -104,10 +105,19 @@ bool is_descriptor_shortage(const boost::system::error_code& error) {
            error == boost::system::errc::too_many_files_open_in_system;
 }
 
+// Read once, when the server starts: the web engine's share is what the process starts with.
+std::size_t connection_cap_from_descriptor_limit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+        return k_max_connections;
+    }
+    return connection_cap_for(limit.rlim_cur);
+}
+
 asio::awaitable<void> accept_loop(asio::io_context& io, Protocol::acceptor acceptor,
                                   std::shared_ptr<const ApiService> service,
                                   ConnectionExecutors connection_executors) {
-    auto table = std::make_shared<ConnectionTable>();
+    auto table = std::make_shared<ConnectionTable>(connection_cap_from_descriptor_limit());
     asio::steady_timer pause(io);
     for (;;) {
         // Every connection gets an executor that runs one handler at a time: its stall deadline,

@@ -1,6 +1,7 @@
 #include "testing/permission_test_commands.hpp"
 
 #include "framework/file_drops.hpp"
+#include "framework/gobject_ptr.hpp"
 #include "framework/window.hpp"
 
 #include <map>
@@ -33,20 +34,17 @@ framework::WebView* find_view(const AppHandle& app, const std::string& label) {
 
 void on_script_done(GObject* source, GAsyncResult* result, gpointer data) {
     std::unique_ptr<framework::Resolver> resolver(static_cast<framework::Resolver*>(data));
-    GError* error = nullptr;
-    JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source),
-                                                                            result, &error);
+    framework::GErrorPtr error;
+    const auto value = framework::GObjectPtr<JSCValue>::adopt(
+        webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result,
+                                                              error.out()));
     if (!value) {
-        resolver->reject(error ? error->message : "the script failed");
-        if (error) {
-            g_error_free(error);
-        }
+        resolver->reject(error ? error.message() : "the script failed");
         return;
     }
-    char* text = jsc_value_is_undefined(value) ? nullptr : jsc_value_to_json(value, 0);
-    json answer = text ? json::parse(text, nullptr, false) : json();
-    g_free(text);
-    g_object_unref(value);
+    const framework::GCharPtr text(
+        jsc_value_is_undefined(value.get()) ? nullptr : jsc_value_to_json(value.get(), 0));
+    json answer = text.get() ? json::parse(text.get(), nullptr, false) : json();
     resolver->resolve(answer.is_discarded() ? json() : answer);
 }
 

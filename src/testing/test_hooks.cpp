@@ -4,6 +4,7 @@
 #include "support/bench_hooks.hpp"
 #include "testing/dispatch_probe.hpp"
 #include "testing/environment_seams.hpp"
+#include "testing/harness_windows.hpp"
 #include "testing/test_commands.hpp"
 
 #include <cstdlib>
@@ -56,6 +57,8 @@ framework::plugins::UpdaterOverrides updater_overrides() {
 }
 
 void widen_permissions(framework::permissions::PermissionConfig& config) {
+    // No suite may reach a public host, whatever a page or a scope names.
+    config.loopback_only = true;
     // The harness drives child views through the test commands.
     config.any_own_page_prefix = "test_";
     for (auto& set : config.sets) {
@@ -86,6 +89,7 @@ TestHooks build_test_hooks() {
     hooks.dialog_picker = dialog_picker();
     hooks.updater = updater_overrides();
     hooks.widen_permissions = widen_permissions;
+    hooks.adjust_windows = testing::adjust_windows_from_environment;
     return hooks;
 }
 

@@ -1,28 +1,32 @@
 #pragma once
 
-#include "commands/bridge_command.hpp"
-#include "voice/commands/voice_commands.hpp"
+#include "bridge/host_command.hpp"
 
 namespace devodiz::voice {
 
 // The arguments the voice commands decode, in order.
 namespace args {
-using enum commands::ArgType;
-inline constexpr commands::ArgSpec init[] = {{"loadTts", Bool}};
-inline constexpr commands::ArgSpec set_voice[] = {{"speakerId", I32}, {"speed", F32}};
-inline constexpr commands::ArgSpec speak[] = {{"text", Text}, {"interrupt", Bool}};
+using enum bridge::ArgType;
+inline constexpr bridge::ArgSpec init[] = {{"loadTts", Bool}};
+inline constexpr bridge::ArgSpec set_voice[] = {{"speakerId", I32}, {"speed", F32}};
+inline constexpr bridge::ArgSpec speak[] = {{"text", Text}, {"interrupt", Bool}};
 }  // namespace args
 
-/// The seven voice commands, sorted by name. All run on the main thread.
-inline constexpr commands::CommandRow k_commands[] = {
-    {"voice_init", commands::CommandMode::Sync, args::init, voice_init},
-    {"voice_set_voice", commands::CommandMode::Sync, args::set_voice, voice_set_voice},
-    {"voice_speak", commands::CommandMode::Sync, args::speak, voice_speak},
-    {"voice_start_listening", commands::CommandMode::Sync, {}, voice_start_listening},
-    {"voice_status", commands::CommandMode::Sync, {}, voice_status},
-    {"voice_stop_listening", commands::CommandMode::Sync, {}, voice_stop_listening},
-    {"voice_stop_speaking", commands::CommandMode::Sync, {}, voice_stop_speaking},
-};
-static_assert(commands::well_formed(k_commands));
+/// The seven voice commands, sorted by name. They run on the main thread and return at once:
+/// loading, synthesis and recognition happen on the voice threads, which answer through events.
+// clang-format off
+#define DEVODIZ_VOICE_COMMANDS(row)             \
+    row(voice_init, main, args::init)           \
+    row(voice_set_voice, main, args::set_voice) \
+    row(voice_speak, main, args::speak)         \
+    row(voice_start_listening, main)            \
+    row(voice_status, main)                     \
+    row(voice_stop_listening, main)             \
+    row(voice_stop_speaking, main)
+// clang-format on
+
+DEVODIZ_VOICE_COMMANDS(DEVODIZ_HOST_HANDLER)
+inline constexpr bridge::CommandRow k_commands[] = {DEVODIZ_VOICE_COMMANDS(DEVODIZ_HOST_ROW)};
+static_assert(bridge::well_formed(k_commands));
 
 }  // namespace devodiz::voice

@@ -1,11 +1,11 @@
-#include "voice/commands/voice_commands.hpp"
+#include "voice/commands/registry.hpp"
 #include "voice/speech_control.hpp"
 #include "voice/stt_supervisor.hpp"
 #include "voice/voice_backends.hpp"
 
 namespace devodiz::voice {
 
-commands::CommandResult voice_init(const commands::CommandCall& call) {
+bridge::CommandResult voice_init(const bridge::CommandCall& call) {
     auto shared = voice_shared(call.app);
     if (!shared) {
         return std::unexpected(shared.error());

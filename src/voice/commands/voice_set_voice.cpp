@@ -1,25 +1,10 @@
-#include "voice/commands/voice_commands.hpp"
+#include "voice/commands/registry.hpp"
+#include "voice/speech_speed.hpp"
 #include "voice/voice_backends.hpp"
 
-#include <algorithm>
-
 namespace devodiz::voice {
-namespace {
 
-constexpr float k_min_speed = 0.5f;
-constexpr float k_max_speed = 2.0f;
-
-}  // namespace
-
-float clamp_speed(float speed) {
-    // A NaN would compare false both ways and slip through a plain clamp.
-    if (speed != speed) {
-        return 1.0f;
-    }
-    return std::clamp(speed, k_min_speed, k_max_speed);
-}
-
-commands::CommandResult voice_set_voice(const commands::CommandCall& call) {
+bridge::CommandResult voice_set_voice(const bridge::CommandCall& call) {
     auto shared = voice_shared(call.app);
     if (!shared) {
         return nullptr;

@@ -1,10 +1,10 @@
-#include "voice/commands/voice_commands.hpp"
+#include "voice/commands/registry.hpp"
 #include "voice/speech_control.hpp"
 #include "voice/voice_backends.hpp"
 
 namespace devodiz::voice {
 
-commands::CommandResult voice_speak(const commands::CommandCall& call) {
+bridge::CommandResult voice_speak(const bridge::CommandCall& call) {
     auto shared = voice_shared(call.app);
     if (!shared) {
         return std::unexpected(shared.error());

@@ -1,4 +1,4 @@
-#include "voice/commands/voice_commands.hpp"
+#include "voice/commands/registry.hpp"
 #include "voice/speech_control.hpp"
 #include "voice/stt_supervisor.hpp"
 #include "voice/voice_backends.hpp"
@@ -6,7 +6,7 @@
 
 namespace devodiz::voice {
 
-commands::CommandResult voice_start_listening(const commands::CommandCall& call) {
+bridge::CommandResult voice_start_listening(const bridge::CommandCall& call) {
     auto shared = voice_shared(call.app);
     if (!shared) {
         return std::unexpected(shared.error());

@@ -1,11 +1,11 @@
 #include "voice/voice_status.hpp"
 
-#include "voice/commands/voice_commands.hpp"
+#include "voice/commands/registry.hpp"
 #include "voice/voice_backends.hpp"
 
 namespace devodiz::voice {
 
-commands::CommandResult voice_status(const commands::CommandCall& call) {
+bridge::CommandResult voice_status(const bridge::CommandCall& call) {
     auto shared = voice_shared(call.app);
     if (!shared) {
         return to_json(VoiceStatus{});

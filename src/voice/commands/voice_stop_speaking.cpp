@@ -1,10 +1,10 @@
-#include "voice/commands/voice_commands.hpp"
+#include "voice/commands/registry.hpp"
 #include "voice/speech_control.hpp"
 #include "voice/voice_backends.hpp"
 
 namespace devodiz::voice {
 
-commands::CommandResult voice_stop_speaking(const commands::CommandCall& call) {
+bridge::CommandResult voice_stop_speaking(const bridge::CommandCall& call) {
     if (auto shared = voice_shared(call.app)) {
         stop_speech_now(**shared);
     }
