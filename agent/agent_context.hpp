@@ -1,10 +1,18 @@
 #pragma once
 
+#include "agents_store.hpp"
+#include "browser_script.hpp"
 #include "chat_store.hpp"
+#include "code_projects.hpp"
+#include "crew_sessions.hpp"
 #include "event_hub.hpp"
+#include "mcp_catalog.hpp"
 #include "notification_store.hpp"
 #include "settings_store.hpp"
 #include "test_controls.hpp"
+#include "workflow_store.hpp"
+
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <optional>
@@ -29,6 +37,13 @@ struct AgentContext {
     std::optional<TestControls> test;  // present only when started with --test
     ChatSessions chats;
     NotificationStore notifications;
+    CrewSessions crew;
+    BrowserScript browser;
+    WorkflowStore workflows;
+    CodeSessions code;
+    nlohmann::json todos;  // the last reminders list posted; null before any
+    AgentsStore agents;
+    McpCatalog mcp;
 };
 
 }  // namespace devodiz::agent

@@ -8,7 +8,8 @@ namespace devodiz::agent {
 const char* const k_agent_usage =
     "usage: devodiz-agent [--tcp HOST:PORT] [--test] [--state FILE] [--heartbeat-ms N]\n"
     "  Serves the agent API on tarni.sock in the runtime directory.\n"
-    "  --tcp HOST:PORT   also serve on a loopback TCP address (for the interface in a browser)\n"
+    "  --tcp HOST:PORT   also serve on a loopback TCP address (for the interface in a browser);\n"
+    "                    port 0 takes a free one, printed as \"serving on http://HOST:PORT\"\n"
     "  --test            offer the test control API under /_test/\n"
     "  --state FILE      settings file (default: $DEVODIZ_AGENT_STATE, else agent-state.json\n"
     "                    in the runtime directory)\n"

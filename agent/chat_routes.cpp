@@ -1,24 +1,9 @@
 #include "chat_routes.hpp"
 
-#include "path_segment.hpp"
-
-#include <string_view>
-
 namespace devodiz::agent {
 namespace {
 
 using nlohmann::json;
-
-constexpr std::string_view k_list = "/api/chats";
-
-Response answer(unsigned status, const json& body) {
-    return Response{.status = status,
-                    .body = body.dump(-1, ' ', false, json::error_handler_t::replace)};
-}
-
-Response refusal(unsigned status, const std::string& message) {
-    return answer(status, {{"success", false}, {"message", message}});
-}
 
 json messages_json(const ChatRecord& chat) {
     json messages = json::array();
@@ -28,72 +13,110 @@ json messages_json(const ChatRecord& chat) {
     return messages;
 }
 
-Response one_chat(AgentContext& context, const Request& request, const json& body,
-                  const std::string& id) {
-    ChatStore& store = context.chats.store;
-    if (request.method == "GET") {
-        const ChatRecord* chat = store.find(id);
-        if (!chat) {
-            return refusal(404, "no chat " + id);
-        }
-        return answer(200, {{"session_id", chat->session_id},
-                            {"title", chat->title},
-                            {"messages", messages_json(*chat)}});
-    }
-    if (request.method == "PATCH") {
-        if (!body.contains("title") || !body["title"].is_string()) {
-            return refusal(400, "the body needs \"title\" (text)");
-        }
-        if (!store.rename(id, body["title"].get<std::string>())) {
-            return refusal(404, "no chat " + id);
-        }
-        return answer(200, {{"success", true}});
-    }
-    if (request.method == "DELETE") {
-        if (!store.remove(id)) {
-            return refusal(404, "no chat " + id);
-        }
-        return answer(200, {{"success", true}});
-    }
-    return refusal(405, "a chat takes GET, PATCH or DELETE");
+Response list_chats(RouteCall& call) {
+    return json_response(200, call.context.chats.store.list());
 }
 
-}  // namespace
-
-std::optional<Response> chat_route(AgentContext& context, const Request& request,
-                                   const json& body) {
-    const std::string_view path = request.path;
-    if (path == k_list) {
-        if (request.method != "GET") {
-            return refusal(405, "the chat list takes GET");
-        }
-        return answer(200, context.chats.store.list());
+Response open_chat(RouteCall& call) {
+    const std::string& id = call.ids.at(0);
+    const ChatRecord* chat = call.context.chats.store.find(id);
+    if (!chat) {
+        return failure(404, "no chat " + id);
     }
-    if (!path.starts_with(k_list) || path.size() <= k_list.size() + 1 ||
-        path[k_list.size()] != '/') {
-        return std::nullopt;
-    }
-    const std::string_view raw = path.substr(k_list.size() + 1);
-    if (raw.find('/') != std::string_view::npos) {
-        return std::nullopt;
-    }
-    const auto id = decoded_segment(raw);
-    if (!id) {
-        return refusal(400, "the chat id holds a broken escape");
-    }
-    return one_chat(context, request, body, *id);
+    return json_response(200, {{"session_id", chat->session_id},
+                               {"title", chat->title},
+                               {"messages", messages_json(*chat)}});
 }
 
-Response chat_seed(AgentContext& context, const json& body) {
+Response rename_chat(RouteCall& call) {
+    const std::string& id = call.ids.at(0);
+    if (!call.body.contains("title") || !call.body["title"].is_string()) {
+        return failure(400, "the body needs \"title\" (text)");
+    }
+    if (!call.context.chats.store.rename(id, call.body["title"].get<std::string>())) {
+        return failure(404, "no chat " + id);
+    }
+    return ok();
+}
+
+Response delete_chat(RouteCall& call) {
+    const std::string& id = call.ids.at(0);
+    if (!call.context.chats.store.remove(id)) {
+        return failure(404, "no chat " + id);
+    }
+    return ok();
+}
+
+// The running answer of the session ends at its next piece.
+Response stop_chat(RouteCall& call) {
+    if (call.body.contains("session_id") && call.body["session_id"].is_string()) {
+        call.context.chats.stop_requested.insert(call.body["session_id"].get<std::string>());
+    }
+    return ok();
+}
+
+Response seed_chats(RouteCall& call) {
+    const json& body = call.body;
     if (!body.contains("chats") || !body["chats"].is_array()) {
-        return refusal(400, "the body needs \"chats\", a list of chats");
+        return failure(400, "the body needs \"chats\", a list of chats");
     }
     std::vector<ChatRecord> chats;
     for (const json& seed : body["chats"]) {
         chats.push_back(chat_record_from_json(seed));
     }
-    context.chats.store.replace(std::move(chats));
-    return answer(200, {{"success", true}});
+    call.context.chats.store.replace(std::move(chats));
+    return ok();
+}
+
+Response script_chat(RouteCall& call) {
+    const json& body = call.body;
+    auto pieces = timed_bytes_from_json(body.value("pieces", json::array()));
+    if (!pieces) {
+        return failure(400, pieces.error());
+    }
+    ChatScript script{.pieces = std::move(*pieces), .stall = body.value("stall", false)};
+    if (body.contains("status")) {
+        const json& status = body["status"];
+        if (!status.is_number_unsigned() || status.get<unsigned>() < 100 ||
+            status.get<unsigned>() > 599) {
+            return failure(400, "status must be a number from 100 to 599");
+        }
+        if (body.contains("body") && !body["body"].is_string()) {
+            return failure(400, "body must be text");
+        }
+        script.status = status.get<unsigned>();
+        script.body = body.value("body", std::string());
+    }
+    call.context.test->chat_scripts.push_back(std::move(script));
+    return ok();
+}
+
+constexpr Route k_chat_routes[] = {
+    {"GET", "/api/chats", list_chats},
+    {"GET", "/api/chats/{id}", open_chat},
+    {"PATCH", "/api/chats/{id}", rename_chat},
+    {"DELETE", "/api/chats/{id}", delete_chat},
+    // The desktop asks as it starts; an agent with nothing to show answers no components.
+    {"POST", "/chat",
+     [](RouteCall&) {
+         return json_response(200, {{"components", json::array()}});
+     }},
+    {"POST", "/chat/stop", stop_chat},
+};
+
+constexpr Route k_chat_controls[] = {
+    {"POST", "/_test/chats", seed_chats},
+    {"POST", "/_test/chat/script", script_chat},
+};
+
+}  // namespace
+
+std::span<const Route> chat_routes() {
+    return k_chat_routes;
+}
+
+std::span<const Route> chat_controls() {
+    return k_chat_controls;
 }
 
 }  // namespace devodiz::agent

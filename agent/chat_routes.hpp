@@ -1,20 +1,18 @@
 #pragma once
 
-#include "agent_context.hpp"
-#include "http_types.hpp"
+#include "route_table.hpp"
 
-#include <nlohmann/json.hpp>
-
-#include <optional>
+#include <span>
 
 namespace devodiz::agent {
 
-/// The saved chats: GET "/api/chats", and GET, PATCH ({title}) and DELETE "/api/chats/{id}"
-/// with the id percent-encoded as one segment. None for any other path.
-std::optional<Response> chat_route(AgentContext& context, const Request& request,
-                                   const nlohmann::json& body);
+/// The chat family: the saved chats (GET "/api/chats", and GET, PATCH {title} and DELETE
+/// "/api/chats/{id}"), the desktop's start-up "/chat" and "/chat/stop". The streamed answer of
+/// "/chat/stream" is served by the connection itself.
+std::span<const Route> chat_routes();
 
-/// The test control "/_test/chats": {chats: [...]} replaces every saved chat.
-Response chat_seed(AgentContext& context, const nlohmann::json& body);
+/// The test controls "/_test/chats" ({chats: [...]} replaces every saved chat) and
+/// "/_test/chat/script" (the next streamed answer, or a failure in its place).
+std::span<const Route> chat_controls();
 
 }  // namespace devodiz::agent

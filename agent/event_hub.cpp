@@ -44,26 +44,29 @@ void EventHub::broadcast(const std::string& bytes) {
     }
 }
 
-void EventHub::play(std::vector<TimedBytes> pieces) {
+void EventHub::play(std::vector<TimedBytes> pieces, std::shared_ptr<const bool> stop) {
     // Only the streams open now receive the sequence: one that opened halfway would get a torn
     // part of it.
     auto targets = subscribers_;
     asio::co_spawn(
         executor_,
-        [](std::vector<TimedBytes> pieces,
-           std::vector<std::shared_ptr<Subscriber>> targets) -> asio::awaitable<void> {
+        [](std::vector<TimedBytes> pieces, std::vector<std::shared_ptr<Subscriber>> targets,
+           std::shared_ptr<const bool> stop) -> asio::awaitable<void> {
             asio::steady_timer timer(co_await asio::this_coro::executor);
             for (auto& piece : pieces) {
                 if (piece.delay.count() > 0) {
                     timer.expires_after(piece.delay);
                     co_await timer.async_wait(asio::use_awaitable);
                 }
+                if (stop && *stop) {
+                    co_return;
+                }
                 const std::string bytes = stamped(std::move(piece.bytes));
                 for (auto& subscriber : targets) {
                     push(*subscriber, bytes);
                 }
             }
-        }(std::move(pieces), std::move(targets)),
+        }(std::move(pieces), std::move(targets), std::move(stop)),
         asio::detached);
 }
 

@@ -39,8 +39,9 @@ class EventHub {
     void broadcast(const std::string& bytes);
     /// Writes one event line: the compact JSON of `event` and a line feed.
     void publish(const nlohmann::json& event) { broadcast(event.dump() + "\n"); }
-    /// Writes the pieces one after another, each after its pause, to the streams open then.
-    void play(std::vector<TimedBytes> pieces);
+    /// Writes the pieces one after another, each after its pause, to the streams open then;
+    /// once `*stop` turns true, the pieces still to come are dropped.
+    void play(std::vector<TimedBytes> pieces, std::shared_ptr<const bool> stop = nullptr);
     /// Ends every open stream by closing its connection.
     void close_all();
     /// Sends a keep-alive line on every stream at the heartbeat period, for ever; a stream in

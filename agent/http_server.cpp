@@ -460,8 +460,8 @@ std::expected<void, std::string> serve_unix(asio::io_context& io, AgentContext& 
     return {};
 }
 
-std::expected<void, std::string> serve_tcp(asio::io_context& io, AgentContext& context,
-                                           const std::string& host_port) {
+std::expected<unsigned short, std::string> serve_tcp(asio::io_context& io, AgentContext& context,
+                                                     const std::string& host_port) {
     using asio::ip::tcp;
     const auto colon = host_port.rfind(':');
     if (colon == std::string::npos) {
@@ -495,11 +495,12 @@ std::expected<void, std::string> serve_tcp(asio::io_context& io, AgentContext& c
     if (!error) {
         acceptor.listen(asio::socket_base::max_listen_connections, error);
     }
+    const unsigned short bound = error ? 0 : acceptor.local_endpoint(error).port();
     if (error) {
         return std::unexpected("cannot listen on " + host_port + ": " + error.message());
     }
     asio::co_spawn(io, accept_loop(std::move(acceptor), context, Listener::Tcp), asio::detached);
-    return {};
+    return bound;
 }
 
 }  // namespace devodiz::agent

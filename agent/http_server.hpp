@@ -15,8 +15,10 @@ std::expected<void, std::string> serve_unix(boost::asio::io_context& io, AgentCo
                                             const std::string& socket_path);
 
 /// Serves the same API on TCP `host:port`, for the interface in a browser; loopback addresses
-/// only. Answers cross-origin requests from loopback origins.
-std::expected<void, std::string> serve_tcp(boost::asio::io_context& io, AgentContext& context,
-                                           const std::string& host_port);
+/// only. Answers cross-origin requests from loopback origins. Port 0 takes a free port; the
+/// port bound is returned, so that suites running side by side never share one.
+std::expected<unsigned short, std::string> serve_tcp(boost::asio::io_context& io,
+                                                     AgentContext& context,
+                                                     const std::string& host_port);
 
 }  // namespace devodiz::agent

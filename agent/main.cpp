@@ -96,11 +96,15 @@ int main(int argc, char** argv) {
     }
     std::printf("devodiz-agent: serving on %s\n", socket_path.c_str());
     if (options->tcp) {
-        if (auto ok = agent::serve_tcp(io, context, *options->tcp); !ok) {
+        auto port = agent::serve_tcp(io, context, *options->tcp);
+        if (!port) {
             ::unlink(socket_path.c_str());
-            return fail(ok.error());
+            return fail(port.error());
         }
-        std::printf("devodiz-agent: serving on http://%s\n", options->tcp->c_str());
+        // The port bound, not the one asked for: with port 0 the harness learns it here.
+        const std::string& asked = *options->tcp;
+        std::printf("devodiz-agent: serving on http://%s:%u\n",
+                    asked.substr(0, asked.rfind(':')).c_str(), static_cast<unsigned>(*port));
     }
     hub.start_heartbeat();
 

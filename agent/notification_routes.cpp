@@ -1,7 +1,5 @@
 #include "notification_routes.hpp"
 
-#include "path_segment.hpp"
-
 #include <algorithm>
 #include <charconv>
 #include <expected>
@@ -12,20 +10,13 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::string_view k_base = "/api/notifications";
-
-Response answer(unsigned status, const json& body) {
-    return Response{.status = status,
-                    .body = body.dump(-1, ' ', false, json::error_handler_t::replace)};
+Response notification_refusal(unsigned status, const std::string& error) {
+    return json_response(status, {{"status", "error"}, {"error", error}});
 }
 
-Response refusal(unsigned status, const std::string& error) {
-    return answer(status, {{"status", "error"}, {"error", error}});
-}
-
-Response success(json fields = json::object()) {
+Response notification_success(json fields = json::object()) {
     fields["status"] = "success";
-    return answer(200, fields);
+    return json_response(200, fields);
 }
 
 // The value of `limit` in the target's query: none when absent, an error text when it is not
@@ -74,108 +65,111 @@ std::optional<std::string> rules_problem(const json& rules) {
     return std::nullopt;
 }
 
-Response notify(AgentContext& context, const json& body) {
-    const json& stored = context.notifications.add(body);
-    context.hub.publish({{"type", "new_notification"}, {"payload", stored}});
-    return success({{"notification", stored}});
+// The history, newest first; `limit` in the query keeps that many.
+Response history(RouteCall& call) {
+    auto limit = limit_of(call.request.target);
+    if (!limit) {
+        return notification_refusal(400, limit.error());
+    }
+    return notification_success({{"history", call.context.notifications.history(*limit)}});
 }
 
-Response summarize(AgentContext& context, const json& body) {
+// The shell forwards each desktop notification here; open event streams hear of it.
+Response notify(RouteCall& call) {
+    const json& stored = call.context.notifications.add(call.body);
+    call.context.hub.publish({{"type", "new_notification"}, {"payload", stored}});
+    return notification_success({{"notification", stored}});
+}
+
+Response summarize(RouteCall& call) {
+    const json& body = call.body;
     if (!body.contains("ids") || !body["ids"].is_array() || body["ids"].empty()) {
-        return refusal(400, "the body needs \"ids\", a list of notification ids");
+        return notification_refusal(400, "the body needs \"ids\", a list of notification ids");
     }
-    if (!context.notifications.knows_all(body["ids"])) {
-        return refusal(404, "some of the ids name no notification");
+    if (!call.context.notifications.knows_all(body["ids"])) {
+        return notification_refusal(404, "some of the ids name no notification");
     }
-    ++context.notifications.summaries;
-    return success(
+    ++call.context.notifications.summaries;
+    return notification_success(
         {{"summary", "Summary of " + std::to_string(body["ids"].size()) + " notifications."}});
 }
 
-std::optional<Response> post_route(AgentContext& context, std::string_view rest, const json& body) {
-    NotificationStore& store = context.notifications;
-    if (rest == "/notify")
-        return notify(context, body);
-    if (rest == "/read_all") {
-        store.mark_all_read();
-        return success();
+Response save_rules(RouteCall& call) {
+    if (auto problem = rules_problem(call.body)) {
+        return notification_refusal(400, *problem);
     }
-    if (rest == "/clear_all") {
-        store.clear();
-        return success();
-    }
-    if (rest == "/summarize")
-        return summarize(context, body);
-    if (rest == "/rules") {
-        if (auto problem = rules_problem(body))
-            return refusal(400, *problem);
-        store.rules = body;
-        return success({{"rules", store.rules}});
-    }
-    // "/{id}/read", the id one percent-encoded segment.
-    constexpr std::string_view k_read = "/read";
-    if (rest.size() > k_read.size() + 1 && rest.ends_with(k_read)) {
-        const std::string_view raw = rest.substr(1, rest.size() - 1 - k_read.size());
-        if (raw.find('/') != std::string_view::npos)
-            return std::nullopt;
-        const auto id = decoded_segment(raw);
-        if (!id)
-            return refusal(400, "the id is not a well-formed path segment");
-        if (!store.mark_read(*id))
-            return refusal(404, "no notification with the id " + *id);
-        return success();
-    }
-    return std::nullopt;
+    call.context.notifications.rules = call.body;
+    return notification_success({{"rules", call.context.notifications.rules}});
 }
+
+Response mark_read(RouteCall& call) {
+    const std::string& id = call.ids.at(0);
+    if (!call.context.notifications.mark_read(id)) {
+        return notification_refusal(404, "no notification with the id " + id);
+    }
+    return notification_success();
+}
+
+// Seeds the history (and the center's tasks) in one call: {records: [...], tasks?: [...]}.
+Response seed(RouteCall& call) {
+    const json records = call.body.value("records", json::array());
+    if (!records.is_array() || !std::ranges::all_of(records, &json::is_object)) {
+        return failure(400, "\"records\" must be a list of objects");
+    }
+    if (call.body.contains("tasks")) {
+        if (!call.body["tasks"].is_array()) {
+            return failure(400, "\"tasks\" must be a list");
+        }
+        call.context.notifications.tasks = call.body["tasks"];
+    }
+    for (const json& record : records) {
+        call.context.notifications.add(record);
+    }
+    return json_response(200, {{"success", true}, {"stored", records.size()}});
+}
+
+constexpr Route k_notification_routes[] = {
+    {"GET", "/api/notifications", history},
+    {"GET", "/api/notifications/tasks",
+     [](RouteCall& call) {
+         return notification_success({{"tasks", call.context.notifications.tasks}});
+     }},
+    {"GET", "/api/notifications/rules",
+     [](RouteCall& call) {
+         return notification_success({{"rules", call.context.notifications.rules}});
+     }},
+    {"GET", "/api/notifications/analytics",
+     [](RouteCall& call) {
+         return notification_success({{"analytics", call.context.notifications.analytics()}});
+     }},
+    {"POST", "/api/notifications/notify", notify},
+    {"POST", "/api/notifications/read_all",
+     [](RouteCall& call) {
+         call.context.notifications.mark_all_read();
+         return notification_success();
+     }},
+    {"POST", "/api/notifications/clear_all",
+     [](RouteCall& call) {
+         call.context.notifications.clear();
+         return notification_success();
+     }},
+    {"POST", "/api/notifications/summarize", summarize},
+    {"POST", "/api/notifications/rules", save_rules},
+    {"POST", "/api/notifications/{id}/read", mark_read},
+};
+
+constexpr Route k_notification_controls[] = {
+    {"POST", "/_test/notifications/seed", seed},
+};
 
 }  // namespace
 
-std::optional<Response> notification_route(AgentContext& context, const Request& request,
-                                           const json& body) {
-    const std::string_view path = request.path;
-    if (!path.starts_with(k_base))
-        return std::nullopt;
-    const std::string_view rest = path.substr(k_base.size());
-    NotificationStore& store = context.notifications;
-    if (request.method == "GET") {
-        if (rest.empty()) {
-            auto limit = limit_of(request.target);
-            if (!limit)
-                return refusal(400, limit.error());
-            return success({{"history", store.history(*limit)}});
-        }
-        if (rest == "/tasks")
-            return success({{"tasks", store.tasks}});
-        if (rest == "/rules")
-            return success({{"rules", store.rules}});
-        if (rest == "/analytics")
-            return success({{"analytics", store.analytics()}});
-        return std::nullopt;
-    }
-    if (request.method == "POST")
-        return post_route(context, rest, body);
-    return std::nullopt;
+std::span<const Route> notification_routes() {
+    return k_notification_routes;
 }
 
-Response notification_control(AgentContext& context, const Request& request, const json& body) {
-    if (request.method != "POST" || request.path != "/_test/notifications/seed") {
-        return answer(404, {{"success", false}, {"message", "no test control at " + request.path}});
-    }
-    const json records = body.value("records", json::array());
-    if (!records.is_array() || !std::ranges::all_of(records, &json::is_object)) {
-        return answer(400,
-                      {{"success", false}, {"message", "\"records\" must be a list of objects"}});
-    }
-    if (body.contains("tasks")) {
-        if (!body["tasks"].is_array()) {
-            return answer(400, {{"success", false}, {"message", "\"tasks\" must be a list"}});
-        }
-        context.notifications.tasks = body["tasks"];
-    }
-    for (const json& record : records) {
-        context.notifications.add(record);
-    }
-    return answer(200, {{"success", true}, {"stored", records.size()}});
+std::span<const Route> notification_controls() {
+    return k_notification_controls;
 }
 
 }  // namespace devodiz::agent

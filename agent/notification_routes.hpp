@@ -1,22 +1,17 @@
 #pragma once
 
-#include "agent_context.hpp"
-#include "http_types.hpp"
+#include "route_table.hpp"
 
-#include <nlohmann/json.hpp>
-
-#include <optional>
+#include <span>
 
 namespace devodiz::agent {
 
 /// The notification family under "/api/notifications": the shell's forwarding ("notify"), the
 /// history and its read and clear operations, the center's tasks, rules, analytics and
-/// summaries. None for any other path.
-std::optional<Response> notification_route(AgentContext& context, const Request& request,
-                                           const nlohmann::json& body);
+/// summaries.
+std::span<const Route> notification_routes();
 
-/// The test controls under "/_test/notifications/": "seed" adds records (and tasks).
-Response notification_control(AgentContext& context, const Request& request,
-                              const nlohmann::json& body);
+/// The test control "/_test/notifications/seed", which adds records (and tasks).
+std::span<const Route> notification_controls();
 
 }  // namespace devodiz::agent

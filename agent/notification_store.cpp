@@ -8,7 +8,7 @@ namespace {
 
 using nlohmann::json;
 
-std::int64_t now_seconds() {
+std::int64_t whole_seconds_now() {
     using namespace std::chrono;
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
@@ -39,7 +39,7 @@ const json& NotificationStore::add(json fields) {
         fields["id"] = next_id_++;
     }
     if (!fields.contains("timestamp") || !fields["timestamp"].is_number()) {
-        fields["timestamp"] = now_seconds();
+        fields["timestamp"] = whole_seconds_now();
     }
     if (!fields.contains("is_read") || !fields["is_read"].is_boolean()) {
         fields["is_read"] = false;

@@ -1,12 +1,20 @@
 #include "scripted_routes.hpp"
 
+#include <string_view>
+
 namespace devodiz::agent {
 namespace {
 
 using nlohmann::json;
 
-bool matches(const ScriptedAnswer& answer, const Request& request) {
+constexpr std::string_view k_tool_path = "/execute_tool";
+
+bool matches(const ScriptedAnswer& answer, const Request& request,
+             const std::optional<std::string>& tool) {
     if (answer.method != request.method) {
+        return false;
+    }
+    if (answer.tool && answer.tool != tool) {
         return false;
     }
     const bool with_query = answer.path.find('?') != std::string::npos;
@@ -29,6 +37,15 @@ std::expected<ScriptedAnswer, std::string> ScriptedRoutes::parse(const json& bod
     answer.path = body["path"].get<std::string>();
     if (answer.path.starts_with("/_test/")) {
         return std::unexpected("the test controls cannot be scripted");
+    }
+    if (body.contains("tool")) {
+        if (!body["tool"].is_string() || body["tool"].get_ref<const std::string&>().empty()) {
+            return std::unexpected("\"tool\" must be a non-empty text");
+        }
+        if (answer.method != "POST" || answer.path != k_tool_path) {
+            return std::unexpected("\"tool\" goes only with POST " + std::string(k_tool_path));
+        }
+        answer.tool = body["tool"].get<std::string>();
     }
     const int status = body.value("status", 200);
     if (status < 100 || status > 999) {
@@ -70,9 +87,10 @@ std::expected<void, std::string> ScriptedRoutes::add(ScriptedAnswer answer) {
     return {};
 }
 
-std::optional<Response> ScriptedRoutes::take(const Request& request) {
+std::optional<Response> ScriptedRoutes::take(const Request& request,
+                                             const std::optional<std::string>& tool) {
     for (auto it = answers_.begin(); it != answers_.end(); ++it) {
-        if (!matches(*it, request)) {
+        if (!matches(*it, request, tool)) {
             continue;
         }
         Response response{.status = it->status,

@@ -1,6 +1,7 @@
 #include "test_controls.hpp"
 
 #include "path_segment.hpp"
+#include "tool_call.hpp"
 
 #include <array>
 #include <chrono>
@@ -27,6 +28,9 @@ std::uint64_t RequestLog::record(const Request& request) {
                         {"headers", std::move(headers)},
                         {"body", request.body},
                         {"at_ms", now_ms()}});
+    if (auto tool = called_tool(request)) {
+        records_.back()["tool"] = std::move(*tool);
+    }
     return id;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <expected>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,7 +43,8 @@ struct CannedReply {
 };
 
 /// Every request the agent received, for tests to inspect: method, raw target, headers, body,
-/// the wall-clock time of arrival and, when the client hung up first, of that.
+/// the tool an `/execute_tool` call names, the wall-clock time of arrival and, when the client
+/// hung up first, of that.
 class RequestLog {
   public:
     /// Returns the record's id, which stays valid across clears.
@@ -66,6 +68,9 @@ struct TestControls {
     std::deque<ChatScript> chat_scripts;
     ScriptedRoutes routes;
     RequestLog log;
+    /// The folder the file tools work in, standing for "/" and "~"; none: LIST_FILES lists
+    /// this machine and the other file tools refuse.
+    std::optional<std::filesystem::path> files_root;
 };
 
 /// Bytes described in JSON as {"text": "…"} or {"hex": "c3a9"}.
