@@ -1,3 +1,5 @@
+import { loopbackAddressFromQuery, pageSearch } from '../lib/page-address';
+
 /** Where the agent is addressed. */
 export interface ApiBase {
   readonly host: string;
@@ -28,12 +30,20 @@ export function makeApiBase(settings: {
   });
 }
 
-// Fixed when the interface is built; nothing changes it at run time.
-export const apiBase: ApiBase = makeApiBase({
-  host: import.meta.env.VITE_AGENT_HOST as string | undefined,
-  port: import.meta.env.VITE_AGENT_PORT as string | undefined,
-  useHttps: import.meta.env.VITE_AGENT_USE_HTTPS as string | undefined,
-});
+// The test build alone may take the agent's address from the page URL
+// (`?agent=127.0.0.1:PORT`, loopback only), so that suites side by side each
+// reach their own stand-in; the product build drops this branch.
+const pageAgent =
+  import.meta.env.MODE === 'e2e' ? loopbackAddressFromQuery(pageSearch(), 'agent') : undefined;
+
+// Fixed when the interface is built, or by the test page's URL as it loads.
+export const apiBase: ApiBase = pageAgent
+  ? makeApiBase({ ...pageAgent, useHttps: 'false' })
+  : makeApiBase({
+      host: import.meta.env.VITE_AGENT_HOST as string | undefined,
+      port: import.meta.env.VITE_AGENT_PORT as string | undefined,
+      useHttps: import.meta.env.VITE_AGENT_USE_HTTPS as string | undefined,
+    });
 
 /** The agent's base address; agent URLs are `baseUrl` followed by a path. */
 export const baseUrl = apiBase.baseUrl;

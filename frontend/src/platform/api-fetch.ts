@@ -26,10 +26,13 @@ function effectivePort(url: URL): string {
   return url.protocol === 'https:' ? '443' : '80';
 }
 
-// Only the agent's own address goes through the shell's socket; other local
-// ports (a local model server, say) are real servers of their own and are
-// reached at their own address.
-function isAgentAddress(url: URL): boolean {
+/**
+ * True when `url` names the agent itself (its host, or loopback for loopback,
+ * and its port). Only the agent's own address goes through the shell's socket;
+ * other local ports (a local model server, say) are real servers of their own
+ * and are reached at their own address.
+ */
+export function isAgentAddress(url: URL): boolean {
   const sameHost =
     url.hostname === apiBase.host ||
     (LOOPBACK_NAMES.has(url.hostname) && LOOPBACK_NAMES.has(apiBase.host));

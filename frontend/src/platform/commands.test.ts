@@ -2,7 +2,7 @@ import { afterEach, describe, expect, it } from 'vitest';
 import { commandModes } from '../generated/commands';
 import { installFakeBridge, removeFakeBridge } from '../test-support/fake-bridge';
 import { invoke } from './commands';
-import { wifiStatus } from './devices/network';
+import { connectWifi } from './devices/network';
 
 afterEach(() => {
   removeFakeBridge();
@@ -17,15 +17,15 @@ describe('the command contract', () => {
 
   it('passes arguments through, and a device client wraps its options in `args`', async () => {
     const bridge = installFakeBridge({
-      wifi_status: () => ({ success: true, message: 'WiFi: Connected to home' }),
+      connect_wifi: () => ({ success: true, message: 'Connected to home' }),
       pty_kill: () => null,
     });
 
     await invoke('pty_kill', { id: 3 });
-    const answer = await wifiStatus({ verbose: true });
+    const answer = await connectWifi({ ssid: 'home' });
 
     expect(bridge.callsOf('pty_kill')).toEqual([{ id: 3 }]);
-    expect(bridge.callsOf('wifi_status')).toEqual([{ args: { verbose: true } }]);
-    expect(answer).toEqual({ success: true, message: 'WiFi: Connected to home' });
+    expect(bridge.callsOf('connect_wifi')).toEqual([{ args: { ssid: 'home' } }]);
+    expect(answer).toEqual({ success: true, message: 'Connected to home' });
   });
 });

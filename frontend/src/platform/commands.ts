@@ -7,7 +7,7 @@ export type { CommandName } from '../generated/commands';
 export type ArgsOf<K extends CommandName> = CommandArgs[K];
 
 // A command without parameters may be called without an object.
-type ArgsParam<K extends CommandName> = keyof ArgsOf<K> extends never
+type ArgsParam<K extends CommandName> = string extends keyof ArgsOf<K>
   ? [args?: ArgsOf<K>]
   : [args: ArgsOf<K>];
 

@@ -17,3 +17,16 @@ export async function openPath(path: string): Promise<void> {
 export function runCommand(command: string): Promise<string> {
   return invoke('run_command', { command }) as Promise<string>;
 }
+
+/**
+ * Opens the second-screen window (or focuses it when it exists); rejects with
+ * the window's failure text.
+ */
+export async function openSecondScreen(): Promise<void> {
+  await invoke('open_second_screen');
+}
+
+/** Closes the second-screen window when there is one; never rejects inside the application. */
+export async function closeSecondScreen(): Promise<void> {
+  await invoke('close_second_screen');
+}

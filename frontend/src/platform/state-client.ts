@@ -44,9 +44,10 @@ function rpcBody(name: string, payload: unknown): unknown {
   return { command: fields.action, ...fields };
 }
 
-// Set only by the Chromium test build: a plain browser has no shell to carry
-// the events, so the page reads the agent's stream itself.
-const EVENTS_OVER_HTTP = import.meta.env.VITE_EVENTS_OVER_HTTP === '1';
+// The test build only: in a plain browser there is no shell to carry the
+// events, so the page reads the agent's stream itself; in the shell the bridge
+// carries them, as in the product.
+const EVENTS_OVER_HTTP = import.meta.env.MODE === 'e2e';
 
 export interface StateClientOptions {
   /** Read /api/events by fetch when outside the application. */

@@ -1,26 +1,27 @@
-import type { CommandArgs, CommandName, DeviceArgs } from '../../generated/commands';
-import { invoke } from '../commands';
+import type { DeviceOptions, DeviceResults } from '../../generated/commands';
+import { invoke } from '../bridge';
 
-/** What every device command answers with; `data` only when the command has some. */
-export interface DeviceResponse {
-  success: boolean;
-  message: string;
-  data?: unknown;
-}
+export type { DeviceResponse } from '../../generated/commands';
 
-/** The device commands: the ones whose one argument is `args`. */
-export type DeviceCommand = {
-  [K in CommandName]: CommandArgs[K] extends { args: DeviceArgs } ? K : never;
-}[CommandName];
+/** The device commands: one options object `args`, snake_case keys. */
+export type DeviceCommand = keyof DeviceOptions;
+
+/** A command's options as the native side reads them; optional where it reads none or none it needs. */
+export type OptionsOf<K extends DeviceCommand> = string extends keyof DeviceOptions[K]
+  ? [options?: DeviceOptions[K]]
+  : Partial<DeviceOptions[K]> extends DeviceOptions[K]
+    ? [options?: DeviceOptions[K]]
+    : [options: DeviceOptions[K]];
 
 /**
- * Runs a device command with its snake_case options. Resolves with the
- * device response record (a failure is `success` false); rejects only when
- * the call itself fails.
+ * Runs a device command with its snake_case options, typed from the shell's
+ * option table. Resolves with the device response record (a failure is
+ * `success` false); rejects only when the call itself fails.
  */
-export async function callDevice(
-  name: DeviceCommand,
-  options: DeviceArgs = {},
-): Promise<DeviceResponse> {
-  return (await invoke(name, { args: options })) as DeviceResponse;
+export function callDevice<K extends DeviceCommand>(
+  name: K,
+  ...[options]: OptionsOf<K>
+): Promise<DeviceResults[K]> {
+  // The options are checked against the shell's table by this function's signature.
+  return invoke<DeviceResults[K]>(name, { args: options ?? {} });
 }

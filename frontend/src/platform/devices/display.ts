@@ -1,25 +1,24 @@
-import type { DeviceArgs } from '../../generated/commands';
-import { callDevice, type DeviceResponse } from './device-call';
+import { callDevice, type OptionsOf } from './device-call';
 
-// Displays and brightness: one function per device command, options by their snake_case names.
+// Displays and brightness: one function per device command, options typed from the shell's option table.
 
-export const displayListOutputs = (options?: DeviceArgs): Promise<DeviceResponse> =>
-  callDevice('display_list_outputs', options);
-export const displaySetScale = (options?: DeviceArgs): Promise<DeviceResponse> =>
-  callDevice('display_set_scale', options);
-export const displaySetResolution = (options?: DeviceArgs): Promise<DeviceResponse> =>
-  callDevice('display_set_resolution', options);
-export const displayRotateDisplay = (options?: DeviceArgs): Promise<DeviceResponse> =>
-  callDevice('display_rotate_display', options);
-export const displayToggleOutput = (options?: DeviceArgs): Promise<DeviceResponse> =>
-  callDevice('display_toggle_output', options);
-export const displayScreenOff = (options?: DeviceArgs): Promise<DeviceResponse> =>
-  callDevice('display_screen_off', options);
-export const displayNightLight = (options?: DeviceArgs): Promise<DeviceResponse> =>
-  callDevice('display_night_light', options);
-export const displaySetLayout = (options?: DeviceArgs): Promise<DeviceResponse> =>
-  callDevice('display_set_layout', options);
-export const displayGetBrightness = (options?: DeviceArgs): Promise<DeviceResponse> =>
-  callDevice('display_get_brightness', options);
-export const displaySetBrightness = (options?: DeviceArgs): Promise<DeviceResponse> =>
-  callDevice('display_set_brightness', options);
+export const displayListOutputs = (...options: OptionsOf<'display_list_outputs'>) =>
+  callDevice('display_list_outputs', ...options);
+export const displaySetScale = (...options: OptionsOf<'display_set_scale'>) =>
+  callDevice('display_set_scale', ...options);
+export const displaySetResolution = (...options: OptionsOf<'display_set_resolution'>) =>
+  callDevice('display_set_resolution', ...options);
+export const displayRotateDisplay = (...options: OptionsOf<'display_rotate_display'>) =>
+  callDevice('display_rotate_display', ...options);
+export const displayToggleOutput = (...options: OptionsOf<'display_toggle_output'>) =>
+  callDevice('display_toggle_output', ...options);
+export const displayScreenOff = (...options: OptionsOf<'display_screen_off'>) =>
+  callDevice('display_screen_off', ...options);
+export const displayNightLight = (...options: OptionsOf<'display_night_light'>) =>
+  callDevice('display_night_light', ...options);
+export const displaySetLayout = (...options: OptionsOf<'display_set_layout'>) =>
+  callDevice('display_set_layout', ...options);
+export const displayGetBrightness = (...options: OptionsOf<'display_get_brightness'>) =>
+  callDevice('display_get_brightness', ...options);
+export const displaySetBrightness = (...options: OptionsOf<'display_set_brightness'>) =>
+  callDevice('display_set_brightness', ...options);

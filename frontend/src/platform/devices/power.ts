@@ -1,12 +1,8 @@
-import type { DeviceArgs } from '../../generated/commands';
-import { callDevice, type DeviceResponse } from './device-call';
+import { callDevice, type OptionsOf } from './device-call';
 
-// Session and power: one function per device command, options by their snake_case names.
+// Session and power: one function per device command, options typed from the shell's option table.
 
-export const shutdown = (options?: DeviceArgs): Promise<DeviceResponse> =>
-  callDevice('shutdown', options);
-export const reboot = (options?: DeviceArgs): Promise<DeviceResponse> =>
-  callDevice('reboot', options);
-export const logout = (options?: DeviceArgs): Promise<DeviceResponse> =>
-  callDevice('logout', options);
-export const lock = (options?: DeviceArgs): Promise<DeviceResponse> => callDevice('lock', options);
+export const shutdown = (...options: OptionsOf<'shutdown'>) => callDevice('shutdown', ...options);
+export const reboot = (...options: OptionsOf<'reboot'>) => callDevice('reboot', ...options);
+export const logout = (...options: OptionsOf<'logout'>) => callDevice('logout', ...options);
+export const lock = (...options: OptionsOf<'lock'>) => callDevice('lock', ...options);

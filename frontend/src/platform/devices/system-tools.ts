@@ -1,9 +1,8 @@
-import type { DeviceArgs } from '../../generated/commands';
-import { callDevice, type DeviceResponse } from './device-call';
+import { callDevice, type OptionsOf } from './device-call';
 
-// Installed system tools: one function per device command, options by their snake_case names.
+// Installed system tools: one function per device command, options typed from the shell's option table.
 
-export const checkDependencies = (options?: DeviceArgs): Promise<DeviceResponse> =>
-  callDevice('check_dependencies', options);
-export const installDependency = (options?: DeviceArgs): Promise<DeviceResponse> =>
-  callDevice('install_dependency', options);
+export const checkDependencies = (...options: OptionsOf<'check_dependencies'>) =>
+  callDevice('check_dependencies', ...options);
+export const installDependency = (...options: OptionsOf<'install_dependency'>) =>
+  callDevice('install_dependency', ...options);
