@@ -49,10 +49,19 @@ describe('agentPath', () => {
     ['?', '/api/chats/%3F'],
     ['#', '/api/chats/%23'],
     ['é', '/api/chats/%C3%A9'],
-    ['..', '/api/chats/..'],
+    ['...', '/api/chats/...'],
+    ['%2E%2E', '/api/chats/%252E%252E'],
     [42, '/api/chats/42'],
   ])('keeps %j one segment', (id, path) => {
-    expect(agentPath('/api/chats', id)).toBe(path);
+    const joined = agentPath('/api/chats', id);
+    expect(joined).toBe(path);
+    // As fetch reads it: still below the base, the dot segments resolved.
+    expect(new URL(joined, 'http://127.0.0.1').pathname).toBe(path);
+  });
+
+  it.each(['.', '..', ''])('refuses %j, which would name another route', (id) => {
+    expect(() => agentPath('/api/chats', id)).toThrow(RangeError);
+    expect(() => agentPath('/api/notifications', 'n1', id)).toThrow(RangeError);
   });
 
   it('joins several segments under a base with or without its slash', () => {
@@ -84,6 +93,6 @@ describe('service hosts', () => {
     const hosts = makeServiceHosts({ weather: 'http://127.0.0.1:8001/weather/', geocoder: ' ' });
     expect(hosts.weather).toBe('http://127.0.0.1:8001/weather');
     expect(hosts.geocoder).toMatch(/^https:\/\/[^/]+$/);
-    expect(Object.keys(hosts)).toHaveLength(7);
+    expect(Object.keys(hosts)).toHaveLength(8);
   });
 });

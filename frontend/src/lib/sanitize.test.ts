@@ -107,6 +107,51 @@ describe('sanitizeSvg', () => {
   });
 });
 
+// Each case: a style that would fetch from the beacon, in a <style>, a style attribute or a fill.
+const BEACON = 'http://127.0.0.1:9/beacon';
+const FETCHING: [string, string][] = [
+  ['@import url()', `<style>@import url(${BEACON}.css); rect { fill: red }</style>`],
+  ['@import of a string', `<style>@import "${BEACON}.css";</style>`],
+  ['@font-face', `<style>@font-face { font-family: x; src: url(${BEACON}.woff) }</style>`],
+  [
+    'an attribute selector leaking by url()',
+    `<style>input[value^=a] { background: url(${BEACON}?a) }</style>`,
+  ],
+  ['an escaped url()', `<style>rect { background: \\75 rl(${BEACON}) }</style>`],
+  ['image-set()', `<style>rect { background-image: image-set("${BEACON}" 1x) }</style>`],
+  [
+    'a url() hidden behind a fragment',
+    `<style>rect { fill: url(#a( ) ; stroke: url(${BEACON}) }</style>`,
+  ],
+  ['a url() never closed', `<style>rect { fill: url(${BEACON}</style>`],
+  ['a style attribute', `<rect style="fill: url('${BEACON}')" width="1"/>`],
+  ['a fill', `<rect fill="url(${BEACON}#g)" width="1"/>`],
+];
+
+describe('sanitizeSvg and outside loads', () => {
+  it.each(FETCHING)('removes %s and keeps the rest of the style', (_name, inner) => {
+    const cleaned = sanitizeSvg(svg(inner));
+    expect(cleaned).not.toContain('127.0.0.1');
+    expect(cleaned).not.toMatch(/@import|@font-face|\\/i);
+  });
+
+  it('keeps url(#id) and the rules around a removed one', () => {
+    const cleaned = sanitizeSvg(
+      svg(`<style>@import url(${BEACON}); .a { fill: url(#grad) } .b { stroke: blue }</style>`),
+    );
+    expect(cleaned).toContain('<style> .a { fill: url(#grad) } .b { stroke: blue }</style>');
+  });
+
+  it('cleans 80 KB of open url() calls in time proportional to their length', () => {
+    // A pattern that backtracked took seconds here; a scan takes a few milliseconds (the
+    // bound leaves room for a loaded machine).
+    const style = svg(`<style>rect { fill: ${'url('.repeat(20_000)} javascript:x }</style>`);
+    const start = performance.now();
+    sanitizeSvg(style);
+    expect(performance.now() - start).toBeLessThan(1_000);
+  });
+});
+
 describe('sanitizeHtml', () => {
   it('keeps HTML and inline SVG, drops handlers, scripts and script links', () => {
     const cleaned = sanitizeHtml(

@@ -1,4 +1,5 @@
 import DOMPurify, { type Config, type DOMPurify as Purifier } from 'dompurify';
+import { decodeCssEscapes, withoutOutsideLoads } from './clean-css';
 
 // Markup that the assistant writes (inline SVG, HTML fragments) is inserted
 // into the desktop page itself, so it is cleaned here, and only here, first.
@@ -11,7 +12,10 @@ import DOMPurify, { type Config, type DOMPurify as Purifier } from 'dompurify';
 // - <use> may pull in a foreign document with script; only a reference into
 //   the same document is kept;
 // - CSS (style attributes, <style> elements, url() in presentation attributes)
-//   is never looked at by the library; a url() of a script scheme is dropped.
+//   is never looked at by the library; here it loses everything that would
+//   fetch (@import, @font-face, url() other than url(#id)). Where the CSS
+//   applies is the drawer's part: cleaned markup is drawn in a shadow root of
+//   its own (SafeMarkup), so its selectors reach nothing of the desktop.
 
 const ANIMATIONS = new Set(['animate', 'set', 'animatemotion', 'animatetransform']);
 // An animation target that would make the element a link or load something.
@@ -28,15 +32,6 @@ const ANIMATION_ATTRIBUTES = ['from', 'to', 'calcMode'];
 // Never wanted, whatever the profile: HTML inside SVG, frames, plugins.
 const FORBIDDEN_TAGS = ['foreignObject', 'iframe', 'frame', 'object', 'embed', 'script'];
 
-function decodeCssEscapes(text: string): string {
-  return text
-    .replace(/\\([0-9a-fA-F]{1,6})\s?/g, (_, hex: string) => {
-      const code = Number.parseInt(hex, 16);
-      return code > 0 && code <= 0x10ffff ? String.fromCodePoint(code) : '';
-    })
-    .replace(/\\(.)/gs, '$1');
-}
-
 /** True for a URL that runs script when followed: javascript: and vbscript:, however written. */
 function isScriptUrl(value: string): boolean {
   // Browsers skip blanks and control characters inside a scheme ("java\tscript:").
@@ -45,17 +40,12 @@ function isScriptUrl(value: string): boolean {
   return /(^|[^a-z])(java|vb)script:/i.test(compact);
 }
 
-// url( … ) in CSS text, quoted or not; the argument is what a browser would fetch.
-const CSS_URL = /url\s*\(\s*(?:"[^"]*"|'[^']*'|[^)]*)\s*\)/gi;
-
-/** CSS text with every url() that names a script URL replaced by none. */
-function withoutScriptUrls(css: string): string {
-  const decoded = decodeCssEscapes(css);
-  if (!isScriptUrl(decoded)) {
-    return css;
-  }
-  // A script URL outside any url() (say an expression) cannot be repaired: drop it all.
-  const cleaned = decoded.replace(CSS_URL, (call) => (isScriptUrl(call) ? 'none' : call));
+/**
+ * CSS text that fetches nothing (see clean-css.ts); "" when a script URL is
+ * left outside any url() (say in an expression), which cannot be repaired.
+ */
+function cleanedCss(css: string): string {
+  const cleaned = withoutOutsideLoads(css);
   return isScriptUrl(cleaned) ? '' : cleaned;
 }
 
@@ -97,15 +87,16 @@ function installHooks(purifier: Purifier): void {
       doomed.add(node);
     }
     if (data.tagName === 'style' && node.textContent) {
-      const cleaned = withoutScriptUrls(node.textContent);
+      const cleaned = cleanedCss(node.textContent);
       if (cleaned !== node.textContent) {
         node.textContent = cleaned;
       }
     }
   });
   purifier.addHook('uponSanitizeAttribute', (_node, data) => {
+    // Presentation attributes (fill, filter, mask …) take url() too.
     if (data.attrValue.includes('(') || data.attrName === 'style') {
-      const cleaned = withoutScriptUrls(data.attrValue);
+      const cleaned = cleanedCss(data.attrValue);
       if (cleaned === '') {
         data.keepAttr = false;
       } else {
@@ -167,13 +158,15 @@ export function sanitizeHtml(markup: unknown): string {
 }
 
 // An article is read, never filled in: a form in it could only pose as the
-// desktop's own and post what the user types to some other address.
+// desktop's own and post what the user types to some other address. It is
+// drawn in the desktop's document, where a <style> of its own would restyle
+// the whole desktop; its look is the reader's.
 const ARTICLE_PROFILE: Config = {
   ...HTML_PROFILE,
-  FORBID_TAGS: [...FORBIDDEN_TAGS, 'form', 'input', 'button', 'select', 'textarea'],
+  FORBID_TAGS: [...FORBIDDEN_TAGS, 'form', 'input', 'button', 'select', 'textarea', 'style'],
 };
 
-/** Assistant article HTML (a news item, a mail) made safe to show: as `sanitizeHtml`, and no forms. */
+/** Assistant article HTML (a news item, a mail) made safe to show: as `sanitizeHtml`, with no forms and no <style>. */
 export function sanitizeArticleHtml(markup: unknown): string {
   return clean(markup, ARTICLE_PROFILE);
 }

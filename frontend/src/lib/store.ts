@@ -1,4 +1,4 @@
-import { useSyncExternalStore } from 'react';
+import { useEffect, useState, useSyncExternalStore } from 'react';
 
 /** A small state container: one per area or page, no library. */
 export interface Store<S> {
@@ -44,4 +44,34 @@ export function useStore<S, T>(store: Store<S>, selector: (state: S) => T): T {
     () => selector(store.get()),
     () => selector(store.get()),
   );
+}
+
+/**
+ * A value read by `read` from what `subscribe` follows, drawn at most once per animation
+ * frame however often it changes: a burst of a thousand changes costs one render a frame,
+ * not a thousand. `subscribe` and `read` must be stable (memoised) functions.
+ */
+export function useFrameValue<T>(
+  subscribe: (listener: () => void) => () => void,
+  read: () => T,
+): T {
+  const [value, setValue] = useState(read);
+  useEffect(() => {
+    let frame: number | undefined;
+    const later = () => {
+      if (frame !== undefined) return;
+      frame = requestAnimationFrame(() => {
+        frame = undefined;
+        setValue(read);
+      });
+    };
+    const stop = subscribe(later);
+    // What changed between the first render and the subscription is drawn too.
+    later();
+    return () => {
+      stop();
+      if (frame !== undefined) cancelAnimationFrame(frame);
+    };
+  }, [subscribe, read]);
+  return value;
 }

@@ -70,3 +70,25 @@ export function frameUrl(url: unknown): string | undefined {
   }
   return parsed.href;
 }
+
+/** The parts of a click (any button) that `guardLinkClick` reads. */
+export interface LinkClick {
+  type: string;
+  button: number;
+  preventDefault(): void;
+}
+
+/**
+ * A click of any button on a link of generated content: the engine never
+ * follows it (a middle click would open the address in a window of the
+ * desktop's own). A primary click, or a middle click, hands an outside URL
+ * to `openExternalUrl`; anything else opens nothing.
+ */
+export function guardLinkClick(event: LinkClick, href: unknown): void {
+  event.preventDefault();
+  const primary = event.type === 'click' && event.button === 0;
+  const middle = event.type === 'auxclick' && event.button === 1;
+  if (primary || middle) {
+    openExternalUrl(href);
+  }
+}

@@ -3,7 +3,12 @@
 import '../desktop/desktop-probes';
 import '../platform/platform-probes';
 import '../renderer/renderer-probes';
+import '../widgets/node-graph/graph-probes';
+import '../simulation/sim-probes';
 import '../surfaces/notifications/notification-probes';
+import '../surfaces/agentMap/map-probes';
+import '../surfaces/agentsDashboard/workflows/workflow-probes';
+import '../voice/voice-probes';
 import { probeTable } from '../lib/probe-registry';
 
 if (!('__devodizProbes' in window)) {

@@ -8,6 +8,7 @@ export const colors = Object.freeze({
   green: '#34C759',
   orange: '#FF9500',
   red: '#FF3B30',
+  indigo: '#5856D6',
   grey: '#8E8E93',
   ink: '#1d1d1f',
   surface: '#F2F2F7',
@@ -38,3 +39,7 @@ export const layers = Object.freeze({
   banner: 100,
   overlay: 9999,
 });
+
+/** A microphone while it listens: blue, pulsing (keyframes in the global style sheet). */
+export const LISTENING_BLUE = '#007AFF';
+export const MIC_PULSE = 'tarni-mic-pulse 1.2s ease-in-out infinite';
