@@ -4,6 +4,8 @@ import { AppRoot } from './app/AppRoot';
 import { installInputGuard } from './app/input-guard';
 import './styles/global.css';
 import './widgets';
+import './detail-views';
+import { startClipboardFeed } from './surfaces/clipboardHistory/clipboard-store';
 // Test builds only (vite --mode e2e): the probes; the product resolves this to an empty module.
 import 'devodiz:test-probes';
 
@@ -13,6 +15,7 @@ if (!rootElement) {
 }
 
 installInputGuard();
+startClipboardFeed();
 
 createRoot(rootElement).render(
   <StrictMode>

@@ -1,4 +1,6 @@
+import { useEffect } from 'react';
 import { Desktop } from '../desktop/Desktop';
+import { agentOffline } from '../lib/agent-offline';
 import { isSecondScreen } from '../platform/screen';
 import { Updater } from '../updater/Updater';
 import { CrashScreen } from './CrashScreen';
@@ -18,6 +20,10 @@ export function AppRoot() {
   useGlobalFailureCapture();
   const { healthy, timeoutReached, bannerWanted, entered, enterAnyway } = useHealthPoll();
   const second = isSecondScreen();
+  const offline = bannerWanted || !healthy;
+  useEffect(() => {
+    agentOffline.set(offline);
+  }, [offline]);
 
   return (
     <ErrorBoundary fallback={<CrashScreen />}>
@@ -25,7 +31,7 @@ export function AppRoot() {
         <>
           <Desktop initialWorkspace={second ? 1 : 0} />
           {!second && <Updater />}
-          {!second && (bannerWanted || !healthy) && <OfflineBanner />}
+          {!second && offline && <OfflineBanner />}
         </>
       ) : (
         <StartupGate timeoutReached={timeoutReached} onContinueAnyway={enterAnyway} />

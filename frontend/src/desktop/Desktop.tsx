@@ -6,13 +6,19 @@ import { handleAgentEvent } from './agent-events';
 import { DesktopChatBar } from './chat-bar/DesktopChatBar';
 import { listenForCloseRequest } from './close-request';
 import { followContextLines } from './context-lines';
+import { startDesktopVoice } from './voice/desktop-voice-layer';
+import { installTour } from './tour/tour-hooks-install';
 import { desktopStore } from './desktop-store';
+import { DisplayLayoutPrompt } from './display-prompt/DisplayLayoutPrompt';
 import { DropOverlay } from './DropOverlay';
+import { ErrorBoundary } from '../components/ErrorBoundary';
 import { FirstRunLayer } from '../first-run/FirstRunLayer';
 import { IntroLayer } from './IntroLayer';
+import { isLinux } from './is-linux';
 import { NotificationLayers } from './NotificationLayers';
 import { listenForShortcuts } from './shortcuts';
 import { SurfaceLayer } from './SurfaceLayer';
+import { Taskbar } from './taskbar/Taskbar';
 import { useAreaSize } from './useAreaSize';
 import { WidgetLayer } from './WidgetLayer';
 
@@ -63,6 +69,8 @@ export function Desktop({ initialWorkspace = 0 }: DesktopProps) {
   useEffect(listenForShortcuts, []);
   useEffect(listenForCloseRequest, []);
   useEffect(followContextLines, []);
+  useEffect(() => startDesktopVoice().stop, []);
+  useEffect(installTour, []);
 
   return (
     <main
@@ -91,6 +99,16 @@ export function Desktop({ initialWorkspace = 0 }: DesktopProps) {
           <DesktopChatBar />
         </WidgetLayer>
       </div>
+      {isLinux && (
+        <>
+          <ErrorBoundary>
+            <DisplayLayoutPrompt />
+          </ErrorBoundary>
+          <ErrorBoundary>
+            <Taskbar />
+          </ErrorBoundary>
+        </>
+      )}
       <SurfaceLayer />
       {fileOver && <DropOverlay />}
       <IntroLayer />

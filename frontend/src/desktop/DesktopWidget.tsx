@@ -3,6 +3,7 @@ import { useStore } from '../lib/store';
 import { GeneratedContent } from '../renderer/GeneratedContent';
 import { tapWidget } from './detail-actions';
 import { desktopStore, moveWidget, removeWidget } from './desktop-store';
+import { FrameCloseProvider } from './frame-close';
 import { ROW_HEIGHT, spanWidth } from './grid-layout';
 import type { Position, Widget } from './records';
 import { SurfaceFrame } from './SurfaceFrame';
@@ -49,12 +50,15 @@ export const DesktopWidget = memo(function DesktopWidget({ widget }: DesktopWidg
       hideShadow={firstType(widget.content) === 'weather'}
       footerType={widget.footerType}
       highlighted={highlighted}
+      centred={widget.centred === true}
       onClose={close}
       onDragEnd={dragEnd}
       onTap={tap}
       marks={{ 'data-widget-id': id, 'data-title': widget.title }}
     >
-      <GeneratedContent data={widget.content} widgetId={id} />
+      <FrameCloseProvider value={close}>
+        <GeneratedContent data={widget.content} widgetId={id} />
+      </FrameCloseProvider>
     </SurfaceFrame>
   );
 });

@@ -1,4 +1,4 @@
-import { createElement } from 'react';
+import { createElement, useEffect } from 'react';
 import { ErrorBoundary } from '../components/ErrorBoundary';
 import { useStore } from '../lib/store';
 import { BlurLayer } from '../ui/BlurLayer';
@@ -6,6 +6,7 @@ import { CloseButton } from '../ui/CloseButton';
 import { closeDetailView, sendReply } from './detail-actions';
 import { lookupDetailView } from './detail-registry';
 import { desktopStore } from './desktop-store';
+import { backdropBlurDrawn, closeUnderBlur, UNBLURRED_TINT } from './under-blur';
 
 // Above the widgets and the chat bar, under the open view.
 const BLUR_LEVEL = 15;
@@ -13,7 +14,8 @@ const DETAIL_LEVEL = 16;
 
 /**
  * The blur over the widgets while a detail view, the chat or the agents
- * dashboard is open, and the detail view itself: its registered component,
+ * dashboard is open (a tint where no blur is drawn; Escape closes what it lies
+ * under), and the detail view itself: its registered component,
  * or an empty holder with a close button until the detail views land.
  */
 export function DetailLayer() {
@@ -22,6 +24,18 @@ export function DetailLayer() {
     desktopStore,
     (s) => s.detailView !== null || s.overlays.revedEvev || s.overlays.agentsDashboard,
   );
+  useEffect(() => {
+    if (!blurred) return;
+    const onKey = (event: KeyboardEvent) => {
+      // A field that used the key itself (an edit box's cancel) keeps it.
+      if (event.key !== 'Escape' || event.defaultPrevented) return;
+      if (closeUnderBlur()) event.preventDefault();
+    };
+    window.addEventListener('keydown', onKey);
+    return () => {
+      window.removeEventListener('keydown', onKey);
+    };
+  }, [blurred]);
   const View = detail ? lookupDetailView(detail.kind) : undefined;
   const reply =
     detail?.props.showReplyOption === true
@@ -32,7 +46,13 @@ export function DetailLayer() {
 
   return (
     <>
-      {blurred && <BlurLayer blur={20} background="rgba(0,0,0,0.01)" zIndex={BLUR_LEVEL} />}
+      {blurred && (
+        <BlurLayer
+          blur={20}
+          background={backdropBlurDrawn() ? 'rgba(0,0,0,0.01)' : UNBLURRED_TINT}
+          zIndex={BLUR_LEVEL}
+        />
+      )}
       {detail && (
         <div
           data-detail-view={detail.kind}

@@ -1,56 +1,51 @@
 import { X } from 'lucide-react';
 import { ErrorBoundary } from '../components/ErrorBoundary';
 import { useStore } from '../lib/store';
-import RevedEvevSurface from '../surfaces/revedEvev/RevedEvevSurface';
+import { stackingLevel, SURFACE_ROWS } from './surface-registry';
+import { SurfaceHolder, useDrawnSurfaces } from './SurfaceLayer';
 import { desktopStore } from './desktop-store';
-import { SurfaceHolder } from './SurfaceLayer';
-import type { SurfaceEntry } from './surface-registry';
 import { toggleSurface } from './surfaces';
+import type { SurfaceId } from '../surfaces/surface-contract';
 
-// Inside the widget layer, above the widgets and the chat bar.
-const CHAT: SurfaceEntry = {
-  stacking: { raisable: false, level: 20 },
-  component: RevedEvevSurface,
-};
-const AGENTS: SurfaceEntry = { stacking: { raisable: false, level: 21 } };
+/** The close button the desktop draws beside a surface that has none of its own, just above it. */
+function DesktopCloseButton({ id }: { id: SurfaceId }) {
+  const level = useStore(desktopStore, (s) => stackingLevel(id, s));
+  return (
+    <button
+      type="button"
+      title="Close"
+      aria-label="Close"
+      onClick={() => {
+        toggleSurface(id);
+      }}
+      style={{
+        position: 'absolute',
+        top: 16,
+        right: 20,
+        zIndex: level + 2,
+        border: 'none',
+        background: 'transparent',
+        padding: 0,
+        cursor: 'pointer',
+        display: 'flex',
+      }}
+    >
+      <X size={22} color="rgba(0,0,0,0.54)" aria-hidden="true" />
+    </button>
+  );
+}
 
-/** The chat and the agents dashboard, which live inside the scaled widget layer. */
+/** The surfaces that live inside the scaled widget layer: the chat and the agents dashboard. */
 export function InLayerSurfaces() {
-  const chat = useStore(desktopStore, (s) => s.overlays.revedEvev);
-  const agents = useStore(desktopStore, (s) => s.overlays.agentsDashboard);
+  const drawn = useDrawnSurfaces('widgetLayer');
   return (
     <>
-      {chat && (
-        <ErrorBoundary>
-          <SurfaceHolder id="revedEvev" entry={CHAT} />
+      {drawn.map((id) => (
+        <ErrorBoundary key={id}>
+          <SurfaceHolder id={id} />
+          {SURFACE_ROWS[id].desktopCloseButton && <DesktopCloseButton id={id} />}
         </ErrorBoundary>
-      )}
-      {agents && (
-        <ErrorBoundary>
-          <SurfaceHolder id="agentsDashboard" entry={AGENTS} />
-          <button
-            type="button"
-            title="Close"
-            aria-label="Close"
-            onClick={() => {
-              toggleSurface('agentsDashboard');
-            }}
-            style={{
-              position: 'absolute',
-              top: 16,
-              right: 20,
-              zIndex: AGENTS.stacking.raisable ? undefined : AGENTS.stacking.level + 2,
-              border: 'none',
-              background: 'transparent',
-              padding: 0,
-              cursor: 'pointer',
-              display: 'flex',
-            }}
-          >
-            <X size={22} color="rgba(0,0,0,0.54)" aria-hidden="true" />
-          </button>
-        </ErrorBoundary>
-      )}
+      ))}
     </>
   );
 }

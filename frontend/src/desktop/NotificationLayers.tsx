@@ -1,26 +1,40 @@
+import type { ComponentType } from 'react';
 import { ErrorBoundary } from '../components/ErrorBoundary';
-import { useStore } from '../lib/store';
-import { NotificationCenter } from '../surfaces/notifications/NotificationCenter';
-import { NotificationToasts } from '../surfaces/notifications/NotificationToasts';
-import { desktopStore } from './desktop-store';
+import type { NotificationToastsProps } from '../surfaces/notifications/NotificationToasts';
+import { lazySurface } from '../ui/lazy-surface';
 import { pivotToChat } from './notification-pivot';
-import { setSurfaceOpen } from './surfaces';
+import { SURFACE_ROWS, surfacesIn } from './surface-registry';
+import { useSurfaceProps } from './useSurfaceProps';
+import type { SurfaceId } from '../surfaces/surface-contract';
 
-const closeCenter = () => {
-  setSurfaceOpen('notificationDashboard', false);
-};
+// The toasts load beside the entry: nothing to show until their code and the feed are in.
+const NotificationToasts = lazySurface<NotificationToastsProps>(
+  () =>
+    import('../surfaces/notifications/NotificationToasts').then((module) => ({
+      default: module.NotificationToasts,
+    })),
+  null,
+);
 
-/** The desktop's two back layers: the toasts, then the always-mounted notification center. */
+/** A surface below the desktop frame: always mounted, drawing itself from its props. */
+function BelowFrameSurface({ id }: { id: SurfaceId }) {
+  const props = useSurfaceProps(id);
+  const Component = SURFACE_ROWS[id].component as ComponentType<typeof props> | undefined;
+  return Component ? <Component {...props} /> : null;
+}
+
+/** The desktop's back layers: the toasts, then the always-mounted notification center. */
 export function NotificationLayers() {
-  const centerOpen = useStore(desktopStore, (s) => s.overlays.notificationDashboard);
   return (
     <>
       <ErrorBoundary>
         <NotificationToasts onPivot={pivotToChat} />
       </ErrorBoundary>
-      <ErrorBoundary>
-        <NotificationCenter isOpen={centerOpen} onClose={closeCenter} />
-      </ErrorBoundary>
+      {surfacesIn('belowFrame').map((id) => (
+        <ErrorBoundary key={id}>
+          <BelowFrameSurface id={id} />
+        </ErrorBoundary>
+      ))}
     </>
   );
 }

@@ -31,7 +31,7 @@ export function StickyNote({ content, color, rotation, onClose }: StickyNoteProp
         width: 200,
         minHeight: 200,
         padding: 18,
-        background: toCssColor(color, FALLBACK_COLOR),
+        backgroundColor: toCssColor(color, FALLBACK_COLOR),
         transform: `rotate(${rotation}rad)`,
         boxShadow: '0 6px 16px rgba(0,0,0,0.18)',
         borderRadius: 2,

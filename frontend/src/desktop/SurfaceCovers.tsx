@@ -45,3 +45,23 @@ export function MapsCover() {
     </div>
   );
 }
+
+/**
+ * Shown while the chat's module loads: nothing to see, since the chunk comes
+ * from the application's own files in a moment; it marks the place for tests.
+ */
+export function ChatCover() {
+  return <div data-testid="chat-cover" style={{ position: 'absolute', inset: 0 }} />;
+}
+
+/** Shown while the terminal's module loads: an empty place, since the chunk is local and quick. */
+export function TerminalCover() {
+  return <div data-testid="terminal-cover" className="absolute inset-0" />;
+}
+
+/** Shown at the browser's level while its module loads: its plain white page. */
+export function BrowserCover({ zIndex }: { zIndex: number }) {
+  return (
+    <div data-testid="browser-cover" className="absolute inset-0 bg-white" style={{ zIndex }} />
+  );
+}

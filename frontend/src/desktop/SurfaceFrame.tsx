@@ -1,7 +1,19 @@
-import { useContext, useRef, type CSSProperties, type MouseEvent, type ReactNode } from 'react';
+import {
+  useContext,
+  useLayoutEffect,
+  useRef,
+  useState,
+  type CSSProperties,
+  type MouseEvent,
+  type ReactNode,
+  type RefObject,
+} from 'react';
 import { ErrorBoundary } from '../components/ErrorBoundary';
 import { CloseButton } from '../ui/CloseButton';
+import { useStore } from '../lib/store';
 import { fonts } from '../ui/tokens';
+import { desktopStore } from './desktop-store';
+import { FRAME_CAP, frameInReach, type Size } from './frame-reach';
 import { entryShift, footerDotColor } from './frame-look';
 import { LayerScaleContext } from './layer-scale';
 import type { Position } from './records';
@@ -27,6 +39,8 @@ export interface SurfaceFrameProps {
   /** When set, the frame is opaque white with a footer naming the content. */
   footerType?: string | null;
   highlighted?: boolean;
+  /** Centred on the layer by its own drawn size (a lone widget), not at `position`. */
+  centred?: boolean;
   onClose: () => void;
   onDragEnd: (position: Position) => void;
   onTap: () => void;
@@ -43,6 +57,29 @@ function shadowOf(highlighted: boolean, hideShadow: boolean, footer: boolean): s
   if (hideShadow) return 'none';
   if (footer) return '0 10px 20px rgba(0,0,0,0.05)';
   return '0 10px 40px rgba(31,38,135,0.14)';
+}
+
+const UNMEASURED: Size = { width: 0, height: 0 };
+
+// The panel's drawn size in logical px (layout sizes, which the layer's scale leaves alone).
+function useDrawnSize(panel: RefObject<HTMLElement | null>): Size {
+  const [size, setSize] = useState<Size>(UNMEASURED);
+  useLayoutEffect(() => {
+    const element = panel.current;
+    if (!element) return;
+    const measure = () => {
+      const next = { width: element.offsetWidth, height: element.offsetHeight };
+      setSize((s) => (s.width === next.width && s.height === next.height ? s : next));
+    };
+    measure();
+    if (typeof ResizeObserver === 'undefined') return;
+    const observer = new ResizeObserver(measure);
+    observer.observe(element);
+    return () => {
+      observer.disconnect();
+    };
+  }, [panel]);
+  return size;
 }
 
 interface FrameCloseProps {
@@ -101,6 +138,7 @@ export function SurfaceFrame({
   hideShadow = false,
   footerType = null,
   highlighted = false,
+  centred = false,
   onClose,
   onDragEnd,
   onTap,
@@ -109,14 +147,32 @@ export function SurfaceFrame({
 }: SurfaceFrameProps) {
   const scale = useContext(LayerScaleContext);
   const panel = useRef<HTMLDivElement>(null);
-  const { offset, dragging, handlers } = useFrameDrag({ position, scale, onDragEnd, onTap });
+  const layer = useStore(desktopStore, (s) => s.layerSize);
+  const drawn = useDrawnSize(panel);
+  // Every frame keeps its header and close button on screen: at rest within the layer's
+  // width and below its top (rows below the screen are scrolled to); dragged from the
+  // first screen, wholly on it.
+  const resting = frameInReach(position, drawn, layer, { centred, onFirstScreen: false });
+  const onFirstScreen = resting.dy < layer.height;
+  const inReach = (p: Position) => frameInReach(p, drawn, layer, { onFirstScreen });
+  const { offset, dragging, handlers } = useFrameDrag({
+    position: resting,
+    scale,
+    onDragEnd: (end) => {
+      onDragEnd(inReach(end));
+    },
+    onTap,
+  });
   const { size, handle } = useFrameResize(panel, scale);
   const footer = footerType !== null && footerType !== '';
 
   const exitShift = exitOffset * window.innerWidth;
+  const shown = dragging
+    ? inReach({ dx: resting.dx + (alignRight ? 0 : offset.dx), dy: resting.dy + offset.dy })
+    : resting;
   const place: CSSProperties = alignRight
-    ? { right: position.dx, top: position.dy + offset.dy }
-    : { left: position.dx + exitShift + offset.dx, top: position.dy + offset.dy };
+    ? { right: shown.dx, top: shown.dy }
+    : { left: shown.dx + exitShift, top: shown.dy };
   const placeTransition = dragging
     ? ''
     : `left 0.6s ${PLACE_EASING}, right 0.6s ${PLACE_EASING}, top 0.6s ${PLACE_EASING}, `;
@@ -128,11 +184,11 @@ export function SurfaceFrame({
     flexDirection: 'column',
     width: overrideWidth ?? size?.width,
     height: overrideHeight ?? size?.height,
-    maxWidth: '90vw',
-    maxHeight: '80vh',
+    maxWidth: layer.width * FRAME_CAP.width,
+    maxHeight: layer.height * FRAME_CAP.height,
     borderRadius: 24,
     overflow: 'hidden',
-    background: footer ? '#FFFFFF' : (overrideColor ?? 'rgba(255,255,255,0.85)'),
+    backgroundColor: footer ? '#FFFFFF' : (overrideColor ?? 'rgba(255,255,255,0.85)'),
     ...(glass && {
       backdropFilter: 'blur(28px) saturate(1.6)',
       WebkitBackdropFilter: 'blur(28px) saturate(1.6)',
@@ -162,6 +218,7 @@ export function SurfaceFrame({
         transition: `${placeTransition}opacity 0.4s ease`,
         cursor: dragging ? 'grabbing' : undefined,
         touchAction: 'none',
+        pointerEvents: 'auto',
       }}
     >
       <div

@@ -1,13 +1,15 @@
 import { act, render } from '@testing-library/react';
 import { useEffect } from 'react';
 import { beforeEach, expect, it } from 'vitest';
+import type { SurfaceProps } from '../surfaces/surface-contract';
 import { desktopStore, resetDesktop } from './desktop-store';
 import { SurfaceHolder } from './SurfaceLayer';
-import { SURFACES, type SurfaceProps } from './surface-registry';
 import { applySurfaceCommand, raiseSurface } from './surfaces';
 
 const mounts: string[] = [];
+const renders: string[] = [];
 function Probe({ zIndex }: SurfaceProps) {
+  renders.push('render');
   useEffect(() => {
     mounts.push('mount');
   }, []);
@@ -17,13 +19,12 @@ function Probe({ zIndex }: SurfaceProps) {
 beforeEach(() => {
   resetDesktop();
   mounts.length = 0;
+  renders.length = 0;
 });
 
 it('creates the browser anew when its task changes, not when it is raised', () => {
-  const entry = SURFACES.find(([id]) => id === 'browserApp')?.[1];
-  if (!entry) throw new Error('no browser entry');
   applySurfaceCommand('browserApp', 'open', { task: 'a' });
-  const view = render(<SurfaceHolder id="browserApp" entry={{ ...entry, component: Probe }} />);
+  const view = render(<SurfaceHolder id="browserApp" component={Probe} />);
   const holder = view.container.querySelector('[data-surface="browserApp"]');
   expect(holder?.getAttribute('data-z')).toBe('41');
   act(() => {
@@ -37,4 +38,19 @@ it('creates the browser anew when its task changes, not when it is raised', () =
   });
   expect(mounts).toEqual(['mount', 'mount']);
   expect(desktopStore.get().openParams.browserApp).toEqual({ task: 'b' });
+});
+
+it('leaves a surface alone while the desktop changes what it does not read', () => {
+  applySurfaceCommand('codeStudio', 'open', { projectPath: '/p', projectName: 'p' });
+  render(<SurfaceHolder id="codeStudio" component={Probe} />);
+  const before = renders.length;
+  act(() => {
+    desktopStore.set((s) => ({ ...s, selectedWidget: 'w1', layerSize: { width: 1, height: 1 } }));
+  });
+  expect(renders.length).toBe(before);
+  act(() => {
+    raiseSurface('browserApp');
+    raiseSurface('codeStudio');
+  });
+  expect(renders.length).toBe(before + 1);
 });

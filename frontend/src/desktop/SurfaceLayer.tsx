@@ -1,48 +1,41 @@
+import type { ComponentType } from 'react';
 import { ErrorBoundary } from '../components/ErrorBoundary';
 import { useStore } from '../lib/store';
+import type { SurfaceId, SurfaceProps } from '../surfaces/surface-contract';
 import { desktopStore } from './desktop-store';
-import { SURFACES, type SurfaceEntry } from './surface-registry';
-import type { SurfaceId } from './surface-ids';
-import { closeMinimisable, raiseSurface, surfaceLayer, toggleSurface } from './surfaces';
+import { isDrawn, SURFACE_ROWS, surfacesIn, type SurfacePlacement } from './surface-registry';
+import { isShown } from './surfaces';
+import { useSurfaceProps } from './useSurfaceProps';
 
 export interface SurfaceHolderProps {
   id: SurfaceId;
-  entry: SurfaceEntry;
+  /** Stands in for the row's component (tests). */
+  component?: ComponentType<SurfaceProps>;
 }
 
 /**
  * One open surface: its component in a full-size holder at its stacking
- * level (the empty holder until the surface's component is registered). The
- * terminal and explorer survive minimising: their holders are hidden, never
- * removed.
+ * level (the empty holder until the surface's component is registered). A
+ * minimisable surface's holder is hidden while it is minimised, never
+ * removed, and a press anywhere in it raises the surface.
  */
-export function SurfaceHolder({ id, entry }: SurfaceHolderProps) {
-  const focusOrder = useStore(desktopStore, (s) => s.focusOrder);
-  const shown = useStore(desktopStore, (s) =>
-    id === 'terminal' ? s.terminalShown : id === 'fileExplorer' ? s.fileExplorerShown : true,
-  );
-  const entries = useStore(desktopStore, (s) => s.previewFiles.length);
-  const params = useStore(desktopStore, (s) => s.openParams[id]);
-  const { stacking, component: Component, identity } = entry;
-  const zIndex = stacking.raisable ? surfaceLayer(focusOrder, id, stacking.base) : stacking.level;
-  const minimisable = id === 'terminal' || id === 'fileExplorer';
-  const onClose = () => {
-    if (minimisable) closeMinimisable(id);
-    else toggleSurface(id);
-  };
-  const onFocus = () => {
-    raiseSurface(id);
-  };
+export function SurfaceHolder({ id, component }: SurfaceHolderProps) {
+  const row = SURFACE_ROWS[id];
+  const props = useSurfaceProps(id);
+  const shown = useStore(desktopStore, (s) => !row.minimisable || isShown(s, id));
+  const entries = useStore(desktopStore, (s) => row.entries?.(s));
+  const identity = useStore(desktopStore, (s) => row.identity?.(s.openParams[id]));
+  const Component = (component ?? row.component) as ComponentType<SurfaceProps> | undefined;
+  const { zIndex, onFocus } = props;
 
   return (
     <div
       data-surface={id}
       data-z={zIndex}
       data-shown={shown ? 'true' : 'false'}
-      data-entries={id === 'filePreview' ? entries : undefined}
-      data-identity={identity?.(params)}
-      // A press anywhere in the terminal's or explorer's holder raises it.
-      onPointerDownCapture={minimisable ? onFocus : undefined}
+      data-entries={entries}
+      data-identity={identity}
+      onPointerDownCapture={row.minimisable ? onFocus : undefined}
       style={{
         position: 'absolute',
         inset: 0,
@@ -52,33 +45,42 @@ export function SurfaceHolder({ id, entry }: SurfaceHolderProps) {
       }}
     >
       {Component && (
-        <div style={{ position: 'absolute', inset: 0, pointerEvents: 'auto' }}>
-          <Component
-            key={identity?.(params)}
-            id={id}
-            zIndex={zIndex}
-            onClose={onClose}
-            onFocus={onFocus}
-          />
+        // A minimisable surface is a window over the desktop: only its window takes the
+        // pointer, so the desktop around it (the chat bar, say) stays reachable.
+        <div
+          style={{
+            position: 'absolute',
+            inset: 0,
+            pointerEvents: row.minimisable ? 'none' : 'auto',
+          }}
+        >
+          <Component key={identity} {...props} />
         </div>
       )}
     </div>
   );
 }
 
+/** The ids of `placement` drawn now, as one text so the selection stays stable. */
+export function useDrawnSurfaces(placement: SurfacePlacement): readonly SurfaceId[] {
+  const drawn = useStore(desktopStore, (s) =>
+    surfacesIn(placement)
+      .filter((id) => isDrawn(id, s))
+      .join(' '),
+  );
+  return drawn === '' ? [] : (drawn.split(' ') as SurfaceId[]);
+}
+
 /** The open surfaces above the desktop frame, each in its own failure boundary. */
 export function SurfaceLayer() {
-  const overlays = useStore(desktopStore, (s) => s.overlays);
-  const previews = useStore(desktopStore, (s) => s.previewFiles.length);
+  const drawn = useDrawnSurfaces('surfaceLayer');
   return (
     <>
-      {SURFACES.filter(([id]) => overlays[id] && (id !== 'filePreview' || previews > 0)).map(
-        ([id, entry]) => (
-          <ErrorBoundary key={id}>
-            <SurfaceHolder id={id} entry={entry} />
-          </ErrorBoundary>
-        ),
-      )}
+      {drawn.map((id) => (
+        <ErrorBoundary key={id}>
+          <SurfaceHolder id={id} />
+        </ErrorBoundary>
+      ))}
     </>
   );
 }

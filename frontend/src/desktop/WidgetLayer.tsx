@@ -3,7 +3,7 @@ import { ErrorBoundary } from '../components/ErrorBoundary';
 import { useStore } from '../lib/store';
 import { DesktopWidget } from './DesktopWidget';
 import { DetailLayer } from './DetailLayer';
-import { layerScale } from './grid-layout';
+import { GAP, layerScale, ROW_HEIGHT } from './grid-layout';
 import { InLayerSurfaces } from './InLayerSurfaces';
 import { LayerScaleContext } from './layer-scale';
 import { desktopStore, setLayerSize } from './desktop-store';
@@ -24,7 +24,8 @@ const NONE: readonly Widget[] = [];
 /**
  * The widget layer: a box of logical px, centred in the desktop area and
  * scaled to fit it, holding the stickies and, on top of them, the visible
- * widgets of the current workspace, each in its own failure boundary.
+ * widgets of the current workspace, each in its own failure boundary. Widgets on
+ * more rows than the screen holds scroll vertically.
  */
 export function WidgetLayer({ area, children }: WidgetLayerProps) {
   const { scale, width, height } = layerScale(area.width, area.height);
@@ -33,6 +34,11 @@ export function WidgetLayer({ area, children }: WidgetLayerProps) {
     setLayerSize(width, height);
   }, [width, height]);
   const widgets = useStore(desktopStore, (s) => s.workspaces[s.current]?.widgets ?? NONE);
+  const shown = widgets.filter((widget) => widget.isVisible);
+  const bottom = Math.max(
+    0,
+    ...shown.map((w) => w.position.dy + (w.overrideHeight ?? ROW_HEIGHT) + GAP),
+  );
 
   return (
     <LayerScaleContext.Provider value={scale}>
@@ -50,13 +56,26 @@ export function WidgetLayer({ area, children }: WidgetLayerProps) {
         }}
       >
         <StickyLayer />
-        {widgets
-          .filter((widget) => widget.isVisible)
-          .map((widget) => (
-            <ErrorBoundary key={widget.id}>
-              <DesktopWidget widget={widget} />
-            </ErrorBoundary>
-          ))}
+        {/* More rows than the screen holds scroll; the box itself lets the stickies below it
+            take the pointer, its frames take it back. */}
+        <div
+          data-testid="widget-scroll"
+          style={{
+            position: 'absolute',
+            inset: 0,
+            overflowX: 'hidden',
+            overflowY: bottom > height ? 'auto' : 'hidden',
+            pointerEvents: 'none',
+          }}
+        >
+          <div style={{ position: 'relative', height: Math.max(height, bottom) }}>
+            {shown.map((widget) => (
+              <ErrorBoundary key={widget.id}>
+                <DesktopWidget widget={widget} />
+              </ErrorBoundary>
+            ))}
+          </div>
+        </div>
         {children}
         <DetailLayer />
         <InLayerSurfaces />

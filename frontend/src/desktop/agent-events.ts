@@ -3,6 +3,7 @@ import { repairWidget, showChatResponse, showMapIntent } from './answer-events';
 import { spawnWidget } from './desktop-store';
 import { addSticky } from './stickies';
 import { applySurfaceCommand } from './surfaces';
+import { startTour } from './tour/tour';
 
 type Payload = Record<string, unknown>;
 
@@ -40,6 +41,12 @@ export function handleAgentEvent(event: AgentEvent): void {
       break;
     case 'UI_COMMAND':
       applySurfaceCommand(payload.surface, payload.action, payload.params);
+      break;
+    case 'TELEPATH_TOUR':
+      // The agent's own tour takes its cards as they come; an empty list starts nothing.
+      if (Array.isArray(payload.components) && payload.components.length > 0) {
+        void startTour(payload.components as unknown[]);
+      }
       break;
     default:
       break;

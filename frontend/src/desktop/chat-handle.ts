@@ -1,8 +1,6 @@
-/** What the chat view offers the desktop once it is mounted. */
-export interface ChatHandle {
-  addAssistantMessage: (content: string, component: unknown) => void;
-  submitQuery: (text: string) => void;
-}
+import type { ChatHandle } from '../surfaces/surface-contract';
+
+export type { ChatHandle };
 
 type ChatCall = (chat: ChatHandle) => void;
 

@@ -6,14 +6,15 @@ export const CLEAR_SLIDE_MS = 600;
 const SLID_OUT = -1.5;
 
 /**
- * Clears the current workspace: every widget slides out, and 600 ms later its
- * widget list is emptied and its creation count reset. The workspace is the
- * one current when the clearing starts: switching within the 600 ms leaves the
- * other workspace alone. An empty workspace resolves at once.
+ * Clears the current workspace: every widget slides out, and 600 ms later those widgets are
+ * removed. Answers that arrive within the 600 ms stay; the creation count is reset once the
+ * workspace is empty. The workspace is the one current when the clearing starts: switching
+ * within the 600 ms leaves the other workspace alone. An empty workspace resolves at once.
  */
 export function clearDesktop(): Promise<void> {
   const { current, workspaces } = desktopStore.get();
-  if ((workspaces[current]?.widgets.length ?? 0) === 0) return Promise.resolve();
+  const leaving = new Set(workspaces[current]?.widgets.map((w) => w.id));
+  if (leaving.size === 0) return Promise.resolve();
   desktopStore.set((state) => ({
     ...state,
     workspaces: state.workspaces.map((ws, index) =>
@@ -26,9 +27,19 @@ export function clearDesktop(): Promise<void> {
     setTimeout(() => {
       desktopStore.set((state) => ({
         ...state,
-        workspaces: state.workspaces.map((ws, index) =>
-          index === current ? { ...ws, widgets: [], windowCreationCount: 0 } : ws,
-        ),
+        selectedWidget:
+          state.selectedWidget !== null && leaving.has(state.selectedWidget)
+            ? null
+            : state.selectedWidget,
+        workspaces: state.workspaces.map((ws, index) => {
+          if (index !== current) return ws;
+          const widgets = ws.widgets.filter((w) => !leaving.has(w.id));
+          return {
+            ...ws,
+            widgets,
+            windowCreationCount: widgets.length === 0 ? 0 : ws.windowCreationCount,
+          };
+        }),
       }));
       resolve();
     }, CLEAR_SLIDE_MS);

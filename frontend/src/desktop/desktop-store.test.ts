@@ -1,5 +1,6 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { handleAgentEvent } from './agent-events';
+import { tapWidget } from './detail-actions';
 import {
   desktopStore,
   moveWidget,
@@ -52,5 +53,23 @@ describe('desktop store', () => {
     expect(widgets()[1]?.position).toEqual({ dx: 300, dy: 40 });
     removeWidget(a);
     expect(widgets().map((w) => w.id)).toEqual([b]);
+  });
+
+  it('brings the others back when the selected widget is closed, its detail view with it', () => {
+    const a = spawnWidget('a', { components: [{ type: 'weather', city: 'Oslo' }] });
+    const b = spawnWidget('b', {});
+    const c = spawnWidget('c', {});
+    tapWidget(a);
+    expect(desktopStore.get().detailView?.kind).toBe('WeatherDetail');
+    removeWidget(a);
+    expect(widgets().map((w) => [w.id, w.slideOutX])).toEqual([
+      [b, 0],
+      [c, 0],
+    ]);
+    expect(desktopStore.get()).toMatchObject({ selectedWidget: null, detailView: null });
+    // Closing another widget leaves a selection as it is.
+    selectWidget(b);
+    removeWidget(c);
+    expect(desktopStore.get().selectedWidget).toBe(b);
   });
 });

@@ -5,7 +5,9 @@ import type { Position, Widget, Workspace } from './records';
 import type { DetailRecord } from './detail-view';
 import { closedOverlays, type Overlays, type PreviewFile, type SurfaceId } from './surface-ids';
 
-export type SurfaceParams = Readonly<Record<string, unknown>>;
+import type { SurfaceParams } from '../surfaces/surface-contract';
+
+export type { SurfaceParams };
 
 export interface DesktopState {
   workspaces: Workspace[];
@@ -30,6 +32,8 @@ export interface DesktopState {
   previewFiles: readonly PreviewFile[];
   /** The last MAP_INTENT payload, for the maps app. */
   mapsIntent: SurfaceParams | null;
+  /** Every MAP_INTENT, in order, that came while the maps app was not mounted to hear it. */
+  mapsEarlier: readonly SurfaceParams[];
   /** The modal view over the workspace opened by tapping a widget. */
   detailView: DetailRecord | null;
   /** The widget layer's logical size, where stickies are placed. */
@@ -61,6 +65,7 @@ const freshDesktop = (current: number): DesktopState => ({
   fileExplorerShown: false,
   previewFiles: [],
   mapsIntent: null,
+  mapsEarlier: [],
   detailView: null,
   layerSize: { ...REFERENCE },
 });
@@ -96,6 +101,11 @@ export function spawnWidget(title: string, content: unknown): string {
   return widget.id;
 }
 
+/** The widget the catch-up tour points at, or none. */
+export function setHighlightedWidget(id: string | null): void {
+  desktopStore.set((s) => ({ ...s, highlightedWidget: id }));
+}
+
 /** A tap: selects the widget and slides the others out; tapping the selected one brings all back. */
 export function selectWidget(id: string): void {
   const again = desktopStore.get().selectedWidget === id;
@@ -105,14 +115,24 @@ export function selectWidget(id: string): void {
   desktopStore.set((state) => ({ ...state, selectedWidget: again ? null : id }));
 }
 
+/**
+ * Closes widget `id`. Closing the selected one ends the selection and its detail view and
+ * brings the others back: they would otherwise stay slid out with nothing left to tap.
+ */
 export function removeWidget(id: string): void {
-  updateCurrent((widgets) => ({ widgets: widgets.filter((w) => w.id !== id) }));
+  const selected = desktopStore.get().selectedWidget === id;
+  updateCurrent((widgets) => ({
+    widgets: widgets
+      .filter((w) => w.id !== id)
+      .map((w) => (selected && w.slideOutX !== 0 ? { ...w, slideOutX: 0 } : w)),
+  }));
+  if (selected) desktopStore.set((state) => ({ ...state, selectedWidget: null, detailView: null }));
 }
 
 /** The end of a drag; the next layout run places the widget on the grid again. */
 export function moveWidget(id: string, position: Position): void {
   updateCurrent((widgets) => ({
-    widgets: widgets.map((w) => (w.id === id ? { ...w, position } : w)),
+    widgets: widgets.map((w) => (w.id === id ? { ...w, position, centred: false } : w)),
   }));
 }
 

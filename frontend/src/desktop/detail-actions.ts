@@ -11,6 +11,15 @@ export function openDetailView(id: string): void {
   if (detail) desktopStore.set((s) => ({ ...s, detailView: detail }));
 }
 
+/**
+ * Opens the detail view of a content that no widget holds (a catch-up card whose widget is
+ * gone), when it has one.
+ */
+export function openDetailViewOf(content: unknown): void {
+  const detail = detailFor(content);
+  if (detail) desktopStore.set((s) => ({ ...s, detailView: detail }));
+}
+
 /** A tap on a widget's frame: the selection moves, then its detail view opens. */
 export function tapWidget(id: string): void {
   selectWidget(id);

@@ -1,4 +1,4 @@
-import type { Widget } from './records';
+import type { Position, Widget } from './records';
 
 export const COLUMNS = 3;
 export const COLUMN_WIDTH = 280;
@@ -31,13 +31,14 @@ export function layoutWidgets(
   if (widgets.length === 1 && only && !introActive) {
     const w = spanWidth(only.colSpan);
     const h = only.overrideHeight ?? (only.dynamicHeight ? LONE_SELF_SIZED_HEIGHT : ROW_HEIGHT);
-    return [{ ...only, position: { dx: (width - w) / 2, dy: (height - h) / 2 - TOP_MARGIN } }];
+    return [{ ...only, centred: true, position: centredAt(width, height, w, h) }];
   }
   const left = (width - spanWidth(COLUMNS)) / 2;
   const taken = Array.from({ length: ROWS_SEARCHED }, () =>
     new Array<boolean>(COLUMNS).fill(false),
   );
-  return widgets.map((widget) => {
+  return widgets.map((unplaced) => {
+    const widget = unplaced.centred === true ? { ...unplaced, centred: false } : unplaced;
     const span = widget.colSpan;
     for (let row = 0; row < ROWS_SEARCHED; row += 1) {
       const cells = taken[row] ?? [];
@@ -57,6 +58,12 @@ export function layoutWidgets(
     return widget;
   });
 }
+
+/** Where a lone widget of `w` × `h` sits on a layer of `width` × `height`: centred, a little high. */
+export const centredAt = (width: number, height: number, w: number, h: number): Position => ({
+  dx: (width - w) / 2,
+  dy: (height - h) / 2 - TOP_MARGIN,
+});
 
 /** The widget layer's scale and logical size for a measured desktop area. */
 export function layerScale(areaWidth: number, areaHeight: number) {

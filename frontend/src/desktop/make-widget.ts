@@ -1,5 +1,5 @@
 import { nextId } from '../lib/next-id';
-import { isDarkColor } from '../renderer/colors';
+import { isCssColor, isDarkColor } from '../renderer/colors';
 import type { Widget, Workspace } from './records';
 import { CONTAINER_TYPES, widgetFooterLabel } from './widget-label';
 
@@ -81,7 +81,10 @@ function sizingOf(content: unknown, sizing: Sizing): void {
     sizing.overrideHeight = c.height;
     sizing.dynamicHeight = false;
   }
-  if (typeof c.bgColor === 'string' && !isDarkColor(c.bgColor)) sizing.bgColor = c.bgColor;
+  // Only a colour and nothing more becomes the frame's background.
+  if (typeof c.bgColor === 'string' && isCssColor(c.bgColor.trim()) && !isDarkColor(c.bgColor)) {
+    sizing.bgColor = c.bgColor.trim();
+  }
 }
 
 /**

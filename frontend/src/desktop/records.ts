@@ -25,6 +25,8 @@ export interface Widget {
   isVisible: boolean;
   /** 0 in place, -1.5 slid out to the left and faded. */
   slideOutX: number;
+  /** Alone on its workspace: the frame centres itself by its own drawn size. */
+  centred?: boolean;
   footerType: string | null;
 }
 

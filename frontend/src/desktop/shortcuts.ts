@@ -1,3 +1,4 @@
+import { ownsKeys } from '../lib/key-targets';
 import { desktopStore, moveSelectedWidget, switchWorkspace } from './desktop-store';
 import type { SurfaceId } from './surface-ids';
 import { flipSurface } from './surfaces';
@@ -10,13 +11,6 @@ const SHIFT_LETTERS: Readonly<Record<string, SurfaceId>> = {
   c: 'codeStudio',
   b: 'browserApp',
 };
-
-/** Elements that take every key themselves (terminal views, the code editor). */
-const OWN_KEYS = '[data-own-keys]';
-
-function ownsKeys(target: EventTarget | null): boolean {
-  return target instanceof Element && target.closest(OWN_KEYS) !== null;
-}
 
 /**
  * The desktop's shortcut for one key press, run when it matches; true when it

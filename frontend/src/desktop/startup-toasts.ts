@@ -1,6 +1,7 @@
 import { withTimeLimit } from '../lib/time-limit';
 import { apiFetch } from '../platform/api-fetch';
 import { baseUrl } from '../platform/api-base';
+import { isPlainObject } from '../lib/plain-object';
 
 /** One notification as the intro shows it. */
 export interface ToastItem {
@@ -34,15 +35,13 @@ const TOAST_GAP = 16;
 
 type Fields = Record<string, unknown>;
 
-const isFields = (value: unknown): value is Fields =>
-  typeof value === 'object' && value !== null && !Array.isArray(value);
-
 /** The toasts of a notifications reply: the first three unread records; nothing unless `status` is "success". */
 export function toastItems(reply: unknown): ToastItem[] {
-  if (!isFields(reply) || reply.status !== 'success' || !Array.isArray(reply.history)) return [];
+  if (!isPlainObject(reply) || reply.status !== 'success' || !Array.isArray(reply.history))
+    return [];
   return reply.history
     .map((record: unknown, index) => ({ record, index }))
-    .filter(({ record }) => isFields(record) && record.is_read !== true)
+    .filter(({ record }) => isPlainObject(record) && record.is_read !== true)
     .slice(0, MAX_TOASTS)
     .map(({ record, index }) => {
       const { id, title, body } = record as Fields;

@@ -39,7 +39,7 @@ describe('addSticky', () => {
     const { getByTestId } = render(
       <StickyNote content={note.content} color={note.color} rotation={0} onClose={vi.fn()} />,
     );
-    expect(getByTestId('sticky-note').style.background).toBe('rgb(255, 242, 172)');
+    expect(getByTestId('sticky-note').style.backgroundColor).toBe('rgb(255, 242, 172)');
   });
 
   it('tilts every note within [-0.1, 0.1), the bounds of the random source included', () => {

@@ -1,23 +1,7 @@
-/** Every surface of the desktop, in the order the desktop declares them; all closed at start. */
-export const SURFACE_IDS = [
-  'revedEvev',
-  'agentsDashboard',
-  'powerMenu',
-  'controlCenter',
-  'clipboardHistory',
-  'screenshotTool',
-  'fileExplorer',
-  'appLauncher',
-  'terminal',
-  'simulationStudio',
-  'codeStudio',
-  'browserApp',
-  'notificationDashboard',
-  'filePreview',
-  'agentMap',
-] as const;
+import { SURFACE_IDS, type SurfaceId } from '../surfaces/surface-contract';
 
-export type SurfaceId = (typeof SURFACE_IDS)[number];
+export { SURFACE_IDS };
+export type { PreviewFile, SurfaceId } from '../surfaces/surface-contract';
 
 export type Overlays = Readonly<Record<SurfaceId, boolean>>;
 
@@ -28,9 +12,3 @@ export const closedOverlays = (): Overlays =>
 export const COMMANDABLE: ReadonlySet<string> = new Set<SurfaceId>(
   SURFACE_IDS.filter((id) => id !== 'powerMenu'),
 );
-
-/** A file shown by the file preview. */
-export interface PreviewFile {
-  path: string;
-  name: string;
-}

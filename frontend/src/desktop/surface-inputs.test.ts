@@ -1,13 +1,13 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { registerChatHandle, resetChatHandle } from './chat-handle';
-import { desktopStore, resetDesktop } from './desktop-store';
+import { desktopStore, resetDesktop, type DesktopState } from './desktop-store';
 import {
   browserSuppressed,
   codeStudioInputs,
   explorerActions,
   launchInternal,
 } from './surface-inputs';
-import { applySurfaceCommand, toggleSurface } from './surfaces';
+import { applySurfaceCommand, raiseSurface, setSurfaceOpen, toggleSurface } from './surfaces';
 
 const open = () =>
   Object.entries(desktopStore.get().overlays)
@@ -34,12 +34,49 @@ describe('what the desktop hands its surfaces', () => {
     expect(desktopStore.get().focusOrder).toEqual(['appLauncher']);
   });
 
-  it('suppresses the browser under panels and detail views only', () => {
-    expect(browserSuppressed(desktopStore.get())).toBe(false);
+  it.each([
+    'appLauncher',
+    'controlCenter',
+    'clipboardHistory',
+    'powerMenu',
+    'screenshotTool',
+    'revedEvev',
+    'simulationStudio',
+    'codeStudio',
+    'terminal',
+    'notificationDashboard',
+  ] as const)('hides the browser under %s', (id) => {
+    toggleSurface('browserApp');
+    expect(browserSuppressed(desktopStore.get(), false)).toBe(false);
+    setSurfaceOpen(id, true);
+    expect(browserSuppressed(desktopStore.get(), false)).toBe(true);
+  });
+
+  it('hides the browser under a detail view, the wizard and the maps app raised over it', () => {
+    toggleSurface('browserApp');
     toggleSurface('filePreview');
-    expect(browserSuppressed(desktopStore.get())).toBe(false);
-    toggleSurface('terminal');
-    expect(browserSuppressed(desktopStore.get())).toBe(true);
+    toggleSurface('fileExplorer');
+    expect(browserSuppressed(desktopStore.get(), false)).toBe(false);
+    expect(browserSuppressed(desktopStore.get(), true)).toBe(true);
+    // The browser was raised when it opened; the maps app opened without raising lies below.
+    setSurfaceOpen('agentMap', true);
+    expect(browserSuppressed(desktopStore.get(), false)).toBe(false);
+    raiseSurface('agentMap');
+    expect(browserSuppressed(desktopStore.get(), false)).toBe(true);
+    raiseSurface('browserApp');
+    expect(browserSuppressed(desktopStore.get(), false)).toBe(false);
+    setSurfaceOpen('agentMap', false);
+    // Neither raised: they tie, and the maps app, drawn after the browser, is above it.
+    resetDesktop();
+    setSurfaceOpen('browserApp', true);
+    setSurfaceOpen('agentMap', true);
+    expect(browserSuppressed(desktopStore.get(), false)).toBe(true);
+    setSurfaceOpen('agentMap', false);
+    desktopStore.set((s) => ({
+      ...s,
+      detailView: { kind: 'x' } as unknown as DesktopState['detailView'],
+    }));
+    expect(browserSuppressed(desktopStore.get(), false)).toBe(true);
   });
 
   it("reads the code studio's project from its open parameters", () => {

@@ -1,7 +1,7 @@
 import { withChat } from './chat-handle';
 import type { DesktopState } from './desktop-store';
 import type { PreviewFile, SurfaceId } from './surface-ids';
-import { applySurfaceCommand, previewFile, setSurfaceOpen } from './surfaces';
+import { applySurfaceCommand, previewFile, setSurfaceOpen, surfaceLayer } from './surfaces';
 
 /** How long after the explorer opens the chat its text is submitted. */
 const EXPLORER_SUBMIT_DELAY_MS = 120;
@@ -37,9 +37,31 @@ const OVER_BROWSER: readonly SurfaceId[] = [
   'notificationDashboard',
 ];
 
-/** The browser app's `suppressed`: another panel or a detail view lies over it. */
-export function browserSuppressed(state: DesktopState): boolean {
-  return state.detailView !== null || OVER_BROWSER.some((id) => state.overlays[id]);
+/** The base both the browser and the maps app stack from. */
+const APP_BAND_BASE = 40;
+
+/**
+ * Whether the maps app lies over the browser: open, and at least as high in
+ * their shared band (on a tie it is drawn later, so above).
+ */
+function mapsOverBrowser(state: DesktopState): boolean {
+  if (!state.overlays.agentMap) return false;
+  const level = (id: SurfaceId) => surfaceLayer(state.focusOrder, id, APP_BAND_BASE);
+  return level('agentMap') >= level('browserApp');
+}
+
+/**
+ * The browser app's `suppressed`: another panel, a detail view, the maps app
+ * raised over it or the first-run wizard lies over it. The native page is
+ * drawn above every element of the interface, so it must hide for each.
+ */
+export function browserSuppressed(state: DesktopState, wizardShown: boolean): boolean {
+  return (
+    wizardShown ||
+    state.detailView !== null ||
+    OVER_BROWSER.some((id) => state.overlays[id]) ||
+    mapsOverBrowser(state)
+  );
 }
 
 const text = (value: unknown) => (typeof value === 'string' ? value : undefined);

@@ -1,6 +1,7 @@
 import { desktopStore, type DesktopState, type SurfaceParams } from './desktop-store';
 import { withChat } from './chat-handle';
 import { COMMANDABLE, type PreviewFile, type SurfaceId } from './surface-ids';
+import { isPlainObject } from '../lib/plain-object';
 
 /** How long after opening the chat by command its `message` is submitted. */
 const CHAT_SUBMIT_DELAY_MS = 150;
@@ -9,9 +10,6 @@ type Change = (state: DesktopState) => Partial<DesktopState>;
 const change = (fn: Change) => {
   desktopStore.set((state) => ({ ...state, ...fn(state) }));
 };
-
-const isObject = (value: unknown): value is Record<string, unknown> =>
-  typeof value === 'object' && value !== null && !Array.isArray(value);
 
 function withoutParams(state: DesktopState, id: SurfaceId) {
   const rest = { ...state.openParams };
@@ -58,7 +56,7 @@ export function setSurfaceOpen(id: SurfaceId, open: boolean): void {
 }
 
 function previewEntry(file: unknown): PreviewFile | null {
-  if (!isObject(file) || typeof file.path !== 'string' || file.path === '') return null;
+  if (!isPlainObject(file) || typeof file.path !== 'string' || file.path === '') return null;
   const name =
     typeof file.name === 'string' && file.name !== ''
       ? file.name
@@ -114,14 +112,21 @@ function closeByCommand(id: SurfaceId): void {
 export function applySurfaceCommand(surface: unknown, action: unknown, params: unknown): void {
   if (typeof surface !== 'string' || !COMMANDABLE.has(surface)) return;
   const id = surface as SurfaceId;
-  const given = isObject(params) ? params : {};
+  const given = isPlainObject(params) ? params : {};
   const isOpen = desktopStore.get().overlays[id];
   if (action === 'open' || (action === 'toggle' && !isOpen)) openByCommand(id, given);
   else if (action === 'close' || action === 'toggle') closeByCommand(id);
 }
 
-type Minimisable = 'terminal' | 'fileExplorer';
-const shownKey = (id: Minimisable) => (id === 'terminal' ? 'terminalShown' : 'fileExplorerShown');
+/** The surfaces that can be minimised, and the flag that tells whether each is shown. */
+const SHOWN_KEY = { terminal: 'terminalShown', fileExplorer: 'fileExplorerShown' } as const;
+export type Minimisable = keyof typeof SHOWN_KEY;
+const shownKey = (id: Minimisable) => SHOWN_KEY[id];
+
+/** Whether a surface is shown; only a minimisable one can be open and not shown. */
+export function isShown(state: DesktopState, id: SurfaceId): boolean {
+  return Object.hasOwn(SHOWN_KEY, id) ? state[SHOWN_KEY[id as Minimisable]] : true;
+}
 
 /**
  * The chat bar's terminal and explorer buttons: an open surface is shown or

@@ -1,3 +1,4 @@
+import { LISTENING_BLUE, MIC_PULSE } from '../../ui/tokens';
 import {
   Bell,
   FolderSearch,
@@ -125,7 +126,7 @@ function BarButton({
       onClick={onClick}
       style={{
         ...buttonStyle(active, color),
-        ...(pulsing && { animation: 'tarni-mic-pulse 1.5s ease-in-out infinite' }),
+        ...(pulsing && { animation: MIC_PULSE }),
       }}
     >
       {children}
@@ -151,7 +152,7 @@ function BarButton({
  * The bar at the bottom of the workspace: the product name, the launcher, the
  * question input and the desktop's main buttons with the clock. Focus or text
  * expands it (the side groups give way to the input); while a question runs
- * a spinner stands in for everything right of the input.
+ * the spinner stands in for the send button.
  */
 export function ChatBar(props: ChatBarProps) {
   const { input, expanded, isLoading, overlays, linux } = props;
@@ -249,11 +250,6 @@ export function ChatBar(props: ChatBarProps) {
           }}
         />
       </div>
-      {shown.has('spinner') && (
-        <span data-bar-element="spinner" style={{ display: 'flex', flex: 'none', padding: 8 }}>
-          <SpinningRing size={22} />
-        </span>
-      )}
       {shown.has('mic') && (
         <BarButton
           element="mic"
@@ -262,7 +258,7 @@ export function ChatBar(props: ChatBarProps) {
           pulsing={props.listening}
           onClick={props.onMicToggle}
         >
-          <Mic size={20} color={props.listening ? colors.red : undefined} />
+          <Mic size={20} color={props.listening ? LISTENING_BLUE : undefined} />
         </BarButton>
       )}
       {shown.has('speaker') && (
@@ -279,6 +275,11 @@ export function ChatBar(props: ChatBarProps) {
             <VolumeX size={20} />
           )}
         </BarButton>
+      )}
+      {shown.has('spinner') && (
+        <span data-bar-element="spinner" style={{ display: 'flex', flex: 'none', padding: 8 }}>
+          <SpinningRing size={22} />
+        </span>
       )}
       {shown.has('send') && (
         <BarButton element="send" title="Send" onClick={props.onSend} color={colors.blue}>

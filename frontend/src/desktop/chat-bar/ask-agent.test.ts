@@ -1,4 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { AgentOfflineError, agentOffline } from '../../lib/agent-offline';
 import { clearUiContext, setUiContext } from '../../lib/ui-context';
 import { handleAgentEvent } from '../agent-events';
 import { registerChatHandle, resetChatHandle } from '../chat-handle';
@@ -12,9 +13,9 @@ const widgetsOf = (index: number) => desktopStore.get().workspaces[index]?.widge
 const shown = (index: number) =>
   widgetsOf(index).map((w) => [w.title, (w.content as { components: unknown[] }).components[0]]);
 
-function answerWith(respond: () => Promise<Response>) {
-  const fetch = vi.fn<(input: RequestInfo | URL, init?: RequestInit) => Promise<Response>>(() =>
-    respond(),
+function answerWith(respond: (init?: RequestInit) => Promise<Response>) {
+  const fetch = vi.fn<(input: RequestInfo | URL, init?: RequestInit) => Promise<Response>>(
+    (_input, init) => respond(init),
   );
   vi.stubGlobal('fetch', fetch);
   return fetch;
@@ -26,6 +27,7 @@ const sentBody = (fetch: ReturnType<typeof answerWith>, call = 0) =>
 
 beforeEach(() => {
   vi.useFakeTimers();
+  agentOffline.set(false);
   resetDesktop();
   clearUiContext();
   resetChatHandle();
@@ -54,6 +56,17 @@ describe('clearDesktop', () => {
     expect(desktopStore.get().workspaces[0]?.windowCreationCount).toBe(0);
     expect(shown(1)).toEqual([['other', text('other')]]);
     expect(widgetsOf(1)[0]?.slideOutX).toBe(0);
+  });
+
+  it('keeps an answer that arrives while the others slide out', async () => {
+    spawnWidget('old', { components: [text('old')] });
+    const cleared = clearDesktop();
+    await vi.advanceTimersByTimeAsync(300);
+    handleAgentEvent({ type: 'SPAWN_UI', payload: { query: 'late', components: [text('new')] } });
+    await vi.advanceTimersByTimeAsync(300);
+    await cleared;
+    expect(shown(0)).toEqual([['late', text('new')]]);
+    expect(widgetsOf(0)[0]?.slideOutX).toBe(0);
   });
 
   it('does not wait on an empty workspace', async () => {
@@ -118,6 +131,37 @@ describe('askAgent', () => {
     expect(sentBody(fetch)).toEqual({ message: 'q' });
     expect(shown(0)).toEqual(want);
     expect(chatBarStore.get().loading).toBe(false);
+  });
+
+  it('ends a question to a hung agent with its connection error once the agent is offline', async () => {
+    let aborted: unknown;
+    answerWith(
+      (init) =>
+        new Promise((_resolve, reject) => {
+          init?.signal?.addEventListener('abort', () => {
+            aborted = init.signal?.reason;
+            reject(new DOMException('aborted', 'AbortError'));
+          });
+        }),
+    );
+    const asked = askAgent('q');
+    await vi.advanceTimersByTimeAsync(10_000);
+    expect(chatBarStore.get().loading).toBe(true);
+    agentOffline.set(true);
+    await vi.advanceTimersByTimeAsync(0);
+    await asked;
+    expect(aborted).toBeInstanceOf(AgentOfflineError);
+    expect(shown(0)).toEqual([
+      ['Error', { type: 'error', content: 'Connection failed: the agent is offline' }],
+    ]);
+    expect(chatBarStore.get().loading).toBe(false);
+    // Asked while offline, it fails as soon as the clear has slid the old widgets out.
+    const again = askAgent('again');
+    await vi.advanceTimersByTimeAsync(600);
+    await again;
+    expect(shown(0)).toEqual([
+      ['Error', { type: 'error', content: 'Connection failed: the agent is offline' }],
+    ]);
   });
 
   it('ignores blank text', async () => {

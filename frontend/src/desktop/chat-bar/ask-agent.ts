@@ -1,3 +1,4 @@
+import { whileAgentOnline } from '../../lib/agent-offline';
 import { buildUiContext } from '../../lib/ui-context';
 import { withTimeLimit } from '../../lib/time-limit';
 import { baseUrl } from '../../platform/api-base';
@@ -38,15 +39,20 @@ function stopSpeech(voice: DesktopVoice): void {
   }
 }
 
-/** POST /chat; a non-2xx answer stands for one error component with its status. */
+/**
+ * POST /chat; a non-2xx answer stands for one error component with its status. It fails at
+ * its deadline, or at once while the health check reports the agent offline.
+ */
 async function askChat(body: ChatBody): Promise<unknown[]> {
-  const response = await withTimeLimit('the chat answer', CHAT_ANSWER_DEADLINE_MS, (signal) =>
-    apiFetch(`${baseUrl}/chat`, {
-      method: 'POST',
-      headers: { 'Content-Type': 'application/json' },
-      body: JSON.stringify(body),
-      signal,
-    }),
+  const response = await withTimeLimit('the chat answer', CHAT_ANSWER_DEADLINE_MS, (limit) =>
+    whileAgentOnline(limit, (signal) =>
+      apiFetch(`${baseUrl}/chat`, {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/json' },
+        body: JSON.stringify(body),
+        signal,
+      }),
+    ),
   );
   if (!response.ok) return [errorComponent(`Error: ${String(response.status)}`)];
   const reply = (await response.json()) as { components?: unknown } | null;

@@ -3,9 +3,9 @@ export const BAR_ELEMENTS = [
   'brand',
   'applications',
   'input',
-  'spinner',
   'mic',
   'speaker',
+  'spinner',
   'send',
   'askTarni',
   'clear',
@@ -25,22 +25,24 @@ export interface BarMode {
   linux: boolean;
 }
 
+// While a question runs, the spinner takes only the send button's place: the dock stays
+// usable, as it must while an agent that does not answer holds the question.
 const SHOWN: Readonly<Record<BarElement, (m: BarMode) => boolean>> = {
   brand: (m) => !m.expanded,
   applications: (m) => !m.expanded,
   input: () => true,
   spinner: (m) => m.loading,
-  mic: (m) => !m.loading,
-  speaker: (m) => !m.loading,
+  mic: () => true,
+  speaker: () => true,
   send: (m) => !m.loading,
-  askTarni: (m) => !m.loading,
-  clear: (m) => !m.loading && !m.expanded,
-  plugins: (m) => !m.loading && !m.expanded,
-  projectLens: (m) => !m.loading && !m.expanded,
-  terminal: (m) => !m.loading && !m.expanded,
-  notifications: (m) => !m.loading && !m.expanded,
-  controlCenter: (m) => !m.loading && !m.expanded && m.linux,
-  clock: (m) => !m.loading && !m.expanded,
+  askTarni: () => true,
+  clear: (m) => !m.expanded,
+  plugins: (m) => !m.expanded,
+  projectLens: (m) => !m.expanded,
+  terminal: (m) => !m.expanded,
+  notifications: (m) => !m.expanded,
+  controlCenter: (m) => !m.expanded && m.linux,
+  clock: (m) => !m.expanded,
 };
 
 /** The elements shown in `mode`, left to right. */

@@ -69,8 +69,20 @@ describe('ChatBar', () => {
       ['brand', 'applications', 'input', 'mic', 'speaker', 'send', 'askTarni', ...RIGHT, 'clock'],
     ],
     ['expanded', { expanded: true }, ['input', 'mic', 'speaker', 'send', 'askTarni']],
-    ['loading', { isLoading: true }, ['brand', 'applications', 'input', 'spinner']],
-    ['loading and expanded', { isLoading: true, expanded: true }, ['input', 'spinner']],
+    // The dock stays usable while a question runs: only Send gives way to the spinner.
+    [
+      'loading',
+      { isLoading: true },
+      ['brand', 'applications', 'input', 'mic', 'speaker', 'spinner', 'askTarni', ...RIGHT].concat(
+        'controlCenter',
+        'clock',
+      ),
+    ],
+    [
+      'loading and expanded',
+      { isLoading: true, expanded: true },
+      ['input', 'mic', 'speaker', 'spinner', 'askTarni'],
+    ],
   ])('%s shows its elements left to right', (_, given: Partial<ChatBarProps>, want) => {
     expect(renderBar(given).shown()).toEqual(want);
   });
