@@ -3,6 +3,7 @@ import { useEffect, useRef, useState } from 'react';
 import { unreadCount, type NotificationFeed, type Records } from './notification-feed';
 import { idKey, isUnread, textOf, timestampOf, type NotificationRecord } from './records';
 import { requestSummary } from './summarize';
+import { textBox } from './NotificationToast';
 
 export interface HistoryTabProps {
   feed: NotificationFeed;
@@ -56,12 +57,14 @@ function RecordCard({
       }}
     >
       <span style={{ display: 'flex', justifyContent: 'space-between', gap: 12 }}>
-        <strong style={{ fontSize: 14, color: '#1D1D1F' }}>{textOf(record.title)}</strong>
+        <strong dir="auto" style={{ ...textBox, minWidth: 0, fontSize: 14, color: '#1D1D1F' }}>
+          {textOf(record.title)}
+        </strong>
         <span style={{ fontSize: 12, color: '#8E8E93', flexShrink: 0 }}>
           {clockTime(timestampOf(record))}
         </span>
       </span>
-      <span style={{ fontSize: 13, color: '#4B5563', wordBreak: 'break-word' }}>
+      <span dir="auto" style={{ ...textBox, fontSize: 13, color: '#4B5563' }}>
         {textOf(record.body)}
       </span>
     </button>

@@ -16,6 +16,12 @@ function CategoryIcon({ category }: { category: unknown }) {
   return <Bell size={20} color="#9CA3AF" aria-hidden="true" />;
 }
 
+/**
+ * Another application's text: wrapped even without spaces, and isolated for direction, so
+ * a right-to-left override inside it cannot turn the text around it.
+ */
+export const textBox = { overflowWrap: 'anywhere', unicodeBidi: 'isolate' } as const;
+
 /** One toast: icon, title and body (a click discusses it), the offered actions, a close cross. */
 export function NotificationToast({
   notification,
@@ -39,12 +45,15 @@ export function NotificationToast({
         display: 'flex',
         gap: 12,
         pointerEvents: 'auto',
+        // However long the text, the toast and its cross stay on screen.
+        maxHeight: '40vh',
+        overflow: 'hidden',
       }}
     >
       <div style={{ flexShrink: 0, paddingTop: 2 }}>
         <CategoryIcon category={notification.category} />
       </div>
-      <div style={{ minWidth: 0, flex: 1 }}>
+      <div style={{ minWidth: 0, flex: 1, display: 'flex', flexDirection: 'column' }}>
         <div
           role="button"
           tabIndex={0}
@@ -54,17 +63,18 @@ export function NotificationToast({
           onKeyDown={(event) => {
             if (event.key === 'Enter') onPivot();
           }}
-          style={{ cursor: 'pointer' }}
+          // The text gives way to the actions: it is clipped, they stay.
+          style={{ cursor: 'pointer', minHeight: 0, overflow: 'hidden' }}
         >
-          <div style={{ fontSize: 15, fontWeight: 700, color: '#111827' }}>
+          <div dir="auto" style={{ ...textBox, fontSize: 15, fontWeight: 700, color: '#111827' }}>
             {textOf(notification.title)}
           </div>
-          <div style={{ fontSize: 13, color: '#6B7280', marginTop: 4, wordBreak: 'break-word' }}>
+          <div dir="auto" style={{ ...textBox, fontSize: 13, color: '#6B7280', marginTop: 4 }}>
             {textOf(notification.body)}
           </div>
         </div>
         {actions.length > 0 && (
-          <div style={{ display: 'flex', flexWrap: 'wrap', gap: 8, marginTop: 12 }}>
+          <div style={{ display: 'flex', flexWrap: 'wrap', gap: 8, marginTop: 12, flexShrink: 0 }}>
             {actions.map((action) => (
               <button
                 key={action}

@@ -1,11 +1,11 @@
-import { AnimatePresence, motion } from 'framer-motion';
-import { useEffect, useState } from 'react';
+import { motion } from 'framer-motion';
+import { useCallback, useEffect, useState } from 'react';
 import { layers } from '../../ui/tokens';
-import { useStore } from '../../lib/store';
+import { useFrameValue } from '../../lib/store';
 import { useNotificationFeed } from './notification-feed';
 import { textOf, type NotificationRecord } from './records';
 import { NotificationToast } from './NotificationToast';
-import { createToastSet, visibleToasts } from './toast-set';
+import { createToastSet, TOAST_EXIT_MS, visibleToasts } from './toast-set';
 
 export interface NotificationToastsProps {
   /** Discuss a notification with the assistant. */
@@ -20,17 +20,34 @@ export function withChosenAction(record: NotificationRecord, action: string): No
   };
 }
 
+const ENTERING = { opacity: 0, y: 20, scale: 0.95 };
+const SHOWN = { opacity: 1, y: 0, scale: 1 };
+const LEAVING = { opacity: 0, scale: 0.95, transition: { duration: TOAST_EXIT_MS / 1000 } };
+
 /**
  * Toasts in the lower left corner for the notifications that arrive while the
  * desktop runs. The start is counted in whole seconds, as the agent stamps its
  * records, so a notification of the first second is not taken for an old one.
+ *
+ * A dismissed toast fades out in its own place, so at most five are ever mounted; no
+ * exit is kept alive after its node leaves, which in a burst kept a thousand mounted.
  */
 export function NotificationToasts({ onPivot }: NotificationToastsProps) {
   const [feed, list] = useNotificationFeed();
   const [toasts] = useState(() => createToastSet(feed, Math.floor(Date.now() / 1000)));
   useEffect(() => toasts.start(), [toasts]);
-  const shown = useStore(toasts.shown, (s) => s);
-  const visible = visibleToasts(list, shown);
+  const subscribe = useCallback(
+    (listener: () => void) => {
+      const stops = [toasts.shown.subscribe(listener), toasts.leaving.subscribe(listener)];
+      return () => {
+        for (const stop of stops) stop();
+      };
+    },
+    [toasts],
+  );
+  const readSets = useCallback(() => [toasts.shown.get(), toasts.leaving.get()] as const, [toasts]);
+  const [shown, leaving] = useFrameValue(subscribe, readSets);
+  const visible = visibleToasts(list, shown, leaving);
 
   return (
     <div
@@ -47,33 +64,32 @@ export function NotificationToasts({ onPivot }: NotificationToastsProps) {
         pointerEvents: 'none',
       }}
     >
-      <AnimatePresence initial={false}>
-        {visible.map((record) => (
-          <motion.div
-            key={String(record.id)}
-            data-toast-id={String(record.id)}
-            layout
-            initial={{ opacity: 0, y: 20, scale: 0.95 }}
-            animate={{ opacity: 1, y: 0, scale: 1 }}
-            exit={{ opacity: 0, scale: 0.95, transition: { duration: 0.2 } }}
-          >
-            <NotificationToast
-              notification={record}
-              onDismiss={() => {
-                toasts.dismiss(record);
-              }}
-              onPivot={() => {
-                toasts.dismiss(record);
-                onPivot(record);
-              }}
-              onAction={(action) => {
-                toasts.dismiss(record);
-                onPivot(withChosenAction(record, action));
-              }}
-            />
-          </motion.div>
-        ))}
-      </AnimatePresence>
+      {visible.map(({ record, leaving: gone }) => (
+        <motion.div
+          key={String(record.id)}
+          data-toast-id={String(record.id)}
+          data-leaving={gone ? 'true' : undefined}
+          inert={gone}
+          layout
+          initial={ENTERING}
+          animate={gone ? LEAVING : SHOWN}
+        >
+          <NotificationToast
+            notification={record}
+            onDismiss={() => {
+              toasts.dismiss(record);
+            }}
+            onPivot={() => {
+              toasts.dismiss(record);
+              onPivot(record);
+            }}
+            onAction={(action) => {
+              toasts.dismiss(record);
+              onPivot(withChosenAction(record, action));
+            }}
+          />
+        </motion.div>
+      ))}
     </div>
   );
 }

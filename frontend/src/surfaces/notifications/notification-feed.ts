@@ -1,6 +1,6 @@
 import { useEffect, useState } from 'react';
 import { agentPath } from '../../lib/agent-path';
-import { createStore, useStore, type Store } from '../../lib/store';
+import { createStore, useFrameValue, type Store } from '../../lib/store';
 import { getStateClient, type AgentEvent } from '../../platform/state-client';
 import { callAgent, postToAgent } from './agent-calls';
 import {
@@ -95,15 +95,15 @@ export function createNotificationFeed(): NotificationFeed {
 
 /**
  * A feed for the calling view, loaded on mount and fed every agent event
- * while mounted. Returns the feed and its current list.
+ * while mounted. Returns the feed and its list as last drawn.
  */
 export function useNotificationFeed(): [NotificationFeed, Records] {
   const [feed] = useState(createNotificationFeed);
-  const list = useStore(feed.records, (r) => r);
   useEffect(() => {
     const stop = getStateClient().onEvent(feed.receive);
     void feed.load();
     return stop;
   }, [feed]);
-  return [feed, list];
+  // A burst of notifications is drawn once a frame, not once each.
+  return [feed, useFrameValue(feed.records.subscribe, feed.records.get)];
 }

@@ -1,3 +1,4 @@
+import { isPlainObject } from '../../lib/plain-object';
 /** A notification as the agent keeps it; only these fields are read. */
 export interface NotificationRecord {
   id: string | number;
@@ -25,8 +26,8 @@ export type Rules = Record<string, unknown>;
 /** The agent's sorting figures (the center's Analytics tab). */
 export type Analytics = Record<string, unknown>;
 
-export const isObject = (value: unknown): value is Record<string, unknown> =>
-  typeof value === 'object' && value !== null && !Array.isArray(value);
+/** The plain-object guard, under the name this area's callers use. */
+export const isObject = isPlainObject;
 
 /** A record the feed can hold: an object with a text or number `id`. */
 export function isNotificationRecord(value: unknown): value is NotificationRecord {

@@ -4,12 +4,16 @@ import { actionsOf, idKey, isUnread, timestampOf, type NotificationRecord } from
 
 /** How long a toast that asks nothing of the user stays. */
 export const TOAST_LIFETIME_MS = 5_000;
-/** Toasts shown at once; the others wait for one of these to leave. */
+/** Toasts shown at once, leaving ones included; the others wait for one of these to leave. */
 export const MAX_TOASTS = 5;
+/** A dismissed toast fades out this long, still holding its place. */
+export const TOAST_EXIT_MS = 200;
 
 /** The ids that are toasts now, and the way to dismiss one. */
 export interface ToastSet {
   readonly shown: Store<ReadonlySet<string>>;
+  /** Dismissed ids still fading out. */
+  readonly leaving: Store<ReadonlySet<string>>;
   /** Leaves the set and marks the record read. */
   dismiss: (record: NotificationRecord) => void;
   /**
@@ -30,6 +34,14 @@ const staysUntilDismissed = (record: NotificationRecord) =>
  */
 export function createToastSet(feed: NotificationFeed, startSeconds: number): ToastSet {
   const shown = createStore<ReadonlySet<string>>(new Set());
+  const leaving = createStore<ReadonlySet<string>>(new Set());
+  const leaveTimers = new Map<string, ReturnType<typeof setTimeout>>();
+  const without = (key: string) => (ids: ReadonlySet<string>) => {
+    if (!ids.has(key)) return ids;
+    const rest = new Set(ids);
+    rest.delete(key);
+    return rest;
+  };
   // Ids that were toasts once; only ids still in the list are kept, so it stays bounded.
   let seen = new Set<string>();
   const timers = new Map<string, ReturnType<typeof setTimeout>>();
@@ -38,12 +50,17 @@ export function createToastSet(feed: NotificationFeed, startSeconds: number): To
     const key = idKey(record.id);
     clearTimeout(timers.get(key));
     timers.delete(key);
-    shown.set((ids) => {
-      if (!ids.has(key)) return ids;
-      const rest = new Set(ids);
-      rest.delete(key);
-      return rest;
-    });
+    if (shown.get().has(key)) {
+      shown.set(without(key));
+      leaving.set((ids) => new Set([...ids, key]));
+      leaveTimers.set(
+        key,
+        setTimeout(() => {
+          leaveTimers.delete(key);
+          leaving.set(without(key));
+        }, TOAST_EXIT_MS),
+      );
+    }
     void feed.markAsRead(record.id);
   };
 
@@ -71,6 +88,7 @@ export function createToastSet(feed: NotificationFeed, startSeconds: number): To
 
   return {
     shown,
+    leaving,
     dismiss,
     start() {
       const stop = feed.records.subscribe(() => {
@@ -79,15 +97,39 @@ export function createToastSet(feed: NotificationFeed, startSeconds: number): To
       follow(feed.records.get());
       return () => {
         stop();
-        for (const timer of timers.values()) clearTimeout(timer);
+        for (const timer of [...timers.values(), ...leaveTimers.values()]) clearTimeout(timer);
         timers.clear();
+        leaveTimers.clear();
         seen = new Set();
         shown.set(new Set());
+        leaving.set(new Set());
       };
     },
   };
 }
 
-/** The toasts to draw: the list's records in the set, in list order, at most `MAX_TOASTS`. */
-export const visibleToasts = (list: Records, shown: ReadonlySet<string>): NotificationRecord[] =>
-  list.filter((r) => shown.has(idKey(r.id))).slice(0, MAX_TOASTS);
+/** One toast to draw; a leaving one fades out in its place. */
+export interface DrawnToast {
+  record: NotificationRecord;
+  leaving: boolean;
+}
+
+/**
+ * The toasts to draw: the list's records that are shown or leaving, in list order, at most
+ * `MAX_TOASTS`. One pushed out by newer ones is simply no longer drawn, so a burst never
+ * keeps more than five mounted.
+ */
+export function visibleToasts(
+  list: Records,
+  shown: ReadonlySet<string>,
+  leaving: ReadonlySet<string> = new Set(),
+): DrawnToast[] {
+  const drawn: DrawnToast[] = [];
+  for (const record of list) {
+    if (drawn.length === MAX_TOASTS) break;
+    const key = idKey(record.id);
+    if (shown.has(key)) drawn.push({ record, leaving: false });
+    else if (leaving.has(key)) drawn.push({ record, leaving: true });
+  }
+  return drawn;
+}

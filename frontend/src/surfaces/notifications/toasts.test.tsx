@@ -45,6 +45,9 @@ const arrive = (...records: object[]) => {
   });
 };
 
+// Toasts are drawn once a frame: what arrived shows after the next one.
+const FRAME_MS = 16;
+
 const pass = async (ms: number) => {
   await act(async () => {
     await vi.advanceTimersByTimeAsync(ms);
@@ -58,7 +61,7 @@ async function mountToasts(history: object[] = []) {
   agent.answer('GET /api/notifications?limit=50', { json: { status: 'success', history } });
   const onPivot = vi.fn<(r: NotificationRecord) => void>();
   render(<NotificationToasts onPivot={onPivot} />);
-  await pass(0);
+  await pass(FRAME_MS);
   return onPivot;
 }
 
@@ -66,7 +69,7 @@ describe('notification toasts', () => {
   it('never shows a record older than the start, loaded or live', async () => {
     await mountToasts([record('old-loaded', { timestamp: NOW - 60 })]);
     arrive(record('old-live', { timestamp: NOW - 1 }), record('new'));
-    await pass(0);
+    await pass(FRAME_MS);
     expect(toastTitles()).toEqual(['Title new']);
   });
 
@@ -100,7 +103,7 @@ describe('notification toasts', () => {
     const six = [1, 2, 3, 4, 5, 6].map((n) => record(n, { priority: 'critical' }));
     arrive(...six);
     arrive(record(6, { title: 'Again' }));
-    await pass(0);
+    await pass(FRAME_MS);
     // Newest first: the sixth to arrive leads the list, the first waits.
     expect(toastTitles()).toEqual(['Title 6', 'Title 5', 'Title 4', 'Title 3', 'Title 2']);
     const [newest] = screen.getAllByTestId('toast-dismiss');
@@ -119,7 +122,7 @@ describe('notification toasts', () => {
         action_data: { intervention_options: ['Approve', 'Deny'] },
       }),
     );
-    await pass(0);
+    await pass(FRAME_MS);
     fireEvent.click(screen.getByText('Failed'));
     fireEvent.click(screen.getByRole('button', { name: 'Approve' }));
     await pass(300);

@@ -1,3 +1,4 @@
+import { LISTENING_BLUE, MIC_PULSE } from '../../ui/tokens';
 import { ArrowUp, Mic, Paperclip, Square, VolumeX, X } from 'lucide-react';
 import { useLayoutEffect, useRef, type KeyboardEvent } from 'react';
 import { baseName } from './file-kinds';
@@ -75,8 +76,10 @@ export function ChatComposer(props: ChatComposerProps) {
           aria-label={props.listening ? 'Stop listening' : 'Speak to Tarni'}
           title={props.listening ? 'Stop listening' : 'Speak to Tarni'}
           onClick={props.toggleMic}
-          className={props.listening ? 'animate-pulse' : undefined}
-          style={{ ...roundButton, color: props.listening ? '#E53935' : undefined }}
+          style={{
+            ...roundButton,
+            ...(props.listening && { color: LISTENING_BLUE, animation: MIC_PULSE }),
+          }}
         >
           <Mic size={18} aria-hidden="true" />
         </button>

@@ -1,5 +1,5 @@
 import { AnimatePresence, motion } from 'framer-motion';
-import { ArrowDown, Check, Loader2, Sparkles, X } from 'lucide-react';
+import { ArrowDown, Check, Loader2, Sparkles, Upload, X } from 'lucide-react';
 import { useEffect, useState } from 'react';
 import type { CreatedFile, PlanStep } from './chat-stream';
 
@@ -192,5 +192,34 @@ export function LatestButton(props: { onClick: () => void }) {
       <ArrowDown size={14} aria-hidden="true" />
       Latest
     </button>
+  );
+}
+
+/** Over the whole view while files are dragged over it. */
+export function DropHint() {
+  return (
+    <div
+      data-drop-overlay
+      style={{
+        position: 'absolute',
+        inset: 0,
+        zIndex: 40,
+        pointerEvents: 'none',
+        border: '3px dashed #007AFF',
+        borderRadius: 12,
+        background: 'rgba(0,122,255,0.08)',
+        display: 'flex',
+        flexDirection: 'column',
+        alignItems: 'center',
+        justifyContent: 'center',
+        gap: 12,
+        color: '#007AFF',
+        fontSize: 20,
+        fontWeight: 600,
+      }}
+    >
+      <Upload size={56} aria-hidden="true" />
+      Drop files to share with Tarni
+    </div>
   );
 }

@@ -2,8 +2,15 @@ import { motion } from 'framer-motion';
 import { PanelLeftClose, PanelLeftOpen, Search, SquarePen, User, X } from 'lucide-react';
 import { useMemo, useState } from 'react';
 import { groupSessions, searchSessions } from './chat-history';
+import { ErrorBoundary } from '../../components/ErrorBoundary';
 import { ChatRow } from './ChatRow';
 import type { ChatSession } from './conversation';
+
+const rowFailed = (
+  <div data-chat-row-failed style={{ padding: '6px 10px', fontSize: 13, color: '#B71C1C' }}>
+    This chat could not be shown.
+  </div>
+);
 
 const COLLAPSED_PX = 56;
 const OPEN_PX = 260;
@@ -158,42 +165,43 @@ export function ChatSidebar({
                 {group.sessions.map((session) => {
                   const id = session.session_id;
                   return (
-                    <ChatRow
-                      key={id}
-                      session={session}
-                      active={id === currentId}
-                      renameText={renaming?.id === id ? renaming.text : null}
-                      confirmingDelete={confirming === id}
-                      onOpen={() => {
-                        onOpen(id);
-                      }}
-                      onStartRename={() => {
-                        setConfirming(null);
-                        setRenaming({ id, text: session.title ?? '' });
-                      }}
-                      onRenameText={(text) => {
-                        setRenaming({ id, text });
-                      }}
-                      onSubmitRename={() => {
-                        const text = renaming?.text ?? '';
-                        setRenaming(null);
-                        onRename(id, text);
-                      }}
-                      onCancelRename={() => {
-                        setRenaming(null);
-                      }}
-                      onAskDelete={() => {
-                        setRenaming(null);
-                        setConfirming(id);
-                      }}
-                      onConfirmDelete={() => {
-                        setConfirming(null);
-                        onDelete(id);
-                      }}
-                      onCancelDelete={() => {
-                        setConfirming(null);
-                      }}
-                    />
+                    <ErrorBoundary key={id} fallback={rowFailed}>
+                      <ChatRow
+                        session={session}
+                        active={id === currentId}
+                        renameText={renaming?.id === id ? renaming.text : null}
+                        confirmingDelete={confirming === id}
+                        onOpen={() => {
+                          onOpen(id);
+                        }}
+                        onStartRename={() => {
+                          setConfirming(null);
+                          setRenaming({ id, text: session.title ?? '' });
+                        }}
+                        onRenameText={(text) => {
+                          setRenaming({ id, text });
+                        }}
+                        onSubmitRename={() => {
+                          const text = renaming?.text ?? '';
+                          setRenaming(null);
+                          onRename(id, text);
+                        }}
+                        onCancelRename={() => {
+                          setRenaming(null);
+                        }}
+                        onAskDelete={() => {
+                          setRenaming(null);
+                          setConfirming(id);
+                        }}
+                        onConfirmDelete={() => {
+                          setConfirming(null);
+                          onDelete(id);
+                        }}
+                        onCancelDelete={() => {
+                          setConfirming(null);
+                        }}
+                      />
+                    </ErrorBoundary>
                   );
                 })}
               </section>

@@ -1,7 +1,7 @@
 import { AlertTriangle, Copy, FileText, Pencil, RotateCcw, Sparkles } from 'lucide-react';
 import { useState, type KeyboardEvent } from 'react';
 import { ErrorBoundary } from '../../components/ErrorBoundary';
-import { MarkdownView } from '../../components/markdown/MarkdownView';
+import { MarkdownView } from '../../components/markdown/LazyMarkdownView';
 import { clipboardWrite } from '../../platform/clipboard';
 import { openPath } from '../../platform/host-commands';
 import { GeneratedContent } from '../../renderer/GeneratedContent';
@@ -9,8 +9,8 @@ import { AdMeshInText } from './ad-mesh';
 import type { CreatedFile } from './chat-stream';
 import type { ChatMessage } from './conversation';
 import { chipColor, fileKind, messageTime } from './file-kinds';
-import { streamingBlocks } from './stream-blocks';
 import { UserInputCard } from './UserInputCard';
+import { isPlainObject } from '../../lib/plain-object';
 
 export interface MessageViewProps {
   message: ChatMessage;
@@ -30,8 +30,11 @@ export interface MessageViewProps {
   onRespond: (text: string) => void;
 }
 
-const isObject = (v: unknown): v is Record<string, unknown> =>
-  typeof v === 'object' && v !== null && !Array.isArray(v);
+const fileFailed = (
+  <div data-created-file-failed style={{ color: '#B71C1C', padding: 8 }}>
+    This file could not be shown.
+  </div>
+);
 
 const widgetFailed = (
   <div style={{ display: 'flex', gap: 8, alignItems: 'center', color: '#B71C1C', padding: 8 }}>
@@ -46,7 +49,7 @@ function MessageComponent(props: {
   onRespond: (text: string) => void;
 }) {
   const { component } = props.message;
-  if (!isObject(component)) return null;
+  if (!isPlainObject(component)) return null;
   return (
     <ErrorBoundary fallback={widgetFailed}>
       <div style={{ marginTop: 8 }}>
@@ -248,17 +251,11 @@ export function MessageView(props: MessageViewProps) {
   const empty =
     message.content === '' &&
     message.error === undefined &&
-    !isObject(message.component) &&
+    !isPlainObject(message.component) &&
     files.length === 0;
   // Parsing the whole answer again for every streamed piece would cost more than a frame
   // once it is long: while it streams, each finished block keeps what it drew.
-  const markdown = props.streaming ? (
-    streamingBlocks(message.content).map((block, i) => (
-      <MarkdownView key={String(i)} data={block} />
-    ))
-  ) : (
-    <MarkdownView data={message.content} />
-  );
+  const markdown = <MarkdownView data={message.content} streaming={props.streaming === true} />;
   const body =
     message.backendMessageId !== undefined && message.userQuery !== undefined ? (
       <AdMeshInText
@@ -296,7 +293,9 @@ export function MessageView(props: MessageViewProps) {
           onRespond={props.onRespond}
         />
         {files.map((file, i) => (
-          <CreatedFileCard key={`${String(i)}-${file.path ?? ''}`} file={file} />
+          <ErrorBoundary key={`${String(i)}-${file.path ?? ''}`} fallback={fileFailed}>
+            <CreatedFileCard file={file} />
+          </ErrorBoundary>
         ))}
         {message.stopped && (
           <span data-stopped style={stoppedChip}>

@@ -1,16 +1,20 @@
-import { AlertTriangle, Brain, Upload, Volume2, VolumeX, X } from 'lucide-react';
+import type { ChatHandle } from '../surface-contract';
+import { Brain, Volume2, VolumeX, X } from 'lucide-react';
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
-import { registerChatHandle } from '../../desktop/chat-handle';
+import { Toast } from '../../ui/Toast';
 import { desktopAreaBackground } from '../../ui/tokens';
+import { useToast } from '../../ui/useToast';
 import { AD_PUBLISHER_KEY, AdMeshProvider } from './ad-mesh';
 import { FilePickerDialog } from '../../components/file-picker/FilePickerDialog';
 import { ChatComposer } from './ChatComposer';
-import { ChatWelcome, LatestButton, ReasoningPanel, ThinkingLine } from './ChatPanels';
+import { DRAFT_KEY, readStorage, SPEAKER_KEY, writeStorage } from './chat-storage';
+import { ChatWelcome, DropHint, LatestButton, ReasoningPanel, ThinkingLine } from './ChatPanels';
 import { useChatVoice } from './chat-voice';
 import { ChatSidebar } from './ChatSidebar';
 import { MessageView } from './MessageView';
 import { useChatDrops } from './use-chat-drops';
 import { useConversation } from './use-conversation';
+import { useStickScroll } from './use-stick-scroll';
 
 // White at 95 % over the blurred desktop area, painted opaque: the frame covers that area
 // whole, and blurred, its gradient is itself (the widgets show through at 5 % only). A
@@ -20,96 +24,35 @@ import { useConversation } from './use-conversation';
 // for the same cost.
 const FRAME_BACKGROUND = `linear-gradient(rgba(255,255,255,0.95), rgba(255,255,255,0.95)), ${desktopAreaBackground}`;
 
-export const DRAFT_KEY = 'tarni_chat_draft';
-export const SPEAKER_KEY = 'zivad_ovure_ruruviz';
-const TOAST_MS = 3000;
-// Within this distance of its end the list counts as stuck to the bottom.
-const STICK_DISTANCE_PX = 80;
-// "Latest" shows only when the content is this much taller than the viewport.
-const LATEST_MIN_OVERFLOW_PX = 200;
-
 export interface RevedEvevDashboardProps {
   onClose: () => void;
   /** Plain browser only: dropped files go here one by one instead of being attached. */
   onAnalyzeFile?: (path: string) => void;
   /** Replaces the built-in file picker; resolves with the chosen paths (none when cancelled). */
   pickFiles?: () => Promise<string[]>;
-}
-
-function readStorage(key: string): string | null {
-  try {
-    return localStorage.getItem(key);
-  } catch {
-    return null;
-  }
-}
-function writeStorage(key: string, value: string | null): void {
-  try {
-    if (value === null) localStorage.removeItem(key);
-    else localStorage.setItem(key, value);
-  } catch {
-    // Storage refused (private mode, quota): the value lives for this view only.
-  }
-}
-
-interface Toast {
-  text: string;
-  error: boolean;
-}
-
-function useToast() {
-  const [toast, setToast] = useState<Toast | null>(null);
-  const timer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
-  const show = useCallback((text: string, error = false) => {
-    clearTimeout(timer.current);
-    setToast({ text, error });
-    timer.current = setTimeout(() => {
-      setToast(null);
-    }, TOAST_MS);
-  }, []);
-  useEffect(
-    () => () => {
-      clearTimeout(timer.current);
-    },
-    [],
-  );
-  return [toast, show] as const;
+  /** The desktop's way to reach the open chat: the view registers its handle while mounted. */
+  registerHandle?: (chat: ChatHandle) => () => void;
 }
 
 /** The full conversation with the assistant, opened as an overlay over the desktop. */
-export function RevedEvevDashboard({ onClose, onAnalyzeFile, pickFiles }: RevedEvevDashboardProps) {
+export function RevedEvevDashboard({
+  onClose,
+  onAnalyzeFile,
+  pickFiles,
+  registerHandle,
+}: RevedEvevDashboardProps) {
   const [input, setInputState] = useState(() => readStorage(DRAFT_KEY) ?? '');
   const [speakerOn, setSpeakerOn] = useState(() => readStorage(SPEAKER_KEY) !== 'off');
   const [toast, showToast] = useToast();
   const [editing, setEditing] = useState<{ id: string; text: string } | null>(null);
   const [reasoningShown, setReasoningShown] = useState(false);
-  const [latestShown, setLatestShown] = useState(false);
   const [pickerOpen, setPickerOpen] = useState(false);
-  const listRef = useRef<HTMLDivElement>(null);
-  const stickRef = useRef(true);
+  const { listRef, scroll, onListScroll, latestShown } = useStickScroll();
 
   const setInput = useCallback((text: string) => {
     setInputState(text);
     writeStorage(DRAFT_KEY, text === '' ? null : text);
   }, []);
-
-  // One pending move to the end at a time: each reads the list's height, a layout.
-  const scrollFrameRef = useRef<number | undefined>(undefined);
-  const scroll = useCallback((force: boolean) => {
-    if (force) stickRef.current = true;
-    if (!stickRef.current || scrollFrameRef.current !== undefined) return;
-    scrollFrameRef.current = requestAnimationFrame(() => {
-      scrollFrameRef.current = undefined;
-      const el = listRef.current;
-      if (el && stickRef.current) el.scrollTop = el.scrollHeight;
-    });
-  }, []);
-  useEffect(
-    () => () => {
-      if (scrollFrameRef.current !== undefined) cancelAnimationFrame(scrollFrameRef.current);
-    },
-    [],
-  );
 
   const voiceRef = useRef<ReturnType<typeof useChatVoice> | null>(null);
   const conversation = useConversation({
@@ -123,18 +66,26 @@ export function RevedEvevDashboard({ onClose, onAnalyzeFile, pickFiles }: RevedE
 
   const sendText = useCallback(
     (text: string, voice = false) => {
-      if (send(text, { voice })) setInput('');
+      const sent = send(text, { voice });
+      if (sent) setInput('');
+      return sent;
     },
     [send, setInput],
   );
+  const setSpeaker = (on: boolean) => {
+    setSpeakerOn(on);
+    writeStorage(SPEAKER_KEY, on ? 'on' : 'off');
+    if (!on) voiceRef.current?.stopSpeaking();
+  };
   const voice = useChatVoice({
-    submitSpoken: (text) => {
-      sendText(text, true);
-    },
-    showError: (text) => {
-      showToast(text, true);
-    },
+    submitSpoken: (text) => sendText(text, true),
+    showNotice: showToast,
     speakerOn,
+    turnRepliesOff: () => {
+      setSpeaker(false);
+    },
+    replyRunning: () => conversation.store.get().request.busy,
+    stopReply: stop,
   });
   useLayoutEffect(() => {
     voiceRef.current = voice;
@@ -147,37 +98,24 @@ export function RevedEvevDashboard({ onClose, onAnalyzeFile, pickFiles }: RevedE
   });
   useEffect(
     () =>
-      registerChatHandle({
+      registerHandle?.({
         submitQuery: (text) => {
           sendRef.current(text);
         },
         addAssistantMessage,
       }),
-    [addAssistantMessage],
+    [addAssistantMessage, registerHandle],
   );
 
   const toggleSpeaker = () => {
-    const next = !speakerOn;
-    setSpeakerOn(next);
-    writeStorage(SPEAKER_KEY, next ? 'on' : 'off');
-    if (!next) voice.stopSpeaking();
-  };
-
-  const onListScroll = () => {
-    const el = listRef.current;
-    if (!el) return;
-    const fromEnd = el.scrollHeight - el.scrollTop - el.clientHeight;
-    stickRef.current = fromEnd <= STICK_DISTANCE_PX;
-    setLatestShown(
-      fromEnd > STICK_DISTANCE_PX && el.scrollHeight - el.clientHeight > LATEST_MIN_OVERFLOW_PX,
-    );
+    setSpeaker(!speakerOn);
   };
 
   // Attachments stay unique, in the order they were added.
   const addAttachments = (paths: readonly string[]) => {
-    const known = conversation.attachmentsRef.current;
+    const known = conversation.store.get().attachments;
     const added = paths.filter((p, i) => !known.includes(p) && paths.indexOf(p) === i);
-    if (added.length > 0) conversation.changeAttachments([...known, ...added]);
+    if (added.length > 0) conversation.setAttachments([...known, ...added]);
   };
   const attach = () => {
     if (pickFiles) void pickFiles().then(addAttachments);
@@ -202,7 +140,7 @@ export function RevedEvevDashboard({ onClose, onAnalyzeFile, pickFiles }: RevedE
       attachments={conversation.attachments}
       attach={attach}
       removeAttachment={(i) => {
-        conversation.changeAttachments(conversation.attachments.filter((_, at) => at !== i));
+        conversation.setAttachments(conversation.attachments.filter((_, at) => at !== i));
       }}
       listening={voice.listening}
       toggleMic={voice.toggleListening}
@@ -365,31 +303,7 @@ export function RevedEvevDashboard({ onClose, onAnalyzeFile, pickFiles }: RevedE
         {reasoningShown && hasReasoning && (
           <ReasoningPanel plan={request.plan} workingFiles={request.workingFiles} />
         )}
-        {drops.over && (
-          <div
-            data-drop-overlay
-            style={{
-              position: 'absolute',
-              inset: 0,
-              zIndex: 40,
-              pointerEvents: 'none',
-              border: '3px dashed #007AFF',
-              borderRadius: 12,
-              background: 'rgba(0,122,255,0.08)',
-              display: 'flex',
-              flexDirection: 'column',
-              alignItems: 'center',
-              justifyContent: 'center',
-              gap: 12,
-              color: '#007AFF',
-              fontSize: 20,
-              fontWeight: 600,
-            }}
-          >
-            <Upload size={56} aria-hidden="true" />
-            Drop files to share with Tarni
-          </div>
-        )}
+        {drops.over && <DropHint />}
         {pickerOpen && (
           <FilePickerDialog
             onAttach={(paths) => {
@@ -401,28 +315,7 @@ export function RevedEvevDashboard({ onClose, onAnalyzeFile, pickFiles }: RevedE
             }}
           />
         )}
-        {toast && (
-          <div
-            role="status"
-            data-toast={toast.error ? 'error' : 'info'}
-            style={{
-              position: 'absolute',
-              left: '50%',
-              bottom: 24,
-              transform: 'translateX(-50%)',
-              background: toast.error ? '#D32F2F' : '#1d1d1f',
-              color: '#fff',
-              borderRadius: 12,
-              padding: '10px 16px',
-              display: 'flex',
-              gap: 8,
-              alignItems: 'center',
-            }}
-          >
-            {toast.error && <AlertTriangle size={16} aria-hidden="true" />}
-            {toast.text}
-          </div>
-        )}
+        <Toast toast={toast} />
       </div>
     </AdMeshProvider>
   );

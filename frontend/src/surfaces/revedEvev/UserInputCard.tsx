@@ -1,4 +1,5 @@
 import { useState, type KeyboardEvent } from 'react';
+import { isPlainObject } from '../../lib/plain-object';
 
 const MAX_OPTIONS = 6;
 const MAX_FIELDS = 5;
@@ -8,18 +9,16 @@ interface CardField {
   placeholder?: string;
 }
 
-const isObject = (v: unknown): v is Record<string, unknown> =>
-  typeof v === 'object' && v !== null && !Array.isArray(v);
 const asText = (v: unknown): string =>
   typeof v === 'string' ? v : typeof v === 'number' || typeof v === 'boolean' ? String(v) : '';
 
 /** The card's `data`, read defensively: the agent's JSON may be any shape. */
 export function readCard(data: unknown) {
-  const d = isObject(data) ? data : {};
+  const d = isPlainObject(data) ? data : {};
   const options = Array.isArray(d.options) ? d.options.slice(0, MAX_OPTIONS).map(asText) : [];
   const fields: CardField[] = Array.isArray(d.fields)
     ? d.fields
-        .filter((f): f is Record<string, unknown> => isObject(f) && f.label !== undefined)
+        .filter((f): f is Record<string, unknown> => isPlainObject(f) && f.label !== undefined)
         .slice(0, MAX_FIELDS)
         .map((f) => ({ label: asText(f.label), placeholder: asText(f.placeholder) }))
     : [];

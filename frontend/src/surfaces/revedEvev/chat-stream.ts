@@ -3,7 +3,9 @@ import { cancelAgentStream, proxyAgentStream } from '../../platform/agent-stream
 import { apiFetch } from '../../platform/api-fetch';
 import { baseUrl } from '../../platform/api-base';
 import { chatRequestBody, type ChatQuestion } from './chat-request';
+import { readCreatedFile } from './chat-shapes';
 import { localId } from './local-id';
+import { isPlainObject } from '../../lib/plain-object';
 
 /** A file the agent wrote while answering. */
 export interface CreatedFile {
@@ -77,8 +79,7 @@ export const REPLY_SILENCE_LIMIT_MS = 10 * 60_000;
 
 type EventVerdict = 'go' | 'end';
 
-const isObject = (value: unknown): value is Record<string, unknown> =>
-  typeof value === 'object' && value !== null && !Array.isArray(value);
+export const CUT_SHORT = 'Connection error: the answer ended before it was complete.';
 
 /**
  * The chat stream's line protocol: pieces are joined and cut at line feeds;
@@ -140,7 +141,7 @@ export class ChatLineReader {
       console.error('Error parsing stream chunk:', error);
       return false;
     }
-    if (!isObject(parsed)) return false;
+    if (!isPlainObject(parsed)) return false;
     this.finished = this.onEvent(parsed) === 'end';
     return this.finished;
   }
@@ -190,7 +191,7 @@ export function applyChatEvent(
     hooks.adoptSession?.(event.session_id);
   }
   const titled = event.session_title;
-  if (isObject(titled) && typeof titled.session_id === 'string') {
+  if (isPlainObject(titled) && typeof titled.session_id === 'string') {
     hooks.titleSession?.(titled.session_id, text(titled.title));
   }
   if (event.error !== undefined && event.error !== null && event.error !== false) {
@@ -201,11 +202,11 @@ export function applyChatEvent(
   if (event.tool_status) reply.statusText = text(event.tool_status);
   if (Array.isArray(event.workflow_plan)) {
     reply.plan = event.workflow_plan.map((item: unknown, i) => {
-      const it = isObject(item) ? item : {};
+      const it = isPlainObject(item) ? item : {};
       return { step: count(it.step) || i + 1, title: text(it.title), tool: '', status: 'pending' };
     });
   }
-  if (isObject(event.step_update)) applyStepUpdate(reply, event.step_update);
+  if (isPlainObject(event.step_update)) applyStepUpdate(reply, event.step_update);
   if (event.chunk) {
     const chunk = text(event.chunk);
     reply.streaming = true;
@@ -214,8 +215,8 @@ export function applyChatEvent(
     hooks.onChunk?.(chunk);
   }
   if (event.component) reply.component = event.component;
-  if (isObject(event.file_created)) {
-    const file = event.file_created as CreatedFile;
+  const file = readCreatedFile(event.file_created);
+  if (file) {
     reply.createdFiles = [...reply.createdFiles, file];
     if (!reply.workingFiles.some((f) => f.path === file.path)) {
       reply.workingFiles = [...reply.workingFiles, file];
@@ -344,6 +345,9 @@ export function startChatStream(question: ChatQuestion, hooks: ChatStreamHooks):
     }
     clearTimeout(silenceTimer);
     if (stopRequested && reply.error === undefined) reply.stopped = true;
+    // Every answer ends with its end line: a body that stops short of it (the agent died,
+    // or a failure status whose body is no stream) is a failure, not a finished answer.
+    if (!stopRequested && !reader.done && reply.error === undefined) reply.error = CUT_SHORT;
     const session = hooks.sessionId() ?? 'default';
     if (reply.backendMessageId !== undefined && !abandoned) {
       hooks.adCompleted?.(reply.backendMessageId, session);

@@ -1,0 +1,180 @@
+import { isPlainObject } from '../../lib/plain-object';
+import { codeApi, errorOf, isOk } from './code-api';
+import { checkpointOf, toChatEntries, type ChatEntry } from './chat-entries';
+import { applyCodeEvent, type CopilotEffect } from './copilot-events';
+import {
+  appendEntry,
+  reportError,
+  type BackgroundProcess,
+  type CopilotStore,
+} from './copilot-store';
+import type { FileModel } from './file-model';
+import { SESSION_PATH, sessionFromReply, type SessionLink } from './session-link';
+
+/** The agent's `procs`, each with a whole `pid`; a list of another type reads as empty. */
+export function processList(procs: unknown): BackgroundProcess[] {
+  if (!Array.isArray(procs)) return [];
+  return (procs as unknown[]).flatMap((p) =>
+    isPlainObject(p) && typeof p.pid === 'number' && Number.isInteger(p.pid)
+      ? [{ pid: p.pid, command: typeof p.command === 'string' ? p.command : '' }]
+      : [],
+  );
+}
+
+/** What the copilot panel does; every request goes through the session link. */
+export interface CopilotActions {
+  handleEvent: (payload: unknown) => void;
+  send: () => Promise<void>;
+  answer: (index: number, send: string, show: string) => Promise<void>;
+  undo: (index: number) => Promise<void>;
+  newChat: () => Promise<void>;
+  stop: () => Promise<void>;
+  fetchProcs: () => Promise<void>;
+  kill: (pid: number) => Promise<void>;
+  /** One round of the run poll: ends a run whose end was missed. */
+  pollRun: () => Promise<void>;
+}
+
+export function createCopilotActions(
+  copilot: CopilotStore,
+  link: SessionLink,
+  files: FileModel,
+): CopilotActions {
+  // Set while a message is being started (tabs saved, the chat answer awaited).
+  let sending = false;
+  const patch = (change: Partial<ReturnType<CopilotStore['get']>>) => {
+    copilot.set((state) => ({ ...state, ...change }));
+  };
+
+  const fetchProcs = async () => {
+    const reply = await link.call('/api/code/procs');
+    if (isOk(reply)) patch({ procs: processList(reply.procs) });
+  };
+
+  const runEffect = (effect: CopilotEffect) => {
+    switch (effect.kind) {
+      case 'refreshTree':
+        void files.refreshTree();
+        break;
+      case 'refreshProcs':
+        void fetchProcs();
+        break;
+      case 'reread':
+        void files.reread(effect.path, true);
+        break;
+      case 'closeTab':
+        files.dropTab(effect.path);
+        break;
+    }
+  };
+
+  const lastUserIndex = (entries: readonly ChatEntry[]) =>
+    entries.findLastIndex((entry) => entry.kind === 'user');
+
+  return {
+    handleEvent(payload) {
+      const { state, effects } = applyCodeEvent(
+        copilot.get(),
+        payload,
+        link.current.id,
+        files.store.get().tabs,
+      );
+      copilot.set(state);
+      effects.forEach(runEffect);
+    },
+    async send() {
+      const text = copilot.get().input.trim();
+      if (text === '' || copilot.get().running || sending) return;
+      sending = true;
+      try {
+        patch({ input: '' });
+        appendEntry(copilot, { kind: 'user', text });
+        await files.saveAllDirty();
+        const reply = await link.call('/api/code/chat', { message: text });
+        if (isOk(reply)) {
+          const checkpoint = checkpointOf(reply.checkpoint);
+          copilot.set((state) => {
+            const at = lastUserIndex(state.entries);
+            const entries =
+              checkpoint === undefined
+                ? state.entries
+                : state.entries.map((e, i) =>
+                    i === at && e.kind === 'user' ? { ...e, checkpoint } : e,
+                  );
+            return { ...state, running: true, entries };
+          });
+          return;
+        }
+        copilot.set((state) => {
+          const at = lastUserIndex(state.entries);
+          return {
+            ...state,
+            entries: [
+              ...state.entries.filter((_, i) => i !== at),
+              { kind: 'error', text: errorOf(reply) ?? 'Could not start the agent.' },
+            ],
+            input: text,
+          };
+        });
+      } finally {
+        sending = false;
+      }
+    },
+    async answer(index, send, show) {
+      const reply = await link.call('/api/code/answer', { text: send });
+      if (!isOk(reply)) {
+        reportError(copilot, errorOf(reply) ?? 'Could not send the answer.');
+        return;
+      }
+      copilot.set((state) => ({
+        ...state,
+        entries: [
+          ...state.entries.map((e, i) =>
+            i === index && e.kind === 'question' ? { ...e, resolved: true } : e,
+          ),
+          { kind: 'user', text: show },
+        ],
+      }));
+    },
+    async undo(index) {
+      const entry = copilot.get().entries[index];
+      if (copilot.get().running || entry?.kind !== 'user' || entry.checkpoint === undefined) return;
+      const reply = await link.call('/api/code/undo', { checkpoint: entry.checkpoint });
+      if (!isOk(reply)) {
+        reportError(copilot, errorOf(reply) ?? 'Undo failed.');
+        return;
+      }
+      copilot.set((state) => ({
+        ...state,
+        entries: state.entries.slice(0, index),
+        input: entry.text,
+        activity: [],
+      }));
+      void files.refreshTree();
+      for (const tab of files.store.get().tabs) {
+        if (!(await files.reread(tab.path, false))) files.dropTab(tab.path);
+      }
+    },
+    async newChat() {
+      if (copilot.get().running) return;
+      const reply = await link.call('/api/code/chat/clear');
+      if (isOk(reply)) patch({ entries: [], activity: [] });
+    },
+    async stop() {
+      await link.call('/api/code/stop');
+    },
+    fetchProcs,
+    async kill(pid) {
+      await link.call('/api/code/procs/kill', { pid });
+      await fetchProcs();
+    },
+    async pollRun() {
+      const reply = await codeApi(SESSION_PATH, { path: link.current.root });
+      if (!isOk(reply) || reply.running === true || !copilot.get().running) return;
+      patch({ running: false, entries: toChatEntries(reply.transcript) });
+      const session = sessionFromReply(reply);
+      if (session && session.id !== link.current.id) link.replace(session);
+      void files.refreshTree();
+    },
+  };
+}
