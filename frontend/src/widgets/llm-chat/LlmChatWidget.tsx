@@ -1,6 +1,7 @@
 import { ArrowUp, Star } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
 import type { RegisteredNodeProps } from '../../renderer/registry';
+import { useFrameClose } from '../../desktop/frame-close';
 import { CloseButton } from '../../ui/CloseButton';
 import { askLlm } from './ask-llm';
 
@@ -51,7 +52,9 @@ export function LlmChatWidget({ node }: RegisteredNodeProps) {
   const listRef = useRef<HTMLDivElement>(null);
   const timers = useRef(new Set<ReturnType<typeof setTimeout>>());
   const mounted = useRef(true);
-  const onClose = typeof node.onClose === 'function' ? (node.onClose as () => void) : undefined;
+  // An agent's node carries no function: its cross closes the frame it is drawn in.
+  const closeFrame = useFrameClose();
+  const onClose = typeof node.onClose === 'function' ? (node.onClose as () => void) : closeFrame;
 
   useEffect(() => {
     mounted.current = true;

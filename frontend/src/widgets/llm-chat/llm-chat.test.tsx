@@ -1,8 +1,11 @@
-import { act, fireEvent, render, screen } from '@testing-library/react';
+import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { baseUrl } from '../../platform/api-base';
 import { apiFetch } from '../../platform/api-fetch';
+import { desktopStore, resetDesktop, spawnWidget } from '../../desktop/desktop-store';
+import { DesktopWidget } from '../../desktop/DesktopWidget';
 import { askLlm } from './ask-llm';
+import './register';
 import { GREETING, LlmChatWidget } from './LlmChatWidget';
 
 vi.mock('../../platform/api-fetch', () => ({ apiFetch: vi.fn() }));
@@ -74,5 +77,19 @@ describe('LlmChatWidget', () => {
     expect(screen.queryByTestId('chat-typing')).toBeNull();
     expect(bubbles()).toEqual([GREETING, 'one', 'two', 'answer two', '<b>answer one</b>']);
     expect(screen.getAllByTestId('chat-bubble')[4]?.querySelector('b')).toBeNull();
+  });
+});
+
+describe('an llm_chat the agent sent', () => {
+  it('closes the widget it is drawn in with its header cross', () => {
+    resetDesktop();
+    spawnWidget('chat', { components: [{ type: 'llm_chat' }] });
+    const widget = desktopStore.get().workspaces[0]?.widgets[0];
+    if (!widget) throw new Error('no widget');
+    render(<DesktopWidget widget={widget} />);
+    // The chat's own header cross, not the frame's.
+    const content = screen.getByTestId('generated-content');
+    fireEvent.click(within(content).getByRole('button', { name: 'Close' }));
+    expect(desktopStore.get().workspaces[0]?.widgets).toEqual([]);
   });
 });

@@ -37,7 +37,7 @@ function CardBox({
         borderRadius: CARD_RADIUS,
         boxSizing: 'border-box',
         overflow: 'hidden',
-        background: coloured ? card.background : undefined,
+        backgroundColor: coloured ? card.background : undefined,
         ...style,
       }}
     >
@@ -146,7 +146,7 @@ function Calendar({ card }: LayoutProps) {
                 width: 12,
                 height: 12,
                 borderRadius: '50%',
-                background: entry.color,
+                backgroundColor: entry.color,
                 flexShrink: 0,
               }}
             />

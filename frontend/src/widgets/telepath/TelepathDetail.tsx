@@ -331,7 +331,14 @@ export function TelepathDetail({ node }: RegisteredNodeProps) {
               <div style={{ height: 1, background: '#EEEEEE', flexShrink: 0 }} />
               <div
                 data-testid="article-body"
+                // Its layout and paint stay in the reader: a fixed position in the article's
+                // style attributes never covers the desktop.
+                className="isolate [contain:layout_paint]"
                 onClick={(event) => {
+                  event.stopPropagation();
+                  openBodyLink(event);
+                }}
+                onAuxClick={(event) => {
                   event.stopPropagation();
                   openBodyLink(event);
                 }}

@@ -1,10 +1,10 @@
 import type { MouseEvent } from 'react';
-import { openExternalUrl } from '../../lib/url-policy';
+import { guardLinkClick } from '../../lib/url-policy';
 
 /**
- * A click inside an article's body: a link never navigates the desktop page;
- * an outside address (http, https, mailto, tel) opens in the system browser,
- * any other opens nothing.
+ * A click of any button inside an article's body: a link never navigates the
+ * desktop page; an outside address (http, https, mailto, tel) opens in the
+ * system browser on a primary or middle click, any other opens nothing.
  */
 export function openBodyLink(event: MouseEvent<HTMLElement>): void {
   const target = event.target instanceof Element ? event.target : null;
@@ -12,6 +12,5 @@ export function openBodyLink(event: MouseEvent<HTMLElement>): void {
   if (!link || !event.currentTarget.contains(link)) {
     return;
   }
-  event.preventDefault();
-  openExternalUrl(link.getAttribute('href'));
+  guardLinkClick(event, link.getAttribute('href'));
 }

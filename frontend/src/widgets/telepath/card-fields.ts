@@ -1,3 +1,6 @@
+import { isPlainObject } from '../../lib/plain-object';
+import { isCssColor } from '../../renderer/colors';
+
 type Fields = Record<string, unknown>;
 
 /** The card fields that the node gives first and its `data` fills in. */
@@ -51,9 +54,6 @@ export interface CardFields {
   links: ResumeLink[];
 }
 
-const isObject = (value: unknown): value is Fields =>
-  typeof value === 'object' && value !== null && !Array.isArray(value);
-
 /** Absent, null, empty text, false and 0 leave a field to the node's `data`. */
 const lacks = (value: unknown) =>
   value === undefined || value === null || value === '' || value === false || value === 0;
@@ -66,7 +66,8 @@ function text(value: unknown): string {
   return typeof value === 'number' && Number.isFinite(value) ? String(value) : '';
 }
 
-const objects = (value: unknown): Fields[] => (Array.isArray(value) ? value.filter(isObject) : []);
+const objects = (value: unknown): Fields[] =>
+  Array.isArray(value) ? value.filter(isPlainObject) : [];
 
 /** The node's `data`, or the node itself when it has none. */
 export function cardData(node: Fields): unknown {
@@ -75,7 +76,7 @@ export function cardData(node: Fields): unknown {
 
 /** A field of `data` read as an object's field; a list or a plain value has none. */
 function dataField(data: unknown, key: string): unknown {
-  return isObject(data) ? data[key] : undefined;
+  return isPlainObject(data) ? data[key] : undefined;
 }
 
 function ownField(node: Fields, data: unknown, key: OwnField): unknown {
@@ -85,14 +86,16 @@ function ownField(node: Fields, data: unknown, key: OwnField): unknown {
 
 /**
  * The card colour rule: "0x" followed by AARRGGBB drops the alpha byte
- * (0xFFFFF2AC is #FFF2AC); any other text is a CSS colour; empty text or a
- * value that is not text gives `fallback`.
+ * (0xFFFFF2AC is #FFF2AC); any other text is kept when it is a CSS colour
+ * and nothing more (`isCssColor`); anything else (empty text, a value that
+ * is not text, a text with url() or other CSS) gives `fallback`.
  */
 export function cardColor(value: unknown, fallback: string): string {
   if (typeof value !== 'string' || value === '') {
     return fallback;
   }
-  return value.startsWith('0x') ? `#${value.slice(-6)}` : value;
+  const color = value.startsWith('0x') ? `#${value.slice(-6)}` : value;
+  return isCssColor(color) ? color : fallback;
 }
 
 /**

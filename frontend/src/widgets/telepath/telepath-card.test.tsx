@@ -80,8 +80,11 @@ describe('TelepathCard', () => {
       background: '#FFFFFF',
       heading: '#000000',
     });
+    expect(readCard({ bgColor: 'red url(http://127.0.0.1:9/x)' })).toMatchObject({
+      background: '#FFFFFF',
+    });
     const { card } = drawn({ layout: 'image_right', title: 'T', bgColor: '0xFFFFF2AC' });
-    expect(card.style.background).toBe('rgb(255, 242, 172)');
+    expect(card.style.backgroundColor).toBe('rgb(255, 242, 172)');
   });
 
   it('lists the entries of a calendar card whose data is itself the list', () => {
@@ -100,7 +103,7 @@ describe('TelepathCard', () => {
     );
     const entries = [...screen.getByTestId('agenda').querySelectorAll('li')];
     expect(entries.map((entry) => entry.textContent)).toEqual(['09:00Standup', '13:00Lunch']);
-    const dots = screen.getAllByTestId('agenda-dot').map((dot) => dot.style.background);
+    const dots = screen.getAllByTestId('agenda-dot').map((dot) => dot.style.backgroundColor);
     expect(dots).toEqual(['rgb(76, 175, 80)', 'rgb(204, 204, 204)']);
   });
 

@@ -1,0 +1,4 @@
+import { registerComponent } from '../../renderer/registry';
+import { CustomWidgetBuilder } from './CustomWidgetBuilder';
+
+registerComponent('custom_widget', CustomWidgetBuilder);

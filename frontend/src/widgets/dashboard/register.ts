@@ -1,0 +1,4 @@
+import { registerComponent } from '../../renderer/registry';
+import { DashboardWidget } from './DashboardWidget';
+
+registerComponent('dashboard', DashboardWidget);

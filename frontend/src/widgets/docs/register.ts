@@ -1,0 +1,4 @@
+import { registerComponent } from '../../renderer/registry';
+import { DocumentWriter } from './DocumentWriter';
+
+registerComponent('docs', DocumentWriter);

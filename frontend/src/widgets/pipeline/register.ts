@@ -1,0 +1,4 @@
+import { registerComponent } from '../../renderer/registry';
+import { PipelineRunner } from './PipelineRunner';
+
+registerComponent('pipeline', PipelineRunner);

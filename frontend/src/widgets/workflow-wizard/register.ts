@@ -1,0 +1,4 @@
+import { registerComponent } from '../../renderer/registry';
+import { WorkflowWizard } from './WorkflowWizard';
+
+registerComponent('workflow_wizard', WorkflowWizard);
