@@ -1,28 +1,11 @@
 import type { ReactNode } from 'react';
 import { recordFailure } from '../lib/render-telemetry';
 import { nodeType, renderNode } from './render-node';
+import { RenderErrorBox } from './RenderErrorBox';
 
 export interface GeneratedNodeProps {
   node: unknown;
   widgetId?: string | undefined;
-}
-
-function RenderErrorBox() {
-  return (
-    <div
-      data-testid="render-error"
-      style={{
-        padding: 8,
-        background: 'rgba(255,0,0,0.1)',
-        border: '1px solid rgba(255,0,0,0.3)',
-        borderRadius: 8,
-        color: 'red',
-        fontSize: 10,
-      }}
-    >
-      ⚠ Render error
-    </div>
-  );
 }
 
 /**

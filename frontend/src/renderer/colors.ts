@@ -1,6 +1,43 @@
 const TRANSPARENT = 'rgba(0,0,0,0)';
-// Text the browser reads as a colour itself: hash, rgb()/rgba(), hsl()/hsla(), or a colour name.
+// Text meant as a CSS colour: hash, rgb()/rgba(), hsl()/hsla(), or a colour name.
 const CSS_COLOR = /^(#|rgb|hsl)|^[A-Za-z]+$/;
+// Longer than any colour needs (a color-mix() of two rgba() is about 60);
+// a longer text is refused before the engine is asked to read it.
+const MAX_COLOR_TEXT = 200;
+// Colour texts already judged; cleared when full, so a flood of distinct
+// values costs memory in proportion to this bound only.
+const MAX_JUDGED_COLORS = 512;
+const judgedColors = new Map<string, boolean>();
+
+function engineReadsAsColor(text: string): boolean {
+  if (typeof CSS !== 'undefined' && typeof CSS.supports === 'function') {
+    return CSS.supports('color', text);
+  }
+  // A DOM without CSS.supports (the unit tests'): a style keeps only a value it read.
+  const probe = document.createElement('span').style;
+  probe.color = text;
+  return probe.color !== '';
+}
+
+/**
+ * True for a text that is a CSS colour and nothing more: the engine reads it
+ * as a colour and it names no url(). Only such a text may reach a style, so
+ * a colour field never fetches anything or spills into other properties.
+ */
+export function isCssColor(text: string): boolean {
+  if (text.length > MAX_COLOR_TEXT || /url\(/i.test(text)) {
+    return false;
+  }
+  let judged = judgedColors.get(text);
+  if (judged === undefined) {
+    judged = engineReadsAsColor(text);
+    if (judgedColors.size >= MAX_JUDGED_COLORS) {
+      judgedColors.clear();
+    }
+    judgedColors.set(text, judged);
+  }
+  return judged;
+}
 
 /** A 32-bit AARRGGBB number as rgba(R, G, B, A); the alpha in its shortest exact decimal. */
 export function argbToCss(n: number): string {
@@ -13,9 +50,11 @@ export function argbToCss(n: number): string {
 }
 
 /**
- * A colour field as CSS: a number is AARRGGBB; a CSS colour text is kept;
- * other text is read as hex AARRGGBB (so a 6-digit value is transparent);
- * anything unreadable gives `fallback`.
+ * A colour field as CSS: a number is AARRGGBB; a CSS colour text is kept
+ * when it is a colour and nothing more (`isCssColor`), else gives
+ * `fallback`; other text is read as hex AARRGGBB (so a 6-digit value is
+ * transparent); anything unreadable gives `fallback`. The result is meant
+ * for a colour property (`color`, `background-color`), never a shorthand.
  */
 export function toCssColor(value: unknown, fallback = TRANSPARENT): string {
   if (typeof value === 'number') {
@@ -26,7 +65,7 @@ export function toCssColor(value: unknown, fallback = TRANSPARENT): string {
   }
   const text = value.trim();
   if (CSS_COLOR.test(text)) {
-    return text;
+    return isCssColor(text) ? text : fallback;
   }
   const digits = /^[0-9a-fA-F]+/.exec(text.replace(/^0[xX]/, ''))?.[0];
   if (digits === undefined) {

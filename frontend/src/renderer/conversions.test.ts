@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { cardColor } from '../widgets/telepath/card-fields';
 import { argbToCss, blackAlpha, isDarkColor, toCssColor } from './colors';
 import {
   alignToFlex,
@@ -23,6 +24,27 @@ describe('colours', () => {
     ['zz!', 'white', 'white'],
   ])('toCssColor(%j, %j) is %s', (value, fallback, css) => {
     expect(toCssColor(value, fallback)).toBe(css);
+  });
+
+  // A colour field reaches a style only as a colour: nothing that fetches or spills into
+  // other properties, and no input costs more than a moment to judge.
+  it.each([
+    ['#fff', '#fff', '#fff'],
+    ['rgb(1,2,3)', 'rgb(1,2,3)', 'rgb(1,2,3)'],
+    ['hsl(120 50% 50%)', 'hsl(120 50% 50%)', 'hsl(120 50% 50%)'],
+    ['red', 'red', 'red'],
+    ['rgb(1,2,3) url(http://127.0.0.1:9/x)', 'F', 'F'],
+    ['#fff url(x)', 'F', 'F'],
+    ['rgb(1,2,3); background-image: url(x)', 'F', 'F'],
+    ['hsl(1,2%,3%) no-repeat', 'F', 'F'],
+    // Not a CSS form: read as hex digits, as the renderer reads any other text.
+    ['expression(alert(1))', 'rgba(0, 0, 14, 0)', 'F'],
+    ['rgb' + '('.repeat(80_000), 'F', 'F'],
+    ['('.repeat(80_000), 'F', 'F'],
+  ])('the colour field %s gives %s (a card colour %s)', (value, field, card) => {
+    const start = performance.now();
+    expect([toCssColor(value, 'F'), cardColor(value, 'F')]).toEqual([field, card]);
+    expect(performance.now() - start).toBeLessThan(1_000);
   });
 
   it('prints the alpha as the shortest exact decimal', () => {

@@ -8,6 +8,8 @@ import { renderInputsNode } from './nodes/inputs';
 import { renderLayoutNode } from './nodes/layout';
 import { PendingWidgetPlaceholder } from './PendingWidgetPlaceholder';
 import { lookupComponent } from './registry';
+import { OverLimitNode } from './OverLimitNode';
+import { BARE_TREE_LIMITS, treeOverLimit } from './tree-limits';
 import { Skeleton } from './Skeleton';
 
 const FAMILIES: Record<NodeFamily, FamilyRenderer> = {
@@ -48,7 +50,10 @@ export function renderNode(node: unknown, widgetId?: string): ReactNode {
   }
   const Registered = lookupComponent(type);
   if (Registered) {
-    return <Registered node={fields} />;
+    // A registered component draws nodes from fields of its own choosing,
+    // which no validation has cut: its whole node is held to the limits.
+    const limit = treeOverLimit(fields, BARE_TREE_LIMITS);
+    return limit ? <OverLimitNode limit={limit} tree={fields} /> : <Registered node={fields} />;
   }
   return <PendingWidgetPlaceholder type={type} />;
 }

@@ -149,3 +149,61 @@ describe('sendUiAction', () => {
     expect(fetchMock.mock.calls[0]?.[0]).toBe(`${baseUrl}/api/action`);
   });
 });
+
+// A chain of `levels` nodes, each the `child` of the one above.
+function chain(levels: number): Record<string, unknown> {
+  let node: Record<string, unknown> = { type: 'text', content: 'bottom' };
+  for (let i = 1; i < levels; i += 1) node = { type: 'container', child: node };
+  return node;
+}
+const leaves = (n: number) => Array.from({ length: n }, () => ({ type: 'text', content: 'x' }));
+// 2,001 leaves in seven columns, no list over 300.
+const manyLeaves = {
+  type: 'column',
+  children: [...Array.from({ length: 6 }, () => leaves(286)), leaves(285)].map((children) => ({
+    type: 'column',
+    children,
+  })),
+};
+
+describe('limits on trees outside a components list', () => {
+  it.each([
+    ['depth 51', chain(51), 'max_depth'],
+    ['301 children', { type: 'column', children: leaves(301) }, 'max_children'],
+    ['2,001 leaves', manyLeaves, 'max_nodes'],
+    ['a deep tree in a field of its own', { type: 'probe_card', slots: [chain(60)] }, 'max_depth'],
+  ])('a bare node of %s shows the failure view, counted once', (_name, node, detail) => {
+    registerComponent('probe_card', Echo);
+    const { rerender } = render(<GeneratedContent data={node} widgetId="w1" />);
+    rerender(<GeneratedContent data={node} widgetId="w1" />);
+    expect(screen.getByTestId('render-error-reason').textContent).toMatch(/^Not drawn: /);
+    expect(screen.queryByTestId('registered')).toBeNull();
+    expect(failures).toEqual([['validator', detail]]);
+  });
+
+  it('draws bare trees within the limits, and a registered node in a list is held to them', () => {
+    registerComponent('probe_card', Echo);
+    render(
+      <>
+        <GeneratedContent data={chain(50)} />
+        <GeneratedContent data={{ type: 'column', children: leaves(300) }} />
+        <GeneratedContent
+          data={{
+            components: [
+              { type: 'probe_card', title: 'ok', slots: [chain(10)] },
+              { type: 'probe_card', title: 'too deep', slots: [chain(60)] },
+            ],
+          }}
+        />
+      </>,
+    );
+    expect(screen.getAllByTestId('registered').map((e) => e.textContent)).toEqual(['ok|node']);
+    expect(screen.getAllByTestId('render-error')).toHaveLength(1);
+    expect(failures).toEqual([['validator', 'max_depth']]);
+  });
+
+  it('judges a tree 100,000 levels deep without running out of stack', () => {
+    render(<GeneratedContent data={chain(100_000)} />);
+    expect(failures).toEqual([['validator', 'max_depth']]);
+  });
+});

@@ -1,6 +1,7 @@
 import { recordFailure } from '../lib/render-telemetry';
 import { applyNodeDefaults } from './node-defaults';
 import { typeText } from './type-text';
+import { isPlainObject } from '../lib/plain-object';
 
 /** Levels below a top-level node before a subtree is cut; top-level nodes are at depth 0. */
 export const MAX_DEPTH = 50;
@@ -16,9 +17,6 @@ const FLEX_TYPES = new Set(['expanded', 'flexible', 'spacer']);
 
 type NodeObject = Record<string, unknown>;
 
-const isObject = (value: unknown): value is NodeObject =>
-  typeof value === 'object' && value !== null && !Array.isArray(value);
-
 const typeOf = (node: NodeObject) => typeText(node.type);
 
 /** One content object's walk: the visited-node counter is shared by all its lists. */
@@ -32,7 +30,7 @@ class Walk {
         recordFailure('validator', 'max_nodes');
         break;
       }
-      if (isObject(entry)) {
+      if (isPlainObject(entry)) {
         const node = this.node({ ...entry }, parentType, depth);
         if (node) {
           out.push(node);
@@ -58,7 +56,7 @@ class Walk {
         if (type === 'spacer') {
           return { type: 'sized_box', width: 16, height: 16 };
         }
-        if (!isObject(node.child)) {
+        if (!isPlainObject(node.child)) {
           return { type: 'sized_box' };
         }
         if (this.visited >= MAX_NODES) {
@@ -83,7 +81,7 @@ class Walk {
         }
         node.children = this.list(children, type, depth + 1);
       }
-      if (isObject(node.child)) {
+      if (isPlainObject(node.child)) {
         const child = this.node({ ...node.child }, type, depth + 1);
         if (child) {
           node.child = child;
@@ -103,7 +101,7 @@ class Walk {
  * comes back as it is.
  */
 export function validateLayout<T>(content: T): T {
-  if (!isObject(content) || !Array.isArray(content.components)) {
+  if (!isPlainObject(content) || !Array.isArray(content.components)) {
     return content;
   }
   const components = new Walk().list(content.components, null, 0);

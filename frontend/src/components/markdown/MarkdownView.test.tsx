@@ -1,7 +1,9 @@
-import { render, waitFor } from '@testing-library/react';
+import { act, fireEvent, render, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { loadHighlighter } from './highlighter';
 import { MarkdownView } from './MarkdownView';
+import { MAX_DRAWN_TEXT } from './text-blocks';
+import { CHARACTERS_PER_FRAME } from './useProgressiveCount';
 
 afterEach(() => {
   vi.unstubAllGlobals();
@@ -121,5 +123,60 @@ describe('MarkdownView', () => {
     expect(open.mock.calls).toEqual([
       ['https://example.org/docs', '_blank', 'noopener,noreferrer'],
     ]);
+  });
+});
+
+describe('MarkdownView of long or deep text', () => {
+  // Runs the animation frames that draw the rest, one frame's worth each.
+  function runFrames() {
+    for (let i = 0; i < 400; i += 1) {
+      act(() => {
+        vi.advanceTimersByTime(16);
+      });
+    }
+  }
+
+  it('draws 1 MB of text a frame at a time, the rest behind "Show all", losing nothing', () => {
+    vi.useFakeTimers();
+    const text = 'word '.repeat(200_000);
+    const { container, getByTestId } = render(<MarkdownView data={text} />);
+    // The first frame draws one frame's worth, not the whole drawn part.
+    expect(container.textContent.length).toBeLessThanOrEqual(CHARACTERS_PER_FRAME);
+    runFrames();
+    const button = getByTestId('show-all');
+    expect(container.textContent.length - button.textContent.length).toBeLessThanOrEqual(
+      MAX_DRAWN_TEXT,
+    );
+    fireEvent.click(button);
+    runFrames();
+    expect(container.textContent).toBe(text);
+    vi.useRealTimers();
+  });
+
+  it.each([
+    ['20 KB of ">"', '>'.repeat(20_000)],
+    ['80 KB of "["', '['.repeat(80_000)],
+  ])('shows %s as plain text', (_name, text) => {
+    vi.useFakeTimers();
+    const { container } = render(<MarkdownView data={text} />);
+    runFrames();
+    expect(container.querySelector('blockquote')).toBeNull();
+    expect(container.textContent).toBe(text);
+    vi.useRealTimers();
+  });
+
+  it('keeps what a stream drew: only the last block is drawn again', async () => {
+    const first = 'First paragraph.\n\nSecond';
+    const { container, rerender } = render(<MarkdownView data={first} streaming />);
+    const drawn = container.querySelector('p');
+    rerender(<MarkdownView data={`${first} grows.\n\nThird`} streaming />);
+    await waitFor(() => {
+      expect([...container.querySelectorAll('p')].map((p) => p.textContent)).toEqual([
+        'First paragraph.',
+        'Second grows.',
+        'Third',
+      ]);
+    });
+    expect(container.querySelector('p')).toBe(drawn);
   });
 });

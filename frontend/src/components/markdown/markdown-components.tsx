@@ -1,6 +1,6 @@
 import type { CSSProperties, MouseEvent, ReactNode } from 'react';
 import type { Components, ExtraProps } from 'react-markdown';
-import { isOutsideUrl, openExternalUrl } from '../../lib/url-policy';
+import { guardLinkClick, isOutsideUrl } from '../../lib/url-policy';
 import { LIGHT_CODE } from './code-theme';
 import { HighlightedCode } from './HighlightedCode';
 
@@ -43,14 +43,41 @@ function textOf(children: ReactNode): string {
 }
 
 function openOutside(event: MouseEvent<HTMLAnchorElement>, href: string): void {
-  // The desktop page never navigates: the link goes to the system's browser.
-  event.preventDefault();
-  openExternalUrl(href);
+  // The desktop page never navigates, whichever button: the link goes to the system's browser.
+  guardLinkClick(event, href);
 }
 
-/** The element styles of Markdown text, large or not, in `color` when given. */
-export function markdownComponents(large: boolean, color: string | undefined): Components {
-  const paragraph: CSSProperties = {
+// The compact look (a narrow side panel): small headings and code, links in light blue.
+const COMPACT_HEADING_PX = 13;
+const COMPACT_CODE: CSSProperties = {
+  fontFamily: "'Roboto Mono', monospace",
+  fontSize: 11.5,
+  background: 'rgba(0,0,0,0.1)',
+  borderRadius: 4,
+  padding: '0 3px',
+};
+const COMPACT_BLOCK: CSSProperties = {
+  background: 'rgba(0,0,0,0.55)',
+  border: '1px solid rgba(255,255,255,0.12)',
+  borderRadius: 8,
+  overflowX: 'auto',
+  padding: '8px 10px',
+  margin: '0 0 8px 0',
+  color: '#e8e8ea',
+  fontFamily: "'Roboto Mono', monospace",
+  fontSize: 11.5,
+};
+
+/** The look of a paragraph of Markdown text, large or not, in `color` when given. */
+export function paragraphStyle(
+  large: boolean,
+  color: string | undefined,
+  compact = false,
+): CSSProperties {
+  if (compact) {
+    return { color: color ?? 'inherit', fontSize: 13, lineHeight: 1.5, margin: '0 0 8px 0' };
+  }
+  return {
     fontFamily: large ? HEADING_FONT : 'Nunito Sans, sans-serif',
     color: color ?? (large ? '#1d1d1f' : '#3c3c43'),
     fontSize: large ? 28 : 15,
@@ -58,13 +85,30 @@ export function markdownComponents(large: boolean, color: string | undefined): C
     lineHeight: 1.5,
     margin: '0 0 8px 0',
   };
+}
+
+/**
+ * The element styles of Markdown text, large or not, in `color` when given; `compact` is the
+ * narrow panel's look (paragraphs 8 px apart, 13 px headings, 11.5 px code, light-blue links).
+ */
+export function markdownComponents(
+  large: boolean,
+  color: string | undefined,
+  compact = false,
+): Components {
+  const paragraph = paragraphStyle(large, color, compact);
   const heading = (size: number): CSSProperties => ({
-    color: color ?? '#1d1d1f',
-    margin: '16px 0 8px 0',
-    fontSize: size,
+    color: color ?? (compact ? 'inherit' : '#1d1d1f'),
+    margin: compact ? '8px 0 6px 0' : '16px 0 8px 0',
+    fontSize: compact ? COMPACT_HEADING_PX : size,
     fontFamily: HEADING_FONT,
   });
-  const list: CSSProperties = { color: color ?? '#3c3c43', paddingLeft: 24, margin: '8px 0' };
+  const list: CSSProperties = {
+    color: color ?? (compact ? 'inherit' : '#3c3c43'),
+    paddingLeft: compact ? 18 : 24,
+    margin: compact ? '0 0 8px 0' : '8px 0',
+  };
+  const linkColor = compact ? '#8ab8ff' : '#007aff';
   return {
     p: (props) => <p {...domProps(props)} style={paragraph} />,
     a: ({ href, children }) =>
@@ -74,8 +118,11 @@ export function markdownComponents(large: boolean, color: string | undefined): C
           href={href}
           target="_blank"
           rel="noopener noreferrer"
-          style={{ color: '#007aff', textDecoration: 'underline' }}
+          style={{ color: linkColor, textDecoration: 'underline' }}
           onClick={(event) => {
+            openOutside(event, href);
+          }}
+          onAuxClick={(event) => {
             openOutside(event, href);
           }}
         >
@@ -127,10 +174,22 @@ export function markdownComponents(large: boolean, color: string | undefined): C
       />
     ),
     pre: ({ node, children, ...props }) =>
-      preHoldsTaggedCode(node) ? <>{children}</> : <pre {...props}>{children}</pre>,
+      compact ? (
+        <pre {...props} style={COMPACT_BLOCK}>
+          {children}
+        </pre>
+      ) : preHoldsTaggedCode(node) ? (
+        <>{children}</>
+      ) : (
+        <pre {...props}>{children}</pre>
+      ),
     code: ({ className, children }) => {
       const language = languageOf(className);
       const text = textOf(children);
+      if (compact) {
+        // Inside a block the block draws the background; inline code has its own.
+        return <code style={language === undefined ? COMPACT_CODE : undefined}>{children}</code>;
+      }
       if (language !== undefined) {
         return <HighlightedCode language={language} code={text.replace(/\n$/, '')} />;
       }

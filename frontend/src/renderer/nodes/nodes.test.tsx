@@ -15,6 +15,13 @@ function draw(node: Record<string, unknown>, widgetId?: string) {
   return { ...view, root: view.container.firstElementChild as HTMLElement };
 }
 
+// The shadow root that holds a cleaned drawing under `root`.
+function drawing(root: ParentNode): ShadowRoot {
+  const host = root.querySelector('[data-testid="safe-markup-drawing"]');
+  if (!host?.shadowRoot) throw new Error('no drawing');
+  return host.shadowRoot;
+}
+
 const leaf = (name: string) => ({ type: 'icon', name });
 
 // Moves the faked frame clock, rendering what the frames set.
@@ -329,7 +336,7 @@ describe('display basics', () => {
       width: 80,
       content: '<svg><script>window.svgMarker=1</script><circle r="4"></circle></svg>',
     });
-    expect(root.innerHTML).toBe('<svg><circle r="4"></circle></svg>');
+    expect(drawing(root).innerHTML).toBe('<svg><circle r="4"></circle></svg>');
     expect(root.style.width).toBe('80px');
     expect(draw({ type: 'animated_svg', content: '' }).container.childElementCount).toBe(0);
   });
@@ -342,14 +349,31 @@ describe('display basics', () => {
       content:
         '<svg><a href="https://example.org/"><text>go</text></a><a href="/local"><text>here</text></a></svg>',
     });
-    const [outside, local] = [...container.querySelectorAll('text')];
-    const clicks = [outside, local].map((target) => {
-      const event = new MouseEvent('click', { bubbles: true, cancelable: true });
+    const [outside, local] = [...drawing(container).querySelectorAll('text')];
+    // A middle click is guarded like a primary one; a right button's auxclick opens nothing.
+    const clicks = (
+      [
+        [outside, 'click', 0],
+        [local, 'click', 0],
+        [outside, 'auxclick', 1],
+        [local, 'auxclick', 1],
+        [outside, 'auxclick', 2],
+      ] as const
+    ).map(([target, type, button]) => {
+      const event = new MouseEvent(type, {
+        bubbles: true,
+        cancelable: true,
+        composed: true,
+        button,
+      });
       target?.dispatchEvent(event);
       return event.defaultPrevented;
     });
-    expect(clicks).toEqual([true, true]);
-    expect(open.mock.calls).toEqual([['https://example.org/', '_blank', 'noopener,noreferrer']]);
+    expect(clicks).toEqual([true, true, true, true, true]);
+    expect(open.mock.calls).toEqual([
+      ['https://example.org/', '_blank', 'noopener,noreferrer'],
+      ['https://example.org/', '_blank', 'noopener,noreferrer'],
+    ]);
   });
 
   it('"diagram" draws its title, cleaned markup and legend', () => {
@@ -360,8 +384,13 @@ describe('display basics', () => {
       labels: [{ text: 'In', color: '#FF0000' }, 'junk', { text: 'Out' }],
     });
     expect(root.textContent).toBe('FlowInOut');
-    expect(root.querySelector('svg')?.outerHTML).toBe('<svg><rect width="2"></rect></svg>');
+    expect(drawing(root).querySelector('svg')?.outerHTML).toBe(
+      '<svg><rect width="2"></rect></svg>',
+    );
     const dots = [...root.querySelectorAll<HTMLElement>('span > span:first-child')];
-    expect(dots.map((dot) => dot.style.background)).toEqual(['rgb(255, 0, 0)', 'rgb(0, 0, 0)']);
+    expect(dots.map((dot) => dot.style.backgroundColor)).toEqual([
+      'rgb(255, 0, 0)',
+      'rgb(0, 0, 0)',
+    ]);
   });
 });

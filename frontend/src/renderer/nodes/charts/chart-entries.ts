@@ -1,11 +1,7 @@
 import { toCssColor } from '../../colors';
 import { textField } from '../field-text';
 import { paletteColor } from './chart-palette';
-
-type Entry = Record<string, unknown>;
-
-const isEntry = (entry: unknown): entry is Entry =>
-  typeof entry === 'object' && entry !== null && !Array.isArray(entry);
+import { isPlainObject } from '../../../lib/plain-object';
 
 const finite = (value: unknown): number | undefined =>
   typeof value === 'number' && Number.isFinite(value) ? value : undefined;
@@ -21,7 +17,7 @@ export function chartData(node: Record<string, unknown>): readonly unknown[] {
  * count as 0.
  */
 export function entryValue(entry: unknown, withY = false): number {
-  if (!isEntry(entry)) {
+  if (!isPlainObject(entry)) {
     return 0;
   }
   return finite(entry.value) ?? (withY ? finite(entry.y) : undefined) ?? 0;
@@ -40,11 +36,11 @@ export function axisEntryValue(entry: unknown): number {
 
 /** An entry's `label` as text; empty when it has none. */
 export function entryLabel(entry: unknown): string {
-  return isEntry(entry) ? (textField(entry.label) ?? '') : '';
+  return isPlainObject(entry) ? (textField(entry.label) ?? '') : '';
 }
 
 /** An entry's own `color`, else the palette's colour of its place. */
 export function entryColor(entry: unknown, index: number): string {
   const fallback = paletteColor(index);
-  return isEntry(entry) ? toCssColor(entry.color, fallback) : fallback;
+  return isPlainObject(entry) ? toCssColor(entry.color, fallback) : fallback;
 }

@@ -22,7 +22,7 @@ export function Avatar({ size, picture, initials, color, square, border, alt }: 
         borderRadius: square ? size * 0.2 : '50%',
         border: border ? '2px solid rgba(0,0,0,0.2)' : undefined,
         overflow: 'hidden',
-        background: picture === undefined ? color : undefined,
+        backgroundColor: picture === undefined ? color : undefined,
         display: 'flex',
         alignItems: 'center',
         justifyContent: 'center',

@@ -28,7 +28,7 @@ export function Badge({ bubble, dot, color, child }: BadgeProps) {
             boxSizing: 'border-box',
             borderRadius: 9,
             padding: '0 5px',
-            background: color,
+            backgroundColor: color,
             color: 'white',
             fontSize: 10,
             fontWeight: 'bold',
@@ -51,7 +51,7 @@ export function Badge({ bubble, dot, color, child }: BadgeProps) {
               width: 10,
               height: 10,
               borderRadius: '50%',
-              background: color,
+              backgroundColor: color,
             }}
           />
         )

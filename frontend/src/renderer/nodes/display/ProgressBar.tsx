@@ -55,7 +55,7 @@ export function ProgressBar({
           style={{
             height: '100%',
             borderRadius: height / 2,
-            background: color,
+            backgroundColor: color,
             ...(indeterminate
               ? { width: '30%', animation: 'progress-slide 1.5s ease-in-out infinite' }
               : { width: `${percent}%`, transition: 'width 0.4s ease' }),

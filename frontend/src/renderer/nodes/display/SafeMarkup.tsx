@@ -1,6 +1,6 @@
-import { useMemo, type CSSProperties, type MouseEvent } from 'react';
+import { useLayoutEffect, useMemo, useRef, type CSSProperties, type MouseEvent } from 'react';
 import { sanitizeSvg } from '../../../lib/sanitize';
-import { openExternalUrl } from '../../../lib/url-policy';
+import { guardLinkClick } from '../../../lib/url-policy';
 
 export interface SafeMarkupProps {
   /** Assistant SVG markup; cleaned before it is inserted. */
@@ -8,34 +8,51 @@ export interface SafeMarkupProps {
   style?: CSSProperties;
 }
 
-function linkTarget(target: EventTarget | null): string | null | undefined {
-  const link = target instanceof Element ? target.closest('a') : null;
-  if (!link) {
-    return undefined;
+// The link under a click inside the drawing: the event is retargeted to the
+// shadow host on its way out, so the path is read, not the target.
+function linkInPath(event: MouseEvent): string | null | undefined {
+  for (const target of event.nativeEvent.composedPath()) {
+    if (target instanceof Element && target.localName === 'a') {
+      return target.getAttribute('href') ?? target.getAttribute('xlink:href');
+    }
   }
-  return link.getAttribute('href') ?? link.getAttribute('xlink:href');
+  return undefined;
 }
 
-// A link inside the drawing never navigates the desktop page: an outside URL
-// goes to the system's browser, anything else does nothing.
 function keepPageInPlace(event: MouseEvent) {
-  const href = linkTarget(event.target);
-  if (href === undefined) {
-    return;
+  const href = linkInPath(event);
+  if (href !== undefined) {
+    guardLinkClick(event, href);
   }
-  event.preventDefault();
-  openExternalUrl(href);
 }
 
-/** Assistant SVG drawn in a box, cleaned of anything that could run or navigate. */
+/**
+ * Assistant SVG drawn in a box, cleaned of anything that could run, fetch or
+ * navigate. The drawing lives in a shadow root of its own, so its <style>
+ * rules match only its own elements; the box contains its layout and paint,
+ * so nothing in it (a fixed position, a huge z-index, a :host rule) reaches
+ * outside the box.
+ */
 export function SafeMarkup({ markup, style }: SafeMarkupProps) {
   const html = useMemo(() => sanitizeSvg(markup), [markup]);
+  const host = useRef<HTMLDivElement>(null);
+  useLayoutEffect(() => {
+    const element = host.current;
+    if (!element) {
+      return;
+    }
+    const root = element.shadowRoot ?? element.attachShadow({ mode: 'open' });
+    root.innerHTML = html;
+  }, [html]);
   return (
     <div
       data-testid="safe-markup"
+      className="relative isolate overflow-hidden [contain:layout_paint]"
       style={style}
       onClick={keepPageInPlace}
-      dangerouslySetInnerHTML={{ __html: html }}
-    />
+      onAuxClick={keepPageInPlace}
+    >
+      <div ref={host} data-testid="safe-markup-drawing" />
+    </div>
   );
 }

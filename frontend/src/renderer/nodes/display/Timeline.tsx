@@ -30,7 +30,7 @@ export function Timeline({ items }: { items: TimelineItem[] }) {
               width: 10,
               height: 10,
               borderRadius: '50%',
-              background: item.color,
+              backgroundColor: item.color,
             }}
           />
           {item.time !== undefined && (

@@ -48,7 +48,7 @@ function Legend({ labels }: { labels: unknown[] }) {
               width: 12,
               height: 12,
               borderRadius: '50%',
-              background: toCssColor(entry.color, '#000'),
+              backgroundColor: toCssColor(entry.color, '#000'),
             }}
           />
           <span style={{ fontSize: 12, color: 'gray' }}>{text(entry.text) ?? ''}</span>
@@ -125,7 +125,7 @@ export const BASIC_DISPLAY_DRAWERS: DrawerTable = {
           alignItems: 'center',
           width: toNumber(node.width),
           height: toNumber(node.height),
-          background: toCssColor(node.backgroundColor),
+          backgroundColor: toCssColor(node.backgroundColor),
         }}
       />
     );

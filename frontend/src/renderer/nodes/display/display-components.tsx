@@ -1,5 +1,5 @@
 import type { ReactNode } from 'react';
-import { MarkdownView } from '../../../components/markdown/MarkdownView';
+import { MarkdownView } from '../../../components/markdown/LazyMarkdownView';
 import { toCssColor } from '../../colors';
 import type { NodeObject } from '../../family';
 import { drawChild } from '../children';
@@ -17,6 +17,7 @@ import { EmbeddedFrame } from './EmbeddedFrame';
 import { pagePlan, PAGE_SANDBOX } from './frame-plan';
 import { frameUrl } from '../../../lib/url-policy';
 import { MapBox } from './MapBox';
+import { PdfFrame } from './PdfFrame';
 import { MediaPlayer } from './MediaPlayer';
 import { ProgressBar } from './ProgressBar';
 import { ProgressRing } from './ProgressRing';
@@ -26,9 +27,7 @@ import { Stat } from './Stat';
 import { Tag } from './Tag';
 import { Timeline, type TimelineItem } from './Timeline';
 import { Tooltip } from './Tooltip';
-
-const isObject = (value: unknown): value is NodeObject =>
-  typeof value === 'object' && value !== null && !Array.isArray(value);
+import { isPlainObject } from '../../../lib/plain-object';
 
 /** A non-empty text field; else absent. */
 const givenText = (value: unknown): string | undefined => {
@@ -170,28 +169,26 @@ const media =
 
 const page: NodeDrawer = (node) => {
   const url = textField(firstPresent(node, 'url', 'src')) ?? '';
-  return (
-    <EmbeddedFrame
-      plan={pagePlan(url, givenText(node.title), node.pdf, node.mime)}
-      boxStyle={{
-        width: sizeOrDefault(node.width, '100%'),
-        height: sizeOrDefault(node.height, '100%'),
-        border: '1px solid rgba(0,0,0,0.1)',
-        borderRadius: toNumber(node.borderRadius) ?? 12,
-        background: 'white',
-      }}
-    />
+  const plan = pagePlan(url, givenText(node.title), node.pdf, node.mime);
+  const boxStyle = {
+    width: sizeOrDefault(node.width, '100%'),
+    height: sizeOrDefault(node.height, '100%'),
+    border: '1px solid rgba(0,0,0,0.1)',
+    borderRadius: toNumber(node.borderRadius) ?? 12,
+    background: 'white',
+  };
+  return plan.sandbox === undefined ? (
+    <PdfFrame url={url} title={plan.title} boxStyle={boxStyle} />
+  ) : (
+    <EmbeddedFrame plan={plan} boxStyle={boxStyle} />
   );
 };
 
-// The engine's PDF viewer needs an unrestricted frame; the address rule still holds.
+// The engine's PDF viewer needs an unrestricted frame, so only checked PDF bytes go in it.
 const pdfViewer: NodeDrawer = (node) => (
-  <EmbeddedFrame
-    plan={{
-      src: frameUrl(firstPresent(node, 'url', 'src')),
-      title: givenText(node.title) ?? 'PDF document',
-      sandbox: undefined,
-    }}
+  <PdfFrame
+    url={firstPresent(node, 'url', 'src')}
+    title={givenText(node.title) ?? 'PDF document'}
     boxStyle={{
       width: sizeOrDefault(node.width, '100%'),
       height: sizeOrDefault(node.height, 400),
@@ -267,7 +264,7 @@ const ring: NodeDrawer = (node) => (
 
 const timeline: NodeDrawer = (node) => {
   const items: TimelineItem[] = (Array.isArray(node.items) ? (node.items as unknown[]) : [])
-    .filter(isObject)
+    .filter(isPlainObject)
     .map((item) => ({
       time: givenText(firstPresent(item, 'time', 'date')),
       title: givenText(item.title),

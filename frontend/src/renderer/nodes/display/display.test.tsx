@@ -1,4 +1,4 @@
-import { fireEvent, render, screen } from '@testing-library/react';
+import { fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
 import { GeneratedContent } from '../../GeneratedContent';
 import { GeneratedNode } from '../../GeneratedNode';
@@ -249,21 +249,6 @@ describe('media and embedded pages', () => {
       },
     ],
     [
-      'an https PDF with a query',
-      { type: 'iframe', url: 'https://example.org/doc.pdf?page=2' },
-      { src: 'https://example.org/doc.pdf?page=2', title: 'PDF document', sandbox: null },
-    ],
-    [
-      'an asset PDF marked pdf',
-      { type: 'webview', src: 'asset://localhost/%2Fhome%2Fu%2Fa', pdf: true, title: 'Report' },
-      { src: 'asset://localhost/%2Fhome%2Fu%2Fa', title: 'Report', sandbox: null },
-    ],
-    [
-      'a pdf_viewer',
-      { type: 'pdf', url: 'http://127.0.0.1:8000/_test/echo' },
-      { src: 'http://127.0.0.1:8000/_test/echo', title: 'PDF document', sandbox: null },
-    ],
-    [
       'a map page',
       { type: 'map_view', url: 'https://maps.example.org/embed' },
       {
@@ -279,6 +264,61 @@ describe('media and embedded pages', () => {
     ['a relative map', { type: 'map', url: '/index.html' }, null],
   ])('%s is framed as %j', (_, node, expected) => {
     expect(frameOf(node)).toEqual(expected);
+  });
+
+  // A PDF frame runs without a sandbox, so it shows only bytes that are a PDF.
+  it.each([
+    [
+      'an https PDF with a query',
+      { type: 'iframe', url: 'https://example.org/doc.pdf?page=2' },
+      '%PDF-1.4 a document',
+      { src: 'blob:pdf', title: 'PDF document', sandbox: null },
+    ],
+    [
+      'an asset PDF marked pdf, read by its first bytes',
+      { type: 'webview', src: 'asset://localhost/%2Fhome%2Fu%2Fa', pdf: true, title: 'Report' },
+      '%PDF-1.7',
+      { src: 'asset://localhost/%2Fhome%2Fu%2Fa', title: 'Report', sandbox: null },
+    ],
+    [
+      'a pdf_viewer of an HTML page',
+      { type: 'pdf', url: 'http://127.0.0.1:8000/_test/echo' },
+      '<script>top.location = "/"; prompt("password")</script>',
+      'error',
+    ],
+    [
+      'an asset file marked pdf that is none',
+      { type: 'iframe', url: 'asset://localhost/%2Fetc%2Fpasswd', mime: 'application/pdf' },
+      'root:x:0:0',
+      'error',
+    ],
+  ])('%s', async (_, node, body, expected) => {
+    const fetched = vi.fn<(url: unknown, init?: RequestInit) => Promise<Response>>(() =>
+      Promise.resolve(new Response(body, { status: 200 })),
+    );
+    vi.stubGlobal('fetch', fetched);
+    URL.createObjectURL = () => 'blob:pdf';
+    URL.revokeObjectURL = () => undefined;
+    render(<GeneratedNode node={node} />);
+    const box = screen.getByTestId('embedded-frame');
+    await waitFor(() => {
+      expect(box.dataset.pdf).not.toBe('loading');
+    });
+    const frame = box.querySelector('iframe');
+    expect(
+      frame
+        ? {
+            src: frame.getAttribute('src'),
+            title: frame.getAttribute('title'),
+            sandbox: frame.getAttribute('sandbox'),
+          }
+        : screen.getByTestId('frame-error').dataset.testid?.replace('frame-', ''),
+    ).toEqual(expected);
+    const [url, init] = fetched.mock.calls[0] ?? [];
+    // A local file is read by its first bytes only.
+    expect(new Headers(init?.headers).get('range')).toBe(
+      String(url).startsWith('asset:') ? 'bytes=0-1023' : null,
+    );
   });
 
   it.each([

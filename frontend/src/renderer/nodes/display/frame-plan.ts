@@ -5,7 +5,7 @@ export interface FramePlan {
   /** The address to load; absent when it is refused (the box is drawn empty). */
   src: string | undefined;
   title: string;
-  /** The frame's sandbox; absent for a PDF, which the engine's own viewer draws. */
+  /** The frame's sandbox; absent for a PDF, which the engine's own viewer draws from checked bytes (PdfFrame). */
   sandbox: string | undefined;
 }
 

@@ -50,7 +50,7 @@ export function Knob({ node, widgetId }: ControlProps) {
             width: 4,
             height: 20,
             borderRadius: 2,
-            background: color,
+            backgroundColor: color,
             // Turned about the circle's centre, 24 px below the bar's top edge.
             transformOrigin: '2px 24px',
             transform: `rotate(${knobAngle(value, min, max)}deg)`,

@@ -51,7 +51,9 @@ export function RadioGroup({ node, widgetId }: ControlProps) {
                 }}
               >
                 {selected && (
-                  <span style={{ width: 12, height: 12, borderRadius: 6, background: color }} />
+                  <span
+                    style={{ width: 12, height: 12, borderRadius: 6, backgroundColor: color }}
+                  />
                 )}
               </span>
               <span style={{ fontSize: 14 }}>{option.label}</span>

@@ -1,4 +1,4 @@
-import { MarkdownView } from '../../../components/markdown/MarkdownView';
+import { MarkdownView } from '../../../components/markdown/LazyMarkdownView';
 import { GeneratedNode } from '../../GeneratedNode';
 import { isNodeObject } from './node-fields';
 

@@ -1,4 +1,5 @@
 import type { NodeObject } from '../../family';
+import { isPlainObject } from '../../../lib/plain-object';
 
 /** The first of `names` whose field is neither absent nor null. */
 export function pick(node: NodeObject, ...names: string[]): unknown {
@@ -33,5 +34,5 @@ export function actionName(value: unknown, fallback: string): string {
   return typeof value === 'string' && value !== '' ? value : fallback;
 }
 
-export const isNodeObject = (value: unknown): value is NodeObject =>
-  typeof value === 'object' && value !== null && !Array.isArray(value);
+/** The plain-object guard, under the name this area's callers use. */
+export const isNodeObject = isPlainObject;

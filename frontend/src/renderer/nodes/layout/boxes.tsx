@@ -100,7 +100,7 @@ export const BOX_DRAWERS: DrawerTable = {
     margin: toCssPadding(node.margin),
     width: toNumber(node.width),
     height: toNumber(node.height),
-    background: toCssColor(node.color),
+    backgroundColor: toCssColor(node.color),
     borderRadius: toNumber(node.borderRadius) ?? 0,
     boxShadow: node.shadow === true ? '0 4px 10px rgba(0,0,0,0.1)' : undefined,
     overflow: 'auto',

@@ -19,7 +19,7 @@ const divider: NodeDrawer = (node: NodeObject) => {
           width: 1,
           height: toNumber(node.height) ?? '100%',
           margin: `0 ${margin}px`,
-          background: color,
+          backgroundColor: color,
         }}
       />
     );
@@ -31,7 +31,7 @@ const divider: NodeDrawer = (node: NodeObject) => {
         height: 1,
         width: toNumber(node.width) ?? '100%',
         margin: `${margin}px 0`,
-        background: color,
+        backgroundColor: color,
       }}
     />
   );

@@ -1,4 +1,4 @@
-import { MarkdownView } from '../../../components/markdown/MarkdownView';
+import { MarkdownView } from '../../../components/markdown/LazyMarkdownView';
 import { toCssColor } from '../../colors';
 import type { DrawerTable } from '../drawer';
 
