@@ -4,7 +4,7 @@ import { desktopStore } from '../desktop/desktop-store';
 import { useStore } from '../lib/store';
 import { attachFirstRun } from './check';
 import { closeWizard, firstRunStore } from './first-run-store';
-import { FirstRunWizard } from './FirstRunWizard';
+import { FirstRunWizard } from './LazyFirstRunWizard';
 
 /** The desktop's first-run layer: the setup wizard while the check asks for it, after the intro. */
 export function FirstRunLayer() {

@@ -155,9 +155,12 @@ interface FieldProps {
 
 function Field({ field, values, first, onValues, onEnter }: FieldProps) {
   const id = `wizard-field-${field.key}`;
-  const focus = (element: HTMLInputElement | HTMLSelectElement | null) => {
-    if (first && element && document.activeElement !== element) element.focus();
-  };
+  // Focused once when its step opens: a focus on every render would pull each typed key
+  // back into the step's first field.
+  const focus = useRef<HTMLInputElement & HTMLSelectElement>(null);
+  useEffect(() => {
+    if (first) focus.current?.focus();
+  }, [first]);
   return (
     <div style={{ marginBottom: 14 }}>
       <label htmlFor={id} style={labelStyle}>

@@ -4,6 +4,7 @@ import { useEffect, useRef, useState, type CSSProperties } from 'react';
 import { withTimeLimit } from '../lib/time-limit';
 import { checkDependencies, installDependency } from '../platform/devices/system-tools';
 import { colors, fonts, layers } from '../ui/tokens';
+import { isPlainObject } from '../lib/plain-object';
 
 /** The check probes seven tools, each for at most 2 s: past this it counts as rejected. */
 export const DEPENDENCY_CHECK_DEADLINE_MS = 20_000;
@@ -15,15 +16,12 @@ const NOTE =
 
 type Dependencies = Readonly<Record<string, { installed?: unknown }>>;
 
-const isObject = (value: unknown): value is Record<string, unknown> =>
-  typeof value === 'object' && value !== null && !Array.isArray(value);
-
 /** The dependencies to show, or none when the answer does not ask for the screen. */
 function shownDependencies(answer: unknown): Dependencies | null {
-  if (!isObject(answer) || answer.success !== true || !isObject(answer.data)) return null;
+  if (!isPlainObject(answer) || answer.success !== true || !isPlainObject(answer.data)) return null;
   if (answer.data.show_onboarding !== true) return null;
   const found = answer.data.dependencies;
-  return isObject(found) ? (found as Dependencies) : {};
+  return isPlainObject(found) ? (found as Dependencies) : {};
 }
 
 async function installText(key: string): Promise<string> {

@@ -1,3 +1,5 @@
+import { findProvider } from '../lib/llm-providers';
+
 /** A field of a wizard step: a text input (hidden when secret) or a selection. */
 export interface StepField {
   key: string;
@@ -27,25 +29,16 @@ export const NAME_KEY = 'USER_NAME';
 export const URL_KEY = 'LLM_URL';
 export const COMPLETE_KEY = 'ONBOARDING_COMPLETE';
 
-export const PROVIDERS: readonly ProviderOption[] = Object.freeze([
-  {
-    value: 'openrouter',
-    label: 'OpenRouter',
-    endpoint: 'https://openrouter.ai/api/v1/chat/completions',
-  },
-  { value: 'openai', label: 'OpenAI', endpoint: 'https://api.openai.com/v1/chat/completions' },
-  { value: 'anthropic', label: 'Anthropic', endpoint: 'https://api.anthropic.com/v1/messages' },
-  {
-    value: 'groq',
-    label: 'Groq',
-    endpoint: 'https://api.groq.com/openai/v1/chat/completions',
-  },
-  {
-    value: 'ollama',
-    label: 'Ollama (Local)',
-    endpoint: 'http://127.0.0.1:11434/v1/chat/completions',
-  },
-]);
+// The wizard offers a few of the providers; their names and endpoints come from the provider table.
+const WIZARD_PROVIDER_IDS = ['openrouter', 'openai', 'anthropic', 'groq', 'ollama'] as const;
+
+export const PROVIDERS: readonly ProviderOption[] = Object.freeze(
+  WIZARD_PROVIDER_IDS.map((id) => {
+    const provider = findProvider(id);
+    if (!provider) throw new Error(`no provider ${id} in the provider table`);
+    return { value: id, label: provider.name, endpoint: provider.defaultEndpoint };
+  }),
+);
 
 export const STEPS: readonly WizardStep[] = Object.freeze([
   {

@@ -108,6 +108,66 @@ describe('the setup wizard', () => {
   });
 });
 
+// Each key goes to whichever field holds the focus at that moment, as a keyboard's would.
+const typeKeys = (text: string) => {
+  for (const key of text) {
+    const target = document.activeElement as HTMLInputElement;
+    fireEvent.keyDown(target, { key });
+    fireEvent.change(target, { target: { value: target.value + key } });
+  }
+};
+const tab = (label: string) => {
+  screen.getByLabelText(label).focus();
+};
+
+describe('typing into the setup wizard key by key', () => {
+  it('saves exactly what was typed into each field', async () => {
+    check.mockRejectedValue(new Error('not in the application'));
+    fetchMock.mockResolvedValue(new Response('{}', { status: 200 }));
+    render(<FirstRunWizard onDone={vi.fn()} />);
+    await flush();
+    typeKeys('Ada');
+    press('Continue');
+    expect(document.activeElement).toBe(screen.getByLabelText('AI Provider'));
+    tab('Model Name');
+    typeKeys('gpt-4o');
+    tab('API Key');
+    typeKeys('sk-1');
+    press('Continue');
+    typeKeys('ada@example.com');
+    tab('App password');
+    typeKeys('pw1234');
+    press('Continue');
+    typeKeys('tg');
+    press('Continue');
+    typeKeys('xoxb');
+    tab('App token');
+    typeKeys('xapp');
+    press('Continue');
+    typeKeys('dc');
+    press('Continue');
+    press('Start using DevodIZ');
+    await flush();
+    const [[, init] = []] = fetchMock.mock.calls;
+    expect(JSON.parse(init?.body as string)).toEqual({
+      settings: {
+        USER_NAME: 'Ada',
+        LLM_PROVIDER: 'openrouter',
+        LLM_URL: 'https://openrouter.ai/api/v1/chat/completions',
+        LLM_MODEL: 'gpt-4o',
+        LLM_API_KEY: 'sk-1',
+        SMTP_USER: 'ada@example.com',
+        SMTP_PASSWORD: 'pw1234',
+        TELEGRAM_BOT_TOKEN: 'tg',
+        SLACK_BOT_TOKEN: 'xoxb',
+        SLACK_APP_TOKEN: 'xapp',
+        DISCORD_BOT_TOKEN: 'dc',
+        ONBOARDING_COMPLETE: 'true',
+      },
+    });
+  });
+});
+
 describe('the system-tool check', () => {
   const missing = {
     success: true,
