@@ -1,6 +1,7 @@
 // @vitest-environment node
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { brotliCompressSync } from 'node:zlib';
 import { beforeAll, describe, expect, it } from 'vitest';
 
 // The build output is packed into the executable and must work on a first
@@ -97,8 +98,9 @@ describe('fonts', () => {
         family,
       ).toBe(true);
     }
+    // A library's small inline pictures (the code editor's) are no font.
     for (const { name, text } of stylesheets) {
-      expect(/url\(\s*["']?data:/i.exec(text), name).toBeNull();
+      expect(/url\(\s*["']?data:(?!image\/)/i.exec(text), name).toBeNull();
     }
   });
 
@@ -135,16 +137,76 @@ function probeNames(): string[] {
   return names;
 }
 
+// A text each library carries in its own code whatever the bundler renames (p5 and d3 reach
+// their sandbox frames as their own browser scripts, with their banners).
+const heavy: [string, RegExp][] = [
+  ['monaco-editor', /monaco-editor|MonacoEnvironment/],
+  ['three', /WebGLRenderer/],
+  ['p5', /p5\.prototype|p5\.instance|p5\.Renderer2D/],
+  ['maplibre-gl', /maplibregl|maplibre-gl/],
+  ['pmtiles', /PMTiles/],
+  ['xterm.js', /xterm-helper-textarea/],
+  ['d3', /d3-selection|d3-transition|d3js\.org/],
+  ['@xyflow/react', /react-flow__/],
+  ['jszip', /JSZip/],
+  // refractor's core, as its own error text: the name itself is minified away.
+  ['refractor', /refractor|Unknown language: `/],
+  // highlight.js's core, by a warning it carries.
+  ['highlight.js', /Falling back to no-highlight mode/],
+];
+
+/**
+ * The product's entry chunk, compressed as the shell packs it: what every start
+ * must load and parse before the first paint. Surfaces, detail views and heavy
+ * libraries load later, each in a chunk of its own.
+ */
+const ENTRY_BROTLI_BUDGET = 200 * 1024;
+
+function entryName(): string {
+  const entry = /<script type="module" crossorigin src="\/assets\/([^"]+\.js)">/.exec(
+    indexHtml,
+  )?.[1];
+  if (!entry) throw new Error('the page names no entry module');
+  return entry;
+}
+
 const scripts = () =>
   assetNames
     .filter((n) => n.endsWith('.js'))
     .map((name) => ({ name, text: readFileSync(join(assetsDir, name), 'utf8') }));
 
 describe('chunks', () => {
+  it('carry p5 and d3, each in a chunk of its own that holds no other heavy library', () => {
+    for (const library of ['p5', 'd3']) {
+      const holders = scripts().filter(({ text }) =>
+        heavy.some(([name, marker]) => name === library && marker.test(text)),
+      );
+      expect(holders.length, library).toBe(1);
+      const others = heavy.filter(
+        ([name, marker]) => name !== library && marker.test(holders[0]?.text ?? ''),
+      );
+      expect(
+        others.map(([name]) => name),
+        library,
+      ).toEqual([]);
+    }
+  });
+
+  it('carry the flow-view library of the workflow canvas in a lazy chunk', () => {
+    const marker = heavy.find(([name]) => name === '@xyflow/react')?.[1];
+    expect(marker).toBeDefined();
+    const holders = scripts().filter(({ text }) => marker?.test(text));
+    expect(holders.map(({ name }) => name)).not.toEqual([]);
+    expect(holders.map(({ name }) => name)).not.toContain(entryName());
+  });
+
   it('hold no probe and no probe worker in the release build', () => {
     const names = probeNames();
     expect(names).toContain('showFailingWidget');
-    for (const { name, text } of scripts()) {
+    // The code editor's language workers are the library's own code (the TypeScript worker
+    // carries every word of its standard library as text): no probe can be in them.
+    const editorWorker = /^(css|html|json|ts|editor)\.worker-/;
+    for (const { name, text } of scripts().filter(({ name }) => !editorWorker.test(name))) {
       for (const probe of names) {
         // As the string a registration would carry: a bare word (a grammar's keyword) is no probe.
         const quoted = ['"', "'", '`'].some((quote) => text.includes(`${quote}${probe}${quote}`));
@@ -159,11 +221,14 @@ describe('chunks', () => {
     expect(holders.map((h) => h.name)).toHaveLength(1);
   });
 
+  it('keep the entry chunk within its Brotli budget', () => {
+    const name = entryName();
+    const packed = brotliCompressSync(readFileSync(join(assetsDir, name))).length;
+    expect(packed, `${name}: ${packed} bytes as Brotli`).toBeLessThanOrEqual(ENTRY_BROTLI_BUDGET);
+  });
+
   it("reach none of the heavy libraries from the entry chunk's static imports", () => {
-    const entry = /<script type="module" crossorigin src="\/assets\/([^"]+\.js)">/.exec(
-      indexHtml,
-    )?.[1];
-    expect(entry).toBeDefined();
+    const entry = entryName();
     const reached = new Set<string>();
     const visit = (name: string) => {
       if (reached.has(name)) {
@@ -178,20 +243,7 @@ describe('chunks', () => {
         visit(m[1] ?? '');
       }
     };
-    visit(entry ?? '');
-    // A text each library carries in its own code whatever the bundler renames.
-    const heavy: [string, RegExp][] = [
-      ['monaco-editor', /monaco-editor|MonacoEnvironment/],
-      ['three', /WebGLRenderer/],
-      ['p5', /p5\.prototype|p5\.instance/],
-      ['maplibre-gl', /maplibregl|maplibre-gl/],
-      ['pmtiles', /PMTiles/],
-      ['xterm.js', /xterm-helper-textarea/],
-      ['d3', /d3-selection|d3-transition/],
-      ['@xyflow/react', /react-flow__/],
-      ['jszip', /JSZip/],
-      ['refractor', /refractor/],
-    ];
+    visit(entry);
     for (const name of reached) {
       const text = readFileSync(join(assetsDir, name), 'utf8');
       for (const [library, marker] of heavy) {

@@ -1,4 +1,4 @@
-import { cleanup } from '@testing-library/react';
+import { cleanup, configure } from '@testing-library/react';
 import { afterEach } from 'vitest';
 
 // Testing Library unmounts between tests only when test globals are on; they
@@ -6,3 +6,8 @@ import { afterEach } from 'vitest';
 afterEach(() => {
   cleanup();
 });
+
+// findBy* and waitFor give up after 1 s by default; a lazy chunk's first load in jsdom takes
+// longer than that when CI runs every file on two loaded cores. A passing wait ends as soon as
+// its element is there, so the longer bound only matters for a wait that would fail anyway.
+configure({ asyncUtilTimeout: 5_000 });
