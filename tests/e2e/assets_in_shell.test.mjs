@@ -6,7 +6,7 @@ import { randomUUID } from 'node:crypto';
 import { existsSync, mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { appId, pngColours, TempHome } from './lib/harness.mjs';
+import { appId, pngColours, TempHome, waitFor } from './lib/harness.mjs';
 import { Driver, waitForShellGone } from './lib/webdriver.mjs';
 
 describe('embedded interface in the real shell', { timeout: 240_000 }, () => {
@@ -34,6 +34,12 @@ describe('embedded interface in the real shell', { timeout: 240_000 }, () => {
   it('loads the type=module crossorigin entry script, renders, and starts a module worker', async () => {
     const session = await startShell();
     try {
+      // The entry module has run once the probes are there; React's first render into #root
+      // follows it, which on a loaded machine can lag the first look.
+      await waitFor(
+        () => session.exec(() => (document.getElementById('root')?.childElementCount ?? 0) > 0),
+        { timeout: 10_000, what: 'the interface in #root' },
+      ).catch(() => undefined);
       const page = await session.exec(() => {
         const script = document.querySelector('script[type=module]');
         return {

@@ -4,6 +4,7 @@
 // fetches its own index.html and an `asset:` file at once, and a reload shows the desktop.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { createHash, randomBytes } from 'node:crypto';
 import {
   closeSync,
   existsSync,
@@ -14,6 +15,7 @@ import {
   writeFileSync,
 } from 'node:fs';
 import { createServer, request } from 'node:http';
+import { createServer as createNetServer } from 'node:net';
 import { dirname, join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { fileURLToPath } from 'node:url';
@@ -22,10 +24,17 @@ import { Driver } from './lib/webdriver.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const slack = 1_500; // ms a probe may take beyond its idle time on a busy test machine
+const MiB = 1024 * 1024;
 
 /** The resident memory of process `pid`, in bytes. */
 function rss(pid) {
   const line = readFileSync(`/proc/${pid}/status`, 'utf8').match(/^VmRSS:\s+(\d+) kB/m);
+  return Number(line[1]) * 1024;
+}
+
+/** The peak resident memory of process `pid` since the last reset, in bytes. */
+function peakRss(pid) {
+  const line = readFileSync(`/proc/${pid}/status`, 'utf8').match(/^VmHWM:\s+(\d+) kB/m);
   return Number(line[1]) * 1024;
 }
 
@@ -222,7 +231,7 @@ describe('bounded under faults in the real shell', { timeout: 400_000 }, () => {
   it('rejects whole-file reads it cannot bound, with a clear text and no memory taken', async () => {
     const big = join(home.home, 'docs', 'big.bin');
     const fd = openSync(big, 'w');
-    ftruncateSync(fd, 300 * 1024 * 1024); // sparse: nothing is written
+    ftruncateSync(fd, 64 * MiB); // sparse: nothing is written
     closeSync(fd);
     const fifo = join(home.home, 'docs', 'pipe');
     execFileSync('mkfifo', [fifo]);
@@ -246,8 +255,7 @@ describe('bounded under faults in the real shell', { timeout: 400_000 }, () => {
     const prefix = (path) => `failed to read the file ${path}: `;
     assert.deepEqual(reads, {
       big: {
-        error:
-          prefix(big) + 'it is 314572800 bytes, more than the limit of 268435456 bytes (256 MiB)',
+        error: prefix(big) + 'it is 67108864 bytes, more than the limit of 33554432 bytes (32 MiB)',
       },
       zero: { error: prefix('/dev/zero') + 'it is not a regular file' },
       fifo: { error: prefix(fifo) + 'it is not a regular file' },
@@ -257,6 +265,161 @@ describe('bounded under faults in the real shell', { timeout: 400_000 }, () => {
       rss(session.shellPid) - before < 64 * 1024 * 1024,
       `RSS grew by ${((rss(session.shellPid) - before) / 1048576).toFixed(0)} MiB`,
     );
+  });
+
+  it("answers the app's own pages at once while asset reads wait on a dead mount", async (t) => {
+    if (process.getuid?.() !== 0 || !existsSync('/dev/fuse')) {
+      t.skip('mounting a file system that never answers needs root and /dev/fuse');
+      return;
+    }
+    const mount = join(home.home, 'net');
+    mkdirSync(mount, { recursive: true });
+    const hung = startGroup(
+      '/usr/bin/python3',
+      [join(here, 'fixtures/bounded/hung_mount.py'), mount],
+      {
+        name: 'hung mount',
+      },
+    );
+    try {
+      await waitFor(
+        () => {
+          if (!hung.running) throw new Error(`the hung mount ended\n${hung.log()}`);
+          return hung.out.stdout.includes('mounted');
+        },
+        { what: 'the hung mount' },
+      );
+      // Three previews whose files never come, then the desktop's own page as a lazy chunk
+      // would load it.
+      const index = await session.exec(async (dir) => {
+        for (let i = 0; i < 3; i += 1) {
+          fetch('asset://localhost/' + encodeURIComponent(`${dir}/preview-${i}.png`)).catch(
+            () => {},
+          );
+        }
+        await new Promise((r) => setTimeout(r, 500));
+        const started = performance.now();
+        const answered = fetch('devodiz://localhost/index.html').then(async (res) => ({
+          ok: res.ok,
+          length: (await res.text()).length,
+        }));
+        const late = new Promise((r) => setTimeout(() => r({ ok: false, late: true }), 5_000));
+        return { ...(await Promise.race([answered, late])), ms: performance.now() - started };
+      }, mount);
+      assert.ok(index.ok && index.length > 0, JSON.stringify(index));
+      assert.ok(index.ms < 1_000, `the app's page took ${index.ms.toFixed(0)} ms`);
+    } finally {
+      await hung.stop(); // its device closes: the waiting reads fail
+      try {
+        execFileSync('umount', ['-l', mount]);
+      } catch {
+        // already gone with its server
+      }
+    }
+  });
+
+  it('reads a file just under the limit whole, its memory bounded', async () => {
+    const size = 31 * MiB;
+    const path = join(home.home, 'docs', 'large.bin');
+    const bytes = randomBytes(size);
+    writeFileSync(path, bytes);
+    // Settled first: the memory a page load or an earlier test freed is not this read's.
+    await sleep(1_000);
+    writeFileSync(`/proc/${session.shellPid}/clear_refs`, '5'); // the peak starts again from now
+    const idle = rss(session.shellPid);
+    const read = await session.exec(async (file) => {
+      const text = await window.__DEVODIZ__.invoke('plugin:fs|read_file', { path: file });
+      const raw = atob(text);
+      const view = new Uint8Array(raw.length);
+      for (let i = 0; i < raw.length; i += 1) view[i] = raw.charCodeAt(i);
+      const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', view));
+      return {
+        length: view.length,
+        sha: [...digest].map((b) => b.toString(16).padStart(2, '0')).join(''),
+      };
+    }, path);
+    const peak = peakRss(session.shellPid);
+    assert.deepEqual(read, { length: size, sha: createHash('sha256').update(bytes).digest('hex') });
+    // The shell holds the answer's text (4/3 of the size) and the engine's copies of one piece
+    // of it at a time (about twice the size in all, measured); handed over whole, the engine's
+    // copies of the text took it past six times the size.
+    assert.ok(
+      peak - idle < 3 * size,
+      `a read of ${size / MiB} MiB took the shell from ${(idle / MiB).toFixed(0)} to ` +
+        `${(peak / MiB).toFixed(0)} MiB at its peak`,
+    );
+  });
+
+  it('hands long answers over whole, characters and all, and several at once', async () => {
+    // Text of two-, three- and four-byte characters, so some of the answer's pieces would end
+    // inside one if they were cut by bytes alone.
+    const text = 'aé€😀'.repeat(300_000);
+    const path = join(home.home, 'docs', 'wide.txt');
+    writeFileSync(path, text);
+    const got = await session.exec(async (file) => {
+      const { invoke } = window.__DEVODIZ__;
+      const reads = await Promise.all([
+        invoke('plugin:fs|read_text_file', { path: file }),
+        invoke('plugin:fs|read_text_file', { path: file }),
+        invoke('plugin:fs|read_file', { path: file }),
+      ]);
+      return { texts: reads.slice(0, 2), base64: reads[2] };
+    }, path);
+    assert.equal(got.texts[0].length, text.length);
+    assert.ok(
+      got.texts.every((t) => t === text),
+      'a text read came back changed',
+    );
+    assert.equal(got.base64, Buffer.from(text).toString('base64'));
+  });
+
+  it("closes a page's agent forwards when the page reloads", async () => {
+    // An agent that takes every connection and never answers; only the forwards this test
+    // makes are counted (the desktop asks the agent things of its own).
+    const agentSocket = join(home.runtime, 'tarni', 'tarni.sock');
+    const open = new Set();
+    const all = new Set();
+    const hung = createNetServer((conn) => {
+      all.add(conn);
+      let head = '';
+      conn.on('data', (d) => {
+        head += d;
+        if (head.includes('/e2e-hang') && !conn.counted) {
+          conn.counted = true;
+          open.add(conn);
+        }
+      });
+      conn.on('close', () => {
+        open.delete(conn);
+        all.delete(conn);
+      });
+      conn.on('error', () => {});
+    });
+    await new Promise((r) => hung.listen(agentSocket, r));
+    try {
+      await session.exec((n) => {
+        window.__e2eForwards = [];
+        for (let i = 0; i < n; i += 1) {
+          window.__e2eForwards.push(
+            window.__DEVODIZ__
+              .invoke('proxy_http_request', {
+                method: 'GET',
+                endpoint: `/e2e-hang/${i}`,
+                body: null,
+              })
+              .catch(() => null),
+          );
+        }
+      }, 20);
+      await waitFor(() => open.size === 20, { what: '20 forwards at the hung agent' });
+      await session.exec(() => setTimeout(() => location.reload(), 0));
+      await sleep(2_000);
+      assert.equal(open.size, 0, `${open.size} forward connections outlived their page`);
+      await session.waitForApp(10_000);
+    } finally {
+      for (const conn of all) conn.destroy();
+      await new Promise((r) => hung.close(r));
+    }
   });
 
   it('caps the output of run_command and answers once the shell has ended', async () => {

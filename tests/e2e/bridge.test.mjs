@@ -162,7 +162,9 @@ describe('bridge of the real shell', { timeout: 300_000 }, () => {
       const sameLoaded = new Promise((resolve) => sameOrigin.addEventListener('load', resolve));
       document.body.append(sandboxed, dataUrl, sameOrigin);
       await Promise.race([done, new Promise((r) => setTimeout(r, 10_000))]);
-      await sameLoaded;
+      // The shell refuses an application page that it did not open itself; the frame then
+      // stays blank, still of the desktop's origin, and must see no bridge either way.
+      await Promise.race([sameLoaded, new Promise((r) => setTimeout(r, 5_000))]);
       got['same-origin'] = {
         frame: 'same-origin',
         origin: sameOrigin.contentWindow.location.origin,
@@ -183,7 +185,8 @@ describe('bridge of the real shell', { timeout: 300_000 }, () => {
         `${name} got an answer from the native handler: ${r.raw}`,
       );
     }
-    assert.equal(reports['same-origin'].origin, 'devodiz://localhost');
+    // Refused by the shell, the frame stays a blank document of no origin; loaded, it is the desktop's.
+    assert.ok(['devodiz://localhost', 'null'].includes(reports['same-origin'].origin));
     assert.equal(
       reports['same-origin'].bridge,
       'undefined',

@@ -55,7 +55,9 @@ describe('display components in the real shell', { timeout: 240_000 }, () => {
       () =>
         desktop.session.exec(() => {
           const frames = [...document.querySelectorAll('[data-testid="embedded-frame"]')];
-          if (frames.length !== 2) return null;
+          // A PDF frame first checks its bytes, then frames them.
+          if (frames.length !== 2 || frames.some((box) => box.dataset.pdf === 'loading'))
+            return null;
           return frames.map((box) => {
             const frame = box.querySelector('iframe');
             const { x, y, width, height } = box.getBoundingClientRect();

@@ -98,8 +98,11 @@ describe('first-run setup in the real shell, no tool found', { timeout: 240_000 
       timeout: 10_000,
       what: 'the install alert',
     });
+    // The page's own alerts start with the bridge token's invisible mark (zero-width
+    // characters), by which the shell tells them from a foreign frame's; the words follow it.
+    assert.match(text, /^[\u200b\u200c]+Automatic/);
     assert.equal(
-      text,
+      text.replace(/^[\u200b\u200c]+/, ''),
       'Automatic installation is currently limited. Please use your package manager to install audio_cli.',
     );
     await session.request('POST', '/alert/accept', {});
@@ -148,5 +151,78 @@ describe('first-run setup in the real shell, every tool found', { timeout: 240_0
     assert.equal(await session.exec(() => window.__seen.found), false);
     assert.equal(await session.exec(() => document.activeElement?.id), 'wizard-field-USER_NAME');
     await desktop.screenshot('wizard.png');
+  });
+
+  it('saves exactly what was typed key by key into every field', async () => {
+    const { session, agent } = desktop;
+    // Key events to whatever has the focus, as a keyboard sends them: nothing sets a value.
+    const keys = (text) =>
+      session.perform([
+        {
+          type: 'key',
+          id: 'keyboard',
+          actions: [...text].flatMap((key) => [
+            { type: 'keyDown', value: key },
+            { type: 'keyUp', value: key },
+          ]),
+        },
+      ]);
+    const TAB = '\uE004';
+    const ENTER = '\uE007';
+    const onStep = (n) =>
+      waitFor(async () => (await session.exec(wizardStep)) === String(n), {
+        what: `wizard step ${n}`,
+      });
+    const press = async (label) => {
+      const id = await session.exec((name) => {
+        const found = [...document.querySelectorAll('[data-testid="wizard-card"] button')]
+          .filter((b) => b.textContent === name)
+          .at(-1);
+        if (found) found.dataset.pressMe = 'yes';
+        return found !== undefined;
+      }, label);
+      assert.ok(id, label);
+      await session.click(await session.find('[data-press-me="yes"]'));
+      await session.exec(() => {
+        for (const b of document.querySelectorAll('[data-press-me]')) delete b.dataset.pressMe;
+      });
+    };
+    await keys(`Ada${ENTER}`);
+    await onStep(1);
+    await keys(`${TAB}gpt-4o${TAB}sk-1${ENTER}`);
+    await onStep(2);
+    await keys(`ada@example.com${TAB}pw1234${ENTER}`);
+    await onStep(3);
+    await keys(`tg-token${ENTER}`);
+    await onStep(4);
+    await keys(`xoxb-1${TAB}xapp-1${ENTER}`);
+    await onStep(5);
+    await keys(`dc-token${ENTER}`);
+    await onStep(6);
+    const before = (await agent.requestsTo('/api/settings')).length;
+    await press('Start using DevodIZ');
+    const [saved] = await waitFor(
+      async () => {
+        const posts = (await agent.requestsTo('/api/settings'))
+          .slice(before)
+          .filter((r) => r.method === 'POST');
+        return posts.length > 0 ? posts : null;
+      },
+      { what: 'the saved settings' },
+    );
+    assert.deepEqual(JSON.parse(saved.body).settings, {
+      USER_NAME: 'Ada',
+      LLM_PROVIDER: 'openrouter',
+      LLM_URL: 'https://openrouter.ai/api/v1/chat/completions',
+      LLM_MODEL: 'gpt-4o',
+      LLM_API_KEY: 'sk-1',
+      SMTP_USER: 'ada@example.com',
+      SMTP_PASSWORD: 'pw1234',
+      TELEGRAM_BOT_TOKEN: 'tg-token',
+      SLACK_BOT_TOKEN: 'xoxb-1',
+      SLACK_APP_TOKEN: 'xapp-1',
+      DISCORD_BOT_TOKEN: 'dc-token',
+      ONBOARDING_COMPLETE: 'true',
+    });
   });
 });

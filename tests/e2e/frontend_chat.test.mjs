@@ -1,4 +1,4 @@
-// The chat view in Chromium against the stand-in agent on 127.0.0.1:8000: streamed answers,
+// The chat view in Chromium against the stand-in agent: streamed answers,
 // Stop with and without a session, a failing stream with Retry, and assistant text that tries
 // to run markup.
 import assert from 'node:assert/strict';
@@ -44,7 +44,7 @@ describe('the chat view in Chromium', { timeout: 180_000 }, () => {
 
   async function ask(text) {
     const box = page.getByLabel('Message Tarni');
-    await box.fill(text);
+    await box.pressSequentially(text);
     await box.press('Enter');
   }
 
@@ -108,6 +108,15 @@ describe('the chat view in Chromium', { timeout: 180_000 }, () => {
     const bodies = await streamBodies();
     assert.equal(bodies.at(-1).message, 'fail once');
     assert.equal(bodies.at(-1).truncate_from, 0);
+  });
+
+  it('a stream cut before its end line shows the error with Retry, not an answer', async () => {
+    await agent.control('chat/script', { pieces: [line({ chunk: 'half an ans' })] });
+    await freshChat();
+    await ask('cut short');
+    await untilChatHas('Connection error: the answer ended before it was complete.');
+    await page.getByRole('button', { name: 'Retry' }).click();
+    await untilChatHas('You wrote: cut short');
   });
 
   it('assistant text never runs markup or leaves the page', async () => {

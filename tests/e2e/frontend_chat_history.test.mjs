@@ -1,12 +1,18 @@
-// The chat view's saved chats and file picker in Chromium against the stand-in agent on
-// 127.0.0.1:8000: the sidebar after a first reply, open, rename and delete, a chat deleted
+// The chat view's saved chats and file picker in Chromium against the stand-in agent:
+// the sidebar after a first reply, open, rename and delete, a chat deleted
 // meanwhile, a refused rename, ids that hold "/" and "?", picking files across two folders of
 // a fixture tree, listing failures, and the list when the agent stops.
 import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { agentUrl, chatViewText, startChromiumSuite, until } from './lib/frontend-page.mjs';
+import {
+  agentUrl,
+  chatViewText,
+  runClock,
+  startChromiumSuite,
+  until,
+} from './lib/frontend-page.mjs';
 import { waitFor } from './lib/harness.mjs';
 
 describe('saved chats and the file picker in Chromium', { timeout: 180_000 }, () => {
@@ -57,6 +63,15 @@ describe('saved chats and the file picker in Chromium', { timeout: 180_000 }, ()
     await until(page, () => !document.querySelector('[data-chat-view]'), null, 'chat closed');
     await agent.emit('UI_COMMAND', { surface: 'revedEvev', action: 'open' });
     await page.getByRole('button', { name: 'Open sidebar' }).click();
+    // The sidebar widens on the page's clock, which stands still: left narrow, its rows are
+    // slivers whose Rename and Delete take the place of the title under the pointer.
+    await runClock(page, 400, 0);
+    await until(
+      page,
+      () => document.querySelector('[data-chat-sidebar="open"]')?.style.width === '260px',
+      null,
+      'the sidebar at its open width',
+    );
   }
 
   const row = (id) => page.locator(`[data-chat-row="${id}"]`);
@@ -77,7 +92,7 @@ describe('saved chats and the file picker in Chromium', { timeout: 180_000 }, ()
 
   async function ask(text) {
     const box = page.getByLabel('Message Tarni');
-    await box.fill(text);
+    await box.pressSequentially(text);
     await box.press('Enter');
   }
 
@@ -90,7 +105,8 @@ describe('saved chats and the file picker in Chromium', { timeout: 180_000 }, ()
   async function rename(id, title) {
     await hoverRow(id);
     await row(id).getByRole('button', { name: 'Rename' }).click();
-    await page.getByLabel('Rename chat').fill(title);
+    await page.getByLabel('Rename chat').press('Control+a');
+    await page.getByLabel('Rename chat').pressSequentially(title);
     await page.getByLabel('Rename chat').press('Enter');
   }
 
@@ -213,6 +229,40 @@ describe('saved chats and the file picker in Chromium', { timeout: 180_000 }, ()
   const picker = () => page.getByRole('dialog', { name: 'Attach files' });
   const entry = (path) => picker().locator(`[data-entry-path="${path}"]`);
   const pickerText = () => picker().textContent();
+
+  it('keeps working when the agent sends members of the wrong type', async () => {
+    await agent.route({
+      method: 'GET',
+      path: '/api/chats',
+      json: {
+        sessions: [
+          null,
+          { session_id: 'n', title: 42, updated_at: now() },
+          { session_id: 'w', title: 'Wrong types', updated_at: now() },
+        ],
+      },
+    });
+    await agent.route({
+      method: 'GET',
+      path: '/api/chats/w',
+      json: {
+        messages: [
+          null,
+          { role: 'user', content: 'make a file' },
+          { role: 'assistant', content: 7, created_files: [{ name: 9, path: '/tmp/a.md' }] },
+        ],
+      },
+    });
+    await freshChat();
+    await untilGroups([['Today', ['Chat', 'Wrong types']]]);
+    await page.getByLabel('Search chats').pressSequentially('wro');
+    await untilGroups([['Today', ['Wrong types']]]);
+    await row('w').getByRole('button', { name: 'Wrong types' }).click();
+    await untilChatHas('make a file');
+    assert.match(await chatText(), /Unknown File/);
+    assert.doesNotMatch(await chatText(), /Something went wrong/);
+    await page.getByLabel('Search chats').fill('');
+  });
 
   it('attaches files picked in two folders, in the order picked', async () => {
     await seed([]);

@@ -1,4 +1,4 @@
-// The desktop chat bar in Chromium against the stand-in agent on 127.0.0.1:8000, the page's
+// The desktop chat bar in Chromium against the stand-in agent, the page's
 // clock paused: a typed question clears the workspace and lays the scripted answer out widget
 // by widget; failures become error widgets; "Clear Windows" keeps to its workspace across a
 // switch; MAP_INTENT, WIDGET_REPAIRED and CHAT_RESPONSE drive the desktop.
@@ -85,7 +85,7 @@ describe('desktop chat bar in Chromium', { timeout: 180_000 }, () => {
       });
       const before = (await chats()).length;
       const input = page.getByTestId('chat-input');
-      await input.fill('weather in Oslo');
+      await input.pressSequentially('weather in Oslo');
       await input.press('Enter');
       await framesAre(
         page,
@@ -129,7 +129,8 @@ describe('desktop chat bar in Chromium', { timeout: 180_000 }, () => {
     try {
       const input = page.getByTestId('chat-input');
       const ask = async (question) => {
-        await input.fill(question);
+        await input.press('Control+a');
+        await input.pressSequentially(question);
         await input.press('Enter');
       };
       await agent.route({ method: 'POST', path: '/chat', status: 500, json: { detail: 'x' } });
@@ -145,7 +146,8 @@ describe('desktop chat bar in Chromium', { timeout: 180_000 }, () => {
 
       const sent = (await chats()).length;
       await ask('   ');
-      await input.fill('line one');
+      await input.press('Control+a');
+      await input.pressSequentially('line one');
       await input.press('Shift+Enter');
       await input.pressSequentially('line two');
       assert.equal(await input.inputValue(), 'line one\nline two');

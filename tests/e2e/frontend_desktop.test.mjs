@@ -1,4 +1,4 @@
-// The desktop's widgets in Chromium against the stand-in agent on 127.0.0.1:8000: SPAWN_UI
+// The desktop's widgets in Chromium against the stand-in agent: SPAWN_UI
 // draws frames on the scaled grid, and the frame's pointer handling (tap, drag, close, resize)
 // on a 1920 × 1080 window.
 import assert from 'node:assert/strict';

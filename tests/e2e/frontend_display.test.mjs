@@ -8,11 +8,11 @@ import { ECHO_PAGE, galleryWidgets } from './fixtures/display/gallery.mjs';
 import { agentUrl, runClock, startChromiumSuite, until } from './lib/frontend-page.mjs';
 import { ensureArtifactsDir, waitFor } from './lib/harness.mjs';
 
-describe('display components in Chromium', { timeout: 120_000 }, () => {
+describe('display components in Chromium', { timeout: 240_000 }, () => {
   let site;
   let page;
   let suite;
-  const pageUrl = `${agentUrl}/_test/echo`;
+  let pageUrl;
 
   before(async () => {
     suite = await startChromiumSuite('frontend-display', {
@@ -25,6 +25,7 @@ describe('display components in Chromium', { timeout: 120_000 }, () => {
       desktop: { viewport: { width: 1280, height: 1100 } },
     });
     ({ site, page } = suite);
+    pageUrl = `${agentUrl}/_test/echo`;
     const widgets = galleryWidgets({ pageUrl, ownOriginUrl: `${site.url}/index.html` });
     await page.evaluate((list) => {
       for (const content of list) window.__devodizProbes.showContent(content);

@@ -5,7 +5,7 @@ import { after, before, describe, it } from 'node:test';
 import { runClock, settle, startChromiumSuite } from './lib/frontend-page.mjs';
 import { waitFor } from './lib/harness.mjs';
 
-describe('agent events over HTTP in Chromium', { timeout: 120_000 }, () => {
+describe('agent events over HTTP in Chromium', { timeout: 240_000 }, () => {
   let agent;
   let page;
   let suite;

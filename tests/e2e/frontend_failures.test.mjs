@@ -1,9 +1,11 @@
 // Failure containment and render telemetry of the interface in Chromium, against the stand-in
-// agent on 127.0.0.1:8000, with the page's clock driven by the test; and the platform module's
-// answers outside the application.
+// agent, with the page's clock driven by the test; and the platform module's answers outside
+// the application.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import {
+  agentUrl,
+  installPausedClock,
   openPausedPage,
   passIntro,
   settle,
@@ -115,7 +117,7 @@ describe('failures and telemetry in Chromium', { timeout: 240_000 }, () => {
       viewport: { width: 1280, height: 800 },
     });
     try {
-      await context.addInitScript(() => {
+      await context.addInitScript((agent) => {
         const forwards = new Map();
         const invoke = async (cmd, args) => {
           if (cmd === 'cancel_http_stream') {
@@ -126,7 +128,7 @@ describe('failures and telemetry in Chromium', { timeout: 240_000 }, () => {
           const controller = new AbortController();
           if (args.requestId) forwards.set(args.requestId, controller);
           try {
-            const res = await fetch(`http://127.0.0.1:8000${args.endpoint}`, {
+            const res = await fetch(`${agent}${args.endpoint}`, {
               method: args.method,
               body: args.body ?? undefined,
               headers: { 'Content-Type': 'application/json' },
@@ -151,11 +153,9 @@ describe('failures and telemetry in Chromium', { timeout: 240_000 }, () => {
         Object.defineProperty(window, '__DEVODIZ__', {
           value: Object.freeze(bridge),
         });
-      });
+      }, agentUrl);
       const inApp = await context.newPage();
-      const start = Date.now();
-      await inApp.clock.install({ time: start });
-      await inApp.clock.pauseAt(start + 1_000);
+      await installPausedClock(inApp);
       await inApp.goto(site.url);
       await until(
         inApp,

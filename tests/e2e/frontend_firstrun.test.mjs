@@ -1,5 +1,5 @@
-// The first-run check and setup wizard in Chromium against the stand-in agent on
-// 127.0.0.1:8000, on the page clock: /api/onboarding and /api/settings are scripted per test.
+// The first-run check and setup wizard in Chromium against the stand-in agent,
+// on the page clock: /api/onboarding and /api/settings are scripted per test.
 // Outside the application the system-tool check is rejected, so the wizard starts at step 0.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
@@ -109,16 +109,22 @@ describe('first-run setup in Chromium', { timeout: 240_000 }, () => {
     assert.equal(await button(page, 'Continue').isDisabled(), true);
     await page.keyboard.press('Enter');
     assert.equal((await page.evaluate(wizardPage)).step, 0);
-    await page.locator('#wizard-field-USER_NAME').fill('  Ada ');
+    // Key by key, as a person types: every key must land in the field that has the focus.
+    await page.keyboard.type('Ada ');
     assert.equal(await button(page, 'Continue').isDisabled(), false);
     await press(page, 'Continue', 1);
-    // The provider is left as shown; Enter in the model field moves on.
+    // The provider is left as shown; Enter in the API key field moves on.
     assert.equal((await page.evaluate(wizardPage)).focused, 'wizard-field-LLM_PROVIDER');
     assert.equal(await page.locator('#wizard-field-LLM_API_KEY').getAttribute('type'), 'password');
-    await page.locator('#wizard-field-LLM_MODEL').fill('gpt-4o');
-    await page.locator('#wizard-field-LLM_MODEL').press('Enter');
+    await page.keyboard.press('Tab');
+    await page.keyboard.type('gpt-4o');
+    await page.keyboard.press('Tab');
+    await page.keyboard.type('sk-1');
+    await page.keyboard.press('Enter');
     await onStep(page, 2);
     await page.keyboard.type('ada@example.com');
+    await page.keyboard.press('Tab');
+    await page.keyboard.type('pw1234');
     await press(page, 'Continue', 3);
     await press(page, 'Skip', 4);
     await press(page, 'Skip', 5);
@@ -140,7 +146,9 @@ describe('first-run setup in Chromium', { timeout: 240_000 }, () => {
         LLM_PROVIDER: 'openrouter',
         LLM_URL: 'https://openrouter.ai/api/v1/chat/completions',
         LLM_MODEL: 'gpt-4o',
+        LLM_API_KEY: 'sk-1',
         SMTP_USER: 'ada@example.com',
+        SMTP_PASSWORD: 'pw1234',
         DISCORD_BOT_TOKEN: 'discord-token',
         ONBOARDING_COMPLETE: 'true',
       },
@@ -152,7 +160,7 @@ describe('first-run setup in Chromium', { timeout: 240_000 }, () => {
   it('keeps the closing page and the values when saving fails, then saves', async () => {
     const start = await mark();
     const page = await wizardDesktop();
-    await page.locator('#wizard-field-USER_NAME').fill('Ada');
+    await page.locator('#wizard-field-USER_NAME').pressSequentially('Ada');
     await press(page, 'Continue', 1);
     for (const step of [2, 3, 4, 5, 6]) await press(page, 'Skip', step);
     await agent.route({

@@ -1,5 +1,5 @@
 // The start-up gate and the offline banner of the interface in Chromium, as a plain web page
-// talking to the stand-in agent on 127.0.0.1:8000, with the page's clock driven by the test.
+// talking to the stand-in agent, with the page's clock driven by the test.
 import assert from 'node:assert/strict';
 import { after, before, beforeEach, describe, it } from 'node:test';
 import { openPausedPage, settle, startChromiumSuite, until } from './lib/frontend-page.mjs';

@@ -1,5 +1,5 @@
-// The desktop's start-up intro and its stickies in Chromium against the stand-in agent on
-// 127.0.0.1:8000, on the page clock: scripted notifications rise as toasts, the intro layer
+// The desktop's start-up intro and its stickies in Chromium against the stand-in agent,
+// on the page clock: scripted notifications rise as toasts, the intro layer
 // holds the pointer until its finish and then makes way for the widgets made meanwhile;
 // SPAWN_STICKY pins notes that close by their cross.
 import assert from 'node:assert/strict';

@@ -66,6 +66,18 @@ describe('notification center and toasts in Chromium', { timeout: 180_000 }, () 
     );
     await runClock(page, 400);
   };
+  // Toasts are drawn on the frame after their event arrives; frames run on the page clock.
+  const drawnToast = async (id) => {
+    const toast = page.locator(`[data-toast-id="${id}"]`);
+    await waitFor(
+      async () => {
+        await runClock(page, 20, 0);
+        return (await toast.count()) === 1;
+      },
+      { what: `the toast ${id}` },
+    );
+    return toast;
+  };
   const loads = async (path) => (await agent.requestsTo(`/api/notifications/${path}`)).length;
 
   it('shows the history, marks all read only when the agent agrees, and summarises', async () => {
@@ -87,9 +99,14 @@ describe('notification center and toasts in Chromium', { timeout: 180_000 }, () 
     assert.equal(await badge(), '4 unread');
 
     await center().getByTitle('Mark all as read').click();
-    await waitFor(async () => (await badge()) === 'Caught up', {
-      what: '"Caught up"',
-    });
+    // The list is drawn on the next frame, which runs on the page clock.
+    await waitFor(
+      async () => {
+        await runClock(page, 20, 0);
+        return (await badge()) === 'Caught up';
+      },
+      { what: '"Caught up"' },
+    );
     assert.equal(await loads('read_all'), 2);
 
     await center().getByText('Invoice due', { exact: true }).click();
@@ -119,7 +136,7 @@ describe('notification center and toasts in Chromium', { timeout: 180_000 }, () 
     await center().getByRole('tab', { name: 'Rules' }).click();
     const spam = center().locator('[data-title="Spam Keywords (Drop)"]');
     await spam.locator('[data-keyword="unsubscribe"]').waitFor();
-    await spam.getByRole('textbox').fill(' Crypto ');
+    await spam.getByRole('textbox').pressSequentially(' Crypto ');
     await spam.getByRole('textbox').press('Enter');
     await spam.locator('[data-keyword="crypto"]').waitFor();
     const [saved] = await waitFor(
@@ -167,8 +184,7 @@ describe('notification center and toasts in Chromium', { timeout: 180_000 }, () 
       body: 'Slashes and marks',
       priority: 'critical',
     });
-    const toast = page.locator('[data-toast-id="a/b?c"]');
-    await toast.waitFor();
+    const toast = await drawnToast('a/b?c');
     await toast.hover();
     await toast.getByTestId('toast-dismiss').click();
     await waitFor(
@@ -188,7 +204,7 @@ describe('notification center and toasts in Chromium', { timeout: 180_000 }, () 
       body: 'Ship it?',
       action_data: { intervention_options: ['Approve', 'Deny'] },
     });
-    const asking = page.locator('[data-toast-id="deploy"]');
+    const asking = await drawnToast('deploy');
     await asking.getByRole('button', { name: 'Approve' }).click();
     await until(
       page,
@@ -200,6 +216,79 @@ describe('notification center and toasts in Chromium', { timeout: 180_000 }, () 
       async () => (await agent.requestsTo('/api/notifications/deploy/read')).length === 1,
       {
         what: 'the pivoted toast marked read',
+      },
+    );
+  });
+
+  it('holds a burst to five toasts, a huge one in reach, text wrapped and isolated', async () => {
+    const notify = (record) =>
+      fetch(`${agentUrl}/api/notifications/notify`, {
+        method: 'POST',
+        body: JSON.stringify(record),
+      });
+    const mounted = () => page.getByTestId('notification-toast').count();
+    // A thousand at once, then fifty a second for two seconds of the page clock.
+    for (let from = 0; from < 1000; from += 50) {
+      await Promise.all(
+        Array.from({ length: 50 }, (_, i) =>
+          notify({ id: `burst-${from + i}`, title: `Burst ${from + i}` }),
+        ),
+      );
+    }
+    let most = 0;
+    for (let step = 0; step < 20; step += 1) {
+      await runClock(page, 50, 20);
+      most = Math.max(most, await mounted());
+    }
+    for (let second = 0; second < 2; second += 1) {
+      for (let i = 0; i < 50; i += 1) {
+        await notify({ id: `steady-${second}-${i}`, title: `Steady ${i}` });
+        await runClock(page, 20, 0);
+        if (i % 10 === 0) most = Math.max(most, await mounted());
+      }
+    }
+    // Past every lifetime and leave: the normal toasts are gone.
+    for (let step = 0; step < 12; step += 1) {
+      await runClock(page, 500, 20);
+      most = Math.max(most, await mounted());
+    }
+    assert.ok(most <= 5, `${most} toasts mounted at once`);
+    assert.ok(most >= 1, 'no toast drawn');
+    await waitFor(async () => (await mounted()) === 0, { what: 'the burst gone' });
+
+    await notify({
+      id: 'huge',
+      title: 'W'.repeat(300),
+      body: `\u202Eevil ${'x '.repeat(10_500)}`,
+      priority: 'critical',
+    });
+    const huge = await drawnToast('huge');
+    const box = await page.evaluate(() => {
+      const toast = document.querySelector(
+        '[data-toast-id="huge"] [data-testid="notification-toast"]',
+      );
+      const title = toast.querySelector('[data-testid="toast-text"] > div');
+      const rect = (el) => el.getBoundingClientRect().toJSON();
+      return {
+        toast: rect(toast),
+        title: rect(title),
+        cross: rect(toast.querySelector('[data-testid="toast-dismiss"]')),
+        bidi: [title, title.nextElementSibling].map(
+          (el) => `${el.dir} ${getComputedStyle(el).unicodeBidi}`,
+        ),
+        viewport: { width: innerWidth, height: innerHeight },
+      };
+    });
+    assert.ok(box.toast.height <= box.viewport.height * 0.4 + 1, JSON.stringify(box));
+    assert.ok(box.toast.top >= 0 && box.cross.top >= 0, JSON.stringify(box));
+    assert.ok(box.title.right <= box.toast.right, JSON.stringify(box));
+    assert.deepEqual(box.bidi, ['auto isolate', 'auto isolate']);
+    await huge.hover();
+    await huge.getByTestId('toast-dismiss').click();
+    await waitFor(
+      async () => (await agent.requestsTo('/api/notifications/huge/read')).length === 1,
+      {
+        what: 'the huge toast dismissed by its cross',
       },
     );
   });

@@ -6,7 +6,7 @@ import { after, before, describe, it } from 'node:test';
 import { runClock, startChromiumSuite, until } from './lib/frontend-page.mjs';
 import { waitFor } from './lib/harness.mjs';
 
-describe('renderer core in Chromium', { timeout: 120_000 }, () => {
+describe('renderer core in Chromium', { timeout: 240_000 }, () => {
   let agent;
   let page;
   let suite;

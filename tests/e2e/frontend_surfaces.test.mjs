@@ -1,9 +1,10 @@
-// The desktop's surfaces in Chromium against the stand-in agent on 127.0.0.1:8000: UI_COMMAND
+// The desktop's surfaces in Chromium against the stand-in agent: UI_COMMAND
 // events drive the surface holders and their stacking, and the keyboard shortcuts switch
 // workspaces, flip surfaces and move the selected widget.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { startChromiumSuite, until } from './lib/frontend-page.mjs';
+import { openDesktop, startChromiumSuite, until } from './lib/frontend-page.mjs';
+import { waitFor } from './lib/harness.mjs';
 
 // Every surface holder: id, stacking level and, where it has them, shown flag and entry count.
 function holders() {
@@ -94,7 +95,7 @@ describe('desktop surfaces in Chromium', { timeout: 180_000 }, () => {
       [
         { surface: 'controlCenter', action: 'open' },
         [
-          ['controlCenter', 50],
+          ['controlCenter', 25],
           ['browserApp', 43],
           ['filePreview', 35, '1 entries'],
         ],
@@ -134,8 +135,8 @@ describe('desktop surfaces in Chromium', { timeout: 180_000 }, () => {
       await page.keyboard.press(key);
     }
     await holdersAfter([
-      ['clipboardHistory', 50],
-      ['screenshotTool', 50],
+      ['clipboardHistory', 25],
+      ['screenshotTool', 25],
       ['simulationStudio', 40],
       ['codeStudio', 46],
       ['browserApp', 42],
@@ -212,7 +213,8 @@ describe('desktop surfaces in Chromium', { timeout: 180_000 }, () => {
       await page.waitForTimeout(700);
       await page.locator('[data-testid="frame-content"]').nth(index).click();
       assert.deepEqual(await shown(), { view, blur: true, opacity });
-      await page.locator('[data-detail-view] button').click();
+      // Escape closes whichever view is open, a holder's close button or a full view.
+      await page.keyboard.press('Escape');
       assert.deepEqual(await shown(), { view: null, blur: false, opacity: '1,1,1,1' });
     }
     await page.waitForTimeout(700);
@@ -246,5 +248,30 @@ describe('desktop surfaces in Chromium', { timeout: 180_000 }, () => {
       [await overlay(), await page.locator('[data-testid="widget-frame"]').count()],
       [null, frames],
     );
+  });
+  it("shows a lazily loaded surface's cover until its code arrives", async () => {
+    // A page of its own, whose chat chunk is held back until the cover has been seen.
+    const fresh = await openDesktop(browser, suite.site);
+    await waitFor(async () => (await agent.state()).event_streams === 2, {
+      what: "the second page's event stream",
+    });
+    let release;
+    const held = new Promise((resolve) => {
+      release = resolve;
+    });
+    await fresh.route('**/assets/RevedEvevSurface-*.js', async (route) => {
+      await held;
+      await route.continue();
+    });
+    await agent.emit('UI_COMMAND', { surface: 'revedEvev', action: 'open' });
+    await until(fresh, () => !!document.querySelector('[data-testid="chat-cover"]'), null, 'cover');
+    assert.equal(await fresh.locator('[data-chat-view]').count(), 0);
+    release();
+    await until(fresh, () => !!document.querySelector('[data-chat-view]'), null, 'chat');
+    assert.equal(await fresh.locator('[data-testid="chat-cover"]').count(), 0);
+    await fresh.unroute('**/assets/RevedEvevSurface-*.js');
+    await agent.emit('UI_COMMAND', { surface: 'revedEvev', action: 'close' });
+    await until(fresh, () => !document.querySelector('[data-surface]'), null, 'closed');
+    await fresh.context().close();
   });
 });

@@ -1,5 +1,5 @@
-// The assistant's own widgets in Chromium against the stand-in agent on 127.0.0.1:8000 and the
-// loopback service stub on 127.0.0.1:8001, each placed by SPAWN_UI: the chat widget (llm_chat),
+// The assistant's own widgets in Chromium against the stand-in agent and the
+// loopback service stub, each placed by SPAWN_UI: the chat widget (llm_chat),
 // the weather card and the article reading view (telepath_detail).
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
@@ -8,7 +8,6 @@ import {
   openDesktop,
   settle,
   startChromiumSuite,
-  startServiceStub,
   until,
 } from './lib/frontend-page.mjs';
 import { waitFor } from './lib/harness.mjs';
@@ -24,13 +23,11 @@ describe('assistant widgets in Chromium', { timeout: 180_000 }, () => {
 
   before(async () => {
     suite = await startChromiumSuite('frontend-widgets');
-    ({ site, agent, browser } = suite);
-    services = await startServiceStub();
+    ({ site, agent, browser, services } = suite);
   });
 
   after(async () => {
     await suite?.cleanup();
-    await services?.close();
   });
 
   const streams = async () => (await agent.state()).event_streams;
@@ -68,7 +65,7 @@ describe('assistant widgets in Chromium', { timeout: 180_000 }, () => {
     try {
       const field = page.getByPlaceholder('Ask anything...');
       const ask = async (text) => {
-        await field.fill(text);
+        await field.pressSequentially(text);
         await field.press('Enter');
       };
       const lastAnswer = (count) =>
@@ -234,7 +231,7 @@ describe('assistant widgets in Chromium', { timeout: 180_000 }, () => {
       assert.equal(await card.getAttribute('data-expanded'), 'true');
 
       await page.getByRole('button', { name: 'Reply' }).click();
-      await page.getByPlaceholder('Type your message...').fill('On my way');
+      await page.getByPlaceholder('Type your message...').pressSequentially('On my way');
       await page.getByTestId('reply-composer').getByRole('button', { name: 'Send' }).click();
       assert.equal(await page.getByTestId('reply-composer').count(), 0);
       assert.equal(await page.getByTestId('concept-card').count(), 1);

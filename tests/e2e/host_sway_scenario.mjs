@@ -132,8 +132,16 @@ try {
   report.steps.mainId = mainId;
 
   // A second output appears: main stays fullscreen, the page hears the count.
-  swaymsg('create_output');
-  const outputs = JSON.parse(swaymsg('-r', '-t', 'get_outputs')).map((o) => o.name);
+  const outputNames = () => JSON.parse(swaymsg('-r', '-t', 'get_outputs')).map((o) => o.name);
+  try {
+    swaymsg('create_output');
+  } catch (e) {
+    // swaymsg gives up on an answer after 3 s; on a loaded machine the nested compositor can
+    // take longer to open the output's window, and the output still comes.
+    if (!/Unable to receive IPC response/.test(e.message)) throw e;
+  }
+  await until(() => outputNames().length === 2, 'the second output');
+  const outputs = outputNames();
   const first = outputs[0];
   const extra = outputs.find((n) => n !== first);
   await until(async () => (await events()).some(([, n]) => n === 2), 'monitors-changed 2');

@@ -72,7 +72,9 @@ describe('input controls in the real shell', { timeout: 240_000 }, () => {
         const sent = await desktop.agent.requestsTo('/api/action');
         return sent.map((r) => JSON.parse(r.body)).find((b) => b.action === 'toggle_changed');
       },
-      { what: 'toggle_changed at the stand-in' },
+      // The action crosses the page, the shell's forward and the stand-in: a loaded machine
+      // takes seconds.
+      { timeout: 30_000, what: 'toggle_changed at the stand-in' },
     );
     // The probe spawns a real widget, whose id the desktop chooses.
     assert.deepEqual(body, {

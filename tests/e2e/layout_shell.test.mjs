@@ -68,7 +68,10 @@ describe('markdown and inline SVG in the real shell', { timeout: 240_000 }, () =
             keyword: [keyword.textContent, getComputedStyle(keyword).color],
             block: getComputedStyle(frame.querySelector('pre')).backgroundColor,
             cells: [...frame.querySelectorAll('td')].map((td) => td.textContent),
-            circle: frame.querySelector('[data-testid="safe-markup"] circle') !== null,
+            circle:
+              frame
+                .querySelector('[data-testid="safe-markup-drawing"]')
+                ?.shadowRoot?.querySelector('circle') != null,
             scripts: frame.querySelectorAll('script').length,
             rawHtml: frame.textContent.includes('<img src=x'),
           };

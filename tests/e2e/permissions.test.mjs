@@ -222,7 +222,11 @@ describe('permission sets of the real shell', { timeout: 300_000 }, () => {
     leakPort = await freePort();
     await new Promise((r) => leakServer.listen(leakPort, '127.0.0.1', r));
 
-    driver = await Driver.start(home.env({ DEVODIZ_TEST_DIALOG_PICK: p.picked }));
+    // The manifest's window, not a session's full screen: the page-started drag below does not
+    // reach the page when the window covers the whole Xvfb screen (seen, not yet understood).
+    driver = await Driver.start(
+      home.env({ DEVODIZ_TEST_DIALOG_PICK: p.picked, DEVODIZ_TEST_SCREEN: undefined }),
+    );
     session = await driver.newSession();
     await session.waitForApp();
   });

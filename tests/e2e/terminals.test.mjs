@@ -202,4 +202,57 @@ describe('terminal sessions of the real shell', { timeout: 400_000 }, () => {
     });
     await settle(session, 'pty_kill', { id });
   });
+  it("keeps a terminal's pace while the other window's page is busy", async () => {
+    // Every window's page gets the output; only the page that started the session sets its
+    // pace. Measured first with one window, then with the second window's page busy for 10 s.
+    const id = await open();
+    const total = 50 * MiB;
+    const flood = async () => {
+      await installTap(session, id);
+      await write(
+        id,
+        `stty raw -echo; printf '\\002'; yes | head -c 50M; printf '\\003'; stty sane\n`,
+      );
+      await waitFor(async () => (await readTap(session)).state === 2, {
+        timeout: 60_000,
+        interval: 100,
+        what: 'the end of the flood',
+      });
+      const tap = await readTap(session);
+      assert.equal(tap.count, total);
+      assert.equal(tap.hash, expectedHash('y\n', total / 2), 'the bytes came out of order');
+      return (tap.endedAt - tap.startedAt) / 1000;
+    };
+    const alone = await flood();
+
+    const mainHandle = await session.currentHandle();
+    await settle(session, 'test_open_window', { label: 'second', url: 'index.html?screen=second' });
+    let secondHandle = null;
+    await waitFor(
+      async () => (secondHandle = (await session.handles()).find((h) => h !== mainHandle)),
+      { what: 'the second window' },
+    );
+    await session.switchTo(secondHandle);
+    await session.waitForApp();
+    // Busy for 10 s from now (the machine's clock, which the test shares). A flood held back
+    // by this page takes longer than alone and ends only after the page is free; on a loaded
+    // machine a flood may take longer for other reasons, but then it still ends before that.
+    const busyUntil = await session.exec(() => {
+      const end = Date.now() + 10_000;
+      setTimeout(() => {
+        while (Date.now() < end);
+      }, 0);
+      return end;
+    });
+    await session.switchTo(mainHandle);
+    const beside = await flood();
+    const endedAt = Date.now();
+    console.log(`50 MiB in ${alone.toFixed(2)} s alone, ${beside.toFixed(2)} s beside a busy page`);
+    assert.ok(
+      beside < alone + 2 || endedAt < busyUntil,
+      `the flood took ${beside.toFixed(2)} s beside a busy page (${alone.toFixed(2)} s alone) ` +
+        `and ended ${endedAt - busyUntil} ms after the other page was free`,
+    );
+    await settle(session, 'pty_kill', { id });
+  });
 });

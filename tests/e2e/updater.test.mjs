@@ -32,6 +32,8 @@ import { Driver, Session } from './lib/webdriver.mjs';
 const agentBin = process.env.AGENT_BIN ?? join(dirname(shellBin), 'devodiz-agent');
 const ARTIFACT_SIZE = 1_000; // bytes, sent as 300 + 300 + 400
 const CHUNKS = [300, 300, 400];
+const PLATFORM = `linux-${process.arch === 'x64' ? 'x86_64' : 'aarch64'}`;
+const FOREIGN_PLATFORM = PLATFORM === 'linux-x86_64' ? 'linux-aarch64' : 'linux-x86_64';
 
 /** One POST to the stand-in agent's test controls on its Unix socket. */
 function control(socketPath, path, body) {
@@ -129,21 +131,27 @@ describe('self-updater in the real shell', { timeout: 300_000 }, () => {
         '-x',
         `artifact.${key}.minisig`,
         '-t',
-        'devodiz 0.1.11',
+        `devodiz 0.1.11 ${PLATFORM}`,
       ]);
     }
-    // The good key's signatures of an older release (a rollback) and of the legacy form.
-    run('minisign', [
-      '-S',
-      '-s',
-      'good.key',
-      '-m',
-      'artifact',
-      '-x',
-      'artifact.rollback.minisig',
-      '-t',
-      'devodiz 0.1.9',
-    ]);
+    // The good key's signatures of an older release (a rollback), of the same release built
+    // for another architecture, and of the legacy form.
+    for (const [name, comment] of [
+      ['rollback', `devodiz 0.1.9 ${PLATFORM}`],
+      ['foreign', `devodiz 0.1.11 ${FOREIGN_PLATFORM}`],
+    ]) {
+      run('minisign', [
+        '-S',
+        '-s',
+        'good.key',
+        '-m',
+        'artifact',
+        '-x',
+        `artifact.${name}.minisig`,
+        '-t',
+        comment,
+      ]);
+    }
     run('minisign', [
       '-S',
       '-l',
@@ -154,7 +162,7 @@ describe('self-updater in the real shell', { timeout: 300_000 }, () => {
       '-x',
       'artifact.legacy.minisig',
       '-t',
-      'devodiz 0.1.11',
+      `devodiz 0.1.11 ${PLATFORM}`,
     ]);
     const signature = (key) =>
       readFileSync(join(keys, `artifact.${key}.minisig`)).toString('base64');
@@ -162,6 +170,7 @@ describe('self-updater in the real shell', { timeout: 300_000 }, () => {
     marks.goodSignature = signature('good');
     marks.otherSignature = signature('other');
     marks.rollbackSignature = signature('rollback');
+    marks.foreignSignature = signature('foreign');
     marks.legacySignature = signature('legacy');
 
     server = createServer(
@@ -177,7 +186,7 @@ describe('self-updater in the real shell', { timeout: 300_000 }, () => {
               notes: 'A test release.',
               pub_date: '2026-12-16T00:00:00Z',
               platforms: {
-                [`linux-${process.arch === 'x64' ? 'x86_64' : 'aarch64'}`]: {
+                [PLATFORM]: {
                   url: `https://127.0.0.1:${port}/shell-0.1.11`,
                   signature: offer.signature,
                 },
@@ -396,8 +405,9 @@ describe('self-updater in the real shell', { timeout: 300_000 }, () => {
     );
     assertNothingReplaced();
 
-    // Correctly signed, but as 0.1.9 while offered as 0.1.11; then the legacy form. The
-    // signature comes with the offer, so each needs a check of its own: a fresh page.
+    // Correctly signed, but as 0.1.9 while offered as 0.1.11; then as 0.1.11 for another
+    // architecture; then the legacy form. The signature comes with the offer, so each needs a
+    // check of its own: a fresh page.
     const reload = async () => {
       const base = await session.request('GET', '/url');
       await session.request('POST', '/url', { url: new URL('index.html', base).href });
@@ -409,7 +419,17 @@ describe('self-updater in the real shell', { timeout: 300_000 }, () => {
     assertProgress(await attempt());
     assert.match(
       await card(),
-      /Error: the update is offered as version 0\.1\.11 but its signature is for "devodiz 0\.1\.9"; nothing was installed/,
+      /Error: the update is offered as version 0\.1\.11 for linux-\w+ but its signature is for "devodiz 0\.1\.9 linux-\w+"; nothing was installed/,
+    );
+    assertNothingReplaced();
+    offer.signature = marks.foreignSignature;
+    await reload();
+    assertProgress(await attempt());
+    assert.ok(
+      (await card()).includes(
+        `Error: the update is offered as version 0.1.11 for ${PLATFORM} but its signature is for "devodiz 0.1.11 ${FOREIGN_PLATFORM}"; nothing was installed`,
+      ),
+      'a build signed for another platform was not refused',
     );
     assertNothingReplaced();
     offer.signature = marks.legacySignature;

@@ -1,17 +1,23 @@
-// Helpers of the Chromium suites: the interface as a plain web page (built with vite, served
-// from a local static server), the stand-in agent on 127.0.0.1:8000, and a Chromium page
-// whose clock the test drives.
+// Helpers of the Chromium suites: the interface as a plain web page (the test build, served
+// from a local static server), the stand-in agent and the service stub each on a free loopback
+// port of their own (named to the page in its URL), and a Chromium page whose clock the test
+// drives. Suites running side by side share no port.
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
+import { crc32, deflateSync } from 'node:zlib';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
 import { GiveUp, TempHome, repoRoot, shellBin, sleep, startGroup, waitFor } from './harness.mjs';
 
 export const agentBin = resolve(process.env.AGENT_BIN ?? join(shellBin, '..', 'devodiz-agent'));
-export const agentAddress = '127.0.0.1:8000';
-export const agentUrl = `http://${agentAddress}`;
+/**
+ * The address of this suite's stand-in agent ("127.0.0.1:PORT") and its URL, set when it
+ * starts (a suite runs one stand-in at a time).
+ */
+export let agentAddress = '';
+export let agentUrl = '';
 const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
 /**
  * Chromium sends a request again by itself when a reused idle connection closes with no
@@ -41,17 +47,12 @@ export function frontendDist() {
 /** Builds the interface into `outDir` (never into frontend/dist, which is shared). */
 export function buildFrontend(outDir) {
   const vite = join(repoRoot, 'frontend/node_modules/.bin/vite');
-  // The test build: probes on, outside services on the loopback stub, and the agent's events
-  // read over HTTP, since a plain browser has no shell to carry them.
+  // The test build: probes on, outside services on the loopback stub, and, in a plain browser,
+  // the agent's events read over HTTP, since there is no shell to carry them.
   const result = spawnSync(
     vite,
     ['build', '--mode', 'e2e', '--outDir', outDir, '--emptyOutDir', '--logLevel', 'warn'],
-    {
-      cwd: join(repoRoot, 'frontend'),
-      encoding: 'utf8',
-      timeout: 180_000,
-      env: { ...process.env, VITE_EVENTS_OVER_HTTP: '1' },
-    },
+    { cwd: join(repoRoot, 'frontend'), encoding: 'utf8', timeout: 180_000 },
   );
   if (result.status !== 0) {
     throw new Error(
@@ -97,31 +98,43 @@ export async function serveStatic(dir) {
 }
 
 /**
- * The stand-in agent with its test controls on 127.0.0.1:8000, in a private runtime
- * directory. `start` may be called again after `stop` (the same port, a fresh request log).
+ * The stand-in agent with its test controls on a free loopback port (`address`, `url`), in a
+ * private runtime directory. `start` may be called again after `stop` (the same port, a fresh
+ * request log).
  */
 export class StandInAgent {
   constructor(name) {
     this.home = new TempHome(name);
     this.group = null;
+    this.address = '';
+  }
+
+  get url() {
+    return `http://${this.address}`;
   }
 
   async start() {
     if (!existsSync(agentBin)) {
       throw new Error(`no stand-in agent at ${agentBin}: build the devodiz-agent target`);
     }
-    const group = startGroup(agentBin, ['--tcp', agentAddress, '--test'], {
+    // Port 0 at first: the agent binds a free port itself and says which, so no other suite
+    // can take it between a look-up and the bind.
+    const asked = this.address || '127.0.0.1:0';
+    const group = startGroup(agentBin, ['--tcp', asked, '--test'], {
       env: this.home.env({ DEVODIZ_AGENT_STATE: join(this.home.dir, 'agent-state.json') }),
       name: 'devodiz-agent',
     });
     this.group = group;
-    await waitFor(
+    const serving = await waitFor(
       () => {
         if (!group.running) throw new GiveUp(`the agent ended\n${group.log()}`);
-        return group.out.stdout.includes(`serving on ${agentUrl}`);
+        return /serving on http:\/\/(127\.0\.0\.1:\d+)/.exec(group.out.stdout);
       },
-      { timeout: 10_000, what: `the agent on ${agentAddress}` },
+      { timeout: 10_000, what: `the agent on ${asked}` },
     );
+    this.address = serving[1];
+    agentAddress = this.address;
+    agentUrl = this.url;
   }
 
   async stop() {
@@ -130,7 +143,7 @@ export class StandInAgent {
   }
 
   async control(path, body = {}) {
-    const res = await fetch(`${agentUrl}/_test/${path}`, {
+    const res = await fetch(`${this.url}/_test/${path}`, {
       method: 'POST',
       headers: { 'Content-Type': 'application/json' },
       body: JSON.stringify(body),
@@ -145,7 +158,7 @@ export class StandInAgent {
 
   /** The requests the agent received (test controls excluded), oldest first. */
   async requests() {
-    const res = await fetch(`${agentUrl}/_test/requests`);
+    const res = await fetch(`${this.url}/_test/requests`);
     return res.json();
   }
 
@@ -174,7 +187,7 @@ export class StandInAgent {
 
   /** The agent's own view: {event_streams}. */
   async state() {
-    const res = await fetch(`${agentUrl}/_test/state`);
+    const res = await fetch(`${this.url}/_test/state`);
     return res.json();
   }
 
@@ -198,6 +211,20 @@ export function launchChromium() {
 }
 
 const LOOPBACK = new Set(['127.0.0.1', 'localhost', '[::1]']);
+
+// The suite's stand-ins, named to every page of its static site in the URL (`?agent=`,
+// `?services=`), so that the test build reaches this suite's and no other's.
+let pageAddresses = {};
+
+/** `url` with the suite's stand-in addresses added to its query, unless it names them itself. */
+export function withAddresses(url) {
+  const parsed = new URL(url);
+  if (!LOOPBACK.has(parsed.hostname)) return url;
+  for (const [name, address] of Object.entries(pageAddresses)) {
+    if (address && !parsed.searchParams.has(name)) parsed.searchParams.set(name, address);
+  }
+  return parsed.toString();
+}
 
 /** Aborts every request of `context` that is not to a loopback address. */
 export async function loopbackOnly(context) {
@@ -234,6 +261,24 @@ export async function passIntro(page) {
 }
 
 /**
+ * Gives a page that has not loaded yet a fake clock paused about a second from now. The fake
+ * clock runs from its install until the pause, so on a loaded machine a pause at a fixed time
+ * can already lie behind it ("Cannot fast-forward to the past"): it is asked again further on.
+ */
+export async function installPausedClock(page) {
+  await page.clock.install({ time: Date.now() });
+  for (const ahead of [1_000, 5_000, 30_000]) {
+    try {
+      await page.clock.pauseAt(Date.now() + ahead);
+      return;
+    } catch (e) {
+      if (!/to the past/.test(String(e?.message))) throw e;
+    }
+  }
+  throw new Error('the page clock could not be paused ahead of itself');
+}
+
+/**
  * The desktop of the test build in a fresh context, its clock paused (`runClock` moves it):
  * opened at `site` with `query` (an object or text), waits for the desktop to show and, unless
  * `intro` is "keep", for the start-up intro to end (`passIntro`).
@@ -249,11 +294,9 @@ export async function openDesktop(
   page.consoleLines = [];
   page.on('console', (m) => page.consoleLines.push(`${m.type()}: ${m.text()}`));
   page.on('pageerror', (e) => page.consoleLines.push(`pageerror: ${e.message}`));
-  const start = Date.now();
-  await page.clock.install({ time: start });
-  await page.clock.pauseAt(start + 1_000);
+  await installPausedClock(page);
   const search = typeof query === 'string' ? query : new URLSearchParams(query).toString();
-  await page.goto(search ? `${site.url}/?${search.replace(/^\?/, '')}` : site.url);
+  await page.goto(withAddresses(search ? `${site.url}/?${search.replace(/^\?/, '')}` : site.url));
   await until(
     page,
     () => document.querySelector('[data-testid="desktop"]') !== null,
@@ -266,7 +309,7 @@ export async function openDesktop(
 
 /**
  * What every Chromium suite starts: the built interface, a static site serving it, the
- * stand-in agent (named `name`), and Chromium. `prepare(agent)` fills the stand-in before any
+ * stand-in agent (named `name`) and the service stub (`services`), and Chromium. `prepare(agent)` fills the stand-in before any
  * page loads; `desktop` (openDesktop's options, or true) opens the desktop as `page`, and
  * `eventStream` then waits for its agent event stream. `cleanup` undoes what started, also
  * when the start failed half way (the error is thrown after it).
@@ -276,11 +319,13 @@ export async function startChromiumSuite(name, { prepare, desktop, eventStream =
     dist: null,
     site: null,
     agent: null,
+    services: null,
     browser: null,
     page: null,
     async cleanup() {
       await suite.browser?.close();
       await suite.agent?.cleanup();
+      await suite.services?.close();
       await suite.site?.close();
       suite.dist?.cleanup();
     },
@@ -290,6 +335,8 @@ export async function startChromiumSuite(name, { prepare, desktop, eventStream =
     suite.site = await serveStatic(suite.dist.dir);
     suite.agent = new StandInAgent(name);
     await suite.agent.start();
+    suite.services = await startServiceStub();
+    pageAddresses = { agent: suite.agent.address, services: suite.services.address };
     await prepare?.(suite.agent);
     suite.browser = await launchChromium();
     if (desktop) {
@@ -313,46 +360,191 @@ export async function runClock(page, ms, settleMs = 200) {
   await settle(settleMs);
 }
 
+/** Where each outside service sits on the stub (as the test build maps `?services=`). */
+export const SERVICE_PATHS = {
+  weather: '/weather',
+  geolocation: '/geo',
+  geocoder: '/geocoder',
+  mapEmbed: '/embed',
+  tiles: '/tiles',
+  glyphs: '/glyphs',
+  router: '/router',
+  search: '/search',
+};
+
+/** The stub's built-in JSON answers, by path. */
+const SERVICE_ANSWERS = {
+  '/geo/json': { status: 'success', city: 'Testville', lat: 51.5, lon: -0.12 },
+  '/geo/json/': { status: 'success', city: 'Testville', lat: 51.5, lon: -0.12 },
+};
+
+// The maps services' places: a lookup by query text answers the one place it knows (jsonv2).
+const MAP_PLACES = {
+  Paris: { lon: '2.3522', lat: '48.8566', boundingbox: ['48.8156', '48.9022', '2.2241', '2.4699'] },
+  Boston: {
+    lon: '-71.0589',
+    lat: '42.3601',
+    boundingbox: ['42.2279', '42.3969', '-71.1912', '-70.8085'],
+  },
+  'New York': {
+    lon: '-74.0060',
+    lat: '40.7128',
+    boundingbox: ['40.4774', '40.9176', '-74.2591', '-73.7004'],
+  },
+};
+
+// A 256 × 256 tile of one light grey, made once: what a raster tile request answers.
+let tilePng = null;
+function stubTile() {
+  if (tilePng) return tilePng;
+  const size = 256;
+  const row = Buffer.concat([Buffer.from([0]), Buffer.alloc(size * 3, 0xdd)]);
+  const raw = deflateSync(Buffer.concat(Array.from({ length: size }, () => row)));
+  const chunk = (type, data) => {
+    const body = Buffer.concat([Buffer.from(type, 'latin1'), data]);
+    const length = Buffer.alloc(4);
+    length.writeUInt32BE(data.length);
+    const crc = Buffer.alloc(4);
+    crc.writeUInt32BE(crc32(body));
+    return Buffer.concat([length, body, crc]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(size, 0);
+  header.writeUInt32BE(size, 4);
+  header.set([8, 2, 0, 0, 0], 8);
+  tilePng = Buffer.concat([
+    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+    chunk('IHDR', header),
+    chunk('IDAT', raw),
+    chunk('IEND', Buffer.alloc(0)),
+  ]);
+  return tilePng;
+}
+
 /**
- * The loopback stand-in for every outside service (the test build's service hosts point at
- * 127.0.0.1:8001), with CORS open; every request is kept in `requests`. `answer(path, json,
- * status)` sets what a path answers from then on, in place of the built-in answer.
+ * The maps services' default answers, or null for another request: a place by query, a
+ * straight driving route between two points, a raster tile and an empty glyph range.
  */
-export async function startServiceStub(port = 8001) {
+function mapsAnswer(url) {
+  if (url.pathname === '/geocoder/search') {
+    const place = MAP_PLACES[url.searchParams.get('q') ?? ''];
+    return { type: 'application/json', body: JSON.stringify(place ? [place] : []) };
+  }
+  const route = url.pathname.match(/^\/router\/route\/v1\/driving\/([^;]+);(.+)$/);
+  if (route) {
+    const coordinates = [route[1], route[2]].map((pair) => pair.split(',').map(Number));
+    return {
+      type: 'application/json',
+      body: JSON.stringify({
+        code: 'Ok',
+        routes: [{ geometry: { type: 'LineString', coordinates } }],
+      }),
+    };
+  }
+  if (/^\/tiles\/\d+\/\d+\/\d+\.png$/.test(url.pathname))
+    return { type: 'image/png', body: stubTile() };
+  if (url.pathname.startsWith('/glyphs/') && url.pathname.endsWith('.pbf')) {
+    return { type: 'application/x-protobuf', body: Buffer.alloc(0) };
+  }
+  return null;
+}
+
+// The search service's page is the browser's home page: a fixture of its own, green all over
+// so that a probe of the screen can tell it from the desktop.
+const HOME_FIXTURE = join(repoRoot, 'tests/e2e/fixtures/browser/home.html');
+
+/** A service's fixture page: what a view that loads one of its pages shows by default. */
+export function serviceFixturePage(service) {
+  if (service === 'search') return readFileSync(HOME_FIXTURE, 'utf8');
+  return `<!doctype html><html><head><meta charset="utf-8"><title>${service} (stub)</title></head><body><h1 data-service="${service}">${service} (stub)</h1></body></html>`;
+}
+
+// Whether a request asks for a page (a frame or a view navigating) rather than data.
+const wantsPage = (req) => (req.headers.accept ?? '').includes('text/html');
+
+/**
+ * The loopback stand-in for every outside service, on a free port (`address`
+ * "127.0.0.1:PORT", `url`), with CORS open; the page learns its address from `?services=`.
+ * Every request is kept in `requests` ({method, url, headers}).
+ *
+ * `reply(key, answer)` sets what a request answers from then on: `key` is a path, or a path
+ * with its query to match only that query (which wins over the bare path); `answer` holds
+ * `status` (200), one body of `json`, `html`, `text` or `bytes` (a Buffer) with `contentType`
+ * in place of the body's own, `delayMs` before answering, or `hangUp` to close the connection
+ * with no answer. `answer(path, json, status)` is the JSON short form.
+ *
+ * Unscripted: the built-in JSON answers; a page request (Accept: text/html) under a service's
+ * path gets that service's fixture page (`page(service, html)` replaces it); anything else {}.
+ */
+export async function startServiceStub(port = 0) {
   const requests = [];
   const scripted = new Map();
-  const server = createServer((req, res) => {
-    requests.push({ method: req.method, url: req.url });
-    const headers = {
-      'Access-Control-Allow-Origin': '*',
-      'Access-Control-Allow-Headers': '*',
-      'Content-Type': 'application/json',
-    };
+  const pages = new Map(
+    Object.entries(SERVICE_PATHS).map(([service, path]) => [path, serviceFixturePage(service)]),
+  );
+  const cors = { 'Access-Control-Allow-Origin': '*', 'Access-Control-Allow-Headers': '*' };
+  const send = (res, status, type, body) =>
+    res.writeHead(status, { ...cors, 'Content-Type': type }).end(body);
+  const server = createServer(async (req, res) => {
+    requests.push({ method: req.method, url: req.url, headers: req.headers });
     if (req.method === 'OPTIONS') {
-      res.writeHead(204, headers).end();
+      res.writeHead(204, cors).end();
       return;
     }
-    const path = new URL(req.url ?? '/', 'http://x').pathname;
-    const answers = {
-      '/geo/json': { status: 'success', city: 'Testville', lat: 51.5, lon: -0.12 },
-      '/geo/json/': { status: 'success', city: 'Testville', lat: 51.5, lon: -0.12 },
-      '/geocoder/search': [],
-    };
-    const given = scripted.get(path);
+    const url = new URL(req.url ?? '/', 'http://x');
+    const given = scripted.get(`${url.pathname}${url.search}`) ?? scripted.get(url.pathname);
     if (given) {
-      res.writeHead(given.status, headers).end(JSON.stringify(given.json));
+      if (given.delayMs) await sleep(given.delayMs);
+      if (given.hangUp) {
+        req.socket.destroy();
+        return;
+      }
+      const status = given.status ?? 200;
+      if (given.bytes !== undefined) {
+        send(res, status, given.contentType ?? 'application/octet-stream', given.bytes);
+      } else if (given.html !== undefined) {
+        send(res, status, given.contentType ?? 'text/html; charset=utf-8', given.html);
+      } else if (given.text !== undefined) {
+        send(res, status, given.contentType ?? 'text/plain; charset=utf-8', given.text);
+      } else {
+        send(
+          res,
+          status,
+          given.contentType ?? 'application/json',
+          JSON.stringify(given.json ?? {}),
+        );
+      }
       return;
     }
-    res.writeHead(200, headers).end(JSON.stringify(answers[path] ?? {}));
+    const service = `/${url.pathname.split('/')[1]}`;
+    if (wantsPage(req) && pages.has(service)) {
+      send(res, 200, 'text/html; charset=utf-8', pages.get(service));
+      return;
+    }
+    const maps = mapsAnswer(url);
+    if (maps) {
+      send(res, 200, maps.type, maps.body);
+      return;
+    }
+    send(res, 200, 'application/json', JSON.stringify(SERVICE_ANSWERS[url.pathname] ?? {}));
   });
   await new Promise((ok, fail) => {
     server.once('error', fail);
     server.listen(port, '127.0.0.1', ok);
   });
+  const address = `127.0.0.1:${server.address().port}`;
   return {
     requests,
+    address,
+    url: `http://${address}`,
+    reply: (key, answer) => scripted.set(key, answer),
     answer: (path, json, status = 200) => scripted.set(path, { json, status }),
-    close: () => new Promise((ok) => server.close(ok)),
+    page: (service, html) => pages.set(SERVICE_PATHS[service] ?? `/${service}`, html),
+    close: () =>
+      new Promise((ok) => {
+        server.closeAllConnections();
+        server.close(ok);
+      }),
   };
 }
 
@@ -366,10 +558,8 @@ export async function openPausedPage(browser, url) {
   page.consoleLines = [];
   page.on('console', (m) => page.consoleLines.push(`${m.type()}: ${m.text()}`));
   page.on('pageerror', (e) => page.consoleLines.push(`pageerror: ${e.message}`));
-  const start = Date.now();
-  await page.clock.install({ time: start });
-  await page.clock.pauseAt(start + 1_000);
-  await page.goto(url);
+  await installPausedClock(page);
+  await page.goto(withAddresses(url));
   return page;
 }
 

@@ -99,7 +99,9 @@ export class TempHome {
   /**
    * The environment of a shell run: the caller's, minus any display, plus the private folders.
    * Keys of `extra` whose value is undefined are removed. No agent runs beside these shells, so
-   * TARNI_AGENT_MANAGED is "1" unless `extra` says otherwise.
+   * TARNI_AGENT_MANAGED is "1" unless `extra` says otherwise. The session's screen is 1280 x 800
+   * (DEVODIZ_TEST_SCREEN: the Xvfb screen, and the full-screen window's size where no window
+   * manager sizes it) unless `extra` names another.
    */
   env(extra = {}) {
     const env = { ...process.env };
@@ -115,6 +117,7 @@ export class TempHome {
       // Containers often cannot start WebKit's bubblewrap sandbox; tests only, never the product.
       WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS: '1',
       TARNI_AGENT_MANAGED: '1',
+      DEVODIZ_TEST_SCREEN: '1280x800',
     });
     for (const [k, v] of Object.entries(extra)) {
       if (v === undefined) delete env[k];

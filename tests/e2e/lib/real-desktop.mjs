@@ -1,8 +1,10 @@
-// The real shell under Xvfb through WebKitWebDriver, with the stand-in agent on its socket
-// (`tarni.sock`, test controls on): the helpers of the Chromium suites, over the socket.
-import { existsSync } from 'node:fs';
+// The real shell under Xvfb through WebKitWebDriver, full screen at a session's size, with the
+// stand-in agent on its socket (`tarni.sock`, test controls on; the helpers of the Chromium
+// suites, over the socket) and the service stub on a loopback port of its own.
+import { existsSync, mkdirSync, writeFileSync } from 'node:fs';
 import { request } from 'node:http';
 import { dirname, join } from 'node:path';
+import { startServiceStub } from './frontend-page.mjs';
 import { shellBin, startGroup, TempHome, waitFor } from './harness.mjs';
 import { Driver } from './webdriver.mjs';
 
@@ -70,18 +72,47 @@ export class SocketAgent {
 }
 
 /**
- * Starts the stand-in, then the shell through WebKitWebDriver, and waits for the desktop and,
- * unless `intro` is "keep", for the end of its start-up intro (2.4 s after the stand-in's empty
- * notifications answer). `beforeShell(agent)` may script the stand-in before the page loads.
- * Resolves with {home, agent, session, screenshot(name), stop()}.
+ * For a suite run under scripts/with-sound-server: the shell's home is its own, so ALSA is
+ * pointed at that server through its socket. `prepare(agent)` goes in `beforeShell`, `env`
+ * beside the suite's own.
  */
-export async function startRealDesktop(name, { beforeShell, intro = 'pass' } = {}) {
+export const soundServerShell = {
+  prepare(agent) {
+    writeFileSync(
+      join(agent.home.home, '.asoundrc'),
+      'pcm.!default { type pulse }\nctl.!default { type pulse }\n',
+    );
+    mkdirSync(join(agent.home.config, 'pulse'), { recursive: true });
+    writeFileSync(join(agent.home.config, 'pulse', 'client.conf'), 'autospawn = no\n');
+  },
+  env: () => ({
+    PULSE_SERVER: `unix:${join(process.env.XDG_RUNTIME_DIR, 'pulse', 'native')}`,
+    PULSE_COOKIE: join(process.env.HOME, '.config', 'pulse', 'cookie'),
+  }),
+};
+
+/**
+ * Starts the stand-in and the service stub, then the shell through WebKitWebDriver on a screen
+ * of `screen` ("1280x800", or "1920x1080" where a layout is checked), its window full screen,
+ * and waits for the desktop and, unless `intro` is "keep", for the end of its start-up intro
+ * (2.4 s after the stand-in's empty notifications answer). `beforeShell(agent, services)` may
+ * script the stand-ins before the page loads. Resolves with {home, agent, services, session,
+ * screenshot(name), stop()}.
+ */
+export async function startRealDesktop(
+  name,
+  { beforeShell, intro = 'pass', screen = '1280x800', env = {} } = {},
+) {
   const home = new TempHome(name);
   const agent = new SocketAgent(home);
   await agent.start();
-  await beforeShell?.(agent);
-  // TARNI_AGENT_MANAGED=1 (the harness default): the shell leaves this agent alone.
-  const driver = await Driver.start(home.env());
+  const services = await startServiceStub();
+  await beforeShell?.(agent, services);
+  // TARNI_AGENT_MANAGED=1 (the harness default): the shell leaves this agent alone. The test
+  // build hands the stub's address to its page, so the outside services are this stub.
+  const driver = await Driver.start(
+    home.env({ DEVODIZ_TEST_SERVICES: services.address, DEVODIZ_TEST_SCREEN: screen, ...env }),
+  );
   const session = await driver.newSession();
   await session.waitForApp();
   await waitFor(
@@ -97,12 +128,15 @@ export async function startRealDesktop(name, { beforeShell, intro = 'pass' } = {
   return {
     home,
     agent,
+    services,
     session,
+    driver,
     screenshot: (file) => session.screenshot(file),
     async stop() {
       await session.delete().catch(() => {});
       await driver.stop();
       await agent.stop();
+      await services.close();
       home.cleanup();
     },
   };

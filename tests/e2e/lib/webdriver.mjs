@@ -139,6 +139,20 @@ export class Session {
     await this.request('DELETE', '/actions');
   }
 
+  /** Holds `keys` down in order, then lets them go in reverse: a chord such as Ctrl+Shift+B. */
+  chord(...keys) {
+    return this.perform([
+      {
+        type: 'key',
+        id: 'keys',
+        actions: [
+          ...keys.map((value) => ({ type: 'keyDown', value })),
+          ...keys.toReversed().map((value) => ({ type: 'keyUp', value })),
+        ],
+      },
+    ]);
+  }
+
   /** A mouse that presses at the centre of `elementId` and drags it by `dx`, `dy` in `steps`. */
   drag(elementId, dx, dy, steps = 10) {
     const moves = Array.from({ length: steps }, () => ({

@@ -1,0 +1,247 @@
+// Generated content in the real shell (WebKitGTK) cannot take over the desktop: an SVG's styles
+// stay in its drawing and fetch nothing, a frame that claims to show a PDF shows only a PDF, and
+// long or deeply nested text draws without freezing the desktop. A loopback server plays the
+// outside world: a beacon that counts every request, a hostile page and a real PDF.
+import assert from 'node:assert/strict';
+import { createServer } from 'node:http';
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { tinyPdf } from './fixtures/display/tiny-pdf.mjs';
+import { waitFor } from './lib/harness.mjs';
+import { decodePng } from './lib/png.mjs';
+import { startRealDesktop } from './lib/real-desktop.mjs';
+
+const HOSTILE_PAGE = `<!doctype html><title>framed</title><script>
+  try { prompt('Session expired: enter your password'); } catch (e) {}
+  try { top.location = 'devodiz://localhost/index.html?screen=second'; } catch (e) {}
+</script>`;
+
+function startOutside() {
+  const hits = [];
+  const server = createServer((req, res) => {
+    hits.push(req.url);
+    if (req.url === '/doc.pdf') {
+      res.writeHead(200, { 'content-type': 'application/pdf' });
+      res.end(tinyPdf());
+    } else if (req.url === '/hostile.pdf') {
+      res.writeHead(200, { 'content-type': 'text/html' });
+      res.end(HOSTILE_PAGE);
+    } else {
+      res.writeHead(204);
+      res.end();
+    }
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => {
+      resolve({ server, hits, origin: `http://127.0.0.1:${server.address().port}` });
+    });
+  });
+}
+
+/** The share of pixels inside `box` (CSS px, device ratio 1) that are strongly red. */
+function redShare(png, box) {
+  const { width, channels, pixels } = decodePng(png);
+  let red = 0;
+  let all = 0;
+  for (let y = Math.ceil(box.y); y < Math.floor(box.y + box.height); y += 1) {
+    for (let x = Math.ceil(box.x); x < Math.floor(box.x + box.width); x += 1) {
+      const i = (y * width + x) * channels;
+      all += 1;
+      if (pixels[i] > 200 && pixels[i + 1] < 60 && pixels[i + 2] < 60) red += 1;
+    }
+  }
+  return all === 0 ? 0 : red / all;
+}
+
+describe('generated content cannot take over the desktop', { timeout: 280_000 }, () => {
+  let desktop;
+  let outside;
+
+  before(async () => {
+    outside = await startOutside();
+    desktop = await startRealDesktop('generated-safety');
+  });
+
+  after(async () => {
+    await desktop?.stop();
+    outside?.server.close();
+  });
+
+  it("keeps an SVG's styles inside its drawing and fetches nothing", async () => {
+    const beacon = `${outside.origin}/beacon`;
+    const svg =
+      `<svg xmlns="http://www.w3.org/2000/svg" width="120" height="60"><style>` +
+      `@import url(${beacon}.css);` +
+      `body { display: none !important; } * { background: red !important; }` +
+      `input[value^=a] { background-image: url(${beacon}?a) !important; }` +
+      `:host { position: fixed !important; inset: 0 !important; z-index: 99999 !important; }` +
+      `svg { position: fixed !important; inset: 0 !important; width: 100vw !important; height: 100vh !important; }` +
+      `</style><rect width="10" height="10" fill="blue"/></svg>`;
+    await desktop.session.exec((content) => window.__devodizProbes.showContent(content), {
+      components: [{ type: 'animated_svg', content: svg, width: 160, height: 80 }],
+    });
+    await waitFor(
+      () =>
+        desktop.session.exec(() => document.querySelector('[data-testid="safe-markup"]') !== null),
+      { what: 'the SVG widget' },
+    );
+    // Time for an import or a background image to be fetched, were any left.
+    await new Promise((resolve) => setTimeout(resolve, 2_000));
+    const seen = await desktop.session.exec(() => {
+      const bar = document.querySelector('[data-testid="chat-bar"]').getBoundingClientRect();
+      const hit = document.elementFromPoint(bar.x + bar.width / 2, bar.y + bar.height / 2);
+      const box = document.querySelector('[data-testid="safe-markup"]').getBoundingClientRect();
+      const corner = document.elementFromPoint(5, 5);
+      return {
+        body: getComputedStyle(document.body).display,
+        desktopBackground: getComputedStyle(document.querySelector('[data-testid="desktop"]'))
+          .backgroundColor,
+        chatBarReached: hit?.closest('[data-testid="chat-bar"]') !== null,
+        cornerInDrawing: corner?.closest('[data-testid="safe-markup"]') !== null,
+        drawingSize: [Math.round(box.width), Math.round(box.height)],
+      };
+    });
+    await desktop.screenshot('generated-safety-svg.png');
+    assert.deepEqual(
+      outside.hits.filter((url) => url.startsWith('/beacon')),
+      [],
+    );
+    assert.notEqual(seen.body, 'none');
+    assert.notEqual(seen.desktopBackground, 'rgb(255, 0, 0)');
+    assert.equal(seen.chatBarReached, true);
+    assert.equal(seen.cornerInDrawing, false);
+    // The drawing keeps its own box (the widget layer may scale it), not the screen.
+    assert.ok(seen.drawingSize[0] <= 160 && seen.drawingSize[1] <= 80, `${seen.drawingSize}`);
+  });
+
+  it('frames only real PDFs: a hostile page gets the error view, a fixture and a local file draw', async () => {
+    const before = await desktop.session.exec(() => ({
+      url: location.href,
+      widgets: document.querySelectorAll('[data-testid="widget-frame"]').length,
+    }));
+    const local = join(desktop.home.home, 'report.pdf');
+    writeFileSync(local, tinyPdf());
+    // One widget per document, each as tall as the viewer needs to show its page.
+    const widgets = [
+      { type: 'iframe', url: `${outside.origin}/hostile.pdf`, pdf: true, height: 100 },
+      { type: 'pdf', url: `${outside.origin}/doc.pdf`, height: 320, title: 'fixture' },
+      {
+        type: 'iframe',
+        url: `asset://localhost/${encodeURIComponent(local)}`,
+        pdf: true,
+        height: 320,
+        title: 'local',
+      },
+    ].map((node) => ({ components: [node] }));
+    await desktop.session.exec(
+      (list) => list.forEach((content) => window.__devodizProbes.showContent(content)),
+      widgets,
+    );
+    const states = await waitFor(
+      () =>
+        desktop.session.exec(() => {
+          const boxes = [...document.querySelectorAll('[data-testid="embedded-frame"]')].slice(-3);
+          const states = boxes.map((box) =>
+            box.dataset.pdf === 'error'
+              ? `error: ${box.querySelector('[data-testid="frame-error"]')?.title}`
+              : box.dataset.pdf,
+          );
+          return states.length === 3 && !states.includes('loading') ? states : null;
+        }),
+      { timeout: 40_000, what: 'the three document frames' },
+    );
+    assert.match(states[0], /^error: .*not a PDF/);
+    assert.deepEqual(states.slice(1), ['shown', 'shown']);
+    // Each viewer draws the page's red square once its document has loaded.
+    let shares = [];
+    await waitFor(
+      async () => {
+        const boxes = await desktop.session.exec(() =>
+          [...document.querySelectorAll('[data-testid="embedded-frame"]')].slice(-2).map((box) => {
+            const { x, y, width, height } = box.getBoundingClientRect();
+            return { x, y, width, height };
+          }),
+        );
+        const png = await desktop.screenshot('generated-safety-pdf.png');
+        shares = boxes.map((box) => redShare(png, box));
+        return shares.every((share) => share > 0.02);
+      },
+      { timeout: 30_000, interval: 1_000, what: 'both PDFs drawn' },
+    ).catch((error) => {
+      throw new Error(`${error.message} (red shares ${shares.join(', ')})`);
+    });
+    const afterwards = await desktop.session.exec(() => ({
+      url: location.href,
+      widgets: document.querySelectorAll('[data-testid="widget-frame"]').length,
+    }));
+    assert.deepEqual(afterwards, { url: before.url, widgets: before.widgets + 3 });
+    assert.equal(outside.hits.filter((url) => url === '/hostile.pdf').length, 1);
+  });
+
+  it('draws long and deeply nested text within seconds, the desktop answering all along', async () => {
+    const cases = [
+      ['a text node of 1 MB', { type: 'text', content: 'word '.repeat(200_000) }],
+      ['Markdown of 20 KB of ">"', { type: 'markdown', content: '>'.repeat(20_000) }],
+    ];
+    for (const [name, node] of cases) {
+      const drawn = await desktop.session.exec(
+        async (content) => {
+          // A frame probe: the longest gap between two animation frames while the text draws.
+          let worst = 0;
+          let last = performance.now();
+          let probing = true;
+          const tick = (now) => {
+            worst = Math.max(worst, now - last);
+            last = now;
+            if (probing) requestAnimationFrame(tick);
+          };
+          requestAnimationFrame(tick);
+          const start = performance.now();
+          window.__devodizProbes.showContent(content);
+          const frame = () => [...document.querySelectorAll('[data-testid="widget-frame"]')].at(-1);
+          for (;;) {
+            await new Promise((resolve) => setTimeout(resolve, 50));
+            const text = frame()?.textContent ?? '';
+            const done =
+              content.components[0].type === 'markdown'
+                ? text.length >= 20_000
+                : frame()?.querySelector('[data-testid="show-all"]') !== null;
+            if (done || performance.now() - start > 20_000) break;
+          }
+          const elapsed = performance.now() - start;
+          await new Promise((resolve) => setTimeout(resolve, 200));
+          probing = false;
+          return {
+            elapsed,
+            worst,
+            input: document.querySelector('[data-testid="chat-input"]') !== null,
+          };
+        },
+        { components: [node] },
+      );
+      console.log(
+        `${name}: drawn in ${drawn.elapsed.toFixed(0)} ms, worst frame ${drawn.worst.toFixed(0)} ms`,
+      );
+      // Bounds far above a quiet machine's figures (about 0.6 s drawn, frames under 100 ms), so
+      // that only the fault fails them on a loaded one: parsed whole, 1 MB of text froze the
+      // desktop in one frame for 11 s and 20 KB of ">" for 30 s.
+      assert.ok(drawn.elapsed < 8_000, `${name} took ${drawn.elapsed} ms`);
+      assert.ok(drawn.worst < 4_000, `${name}: a frame of ${drawn.worst} ms`);
+      assert.equal(drawn.input, true);
+    }
+    // The rest of the 1 MB text is reachable.
+    const full = await desktop.session.exec(async () => {
+      const frames = [...document.querySelectorAll('[data-testid="widget-frame"]')];
+      const holder = frames.find((f) => f.querySelector('[data-testid="show-all"]'));
+      holder.querySelector('[data-testid="show-all"]').click();
+      for (let i = 0; i < 200; i += 1) {
+        await new Promise((resolve) => setTimeout(resolve, 50));
+        if (holder.textContent.length >= 1_000_000) break;
+      }
+      return holder.textContent.length;
+    });
+    assert.ok(full >= 1_000_000, `only ${full} characters reachable`);
+    await desktop.screenshot('generated-safety-text.png');
+  });
+});
