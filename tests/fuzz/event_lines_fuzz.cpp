@@ -2,8 +2,8 @@
 // decoding of streamed text. However the bytes are split into reads, the lines (and the decoded
 // text) must be the same as for the whole body at once; every line is valid UTF-8, trimmed,
 // not blank, holds no line feed and is no keep-alive line.
+#include "agent_client/event_lines.hpp"
 #include "text/utf8_text.hpp"
-#include "uds/event_lines.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -34,7 +34,7 @@ std::vector<std::string_view> reads_of(std::string_view body, unsigned seed) {
 
 std::vector<std::string> lines_of(const std::vector<std::string_view>& reads) {
     std::vector<std::string> lines;
-    uds::EventLineSplitter splitter;
+    agent_client::EventLineSplitter splitter;
     for (std::string_view read : reads) {
         splitter.feed(read, [&](std::string line) { lines.push_back(std::move(line)); });
     }
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& line : whole) {
         check(!line.empty() && line.find('\n') == std::string::npos);
         check(text::utf8_lossy(line) == line);
-        check(!uds::is_heartbeat_line(line));
+        check(!agent_client::is_heartbeat_line(line));
         check(line.front() != ' ' && line.back() != ' ' && line.back() != '\r');
     }
 

@@ -1,8 +1,10 @@
 #include "commands/linux_native/dbus/bus_work.hpp"
 #include "commands/linux_native/network_manager/network_bus_areas.hpp"
+#include "framework/answer_pieces.hpp"
 #include "framework/bridge_pieces.hpp"
 #include "framework/channel.hpp"
 #include "framework/delivery_queue.hpp"
+#include "framework/downloads.hpp"
 #include "framework/event_name.hpp"
 #include "framework/invoke.hpp"
 #include "framework/plugins/opener.hpp"
@@ -14,11 +16,14 @@
 
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/use_future.hpp>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <future>
 #include <thread>
 #include <vector>
@@ -187,6 +192,60 @@ TEST(PiecedMessage, JoinsPiecesAndRefusesStrangersStraysAndOversizedMessages) {
     }
 }
 
+TEST(AnswerPieces, HandsOutCharacterWholePiecesOnceAndBoundsWhatAPageLeaves) {
+    using framework::AnswerPieces;
+    AnswerPieces answers(8, 30);
+    EXPECT_FALSE(answers.wants_pieces("12345678"));
+    EXPECT_TRUE(answers.wants_pieces("123456789"));
+
+    // Each answer: its text, and the pieces it goes in. A piece never ends inside a character
+    // ("é" is two bytes, "€" three, "😀" four); a run of stray continuation bytes is cut where
+    // it is.
+    const std::string stray(12, '\x80');
+    const struct {
+        std::string text;
+        std::vector<std::string> pieces;
+    } table[] = {
+        {"abcdefghij", {"abcdefgh", "ij"}},
+        {"abcdefgé", {"abcdefg", "é"}},
+        {"abcdef€xy", {"abcdef", "€xy"}},
+        {"abcdefg😀h", {"abcdefg", "😀h"}},
+        {stray, {stray.substr(0, 8), stray.substr(8)}},
+    };
+    for (const auto& row : table) {
+        auto held = answers.hold(row.text);
+        ASSERT_TRUE(held) << held.error();
+        ASSERT_EQ(held->count, row.pieces.size()) << row.text;
+        std::string joined;
+        for (const auto& expected : row.pieces) {
+            auto piece = answers.take(held->id);
+            ASSERT_TRUE(piece) << piece.error();
+            EXPECT_EQ(*piece, expected) << row.text;
+            joined += *piece;
+        }
+        EXPECT_EQ(joined, row.text);
+        // Taken whole: the answer is let go, and asking again is refused.
+        EXPECT_EQ(answers.held_bytes(), 0u);
+        EXPECT_FALSE(answers.take(held->id));
+    }
+
+    // What a page leaves untaken is bounded; taking or leaving the page frees it.
+    auto first = answers.hold(std::string(20, 'a'));
+    ASSERT_TRUE(first);
+    const auto refused = answers.hold(std::string(11, 'b'));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(),
+              "the answer is 11 bytes, more than the page may leave untaken (30 bytes, less the "
+              "20 it has not taken yet)");
+    EXPECT_TRUE(answers.hold(std::string(10, 'c')));
+    answers.clear();
+    EXPECT_EQ(answers.held_bytes(), 0u);
+    EXPECT_EQ(answers.take(first->id).error(),
+              "the answer " + std::to_string(first->id) +
+                  " is not held: taken already, or its page was left");
+    EXPECT_TRUE(answers.hold(std::string(30, 'd')));
+}
+
 TEST(Resolver, SettlesExactlyOnceFromAnyThread) {
     std::vector<std::pair<bool, std::string>> answers;
     {
@@ -268,10 +327,21 @@ TEST(Runtime, SpawnBlockingReturnsValuesAndErrors) {
 
 TEST(Runtime, ConnectionLoopsKeepATaskOnOneThreadAndTakeTurns) {
     runtime::Runtime rt(2, 2);
-    const auto first = rt.connection_executor();
-    const auto second = rt.connection_executor();
-    EXPECT_NE(first, second);                    // two connections, two loops
-    EXPECT_EQ(first, rt.connection_executor());  // then the first again
+    // Connections fill one loop for a few turns, then the next, then the first again.
+    std::vector<boost::asio::any_io_executor> placed;
+    for (int i = 0; i < 64; ++i) {
+        placed.push_back(rt.connection_executor());
+    }
+    std::size_t block = 1;
+    while (block < placed.size() && placed[block] == placed[0]) {
+        ++block;
+    }
+    EXPECT_GT(block, 1u);  // a loop takes more than one connection
+    ASSERT_LT(block, 32u);
+    EXPECT_NE(placed[block], placed[0]);
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        EXPECT_EQ(placed[i], placed[(i / block) % 2 * block]) << "connection " << i;
+    }
     // A task on a loop comes back to the loop's one thread after every wait elsewhere.
     auto task = [&rt]() -> boost::asio::awaitable<int> {
         const auto loop_thread = std::this_thread::get_id();
@@ -452,4 +522,34 @@ TEST(Opener, HandsOnlyWebMailAndPhoneLinksToTheSystem) {
                            "-h", "ftp://x", ""}) {
         EXPECT_FALSE(is_external_link_scheme(no)) << no;
     }
+}
+
+// Long suggested names, ASCII and multibyte, around the file-name limit: the engine's partial
+// file of the last numbered name must be creatable, and the cut never splits a character.
+TEST(DownloadName, LeavesRoomForTheNumberAndTheEnginesPartialFile) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("download-names-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    for (const std::string unit : {"a", "\u00e9", "\u20ac", "\U0001F600"}) {
+        for (std::size_t bytes = 240; bytes <= 260; ++bytes) {
+            std::string suggested;
+            while (suggested.size() + unit.size() <= bytes - 4) {
+                suggested += unit;
+            }
+            suggested.append(bytes - 4 - suggested.size(), 'b');
+            suggested += ".txt";
+            const std::string name = framework::sanitised_download_name(suggested);
+            const std::string what = std::to_string(bytes) + " bytes of " + unit;
+            EXPECT_TRUE(suggested.starts_with(name)) << what;
+            EXPECT_TRUE(g_utf8_validate(name.data(), static_cast<gssize>(name.size()), nullptr))
+                << what;
+            const fs::path partial = dir / (framework::numbered_download_name(
+                                                name, framework::k_max_numbered_download_names) +
+                                            ".wkdownload");
+            std::ofstream(partial).put('x');
+            EXPECT_TRUE(fs::exists(partial)) << what << " (" << name.size() << " bytes kept)";
+            fs::remove(partial);
+        }
+    }
+    fs::remove_all(dir);
 }

@@ -1,4 +1,5 @@
 // The command table, the argument decoder and the handler lookup of the dispatcher.
+#include "commands/device_runner.hpp"
 #include "lib/command_args.hpp"
 #include "lib/command_dispatcher.hpp"
 #include "lib/command_handlers.hpp"
@@ -212,9 +213,9 @@ TEST(CommandDecoder, HandsOverTypedValues) {
 
 namespace {
 
-using devodiz::commands::CommandRow;
-using devodiz::commands::MainThreadHandler;
-using devodiz::commands::TaskHandler;
+using devodiz::bridge::CommandRow;
+using devodiz::bridge::MainThreadHandler;
+using devodiz::bridge::TaskHandler;
 
 CommandResult answer_now(const CommandCall&) {
     return nullptr;
@@ -238,12 +239,12 @@ TEST(CommandRows, AWellFormedTableIsSortedCompleteAndRunsAsynchronousCommandsAsT
     constexpr CommandRow async_on_main[] = {{"a", A, {}, answer_now}};
     constexpr CommandRow no_handler[] = {{"a", S, {}, MainThreadHandler{}}};
     constexpr CommandRow no_task[] = {{"a", A, {}, TaskHandler{}}};
-    EXPECT_TRUE(devodiz::commands::well_formed(good));
-    EXPECT_FALSE(devodiz::commands::well_formed(unsorted));
-    EXPECT_FALSE(devodiz::commands::well_formed(twice));
-    EXPECT_FALSE(devodiz::commands::well_formed(async_on_main));
-    EXPECT_FALSE(devodiz::commands::well_formed(no_handler));
-    EXPECT_FALSE(devodiz::commands::well_formed(no_task));
+    EXPECT_TRUE(devodiz::bridge::well_formed(good));
+    EXPECT_FALSE(devodiz::bridge::well_formed(unsorted));
+    EXPECT_FALSE(devodiz::bridge::well_formed(twice));
+    EXPECT_FALSE(devodiz::bridge::well_formed(async_on_main));
+    EXPECT_FALSE(devodiz::bridge::well_formed(no_handler));
+    EXPECT_FALSE(devodiz::bridge::well_formed(no_task));
 }
 
 TEST(CommandHandlers, EveryHostCommandHasItsAreasHandlerAndNoDeviceCommandHasOne) {
@@ -268,6 +269,6 @@ TEST(CommandHandlers, EveryHostCommandHasItsAreasHandlerAndNoDeviceCommandHasOne
     EXPECT_TRUE(std::holds_alternative<TaskHandler>(*find_command_handler("run_command")));
     EXPECT_EQ(find_command_handler("not_a_command"), nullptr);
     EXPECT_EQ(find_command_handler("Run_Command"), nullptr);
-    EXPECT_EQ(not_available_text("wifi_status"),
+    EXPECT_EQ(devodiz::commands::not_available_text("wifi_status"),
               "Command wifi_status is not available in this build");
 }

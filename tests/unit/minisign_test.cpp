@@ -52,20 +52,29 @@ TEST(Minisign, RefusesTheLegacyFormEvenWhenItsSignatureHolds) {
     EXPECT_EQ(refused.error(), "the signature is in the legacy form, which is not accepted");
 }
 
-TEST(Minisign, TheOfferedVersionMustBeTheSignedOne) {
-    // A correctly signed older build, offered under a newer version: a rollback.
+TEST(Minisign, TheOfferedVersionAndThisPlatformMustBeTheSignedOnes) {
+    // A correctly signed build names its version and platform in the signed comment: an older
+    // build offered as newer (a rollback), a build of the same version for another
+    // architecture, and a comment without a platform all install nothing.
     auto comment = verify_minisign(fixture("rollback.pub"), fixture("artifact.bin.0.1.9.minisig"),
                                    fixture("artifact.bin"));
     ASSERT_TRUE(comment.has_value()) << comment.error();
-    EXPECT_EQ(check_signed_version(*comment, "0.1.11").error(),
-              "the update is offered as version 0.1.11 but its signature is for \"devodiz "
-              "0.1.9\"; nothing was installed");
-    EXPECT_TRUE(check_signed_version(*comment, "0.1.9").has_value());
-    for (const char* other : {"devodiz 0.1.11 ", "devodiz  0.1.11", "0.1.11", "devodiz 0.1.11\n",
-                              "timestamp:1 file:shell devodiz 0.1.11", "DevodIZ 0.1.11"}) {
-        EXPECT_FALSE(check_signed_version(other, "0.1.11").has_value()) << other;
+    EXPECT_EQ(check_signed_version(*comment, "0.1.9", "linux-x86_64").error(),
+              "the update is offered as version 0.1.9 for linux-x86_64 but its signature is for "
+              "\"devodiz 0.1.9\"; nothing was installed");
+    EXPECT_EQ(
+        check_signed_version("devodiz 0.1.11 linux-aarch64", "0.1.11", "linux-x86_64").error(),
+        "the update is offered as version 0.1.11 for linux-x86_64 but its signature is for "
+        "\"devodiz 0.1.11 linux-aarch64\"; nothing was installed");
+    for (const char* other :
+         {"devodiz 0.1.9 linux-x86_64", "devodiz 0.1.11", "devodiz 0.1.11 linux-x86_64 ",
+          "devodiz  0.1.11 linux-x86_64", "devodiz 0.1.11 linux-x86", "0.1.11 linux-x86_64",
+          "devodiz 0.1.11 linux-x86_64\n", "timestamp:1 file:shell devodiz 0.1.11 linux-x86_64",
+          "DevodIZ 0.1.11 linux-x86_64", "devodiz linux-x86_64 0.1.11"}) {
+        EXPECT_FALSE(check_signed_version(other, "0.1.11", "linux-x86_64").has_value()) << other;
     }
-    EXPECT_TRUE(check_signed_version("devodiz 0.1.11", "0.1.11").has_value());
+    EXPECT_TRUE(check_signed_version("devodiz 0.1.11 linux-x86_64", "0.1.11", "linux-x86_64"));
+    EXPECT_TRUE(check_signed_version("devodiz 0.1.11 linux-aarch64", "0.1.11", "linux-aarch64"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "framework/asset_response.hpp"
 #include "framework/byte_ranges.hpp"
 #include "framework/permissions/canonical_path.hpp"
+#include "framework/permissions/loopback_url.hpp"
 #include "framework/permissions/path_glob.hpp"
 #include "framework/permissions/permission_authority.hpp"
 #include "framework/permissions/url_pattern.hpp"
@@ -112,11 +113,13 @@ class TempTree : public ::testing::Test {
     }
     void TearDown() override { std::filesystem::remove_all(root_); }
 
-    perm::PermissionAuthority authority() const {
+    perm::PermissionAuthority authority(bool loopback_only = false) const {
         const devodiz::lib::ScopeDirs dirs{home_, root_ + "/tmp",
                                            home_ + "/.local/share/com.example.app"};
-        return perm::PermissionAuthority(
-            devodiz::lib::permission_config(dirs, {"$HOME/**", "$TEMP/**", "/usr/share/icons/**"}));
+        auto config =
+            devodiz::lib::permission_config(dirs, {"$HOME/**", "$TEMP/**", "/usr/share/icons/**"});
+        config.loopback_only = loopback_only;
+        return perm::PermissionAuthority(std::move(config));
     }
     static perm::Caller main_page() { return {"main", "main", "devodiz://localhost/index.html"}; }
 
@@ -288,6 +291,41 @@ TEST_F(TempTree, UrlScopes) {
     EXPECT_TRUE(a.check_url(*opener, "mailto:a@b.c").has_value());
     EXPECT_FALSE(a.check_url(*opener, "file:///home").has_value());
     EXPECT_FALSE(a.check_url(*opener, "ftp://example.org/").has_value());
+}
+
+TEST(LoopbackUrl, OnlyThisMachineAndTheLocalSchemesStay) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"http://127.0.0.1:43209/geo/json/", true},
+        {"https://127.1.2.3/", true},
+        {"ws://localhost:8000/x", true},
+        {"http://LOCALHOST/", true},
+        {"http://[::1]:9/", true},
+        {"devodiz://localhost/index.html", true},
+        {"data:text/plain,hi", true},
+        {"blob:devodiz://localhost/1234", true},
+        {"about:blank", true},
+        {"http://127.0.0.1.example.org/", false},
+        {"http://127.0.0/", false},
+        {"http://128.0.0.1/", false},
+        {"https://example.org/", false},
+        {"http://203.0.113.7/weather", false},
+        {"file:///etc/passwd", false},
+        {"not a url", false},
+    };
+    for (const auto& [url, stays] : cases) {
+        EXPECT_EQ(perm::stays_on_loopback(url), stays) << url;
+    }
+}
+
+TEST_F(TempTree, TheTestBuildsFenceRefusesInScopeUrlsOutsideLoopback) {
+    const auto a = authority(true);
+    auto http = a.authorize(main_page(), "plugin:http|fetch").value();
+    EXPECT_TRUE(a.check_url(*http, "http://127.0.0.1:8080/x").has_value());
+    EXPECT_EQ(a.check_url(*http, "https://example.org/").error(),
+              "url outside loopback refused by the test build: https://example.org/");
+    // Out of scope stays refused as such.
+    EXPECT_EQ(a.check_url(*http, "file:///etc/passwd").error(),
+              "url not allowed on the configured scope: file:///etc/passwd");
 }
 
 TEST(ByteRanges, Table) {

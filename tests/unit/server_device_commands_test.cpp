@@ -1,4 +1,5 @@
 #include "commands/device_command.hpp"
+#include "commands/device_runner.hpp"
 #include "runtime/runtime.hpp"
 #include "server/device_command_runner.hpp"
 
@@ -18,10 +19,12 @@ server::CommandOutcome run(const commands::DeviceCommandTable& table, std::strin
                            json args) {
     runtime::Runtime runtime(1, 1);
     asio::io_context io;
-    auto future = asio::co_spawn(io,
-                                 server::run_api_command(table, {runtime, std::string("/data")},
-                                                         std::string(name), std::move(args)),
-                                 asio::use_future);
+    // The table outlives the call: the pointer owns nothing.
+    const commands::DeviceRunner runner(
+        runtime, std::string("/data"), nullptr,
+        std::shared_ptr<const commands::DeviceCommandTable>(std::shared_ptr<void>(), &table));
+    auto future = asio::co_spawn(
+        io, server::run_api_command(runner, std::string(name), std::move(args)), asio::use_future);
     io.run();
     runtime.shutdown();
     return future.get();
@@ -51,9 +54,9 @@ TEST(DeviceCommandRunner, AnswersTheSortedRecordOrTheErrorText) {
               server::CommandOutcome(R"({"data":{"a":2,"z":1},"message":"fine","success":true})"));
     EXPECT_EQ(run(table, "failing", json::object()),
               server::CommandOutcome(std::unexpected("Lock failed and fallback also failed")));
-    EXPECT_EQ(
-        run(table, "wifi_status", json::object()),
-        server::CommandOutcome(std::unexpected("wifi_status is not available in this build")));
+    EXPECT_EQ(run(table, "wifi_status", json::object()),
+              server::CommandOutcome(
+                  std::unexpected("Command wifi_status is not available in this build")));
 }
 
 TEST(DefaultDeviceRequests, AlwaysRefuseWithOneOfTwoMessages) {

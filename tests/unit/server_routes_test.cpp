@@ -94,9 +94,9 @@ TEST(Routes, RoutesAndRegisteredDeviceCommandsMatchBothWays) {
 
 namespace {
 
-using devodiz::commands::CommandCall;
-using devodiz::commands::CommandResult;
-using devodiz::commands::CommandRow;
+using devodiz::bridge::CommandCall;
+using devodiz::bridge::CommandResult;
+using devodiz::bridge::CommandRow;
 using devodiz::commands::DeviceArea;
 using devodiz::commands::DeviceContext;
 using devodiz::commands::DeviceRow;

@@ -45,7 +45,7 @@ TEST(AppContext, CompiledManifestCarriesTheIdentityAndWindow) {
         lib::build_context_from(manifest::manifest_json(), {}, framework::AssetStore::embedded());
     ASSERT_TRUE(ctx) << ctx.error();
     EXPECT_EQ(ctx->config.product_name, "DevodIZ");
-    EXPECT_EQ(ctx->config.version, "0.1.10");
+    EXPECT_EQ(ctx->config.version, DEVODIZ_VERSION);
     EXPECT_EQ(ctx->config.identifier, "com.dorvelquist.devodiz");
     EXPECT_EQ(ctx->package.name, "DevodIZ");
     ASSERT_EQ(ctx->config.windows.size(), 1u);

@@ -2,17 +2,17 @@
 // commands on a table that never connected, and a thread that cannot start. The JSON form is
 // checked where it matters, in what the page receives (tests/e2e/toplevels.test.mjs).
 
-#include "toplevels/operations.hpp"
-#include "toplevels/shared.hpp"
-#include "toplevels/toplevel_state.hpp"
-#include "toplevels/tracker.hpp"
+#include "window_tracker/operations.hpp"
+#include "window_tracker/shared.hpp"
+#include "window_tracker/toplevel_state.hpp"
+#include "window_tracker/tracker.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <system_error>
 
-using namespace devodiz::toplevels::imp;
+using namespace devodiz::window_tracker::imp;
 
 namespace {
 

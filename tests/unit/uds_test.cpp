@@ -1,18 +1,18 @@
 // The agent link's pure parts: UTF-8 decoding, event lines, request checks, the result text and
 // the cancelled-stream table.
 
+#include "agent_client/event_lines.hpp"
+#include "agent_client/proxy_result.hpp"
+#include "agent_client/request_check.hpp"
+#include "agent_client/stream_cancellations.hpp"
 #include "text/utf8_text.hpp"
-#include "uds/event_lines.hpp"
-#include "uds/proxy_result.hpp"
-#include "uds/request_check.hpp"
-#include "uds/stream_cancellations.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace devodiz::uds {
+namespace devodiz::agent_client {
 namespace {
 
 const std::string k_fffd = "\xef\xbf\xbd";
@@ -146,4 +146,4 @@ TEST(StreamCancellations, CancelWakesOnlyItsStreamAndIsConsumedOnce) {
 }
 
 }  // namespace
-}  // namespace devodiz::uds
+}  // namespace devodiz::agent_client

@@ -1,10 +1,10 @@
 // The voice area's pure parts: the speed clamp, the status record, the job channel, the
 // resource paths and the model file paths.
 
-#include "voice/commands/voice_commands.hpp"
 #include "voice/job_channel.hpp"
 #include "voice/kokoro_engine.hpp"
 #include "voice/resource_dir.hpp"
+#include "voice/speech_speed.hpp"
 #include "voice/voice_status.hpp"
 
 #include <gtest/gtest.h>

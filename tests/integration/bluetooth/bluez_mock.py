@@ -10,6 +10,9 @@ top of it.
   Disconnect, RemoveDevice, StartDiscovery, StopDiscovery.
 - RemoveProperty takes a property away, for devices without Name, Icon or Address and adapters
   whose power or address cannot be read.
+- HoldPairing makes every Pair answer only after a while, as a pairing waits for the user,
+  without holding up any other call; HeldPairings counts them and ReleasePairings answers them
+  at once.
 
 Load it with `python3 -m dbusmock --system --template bluez_mock.py`; Reset on "/" (interface
 org.freedesktop.DBus.Mock) brings back a BlueZ without adapters, refusals or queued devices.
@@ -26,6 +29,7 @@ from gi.repository import GLib
 ADAPTER_IFACE = bluez5.ADAPTER_IFACE
 DEVICE_IFACE = bluez5.DEVICE_IFACE
 BLUEZ_MOCK_IFACE = bluez5.BLUEZ_MOCK_IFACE
+OBJECT_MANAGER_IFACE = 'org.freedesktop.DBus.ObjectManager'
 DISCOVERY_DELAY_MS = 300  # from StartDiscovery to a queued device's appearance
 
 REFUSABLE = {'Powered', 'Pair', 'Connect', 'Disconnect', 'RemoveDevice', 'StartDiscovery',
@@ -47,6 +51,22 @@ def load(mock, parameters):
     bluez5.load(mock, parameters)
     mock.refusals = {}
     mock.queued_devices = []
+    mock.pair_hold_ms = 0
+    mock.held_pairings = []
+    mock.vanishing = []
+    mock.AddMethod(OBJECT_MANAGER_IFACE, 'GetManagedObjects', '', 'a{oa{sa{sv}}}',
+                   list_then_vanish)
+
+
+def list_then_vanish(root):
+    '''Every object below "/" with its properties; those marked with VanishAfterListing leave
+    the bus once the list naming them is made, before any of them can be read.'''
+    listed = {dbus.ObjectPath(path): mock.props for path, mock in mockobject.objects.items()
+              if path != '/'}
+    for path in root.vanishing:
+        root.RemoveObject(path)
+    root.vanishing = []
+    return listed
 
 
 @dbus.service.method(BLUEZ_MOCK_IFACE, in_signature='sss', out_signature='')
@@ -67,6 +87,13 @@ def AddDeviceDuringDiscovery(self, adapter_device_name, device_address, alias):
     '''Queues a device that appears (as AddDevice makes it) shortly after the next StartDiscovery
     on any adapter.'''
     self.queued_devices.append((str(adapter_device_name), str(device_address), str(alias)))
+
+
+@dbus.service.method(BLUEZ_MOCK_IFACE, in_signature='ao', out_signature='')
+def VanishAfterListing(self, paths):
+    '''The next GetManagedObjects still lists these objects, and takes them off the bus as it
+    answers (as for devices gone while a list is read).'''
+    self.vanishing = [str(p) for p in paths]
 
 
 @dbus.service.method(BLUEZ_MOCK_IFACE, in_signature='oss', out_signature='')
@@ -119,6 +146,56 @@ def pair(device):
     bluez5.Pair(device)
 
 
+@dbus.service.method(DEVICE_IFACE, in_signature='', out_signature='',
+                     async_callbacks=('answer', 'fail'))
+def held_pair(device, answer, fail):
+    '''Pair, answered once the hold has passed (or ReleasePairings came); the mock serves other
+    calls meanwhile.'''
+    held = manager().held_pairings
+
+    def finish():
+        if entry not in held:
+            return False
+        held.remove(entry)
+        try:
+            pair(device)
+        except dbus.exceptions.DBusException as e:
+            fail(e)
+            return False
+        answer()
+        return False
+
+    entry = finish
+    held.append(entry)
+    GLib.timeout_add(manager().pair_hold_ms, finish)
+
+
+def use_held_pair(device):
+    device.methods[DEVICE_IFACE]['Pair'] = ('', '', None, held_pair)
+
+
+@dbus.service.method(BLUEZ_MOCK_IFACE, in_signature='u', out_signature='')
+def HoldPairing(self, milliseconds):
+    '''From now on Pair (of every device, present and later) answers after `milliseconds`.'''
+    self.pair_hold_ms = int(milliseconds)
+    for device in list(mockobject.objects.values()):
+        if DEVICE_IFACE in device.props:
+            use_held_pair(device)
+
+
+@dbus.service.method(BLUEZ_MOCK_IFACE, in_signature='', out_signature='u')
+def HeldPairings(self):
+    '''How many Pair calls wait for their answer.'''
+    return len(self.held_pairings)
+
+
+@dbus.service.method(BLUEZ_MOCK_IFACE, in_signature='', out_signature='')
+def ReleasePairings(self):
+    '''Answers every held Pair now.'''
+    for finish in list(self.held_pairings):
+        finish()
+
+
 def set_connected(device, connected, refusal, error_name, error_message):
     refuse_if_asked(refusal)
     if bool(device.props[DEVICE_IFACE]['Connected']) == connected:
@@ -158,4 +235,6 @@ def AddDevice(self, adapter_device_name, device_address, alias):
         ('Disconnect', '', '', disconnect),
         ('Pair', '', '', pair),
     ])
+    if self.pair_hold_ms:
+        use_held_pair(mockobject.objects[path])
     return path

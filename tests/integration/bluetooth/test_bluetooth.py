@@ -345,6 +345,29 @@ class OnMock(BluetoothTestCase):
             self.assertTrue(answer["success"], answer)
         self.assertLess(max(end for end, _ in status_ends), min(end for end, _ in scan_ends))
 
+    def test_status_answers_at_once_while_four_pairings_wait(self):
+        # Four pairings held by BlueZ (the user has not compared the codes yet), each for up to a
+        # minute: they must not take what the status queries run on.
+        macs = [f"AA:BB:CC:DD:EE:{i:02X}" for i in range(0x10, 0x14)]
+        for mac in macs:
+            self.bluez.add_device("hci0", mac, "Phone " + mac[-2:])
+        self.bluez.control.HoldPairing(dbus.UInt32(60_000))
+        self.addCleanup(self.bluez.control.ReleasePairings)
+        with concurrent.futures.ThreadPoolExecutor(len(macs)) as pool:
+            pairings = [pool.submit(self.timed, "pair_device", {"mac": mac}) for mac in macs]
+            deadline = time.monotonic() + TIMEOUT
+            while self.bluez.control.HeldPairings() < len(macs):
+                self.assertLess(time.monotonic(), deadline, "the pairings did not reach BlueZ")
+                time.sleep(0.05)
+            for _ in range(3):
+                took, answer = self.timed("bluetooth_status", {})
+                self.assertEqual(answer["message"], "Bluetooth is ON")
+                self.assertLess(took, 1.0, f"the status took {took:.2f} s")
+            self.assertFalse(any(p.done() for p in pairings), "a pairing was not held")
+            self.bluez.control.ReleasePairings()
+            for mac, pairing in zip(macs, pairings, strict=True):
+                self.assertEqual(pairing.result()[1]["message"], "Paired with " + mac)
+
     def finished_at(self, command, args):
         text = self.server.api(command, args)
         return time.monotonic(), json.loads(text)
@@ -467,6 +490,45 @@ class OnMock(BluetoothTestCase):
                 device_record("AA:BB:CC:DD:EE:02", "Speaker", paired=True),
                 device_record("AA:BB:CC:DD:EE:03", "Unknown Device", paired=True),
                 device_record("", "Mouse", paired=True)]}))
+
+    def test_the_list_is_answered_exactly_when_devices_vanish_mid_list(self):
+        # Paired devices with and without their optional properties, an unpaired one, and two
+        # paired ones that leave the bus right after the object list: the whole answer, in both
+        # written forms, byte for byte.
+        def scene():
+            self.setUp()
+            self.bluez.update(self.headset, DEVICE_IFACE, {"Alias": "Kopfh\u00f6rer \u00e9",
+                                                           "Trusted": dbus.Boolean(True),
+                                                           "Icon": "audio-headset"})
+            macs = [f"AA:BB:CC:DD:EE:0{i}" for i in range(2, 8)]
+            paths = [self.bluez.add_device("hci0", mac, "Device " + mac[-1]) for mac in macs]
+            for mac in [HEADSET] + macs[:4] + macs[5:]:
+                self.bluez.control.PairDevice("hci0", mac, 0)
+            self.bluez.update(paths[0], DEVICE_IFACE, {"Alias": "",
+                                                       "Connected": dbus.Boolean(True)})
+            for name in ["Alias", "Name", "Icon"]:
+                self.bluez.remove_property(paths[3], DEVICE_IFACE, name)
+            self.bluez.control.VanishAfterListing([paths[1], paths[2]])
+            return paths
+
+        devices = ('[{"connected":false,"mac":"AA:BB:CC:DD:EE:01","name":"Kopfh\u00f6rer \u00e9",'
+                   '"paired":true,"trusted":true,"type":"audio-headset"},'
+                   '{"connected":true,"mac":"AA:BB:CC:DD:EE:02","name":"Device 2","paired":true,'
+                   '"trusted":false,"type":""},'
+                   '{"connected":false,"mac":"AA:BB:CC:DD:EE:05","name":"Unknown Device",'
+                   '"paired":true,"trusted":false,"type":""},'
+                   '{"connected":false,"mac":"AA:BB:CC:DD:EE:07","name":"Device 7","paired":true,'
+                   '"trusted":false,"type":""}]')
+        paths = scene()
+        self.assertEqual(self.server.command("list_paired_devices", {}),
+                         '{"success":true,"message":"**Paired Devices** (4 found)",'
+                         '"data":{"devices":' + devices + '}}')
+        for path in paths[1:3]:
+            self.assertFalse(self.bluez.exists(path))
+        scene()
+        self.assertEqual(self.server.api("list_paired_devices", {}),
+                         '{"data":{"devices":' + devices + '},'
+                         '"message":"**Paired Devices** (4 found)","success":true}')
 
     def test_a_long_device_list_is_read_whole_in_path_order(self):
         # More devices than the bus lets one connection wait for at once (the private bus has

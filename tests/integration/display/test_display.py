@@ -12,7 +12,6 @@ before it runs anything else. The backlight suites use a stand-in tree through t
 DEVODIZ_TEST_BACKLIGHT_DIR and a private bus with a mock logind, never the machine's buses.
 """
 
-import argparse
 import json
 import os
 import queue
@@ -24,6 +23,9 @@ import tempfile
 import threading
 import time
 import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import integration_support  # noqa: E402
 
 DRIVER = ""  # the command driver, from the command line
 COMPOSITOR = ""  # the test compositor with output management, from the command line
@@ -86,14 +88,17 @@ def only_stand_ins(tools, real=()):
             raise AssertionError(f"{found} is not a stand-in; refusing to run a real {name}")
 
 
-def run(command, args=None, env=None, prefix=()):
+def run(command, args=None, env=None, prefix=(), together=()):
+    """The command's record; with `together`, the command runs at once for `args` and each of
+    those arguments too, and the answer is the list of their records in that order."""
     argv = [*prefix, DRIVER, command]
-    if args is not None:
-        argv.append(args if isinstance(args, str) else json.dumps(args))
+    for each in ([args] if args is not None else []) + list(together):
+        argv.append(each if isinstance(each, str) else json.dumps(each))
     done = subprocess.run(argv, env=env, capture_output=True, text=True, timeout=TIMEOUT)
     if done.returncode != 0:
         raise AssertionError(f"driver failed ({done.returncode}): {done.stderr}")
-    return json.loads(done.stdout)
+    records = [json.loads(line) for line in done.stdout.splitlines()]
+    return records if together else records[0]
 
 
 def answer(success, message, data=None):
@@ -593,7 +598,7 @@ class BacklightLogind(BacklightTest):
         return [(str(name), [a if isinstance(a, str) else int(a) for a in args])
                 for _, name, args in session.GetCalls(dbus_interface="org.freedesktop.DBus.Mock")]
 
-    def set_read_only(self, args, env=None):
+    def set_read_only(self, args, env=None, together=()):
         """Runs the set command with the backlight tree mounted read-only (as root, whom file
         modes do not stop) or with the attribute's write bits removed."""
         env = env or self.env({"DBUS_SYSTEM_BUS_ADDRESS": self.address})
@@ -602,9 +607,9 @@ class BacklightLogind(BacklightTest):
             prefix = [shutil.which("unshare"), "--mount", "--propagation", "private", "/bin/sh",
                       "-c", f'{shutil.which("mount")} --bind -o ro "$0" "$0" && exec "$@"',
                       self.tree]
-            return run("display_set_brightness", args, env, prefix)
+            return run("display_set_brightness", args, env, prefix, together)
         os.chmod(self.attribute, 0o444)
-        return run("display_set_brightness", args, env)
+        return run("display_set_brightness", args, env, together=together)
 
     def test_logind_sets_the_level_when_the_attribute_is_read_only(self):
         session = self.add_session("")
@@ -612,6 +617,30 @@ class BacklightLogind(BacklightTest):
                          answer(True, "Brightness set to 70%", {"level": 70}))
         self.assertEqual(self.calls(session), [("SetBrightness", ["backlight", "x", 179])])
         self.assertEqual(read(self.attribute), "128")
+
+    def test_concurrent_changes_reach_logind_in_the_order_asked(self):
+        # A slider dragged fast: six changes at once, each on a bus connection of its own; logind
+        # answers after a random short while. What reaches it must follow the order asked (an
+        # overtaken change may be left out), so the last level asked for is the one that stays.
+        session = self.add_session("import random, time\ntime.sleep(random.random() * 0.03)")
+        levels = [41, 40, 44, 45, 43, 42]
+        raw = {round(level * 255 / 100 + 1e-9): level for level in levels}
+        for attempt in range(20):
+            with self.subTest(attempt=attempt):
+                session.ClearCalls(dbus_interface="org.freedesktop.DBus.Mock")
+                records = self.set_read_only({"level": levels[0]},
+                                             together=[{"level": n} for n in levels[1:]])
+                applied = [raw[args[2]] for _, args in self.calls(session)]
+                self.assertEqual(applied[-1], levels[-1], applied)
+                order = [levels.index(level) for level in applied]
+                self.assertEqual(order, sorted(set(order)), f"reached logind as {applied}")
+                for level, record in zip(levels, records, strict=True):
+                    self.assertTrue(record["success"], record)
+                    self.assertIn(record["message"], (
+                        f"Brightness set to {level}%",
+                        f"Brightness change to {level}% replaced by a newer change"))
+                    self.assertEqual(level in applied, "data" in record, record)
+                self.assertEqual(records[-1], answer(True, "Brightness set to 42%", {"level": 42}))
 
     def test_a_refusal_is_named(self):
         session = self.add_session(self.REFUSE)
@@ -906,13 +935,10 @@ class UnderSway(unittest.TestCase):
 
 def main():
     global DRIVER, COMPOSITOR
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--driver", required=True)
-    parser.add_argument("--compositor", default="")
-    options, rest = parser.parse_known_args()
+    options, argv = integration_support.parse_arguments("driver", optional=("compositor",))
     DRIVER = os.path.abspath(options.driver)
     COMPOSITOR = os.path.abspath(options.compositor) if options.compositor else ""
-    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
+    unittest.main(argv=argv, verbosity=2)
 
 
 if __name__ == "__main__":

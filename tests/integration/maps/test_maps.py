@@ -6,7 +6,6 @@ comes from a test CA made with openssl, trusted only through the download's CA-b
     test_maps.py --server PATH [unittest arguments]
 """
 
-import argparse
 import concurrent.futures
 import http.client
 import http.server
@@ -26,6 +25,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
                                 "system_health"))
 import test_health  # noqa: E402
 from test_health import ServicesServer  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import integration_support  # noqa: E402
 
 TIMEOUT = 30  # s
 USER_AGENT = "DevodIZ/0.1 (maps offline extract)"
@@ -342,14 +344,12 @@ class Failures(MapsTest):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--server", required=True)
-    options, rest = parser.parse_known_args()
+    options, argv = integration_support.parse_arguments("server")
     test_health.SERVER = options.server
     CERTS = tempfile.mkdtemp(prefix="maps-certs-")
     try:
         make_certificates(CERTS)
-        program = unittest.main(argv=[sys.argv[0]] + rest, exit=False)
+        program = unittest.main(argv=argv, exit=False)
     finally:
         shutil.rmtree(CERTS, ignore_errors=True)
     sys.exit(0 if program.result.wasSuccessful() else 1)

@@ -369,6 +369,43 @@ TEST_F(NetworkOnMock, ListNetworksReadsALongListWhole) {
     }
 }
 
+TEST_F(NetworkOnMock, ListNetworksAnswersEveryKindOfAccessPointExactly) {
+    // One of each thing a read can meet, among ordinary ones: an SSID of ill-formed bytes and one
+    // of zero bytes, a hidden one, properties that cannot be read, a second access point of the
+    // network in use, and two access points that leave the bus right after the listing. The
+    // whole answer, in both written forms, byte for byte.
+    const auto wlan = mock_->add_device("wlan0", "wlan0", k_wifi, 100);
+    mock_->add_access_point(wlan, "a1", "Cafe", 30, 1);
+    const auto active = mock_->add_access_point(wlan, "a2", "Home", 55, 0, 0, k_wpa_psk_ccmp);
+    const auto gone = mock_->add_access_point(wlan, "a3", "Lab", 99, 1, k_wpa_psk_ccmp);
+    mock_->add_access_point(wlan, "a4", "Bad \xff\xfe\xe2\x82", 44, 0, k_wpa_psk_ccmp);
+    mock_->add_access_point(wlan, "a5", std::string(3, '\0'), 12);
+    mock_->add_access_point(wlan, "a6", "", 90, 1, 0, k_wpa_psk_ccmp);
+    const auto weak = mock_->add_access_point(wlan, "a7", "Office", 61, 1, 0, k_wpa_psk_ccmp);
+    mock_->add_access_point(wlan, "a8", "Home", 80, 0, 0, k_wpa_psk_ccmp);
+    mock_->add_access_point(wlan, "a9", "Cafe", 31, 0, 0, 0);
+    const auto also_gone = mock_->add_access_point(wlan, "a10", "Garden", 70);
+    mock_->drop_property(weak, "org.freedesktop.NetworkManager.AccessPoint", "Strength");
+    mock_->drop_property(weak, "org.freedesktop.NetworkManager.AccessPoint", "RsnFlags");
+    mock_->set_active_access_point(wlan, active);
+    mock_->vanish_after_listing(wlan, {gone, also_gone});
+
+    const auto answer = run("list_networks", {{"rescan", false}});
+    const std::string replaced = "Bad \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD";  // three U+FFFD
+    const std::string networks =
+        R"json({"networks":[{"active":true,"security":"WPA2","signal":"55","ssid":"Home"},{"active":false,"security":"WPA","signal":"44","ssid":")json" +
+        replaced +
+        R"json("},{"active":false,"security":"","signal":"31","ssid":"Cafe"},{"active":false,"security":"","signal":"12","ssid":"\u0000\u0000\u0000"},{"active":false,"security":"WEP","signal":"0","ssid":"Office"}]})json";
+    EXPECT_EQ(answer.command_text(),
+              R"json({"success":true,"message":"**WiFi Networks** (5 found)\n","data":)json" +
+                  networks + "}");
+    EXPECT_EQ(answer.api_text(),
+              R"json({"data":)json" + networks +
+                  R"json(,"message":"**WiFi Networks** (5 found)\n","success":true})json");
+    // The vanished ones were listed and are gone: a second list has no trace of them.
+    EXPECT_EQ(run("list_networks", {{"rescan", false}}).command_text(), answer.command_text());
+}
+
 TEST_F(NetworkOnMock, ListNetworksWaitsOutARefusedScan) {
     EXPECT_EQ(run("list_networks").command_text(),
               R"json({"success":false,"message":"No Wi-Fi device found"})json");

@@ -196,6 +196,13 @@ void MockNetworkManager::remove_object(const std::string& path) {
     control("RemoveObject", [&](sdbus::MethodCall& m) { m << sdbus::ObjectPath(path); });
 }
 
+void MockNetworkManager::vanish_after_listing(const std::string& device,
+                                              const std::vector<std::string>& access_points) {
+    std::vector<sdbus::ObjectPath> paths(access_points.begin(), access_points.end());
+    control("VanishAfterListing",
+            [&](sdbus::MethodCall& m) { m << sdbus::ObjectPath(device) << paths; });
+}
+
 void MockNetworkManager::set_wireless_enabled(bool on) {
     control("SetProperty", [&](sdbus::MethodCall& m) {
         m << std::string("/org/freedesktop/NetworkManager") << std::string(k_nm)
@@ -279,7 +286,7 @@ asio::awaitable<CommandAnswer> answer_of(framework::AppHandle app, std::string n
     if (found == table.end()) {
         co_return CommandAnswer{std::nullopt, "no device command " + name};
     }
-    auto result = co_await found->second(server::device_context(app), std::move(args));
+    auto result = co_await server::device_runner(app)->run(std::move(name), std::move(args));
     if (!result) {
         co_return CommandAnswer{std::nullopt, result.error()};
     }

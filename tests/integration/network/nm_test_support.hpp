@@ -74,6 +74,10 @@ class MockNetworkManager {
     /// Takes an object off the bus while the lists that name it keep it (as for an access point
     /// gone since it was listed).
     void remove_object(const std::string& path);
+    /// The device's next access point list still names these, which leave the bus as the list
+    /// is answered: gone by the time they are read.
+    void vanish_after_listing(const std::string& device,
+                              const std::vector<std::string>& access_points);
     void set_wireless_enabled(bool on);
     void set_scan_error(const std::string& device, const std::string& error_name);
     std::uint32_t scan_requests(const std::string& device);

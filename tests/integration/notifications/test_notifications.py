@@ -332,8 +332,10 @@ class ForeignRuntimeDir(ServerTest):
 
 class HungAgent:
     """An agent on the agent socket that takes every request and answers none until it comes
-    back; then it answers the held connections and every later one at once. It records the
-    bodies in the order it read them, one connection at a time in accept order."""
+    back; then it answers the held connections and every later one at once. Like a real server
+    it serves its connections concurrently, one thread each: it records the bodies in the order
+    it finished reading them, which for requests sent at once on several connections need not
+    be the order they were written in."""
 
     def __init__(self, socket_dir):
         os.makedirs(socket_dir, mode=0o700, exist_ok=True)
@@ -382,18 +384,21 @@ class HungAgent:
                 connection, _ = self.listener.accept()
             except OSError:
                 return
-            connection.settimeout(TIMEOUT)
-            try:
-                body = self._read_body(connection)
-            except OSError:
-                body = None
-            with self.lock:
-                if body is not None:
-                    self.bodies.append(body)
-                if self.answering:
-                    self._answer(connection)
-                else:
-                    self.held.append(connection)
+            threading.Thread(target=self._serve_one, args=(connection,), daemon=True).start()
+
+    def _serve_one(self, connection):
+        connection.settimeout(TIMEOUT)
+        try:
+            body = self._read_body(connection)
+        except OSError:
+            body = None
+        with self.lock:
+            if body is not None:
+                self.bodies.append(body)
+            if self.answering:
+                self._answer(connection)
+            else:
+                self.held.append(connection)
 
     def come_back(self):
         with self.lock:
@@ -420,7 +425,7 @@ def open_fds(pid):
 
 class HungAgentFlood(ServerTest):
     CALLS = 2000
-    FD_BOUND = 32  # descriptors above the idle server's: the forwards in flight and a few more
+    FD_BOUND = 32  # descriptors above the idle server's: the forward in flight and a few more
 
     def test_a_flood_stays_bounded_and_the_queue_arrives_in_order(self):
         agent = HungAgent(self.env.socket_dir)
@@ -471,9 +476,10 @@ class HungAgentFlood(ServerTest):
         positions = [position[t] for t in titles]
         self.assertEqual(positions, sorted(positions), "forwards arrived out of order")
         self.assertEqual(len(set(titles)), len(titles))
-        # The waiting queue was full: its 256 newest arrive last. A forward held past its answer
-        # limit frees its place, so on a slow machine the oldest of them may go out before the
-        # agent comes back; they still arrive in order, and nothing else comes after them.
+        # The waiting queue was full: its 256 newest arrive last, one after the other. A forward
+        # held past its answer limit lets the next one go, so on a slow machine the oldest of
+        # them may go out before the agent comes back; they still arrive in order, and nothing
+        # else comes after them.
         self.assertEqual(titles[-256:], taken[-256:])
         drops = self.server.err.matching("The agent is not taking notifications")
         self.assertEqual(len(drops), 1, drops)

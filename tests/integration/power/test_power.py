@@ -10,7 +10,6 @@ pkill and pgrep are real in the log-out tests, and they can only match processes
 of this user, which the tests start themselves (a test is skipped when another one exists).
 """
 
-import argparse
 import json
 import os
 import shutil
@@ -21,6 +20,9 @@ import tempfile
 import threading
 import time
 import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import integration_support  # noqa: E402
 
 DRIVER = ""
 SHELL = ""
@@ -286,10 +288,6 @@ class ShellApi(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--driver", required=True)
-    parser.add_argument("--shell", default="")
-    parser.add_argument("--with-xvfb", default="")
-    args, rest = parser.parse_known_args()
+    args, argv = integration_support.parse_arguments("driver", optional=("shell", "with-xvfb"))
     DRIVER, SHELL, WITH_XVFB = args.driver, args.shell, args.with_xvfb
-    unittest.main(argv=[sys.argv[0]] + rest)
+    unittest.main(argv=argv)

@@ -764,16 +764,26 @@ class ConnectionLimits(unittest.TestCase):
 
     def test_more_connections_than_descriptors_leave_the_server_serving(self):
         raise_own_descriptor_limit(4096)
-        # At 1024 descriptors the connection cap is reached first; at 256 accepting runs out of
-        # descriptors and must pause, not end.
-        servers = [started_server(self, prefix=["prlimit", f"--nofile={limit}", "--"])
-                   for limit in (1024, 256)]
-        for server, count in zip(servers, (1100, 400), strict=True):
-            with self.subTest(descriptors=server.prefix[1]):
+        # The cap is half the descriptor limit the server starts with, at most 512: at 1024 and
+        # at 512 descriptors a flood meets the cap and an idle connection makes room. Lowered
+        # to 256 while the server runs (its cap stays 512), accepting runs out of descriptors
+        # and must pause, not end.
+        cases = [  # (descriptors at start, lowered to, connections, held below)
+            (1024, None, 1100, 512 + 88),
+            (512, None, 700, 256 + 88),
+            (None, 256, 400, 257),
+        ]
+        for start_limit, lowered, count, held_below in cases:
+            with self.subTest(descriptors=start_limit, lowered=lowered):
+                prefix = ["prlimit", f"--nofile={start_limit}", "--"] if start_limit else []
+                server = started_server(self, prefix=prefix)
+                if lowered:
+                    _, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+                    resource.prlimit(server.process.pid, resource.RLIMIT_NOFILE, (lowered, hard))
                 connections = self.open_connections(server.socket_path, count)
                 held = self.settled_descriptor_count(server.process.pid)
-                self.assertLess(held, 600 if count == 1100 else 257, "within the cap or limit")
-                if count == 1100:
+                self.assertLess(held, held_below, "within the cap or limit")
+                if not lowered:
                     self.assertEqual(set_sink_answer_of(server.socket_path), SET_SINK_ANSWER,
                                      "at the cap an idle connection makes room")
                 for sock in connections:

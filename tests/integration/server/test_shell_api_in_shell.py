@@ -7,11 +7,11 @@ others would lock, power off or scan the machine for real.
     test_shell_api_in_shell.py --shell PATH --with-xvfb PATH [unittest arguments]
 """
 
-import argparse
 import json
 import os
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -20,6 +20,9 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import test_shell_api as api  # noqa: E402  (the attacks, shared with the test server's suite)
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import integration_support  # noqa: E402
 
 SHELL = ""
 WITH_XVFB = ""
@@ -46,7 +49,8 @@ class RealShell:
         self.process = None
         test.addCleanup(self.stop)
 
-    def start(self):
+    def start(self, descriptors=None):
+        """Starts the shell on a private Xvfb; with `descriptors`, under that descriptor limit."""
         env = {k: v for k, v in os.environ.items()
                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR",
                              "DBUS_SESSION_BUS_ADDRESS")}
@@ -61,8 +65,14 @@ class RealShell:
         })
         if self.system_bus:
             env["DBUS_SYSTEM_BUS_ADDRESS"] = self.system_bus
+        self.display_path = os.path.join(self.home, "display")
+        # The wrapper notes the display Xvfb gave, for screenshots.
+        command = [WITH_XVFB, "/bin/sh", "-c", 'echo "$DISPLAY" > "$0"; exec "$@"',
+                   self.display_path]
+        if descriptors:
+            command += ["prlimit", f"--nofile={descriptors}", "--"]
         with open(self.stderr_path, "wb") as stderr:
-            self.process = subprocess.Popen([WITH_XVFB, SHELL], env=env,
+            self.process = subprocess.Popen(command + [SHELL], env=env,
                                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                             stderr=stderr, start_new_session=True)
         return self
@@ -83,6 +93,16 @@ class RealShell:
 
     def alive(self):
         return self.process.poll() is None
+
+    def screen_colours(self):
+        """How many colours the screen shows now: a blank or black screen has one."""
+        with open(self.display_path, encoding="utf-8") as f:
+            display = f.read().strip()
+        shot = subprocess.run(["import", "-display", display, "-window", "root", "png:-"],
+                              capture_output=True, timeout=TIMEOUT, check=True).stdout
+        counted = subprocess.run(["convert", "png:-", "-format", "%k", "info:"], input=shot,
+                                 capture_output=True, timeout=TIMEOUT, check=True).stdout
+        return int(counted)
 
     def stop(self):
         if self.process is None or self.process.poll() is not None:
@@ -147,6 +167,59 @@ class ShellApiInTheShell(unittest.TestCase):
         time.sleep(2)
         self.assertEqual(failures(), [f'Failed to bind UDS server to "{shell.socket_path}"'])
         self.assertTrue(shell.alive(), "the shell runs on")
+
+
+class DescriptorsForTheEngine(unittest.TestCase):
+    def test_a_connection_flood_during_page_load_leaves_the_engine_its_descriptors(self):
+        # Under a soft limit of 512 descriptors, idle connections opened as fast as the shell
+        # takes them while its page loads: the shell API may take at most half, so the web
+        # engine's own pipes and sockets are never refused and the shell goes on drawing.
+        shell = RealShell(self).start(descriptors=512)
+        shell.wait_for(lambda: os.path.exists(shell.socket_path), "shell.sock")
+        flood = []
+        self.addCleanup(lambda: [sock.close() for sock in flood])
+        deadline = time.monotonic() + 8
+        while time.monotonic() < deadline and len(flood) < 1500:
+            sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            sock.settimeout(1)
+            try:
+                sock.connect(shell.socket_path)
+                flood.append(sock)
+            except OSError:
+                sock.close()
+                time.sleep(0.01)
+        self.assertGreater(len(flood), 512, "the flood did not outnumber the descriptors")
+        held = len(os.listdir(f"/proc/{shell_pid(shell)}/fd"))
+        time.sleep(3)
+        self.assertTrue(shell.alive(), shell.stderr_lines()[-20:])
+        shell.wait_for(lambda: shell.screen_colours() > 16, "the desktop to be drawn", 30)
+        _, body = curl(shell.socket_path, "/audio/set_sink", "{}")
+        self.assertEqual(body, SET_SINK_ANSWER)
+        for sock in flood:
+            sock.close()
+        self.assertLess(held, 512, "the shell ran out of descriptors")
+        time.sleep(1)
+        self.assertTrue(shell.alive(), shell.stderr_lines()[-20:])
+        self.assertEqual([line for line in shell.stderr_lines() if "Too many open files" in line],
+                         [])
+
+
+def shell_pid(shell):
+    """The shell process under the Xvfb wrapper (the wrapper's child, which exec'd it)."""
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit():
+            continue
+        try:
+            with open(f"/proc/{pid}/exe", "rb"):
+                pass
+            if os.path.realpath(f"/proc/{pid}/exe") != os.path.realpath(SHELL):
+                continue
+            with open(f"/proc/{pid}/environ", "rb") as f:
+                if f"HOME={shell.home}".encode() in f.read().split(b"\0"):
+                    return int(pid)
+        except OSError:
+            continue
+    raise AssertionError("the shell process was not found")
 
 
 class MockNetworkManager:
@@ -241,13 +314,10 @@ class NetworkThroughTheSocket(unittest.TestCase):
 
 def main():
     global SHELL, WITH_XVFB
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--shell", required=True)
-    parser.add_argument("--with-xvfb", required=True)
-    args, rest = parser.parse_known_args()
+    args, argv = integration_support.parse_arguments("shell", "with-xvfb")
     SHELL = os.path.abspath(args.shell)
     WITH_XVFB = os.path.abspath(args.with_xvfb)
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    unittest.main(argv=argv, verbosity=2)
 
 
 if __name__ == "__main__":

@@ -85,7 +85,8 @@ void serve_shell_api(framework::AppHandle app, commands::DeviceCommandTable comm
     auto table = std::make_shared<const commands::DeviceCommandTable>(std::move(commands));
     auto service = std::make_shared<server::ApiService>();
     service->find_route = std::move(find_route);
-    service->run_command = server::api_command_runner(app, std::move(table));
+    service->run_command =
+        server::api_command_runner(app, server::make_device_runner(app, std::move(table)));
     if (auto stall = devodiz::testing::request_stall_from_environment()) {
         service->request_stall_timeout = *stall;
     }

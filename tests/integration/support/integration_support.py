@@ -16,12 +16,15 @@ import sys
 import time
 
 
-def parse_arguments(*required):
-    """The options named in `required` (each given as --name VALUE, all needed) and the rest of
-    the command line, as the argv for unittest.main."""
+def parse_arguments(*required, optional=()):
+    """The options named in `required` (each given as --name VALUE, all needed) and in
+    `optional` (the empty text when not given), and the rest of the command line, as the argv for
+    unittest.main. An option "--with-xvfb" is read as `options.with_xvfb`."""
     parser = argparse.ArgumentParser()
     for name in required:
         parser.add_argument(f"--{name}", required=True)
+    for name in optional:
+        parser.add_argument(f"--{name}", default="")
     options, rest = parser.parse_known_args()
     return options, [sys.argv[0]] + rest
 

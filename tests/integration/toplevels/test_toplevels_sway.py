@@ -6,7 +6,6 @@
 It needs WAYLAND_DISPLAY and SWAYSOCK of a private sway (scripts/with-sway sets both).
 """
 
-import argparse
 import json
 import os
 import queue
@@ -16,6 +15,9 @@ import sys
 import threading
 import time
 import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import integration_support  # noqa: E402
 
 DRIVER = ""
 TIMEOUT = 10  # s, for any one thing to happen
@@ -148,8 +150,6 @@ class UnderSway(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--driver", required=True)
-    args, rest = parser.parse_known_args()
+    args, argv = integration_support.parse_arguments("driver")
     DRIVER = args.driver
-    unittest.main(argv=[sys.argv[0]] + rest)
+    unittest.main(argv=argv)

@@ -6,8 +6,8 @@
 //
 // The tests under headless sway drive real clients against it.
 
-#include "toplevels/operations.hpp"
-#include "toplevels/tracker_loop.hpp"
+#include "window_tracker/operations.hpp"
+#include "window_tracker/tracker_loop.hpp"
 
 #include <cstdio>
 #include <iostream>
@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-using namespace devodiz::toplevels;
+using namespace devodiz::window_tracker;
 
 namespace {
 

@@ -3,8 +3,8 @@
 // operations, and what happens when there is no display or the connection is lost.
 
 #include "fake_compositor.hpp"
-#include "toplevels/operations.hpp"
-#include "toplevels/tracker_loop.hpp"
+#include "window_tracker/operations.hpp"
+#include "window_tracker/tracker_loop.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 
 using namespace devodiz;
 using namespace std::chrono_literals;
-using toplevels::imp::ToplevelInfo;
+using window_tracker::imp::ToplevelInfo;
 using List = std::vector<ToplevelInfo>;
 
 namespace {
@@ -49,8 +49,8 @@ class Session {
   public:
     explicit Session(test::FakeCompositor::Config config = {}) : compositor(std::move(config)) {
         thread_ = std::thread([this] {
-            toplevels::imp::run_tracker(table, sink_,
-                                        {.wayland_display = compositor.socket_path()});
+            window_tracker::imp::run_tracker(table, sink_,
+                                             {.wayland_display = compositor.socket_path()});
         });
         bound = compositor.wait_bound();
     }
@@ -75,12 +75,12 @@ class Session {
     }
 
     test::FakeCompositor compositor;
-    toplevels::imp::Shared table;
+    window_tracker::imp::Shared table;
     Emissions emissions;
     bool bound = false;
 
   private:
-    toplevels::imp::ToplevelSink sink_ = [this](const List& list) { emissions.add(list); };
+    window_tracker::imp::ToplevelSink sink_ = [this](const List& list) { emissions.add(list); };
     std::thread thread_;
 };
 
@@ -112,9 +112,9 @@ TEST(ToplevelTracker, ListsAWindowOnlyFromItsFirstDoneAndEmitsAtEveryDone) {
     EXPECT_EQ(lists[0], List{info(id, "first", "demo")});
     EXPECT_EQ(lists[1], List{info(id, "second", "demo")});
     EXPECT_EQ(lists[2], lists[1]);
-    EXPECT_EQ(toplevels::imp::list(s.table), lists[2]);
+    EXPECT_EQ(window_tracker::imp::list(s.table), lists[2]);
 
-    EXPECT_EQ(error_of(toplevels::imp::close(s.table, pending)), "success");
+    EXPECT_EQ(error_of(window_tracker::imp::close(s.table, pending)), "success");
     const auto requests = s.compositor.wait_requests(1);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].id, pending);
@@ -157,7 +157,7 @@ TEST(ToplevelTracker, ClosedDestroysTheHandleAndEmitsTheListWithoutIt) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].id, gone);
     EXPECT_EQ(requests[0].name, "destroy");
-    EXPECT_EQ(error_of(toplevels::imp::activate(s.table, gone)), "unknown toplevel");
+    EXPECT_EQ(error_of(window_tracker::imp::activate(s.table, gone)), "unknown toplevel");
 
     // A window that never completed leaves with one more, unchanged, list.
     s.compositor.closed(never_ready);
@@ -184,7 +184,7 @@ TEST(ToplevelTracker, OrdersEveryListByIdWhateverTheOrderOfAnnouncement) {
 
     const auto lists = s.emissions.wait(5);
     EXPECT_EQ(lists.back(), (List{info(e, "e", "e"), info(b, "b", "b"), info(d, "d", "d")}));
-    EXPECT_EQ(toplevels::imp::list(s.table), lists.back());
+    EXPECT_EQ(window_tracker::imp::list(s.table), lists.back());
 }
 
 TEST(ToplevelTracker, KeepsTheFirstSeatAndCapsTheVersionsItBinds) {
@@ -206,7 +206,7 @@ TEST(ToplevelTracker, KeepsTheFirstSeatAndCapsTheVersionsItBinds) {
         EXPECT_EQ(s.compositor.seat_bind_versions(), row.seats_bound);
         EXPECT_EQ(s.compositor.manager_bind_version(), row.manager_bound);
 
-        EXPECT_EQ(error_of(toplevels::imp::activate(s.table, id)), "success");
+        EXPECT_EQ(error_of(window_tracker::imp::activate(s.table, id)), "success");
         const auto requests = s.compositor.wait_requests(1);
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_EQ(requests[0].name, "activate");
@@ -218,10 +218,10 @@ TEST(ToplevelTracker, WithoutASeatOnlyActivationFailsAndAnUnknownIdIsToldFirst) 
     Session s({.seat_versions = {}, .manager_version = 3});
     ASSERT_TRUE(s.bound);
     const std::uint32_t id = s.ready_window("w", "app");
-    EXPECT_EQ(error_of(toplevels::imp::activate(s.table, id + 1000)), "unknown toplevel");
-    EXPECT_EQ(error_of(toplevels::imp::activate(s.table, id)), "no seat");
-    EXPECT_EQ(error_of(toplevels::imp::minimize(s.table, id)), "success");
-    EXPECT_EQ(error_of(toplevels::imp::minimize(s.table, id)), "success");
+    EXPECT_EQ(error_of(window_tracker::imp::activate(s.table, id + 1000)), "unknown toplevel");
+    EXPECT_EQ(error_of(window_tracker::imp::activate(s.table, id)), "no seat");
+    EXPECT_EQ(error_of(window_tracker::imp::minimize(s.table, id)), "success");
+    EXPECT_EQ(error_of(window_tracker::imp::minimize(s.table, id)), "success");
     const auto requests = s.compositor.wait_requests(2);
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].name, "set_minimized");
@@ -241,16 +241,16 @@ TEST(ToplevelTracker, ALostConnectionEmptiesTheTableTellsTheInterfaceAndFailsThe
     const auto lists = s.emissions.wait(2);
     ASSERT_EQ(lists.size(), 2u);
     EXPECT_EQ(lists[1], List{});
-    EXPECT_EQ(toplevels::imp::list(s.table), List{});
-    EXPECT_EQ(error_of(toplevels::imp::activate(s.table, id)), "unknown toplevel");
-    EXPECT_EQ(error_of(toplevels::imp::close(s.table, id)), "unknown toplevel");
+    EXPECT_EQ(window_tracker::imp::list(s.table), List{});
+    EXPECT_EQ(error_of(window_tracker::imp::activate(s.table, id)), "unknown toplevel");
+    EXPECT_EQ(error_of(window_tracker::imp::close(s.table, id)), "unknown toplevel");
     std::lock_guard lock(s.table.mutex);
     EXPECT_FALSE(s.table.connection);
     EXPECT_FALSE(s.table.seat);
 }
 
 TEST(ToplevelTracker, WithoutADisplayItSaysSoAndTheTableStaysEmpty) {
-    using Env = toplevels::imp::DisplayEnvironment;
+    using Env = window_tracker::imp::DisplayEnvironment;
     struct Row {
         Env environment;
         std::string why;
@@ -264,17 +264,17 @@ TEST(ToplevelTracker, WithoutADisplayItSaysSoAndTheTableStaysEmpty) {
         {Env{.wayland_display = "/nonexistent/wayland-0"}, "Could not find wayland compositor"},
     };
     for (const Row& row : rows) {
-        toplevels::imp::Shared table;
+        window_tracker::imp::Shared table;
         Emissions emissions;
         testing::internal::CaptureStderr();
-        toplevels::imp::run_tracker(
+        window_tracker::imp::run_tracker(
             table, [&](const List& list) { emissions.add(list); }, row.environment);
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
                   "[taskbar] no Wayland display, taskbar disabled: " + row.why + "\n");
         EXPECT_EQ(emissions.size(), 0u);
-        EXPECT_EQ(toplevels::imp::list(table), List{});
-        EXPECT_EQ(error_of(toplevels::imp::activate(table, 1)), "unknown toplevel");
-        EXPECT_EQ(error_of(toplevels::imp::minimize(table, 1)), "unknown toplevel");
-        EXPECT_EQ(error_of(toplevels::imp::close(table, 1)), "unknown toplevel");
+        EXPECT_EQ(window_tracker::imp::list(table), List{});
+        EXPECT_EQ(error_of(window_tracker::imp::activate(table, 1)), "unknown toplevel");
+        EXPECT_EQ(error_of(window_tracker::imp::minimize(table, 1)), "unknown toplevel");
+        EXPECT_EQ(error_of(window_tracker::imp::close(table, 1)), "unknown toplevel");
     }
 }

@@ -1,9 +1,9 @@
 // The agent event stream against a scripted server (exact framing and timing of the bytes) and
 // against the stand-in agent.
 
+#include "agent_client/event_stream_loop.hpp"
 #include "stand_in_agent.hpp"
 #include "test_support.hpp"
-#include "uds/event_stream_loop.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -19,7 +19,7 @@ using nlohmann::json;
 /// Lines emitted by the stream, with the time each arrived.
 class LineCollector {
   public:
-    uds::EventLineSink sink() {
+    agent_client::EventLineSink sink() {
         return [this](std::string line) {
             std::lock_guard lock(mutex_);
             lines_.push_back(std::move(line));
@@ -64,7 +64,7 @@ class ScriptedServer {
         wait_until([&] { return !request_heads().empty(); });
         std::filesystem::remove(log_);
     }
-    uds::AgentEndpoint endpoint() const { return {socket_, {}}; }
+    agent_client::AgentEndpoint endpoint() const { return {socket_, {}}; }
     std::vector<std::string> request_heads() const {
         std::vector<std::string> heads;
         std::ifstream in(log_);
@@ -130,7 +130,7 @@ TEST_P(EventFraming, EmitsEachLineOnceWholeAndInOrder) {
     LineCollector collected;
     IoThreads io;
     const auto agent = server.endpoint();
-    io.run(uds::read_event_stream_once(agent, collected.sink()));
+    io.run(agent_client::read_event_stream_once(agent, collected.sink()));
     EXPECT_EQ(collected.lines(), k_tricky_lines);
 
     // The request on the wire: GET /api/events with the one header Host: localhost.
@@ -158,8 +158,8 @@ TEST(EventStream, ReadsAnyStatusAndVeryLongLines) {
     LineCollector collected;
     IoThreads io;
     const auto agent = server.endpoint();
-    io.run(uds::read_event_stream_once(agent, collected.sink()));
-    io.run(uds::read_event_stream_once(agent, collected.sink()));
+    io.run(agent_client::read_event_stream_once(agent, collected.sink()));
+    io.run(agent_client::read_event_stream_once(agent, collected.sink()));
     const auto lines = collected.lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "server error");
@@ -175,7 +175,7 @@ TEST(EventStream, ReconnectsTwoSecondsAfterEveryEndAndWhileTheAgentIsAway) {
     IoThreads io;
     const std::string socket = (dir.path() / "tarni.sock").string();
     const auto started = std::chrono::steady_clock::now();
-    io.start(uds::run_event_stream({socket, {}}, collected.sink()));
+    io.start(agent_client::run_event_stream({socket, {}}, collected.sink()));
 
     // The agent is not there for the first attempt; its socket appears a moment later.
     std::this_thread::sleep_for(300ms);
@@ -198,7 +198,7 @@ TEST(EventStream, CarriesTheStandInAgentsEventsAndDropsItsHeartbeats) {
     LineCollector collected;
     IoThreads io;
     const auto endpoint = agent.endpoint();
-    io.start(uds::run_event_stream(endpoint, collected.sink()));
+    io.start(agent_client::run_event_stream(endpoint, collected.sink()));
     ASSERT_TRUE(wait_until([&] { return agent.event_streams(io) == 1; }));
 
     agent.control(io, "/_test/emit", {{"type", "SPAWN_STICKY"}, {"payload", {{"text", "hi"}}}});

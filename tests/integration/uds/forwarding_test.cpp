@@ -1,10 +1,10 @@
 // Request and stream forwarding against the stand-in agent: the text the interface receives,
 // the request the agent sees, pieces at character boundaries, and cancellation.
 
-#include "uds/forwarding.hpp"
+#include "agent_client/forwarding.hpp"
+#include "agent_client/stream_cancellations.hpp"
 #include "stand_in_agent.hpp"
 #include "test_support.hpp"
-#include "uds/stream_cancellations.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -20,14 +20,14 @@ class Forwarding : public ::testing::Test {
   protected:
     TempDir dir_;
     StandInAgent agent_{dir_};
-    uds::AgentEndpoint endpoint_ = agent_.endpoint();
-    uds::StreamCancellations cancellations_;
+    agent_client::AgentEndpoint endpoint_ = agent_.endpoint();
+    agent_client::StreamCancellations cancellations_;
     IoThreads io_;  // last: stopped before the objects its tasks use
 
     std::expected<std::string, std::string> request(std::string method, std::string target,
                                                     std::optional<std::string> body) {
-        return io_.run(
-            uds::forward_request(endpoint_, std::move(method), std::move(target), std::move(body)));
+        return io_.run(agent_client::forward_request(endpoint_, std::move(method),
+                                                     std::move(target), std::move(body)));
     }
     json last_request() { return agent_.requests(io_).back(); }
     std::size_t request_count() { return agent_.requests(io_).size(); }
@@ -95,24 +95,24 @@ TEST_F(Forwarding, RefusesBadMethodsAndEndpointsWithoutSendingAnything) {
         auto answer = request(method, target, std::nullopt);
         ASSERT_FALSE(answer) << method << " " << target;
         EXPECT_TRUE(answer.error().starts_with("invalid ")) << answer.error();
-        auto stream = io_.run(uds::forward_stream(endpoint_, cancellations_, method, target,
-                                                  std::nullopt, "id", [](std::string) {}));
+        auto stream = io_.run(agent_client::forward_stream(
+            endpoint_, cancellations_, method, target, std::nullopt, "id", [](std::string) {}));
         EXPECT_FALSE(stream);
     }
     EXPECT_EQ(request_count(), before);
 }
 
 TEST_F(Forwarding, AnUnreachableAgentIsAnError) {
-    const uds::AgentEndpoint missing{(dir_.path() / "nobody.sock").string(), {}};
-    auto answer = io_.run(uds::forward_request(missing, "GET", "/health", std::nullopt));
+    const agent_client::AgentEndpoint missing{(dir_.path() / "nobody.sock").string(), {}};
+    auto answer = io_.run(agent_client::forward_request(missing, "GET", "/health", std::nullopt));
     ASSERT_FALSE(answer);
     EXPECT_FALSE(answer.error().empty());
 
-    const uds::AgentEndpoint refused{
+    const agent_client::AgentEndpoint refused{
         endpoint_.socket_path, [] {
             return std::expected<void, std::string>(std::unexpected("the directory is not ours"));
         }};
-    answer = io_.run(uds::forward_request(refused, "GET", "/health", std::nullopt));
+    answer = io_.run(agent_client::forward_request(refused, "GET", "/health", std::nullopt));
     ASSERT_FALSE(answer);
     EXPECT_EQ(answer.error(), "the directory is not ours");
 }
@@ -120,7 +120,7 @@ TEST_F(Forwarding, AnUnreachableAgentIsAnError) {
 /// Pieces as the channel would receive them.
 class Pieces {
   public:
-    uds::PieceSink sink() {
+    agent_client::PieceSink sink() {
         return [this](std::string piece) {
             std::lock_guard lock(mutex_);
             pieces_.push_back(std::move(piece));
@@ -166,9 +166,9 @@ TEST_F(Forwarding, StreamPiecesAreCutAtCharacterBoundaries) {
     for (const auto& c : cases) {
         agent_.control(io_, "/_test/chat/script", {{"pieces", c.script}});
         Pieces pieces;
-        auto done =
-            io_.run(uds::forward_stream(endpoint_, cancellations_, "POST", "/chat/stream",
-                                        "{\"message\":\"hi\"}", std::nullopt, pieces.sink()));
+        auto done = io_.run(agent_client::forward_stream(endpoint_, cancellations_, "POST",
+                                                         "/chat/stream", "{\"message\":\"hi\"}",
+                                                         std::nullopt, pieces.sink()));
         ASSERT_TRUE(done) << done.error();
         EXPECT_EQ(pieces.get(), c.expected) << c.script.dump();
     }
@@ -176,9 +176,9 @@ TEST_F(Forwarding, StreamPiecesAreCutAtCharacterBoundaries) {
 
 TEST_F(Forwarding, TheStandInsChatAnswerArrivesInOrder) {
     Pieces pieces;
-    auto done = io_.run(uds::forward_stream(endpoint_, cancellations_, "POST", "/chat/stream",
-                                            R"({"message":"Grüße","source":"dashboard"})", "chat-1",
-                                            pieces.sink()));
+    auto done = io_.run(agent_client::forward_stream(
+        endpoint_, cancellations_, "POST", "/chat/stream",
+        R"({"message":"Grüße","source":"dashboard"})", "chat-1", pieces.sink()));
     ASSERT_TRUE(done) << done.error();
     std::string all;
     for (const auto& p : pieces.get()) {
@@ -200,8 +200,8 @@ TEST_F(Forwarding, CancelStopsAStalledStreamAndClosesTheConnection) {
     agent_.control(io_, "/_test/chat/script",
                    {{"pieces", {piece("646174613a207b7d0a0a", 0)}}, {"stall", true}});
     Pieces pieces;
-    auto future = io_.start(uds::forward_stream(endpoint_, cancellations_, "POST", "/chat/stream",
-                                                "{}", "s1", pieces.sink()));
+    auto future = io_.start(agent_client::forward_stream(
+        endpoint_, cancellations_, "POST", "/chat/stream", "{}", "s1", pieces.sink()));
     ASSERT_TRUE(wait_until([&] { return !pieces.get().empty(); }));
 
     cancellations_.cancel("s1");
@@ -217,22 +217,22 @@ TEST_F(Forwarding, CancelEndsAHungRequestAtOnceAndAnEarlyOneNeverSends) {
     // Accepts the health check and answers it ten minutes later.
     agent_.control(io_, "/_test/health", {{"mode", "slow"}, {"delay_ms", 600000}});
     const std::size_t before = request_count();
-    auto future = io_.start(
-        uds::forward_request(endpoint_, "GET", "/health", std::nullopt, &cancellations_, "r1"));
+    auto future = io_.start(agent_client::forward_request(endpoint_, "GET", "/health", std::nullopt,
+                                                          &cancellations_, "r1"));
     ASSERT_TRUE(wait_until([&] { return request_count() == before + 1; }));
     cancellations_.cancel("r1");
     ASSERT_EQ(future.wait_for(2s), std::future_status::ready);
     auto ended = future.get();
     ASSERT_FALSE(ended);
-    EXPECT_EQ(ended.error(), uds::k_request_cancelled);
+    EXPECT_EQ(ended.error(), agent_client::k_request_cancelled);
     EXPECT_FALSE(cancellations_.is_cancelled("r1"));  // used up by the request
 
     // A cancellation that comes before its request has started: nothing is sent.
     cancellations_.cancel("r2");
-    auto early = io_.run(
-        uds::forward_request(endpoint_, "GET", "/health", std::nullopt, &cancellations_, "r2"));
+    auto early = io_.run(agent_client::forward_request(endpoint_, "GET", "/health", std::nullopt,
+                                                       &cancellations_, "r2"));
     ASSERT_FALSE(early);
-    EXPECT_EQ(early.error(), uds::k_request_cancelled);
+    EXPECT_EQ(early.error(), agent_client::k_request_cancelled);
     EXPECT_EQ(request_count(), before + 1);
     EXPECT_FALSE(cancellations_.is_cancelled("r2"));
 }
@@ -241,8 +241,9 @@ TEST_F(Forwarding, AnOldCancellationDoesNotStopANewStreamWithTheSameId) {
     cancellations_.cancel("again");
     cancellations_.cancel("unused");
     Pieces pieces;
-    auto done = io_.run(uds::forward_stream(endpoint_, cancellations_, "POST", "/chat/stream",
-                                            R"({"message":"x"})", "again", pieces.sink()));
+    auto done =
+        io_.run(agent_client::forward_stream(endpoint_, cancellations_, "POST", "/chat/stream",
+                                             R"({"message":"x"})", "again", pieces.sink()));
     ASSERT_TRUE(done);
     ASSERT_FALSE(pieces.get().empty());
     EXPECT_TRUE(pieces.get().back().ends_with("data: [DONE]\n\n"));
@@ -264,8 +265,8 @@ TEST(AgentPeer, AnAgentOfAnotherUserIsRefused) {
                         {});
     ASSERT_TRUE(wait_until([&] { return socket_accepts(socket); }));
     IoThreads io;
-    const uds::AgentEndpoint foreign{socket, {}};
-    auto answer = io.run(uds::forward_request(foreign, "GET", "/health", std::nullopt));
+    const agent_client::AgentEndpoint foreign{socket, {}};
+    auto answer = io.run(agent_client::forward_request(foreign, "GET", "/health", std::nullopt));
     ASSERT_FALSE(answer);
     EXPECT_EQ(answer.error(), "the agent socket is served by another user (uid 65534)");
 }

@@ -2,10 +2,10 @@
 
 // The stand-in agent started for one test, with its test control API.
 
+#include "agent_client/agent_endpoint.hpp"
+#include "agent_client/event_stream_loop.hpp"
+#include "agent_client/forwarding.hpp"
 #include "test_support.hpp"
-#include "uds/agent_endpoint.hpp"
-#include "uds/event_stream_loop.hpp"
-#include "uds/forwarding.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -26,12 +26,13 @@ class StandInAgent {
         }
     }
 
-    uds::AgentEndpoint endpoint() const { return {socket_path_, {}}; }
+    agent_client::AgentEndpoint endpoint() const { return {socket_path_, {}}; }
 
     /// Calls the agent and returns the parsed {"__status","__body"} answer.
     nlohmann::json call(IoThreads& io, const std::string& method, const std::string& target,
                         std::optional<std::string> body = std::nullopt) {
-        auto answer = io.run(uds::forward_request(agent_, method, target, std::move(body)));
+        auto answer =
+            io.run(agent_client::forward_request(agent_, method, target, std::move(body)));
         if (!answer) {
             throw std::runtime_error("the stand-in agent did not answer: " + answer.error());
         }
@@ -62,7 +63,7 @@ class StandInAgent {
 
   private:
     std::string socket_path_;
-    uds::AgentEndpoint agent_{socket_path_, {}};
+    agent_client::AgentEndpoint agent_{socket_path_, {}};
     ChildProcess process_;
 };
 

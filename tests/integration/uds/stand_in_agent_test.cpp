@@ -18,7 +18,8 @@ TEST(StandInAgent, HealthFollowsTheChosenMode) {
     IoThreads io;
     const auto endpoint = agent.endpoint();
     auto health = [&]() -> std::string {
-        auto answer = io.run(uds::forward_request(endpoint, "GET", "/health", std::nullopt));
+        auto answer =
+            io.run(agent_client::forward_request(endpoint, "GET", "/health", std::nullopt));
         return answer ? *answer : "error";
     };
     const std::string ok = R"({"__status":200,"__body":"{\"status\":\"ok\"}"})";
@@ -110,7 +111,7 @@ TEST(StandInAgent, EventStreamHooksCloseAndAnswerOnce) {
     std::mutex mutex;
     std::vector<std::string> lines;
     const auto endpoint = agent.endpoint();
-    io.start(uds::run_event_stream(endpoint, [&](std::string line) {
+    io.start(agent_client::run_event_stream(endpoint, [&](std::string line) {
         std::lock_guard lock(mutex);
         lines.push_back(std::move(line));
     }));

@@ -11,7 +11,6 @@ an application without windows), against real peers:
     test_voice.py --host PATH [unittest arguments, e.g. a class name]
 """
 
-import argparse
 import array
 import math
 import os
@@ -27,6 +26,9 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir,
                                 "voice_support"))
 from voice_host import HostProcess, without_sound_server  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import integration_support  # noqa: E402
 
 HOST = ""  # the voice test host executable, from the command line
 TIMEOUT = 10  # s, for every reply and awaited event
@@ -377,11 +379,9 @@ class Playback(VoiceCase):
 
 def main():
     global HOST
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--host", required=True)
-    known, rest = parser.parse_known_args()
+    known, argv = integration_support.parse_arguments("host")
     HOST = os.path.abspath(known.host)
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    unittest.main(argv=argv, verbosity=2)
 
 
 if __name__ == "__main__":

@@ -18,7 +18,6 @@ Every suite but NoSoundServer runs under scripts/with-sound-server.
     test_voice_input.py --host PATH --vad-model PATH [unittest arguments, e.g. a class name]
 """
 
-import argparse
 import os
 import shutil
 import signal
@@ -33,6 +32,9 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir,
                                 "voice_support"))
 from voice_host import HostProcess, now_ms, without_sound_server  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import integration_support  # noqa: E402
 
 HOST = ""       # the voice input host executable, from the command line
 VAD_MODEL = ""  # the voice-activity model the build installed
@@ -378,13 +380,10 @@ class Recognizer(VoiceCase):
 
 def main():
     global HOST, VAD_MODEL
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--host", required=True)
-    parser.add_argument("--vad-model", required=True)
-    args, rest = parser.parse_known_args()
+    args, argv = integration_support.parse_arguments("host", "vad-model")
     HOST = args.host
     VAD_MODEL = args.vad_model
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    unittest.main(argv=argv, verbosity=2)
 
 
 if __name__ == "__main__":

@@ -40,10 +40,10 @@ json run_line(const framework::AppHandle& app, const std::string& line, HandlerT
     // The voice area's own rows, as the shell runs them; the hosts link nothing of the other
     // areas.
     const auto* entry = lib::find_command_spec(name);
-    const auto* row = std::ranges::find(voice::k_commands, name, &commands::CommandRow::name);
+    const auto* row = std::ranges::find(voice::k_commands, name, &bridge::CommandRow::name);
     const auto* handler = row == std::ranges::end(voice::k_commands)
                               ? nullptr
-                              : std::get_if<commands::MainThreadHandler>(&row->run);
+                              : std::get_if<bridge::MainThreadHandler>(&row->run);
     if (!entry || !handler) {
         return {{"error", "no synchronous handler for " + name}};
     }
@@ -51,7 +51,7 @@ json run_line(const framework::AppHandle& app, const std::string& line, HandlerT
     if (!args) {
         return {{"error", args.error()}};
     }
-    commands::CommandCall call{app, std::move(*args), "main"};
+    bridge::CommandCall call{app, std::move(*args), "main"};
     const auto started = std::chrono::steady_clock::now();
     auto result = (*handler)(call);
     const auto took =

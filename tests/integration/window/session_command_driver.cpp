@@ -7,7 +7,7 @@
 // The integration tests drive the commands through it with stand-in tools first on PATH.
 
 #include "commands/power/registry.hpp"
-#include "commands/window/registry.hpp"
+#include "commands/window_tools/registry.hpp"
 #include "runtime/runtime.hpp"
 
 #include <boost/asio/co_spawn.hpp>
@@ -22,7 +22,7 @@ namespace {
 
 asio::awaitable<commands::DeviceResult> run_named(runtime::Runtime& runtime, std::string name,
                                                   nlohmann::json args) {
-    for (const auto& area : {commands::window::k_area, commands::power::k_area}) {
+    for (const auto& area : {commands::window_tools::k_area, commands::power::k_area}) {
         for (const auto& row : area.rows) {
             if (row.name == name) {
                 // Named first: a temporary inside a co_await expression is destroyed twice by

@@ -7,7 +7,6 @@ Every run has PATH set to a private directory that holds only stand-ins, so no r
 ever reached.
 """
 
-import argparse
 import json
 import os
 import shutil
@@ -15,6 +14,9 @@ import subprocess
 import sys
 import tempfile
 import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import integration_support  # noqa: E402
 
 DRIVER = ""
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -191,8 +193,6 @@ class WithoutWlrctl(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--driver", required=True)
-    args, rest = parser.parse_known_args()
+    args, argv = integration_support.parse_arguments("driver")
     DRIVER = args.driver
-    unittest.main(argv=[sys.argv[0]] + rest)
+    unittest.main(argv=argv)
