@@ -7,11 +7,16 @@
 //   AGENT_BIN, SHELL_BIN and FRONTEND_DIST as for the suites. Goal: Chromium ≤ 150 ms.
 // Measured on the shared 8-core machine (load average about 20), in ms as first / median:
 // Chromium 74 / 43 with the feed of 50, 61 / 48 with 1,000; WebKitGTK 316 / 92 and 110 / 155.
-import { sleep, waitFor } from '../tests/e2e/lib/harness.mjs';
-import { startRealDesktop } from '../tests/e2e/lib/real-desktop.mjs';
-import { withChromiumDesktop } from './lib/page-bench.mjs';
+// Then a live burst: 50 new notifications a second for 10 s, with the page's frame intervals
+// during it and for 2 s after, and the most toast nodes mounted at once (a frame sample).
+// Goal: no frame over 100 ms after the burst, five toasts at most; the load average is printed
+// beside the figures. Measured (same machine):
+// Chromium worst frame 350 during, 83 after, 5 toasts; WebKitGTK 101 during, 41 after, 5.
+import { sleep, waitFor } from "../tests/e2e/lib/harness.mjs";
+import { startRealDesktop } from "../tests/e2e/lib/real-desktop.mjs";
+import { frameFigures, withChromiumDesktop } from "./lib/page-bench.mjs";
 
-const which = process.argv[2] ?? 'both';
+const which = process.argv[2] ?? "both";
 const RECORDS = 1_000;
 const REPEATS = 5;
 const HOUR_AGO = Math.floor(Date.now() / 1000) - 3600;
@@ -22,7 +27,7 @@ const records = Array.from({ length: RECORDS }, (_, i) => ({
   title: `Notification ${i}`,
   body: `Something happened in application ${i % 17}; details follow in a second sentence.`,
   timestamp: HOUR_AGO + i,
-  category: ['ai_insight', 'ai_update', 'system'][i % 3],
+  category: ["ai_insight", "ai_update", "system"][i % 3],
 }));
 
 // Page side: one opening, timed; resolves with milliseconds, after closing again.
@@ -32,10 +37,12 @@ function timeOpening() {
     const started = performance.now();
     probes.setNotificationCenter(true);
     const drawn = () => {
-      const center = document.querySelector('[data-testid="notification-center"]');
+      const center = document.querySelector(
+        '[data-testid="notification-center"]',
+      );
       return (
         center !== null &&
-        getComputedStyle(center).display !== 'none' &&
+        getComputedStyle(center).display !== "none" &&
         center.querySelector('[data-testid="history-record"]') !== null
       );
     };
@@ -54,53 +61,140 @@ function timeOpening() {
   });
 }
 
+// Page side: samples every frame's interval and the toast nodes mounted, until told to stop.
+function watchFrames() {
+  const watch = { deltas: [], after: [], most: 0, ended: false, stop: false };
+  window.__burstWatch = watch;
+  let last = performance.now();
+  const tick = (now) => {
+    (watch.ended ? watch.after : watch.deltas).push(now - last);
+    last = now;
+    const mounted = document.querySelectorAll(
+      '[data-testid="notification-toast"]',
+    ).length;
+    watch.most = Math.max(watch.most, mounted);
+    if (!watch.stop) requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+}
+const markBurstEnd = () => {
+  window.__burstWatch.ended = true;
+};
+function stopWatching() {
+  const watch = window.__burstWatch;
+  watch.stop = true;
+  return { deltas: watch.deltas, after: watch.after, most: watch.most };
+}
+
+const BURST_PER_SECOND = 50;
+const BURST_SECONDS = 10;
+
+/** 50 new notifications a second for 10 s through `emit`, on a schedule, not as fast as possible. */
+async function liveBurst(emit, exec) {
+  await exec(watchFrames);
+  const started = Date.now();
+  const total = BURST_PER_SECOND * BURST_SECONDS;
+  for (let i = 0; i < total; i += 1) {
+    const due = started + (i * 1000) / BURST_PER_SECOND;
+    if (due > Date.now()) await sleep(due - Date.now());
+    await emit({
+      id: `live-${started}-${i}`,
+      title: `Live ${i}`,
+      body: "A burst of notifications from another application.",
+      timestamp: Math.floor(Date.now() / 1000),
+    });
+  }
+  await exec(markBurstEnd);
+  await sleep(2_000);
+  const { deltas, after, most } = await exec(stopWatching);
+  return {
+    during: frameFigures(deltas),
+    after: frameFigures(after),
+    mostToasts: most,
+  };
+}
+
+const load = async () =>
+  (await import("node:fs"))
+    .readFileSync("/proc/loadavg", "ascii")
+    .split(" ")[0];
+
 async function series(run) {
   const first = await run();
   const rest = [];
   for (let i = 0; i < REPEATS; i += 1) rest.push(await run());
   rest.sort((a, b) => a - b);
-  return { first: +first.toFixed(1), median: +rest[Math.floor(REPEATS / 2)].toFixed(1) };
+  return {
+    first: +first.toFixed(1),
+    median: +rest[Math.floor(REPEATS / 2)].toFixed(1),
+  };
 }
 
 async function chromiumRun() {
   return withChromiumDesktop(
-    'bench-notifications',
+    "bench-notifications",
     '[data-testid="desktop"]',
     async ({ page, agent }) => {
-      await waitFor(async () => (await agent.state()).event_streams === 1, { what: 'events' });
+      await waitFor(async () => (await agent.state()).event_streams === 1, {
+        what: "events",
+      });
       await sleep(1_000);
       const loaded = await series(() => page.evaluate(timeOpening));
       // The other 950 arrive live, so the center's feed holds all 1,000.
       for (const payload of records.slice(0, RECORDS - 50))
-        await agent.emit('new_notification', payload);
+        await agent.emit("new_notification", payload);
       await sleep(1_000);
       const full = await series(() => page.evaluate(timeOpening));
-      return { store: RECORDS, feed50: loaded, feed1000: full };
+      const burst = await liveBurst(
+        (payload) => agent.emit("new_notification", payload),
+        (fn) => page.evaluate(fn),
+      );
+      return {
+        store: RECORDS,
+        feed50: loaded,
+        feed1000: full,
+        burst,
+        load: await load(),
+      };
     },
-    { beforeLoad: (agent) => agent.control('notifications/seed', { records }) },
+    { beforeLoad: (agent) => agent.control("notifications/seed", { records }) },
   );
 }
 
 async function webkitRun() {
-  const desktop = await startRealDesktop('bench-notifications-shell');
+  const desktop = await startRealDesktop("bench-notifications-shell");
   try {
     const { agent, session } = desktop;
-    await waitFor(async () => (await agent.state()).event_streams === 1, { what: 'events' });
+    await waitFor(async () => (await agent.state()).event_streams === 1, {
+      what: "events",
+    });
     // The shell's page loaded its feeds before the store was filled: all arrive live.
-    await agent.control('notifications/seed', { records });
+    await agent.control("notifications/seed", { records });
     for (const payload of records.slice(RECORDS - 50))
-      await agent.emit('new_notification', payload);
+      await agent.emit("new_notification", payload);
     await sleep(1_000);
     const fifty = await series(() => session.exec(timeOpening));
     for (const payload of records.slice(0, RECORDS - 50))
-      await agent.emit('new_notification', payload);
+      await agent.emit("new_notification", payload);
     await sleep(1_500);
     const full = await series(() => session.exec(timeOpening));
-    return { store: RECORDS, feed50: fifty, feed1000: full };
+    const burst = await liveBurst(
+      (payload) => agent.emit("new_notification", payload),
+      (fn) => session.exec(fn),
+    );
+    return {
+      store: RECORDS,
+      feed50: fifty,
+      feed1000: full,
+      burst,
+      load: await load(),
+    };
   } finally {
     await desktop.stop();
   }
 }
 
-if (which !== 'webkit') console.log('chromium', JSON.stringify(await chromiumRun()));
-if (which !== 'chromium') console.log('webkitgtk', JSON.stringify(await webkitRun()));
+if (which !== "webkit")
+  console.log("chromium", JSON.stringify(await chromiumRun()));
+if (which !== "chromium")
+  console.log("webkitgtk", JSON.stringify(await webkitRun()));

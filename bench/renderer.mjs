@@ -1,5 +1,7 @@
 // The renderer's update cost, measured where the page runs it: validation, render and commit of
-// a widget's generated content, synchronously, by the test build's `benchRender` probe.
+// a widget's generated content, synchronously, by the test build's `benchRender` probe, and then
+// the style and layout of what it committed (a layout forced right after each update, as the
+// next frame would do it), so a change that moves cost from React into the engine still shows.
 //   2,000 "text" leaves re-rendered with one leaf changed        goal ≤ 16 ms per update
 //   MarkdownView of 20 KB with ten tagged code blocks, highlighter loaded   goal ≤ 50 ms
 // Engines:
@@ -7,6 +9,8 @@
 //                                      stand-in agent on 127.0.0.1:8000: run inside `unshare -n`
 //   node bench/renderer.mjs webkit     the real shell (build/test/shell, SHELL_BIN) under Xvfb
 // Prints median, p95 and max per figure; the machine may be shared, so several runs count.
+import { readFileSync } from 'node:fs';
+
 import { startRealDesktop } from '../tests/e2e/lib/real-desktop.mjs';
 import { loopbackOnly, startChromiumSuite, until } from '../tests/e2e/lib/frontend-page.mjs';
 import { waitFor } from '../tests/e2e/lib/harness.mjs';
@@ -69,22 +73,31 @@ function report(name, goal, times) {
   const sorted = [...times].sort((a, b) => a - b);
   const fmt = (v) => v.toFixed(2);
   console.log(
-    `${engine} ${name}: n ${sorted.length}, median ${fmt(quantile(sorted, 0.5))} ms, ` +
+    `${engine} ${name} (render, style and layout): n ${sorted.length}, median ${fmt(quantile(sorted, 0.5))} ms, ` +
       `p95 ${fmt(quantile(sorted, 0.95))} ms, max ${fmt(sorted.at(-1))} ms (goal ≤ ${goal} ms)`,
   );
 }
 
+// Page side: one update, rendered and laid out; its milliseconds.
+function renderAndLayOut(content) {
+  const started = performance.now();
+  window.__devodizProbes.benchRender(content);
+  const host = document.querySelector('[data-testid="renderer-bench"]');
+  // Reading a geometry makes the engine compute style and layout now.
+  void (host ?? document.body).getBoundingClientRect().height;
+  void document.body.offsetHeight;
+  return performance.now() - started;
+}
+
+const load = () => readFileSync('/proc/loadavg', 'ascii').split(' ')[0];
+
 async function measure(run) {
-  const mount = await run((content) => window.__devodizProbes.benchRender(content), leaves(-1, ''));
+  console.log(`${engine} load average ${load()} at start`);
+  const mount = await run(renderAndLayOut, leaves(-1, ''));
   console.log(`${engine} first render of ${LEAVES} leaves: ${mount.toFixed(2)} ms`);
   const updates = [];
   for (let u = 0; u < UPDATES; u += 1) {
-    updates.push(
-      await run(
-        (content) => window.__devodizProbes.benchRender(content),
-        leaves((u * 37) % LEAVES, `Changed **${u}**`),
-      ),
-    );
+    updates.push(await run(renderAndLayOut, leaves((u * 37) % LEAVES, `Changed **${u}**`)));
   }
   report(`${LEAVES} leaves, one changed`, 16, updates);
 
@@ -93,21 +106,19 @@ async function measure(run) {
   console.log(`${engine} markdown size: ${(text.length / 1024).toFixed(1)} KiB`);
   const renders = [];
   for (let r = 0; r < MARKDOWN_RUNS; r += 1) {
-    renders.push(
-      await run((content) => window.__devodizProbes.benchRender(content), {
-        type: 'markdown',
-        content: markdown(r),
-      }),
-    );
+    renders.push(await run(renderAndLayOut, { type: 'markdown', content: markdown(r) }));
   }
   report('MarkdownView 20 KB, ten tagged blocks', 50, renders);
+  console.log(`${engine} load average ${load()} at end`);
 }
 
 if (engine === 'chromium') {
   const suite = await startChromiumSuite('bench-renderer');
   try {
     // A real clock: the suites' paused clock would stop performance.now() too.
-    const context = await suite.browser.newContext({ viewport: { width: 1280, height: 800 } });
+    const context = await suite.browser.newContext({
+      viewport: { width: 1280, height: 800 },
+    });
     await loopbackOnly(context);
     const page = await context.newPage();
     await page.goto(suite.site.url);

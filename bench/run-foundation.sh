@@ -21,10 +21,15 @@
 #           100 warm-up calls: the best batch and the median batch of each run, and the CPU
 #           time all processes of the program spent per batch
 #   paint   process start to the first frame after DOMContentLoaded (+2 animation frames)
-#   memory  resident memory of the program and its web and network processes, 5 s idle after
+#   memory  resident memory of the program and its web and network processes, 15 s after
 #           the first paint: summed RSS, summed PSS, and each physical page counted once
 #           ("distinct"; PSS also moves with whatever else on the machine maps the same
-#           libraries, "distinct" does not), and the CPU time used while idle
+#           libraries, "distinct" does not), and the CPU time used while idle, counted over
+#           the last 5 s of those (the first 10 s hold what is left of start-up)
+# Both programs show the same interface bundle, the one packed into the test shell
+# (BUILD_DIR/frontend-dist-e2e), and both run in a private network namespace with only
+# loopback and nothing listening on it: the page's calls to the agent's address fail at once
+# on both sides instead of reaching whatever another program serves on that port.
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -34,7 +39,7 @@ modes=${MODES:-invoke paint memory}
 probe_wire=${PROBE_WIRE:-}
 shell_bin=$build/shell
 probe_bin=$build/webkit_probe
-dist=$repo/frontend/dist
+dist=$build/frontend-dist-e2e
 run_timeout=90  # s, one program run
 
 for f in "$shell_bin" "$probe_bin"; do
@@ -48,6 +53,12 @@ for mode in $modes; do
   [[ $mode =~ ^(invoke|paint|memory)$ ]] ||
     { echo "run-foundation: MODES may hold invoke, paint and memory, not \"$mode\"" >&2; exit 2; }
 done
+
+# Everything runs in a network namespace of its own, with loopback only.
+if [[ -z ${DEVODIZ_BENCH_NETWORK_READY:-} ]]; then
+  export DEVODIZ_BENCH_NETWORK_READY=1
+  exec unshare -n sh -c 'ip link set lo up && exec "$0" "$@"' "$0" "$build"
+fi
 
 # Everything runs on one private display.
 if [[ -z ${DEVODIZ_BENCH_DISPLAY_READY:-} ]]; then
@@ -143,7 +154,7 @@ for mode in $modes; do
     for program in "${order[@]}"; do
       lines=$(run_one "$program" "$mode")
       record "$program" "$mode" "$lines"
-      echo "  $mode run $i $program: $(tr '\n' ' ' <<<"$lines")" >&2
+      echo "  $mode run $i $program: $(tr '\n' ' ' <<<"$lines")load $(cut -d' ' -f1 /proc/loadavg)" >&2
     done
   done
 done
@@ -163,14 +174,15 @@ row() {  # row LABEL KEY GOAL
   }'
 }
 
+echo "load average now $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-34s %12s %12s %7s %7s  %s\n' "median of $runs runs" probe shell ratio goal verdict
-row "invoke, 1,000 calls, best (ms)" invoke_best_ms 1.15
-row "invoke, 1,000 calls, median (ms)" invoke_median_ms 1.15
-row "invoke, 1,000 calls, CPU (ms)" invoke_cpu_ms 1.15
-row "start to first paint (ms)" paint_ms 1.3
-row "idle memory, distinct (KiB)" distinct_kib 1.2
-row "idle memory, PSS sum (KiB)" pss_kib 1.2
-row "idle memory, RSS sum (KiB)" rss_kib 1.2
+row "invoke, 1,000 calls, best (ms)" invoke_best_ms 1.05
+row "invoke, 1,000 calls, median (ms)" invoke_median_ms 1.05
+row "invoke, 1,000 calls, CPU (ms)" invoke_cpu_ms 1.05
+row "start to first paint (ms)" paint_ms 1.2
+row "idle memory, distinct (KiB)" distinct_kib 1.1
+row "idle memory, PSS sum (KiB)" pss_kib 1.1
+row "idle memory, RSS sum (KiB)" rss_kib 1.1
 
 echo
 echo "where the time goes (medians, ms):"
@@ -186,4 +198,4 @@ detail "process start -> page committed" mark_committed_ms
 detail "process start -> page load finished" mark_loaded_ms
 detail "navigation start -> DOMContentLoaded (page clock)" page_dcl_ms
 detail "navigation start -> 2nd frame after it (page clock)" page_frame_ms
-detail "CPU used in the 5 s idle before the memory figure" idle_cpu_ms
+detail "CPU used in 5 s idle, from 10 s after the first paint" idle_cpu_ms

@@ -4,15 +4,15 @@
 //
 //     build/…/toplevels_bench
 
-#include "toplevels/shared.hpp"
-#include "toplevels/toplevel_info.hpp"
+#include "window_tracker/shared.hpp"
+#include "window_tracker/toplevel_info.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <mutex>
 #include <random>
 
-using namespace devodiz::toplevels::imp;
+using namespace devodiz::window_tracker::imp;
 
 namespace {
 

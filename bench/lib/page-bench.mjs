@@ -1,6 +1,6 @@
 // What the interface's page benchmarks share: the frame-interval figures, and the test build's
 // desktop opened in Chromium against the stand-in agent, cleaned up whatever the run does.
-import { startChromiumSuite } from '../../tests/e2e/lib/frontend-page.mjs';
+import { startChromiumSuite, withAddresses } from '../../tests/e2e/lib/frontend-page.mjs';
 
 /** Frames, median, 95th percentile and longest of requestAnimationFrame intervals (ms). */
 export function frameFigures(deltas) {
@@ -23,7 +23,8 @@ export async function withChromiumDesktop(name, ready, run, { beforeLoad } = {})
   try {
     const context = await suite.browser.newContext({ viewport: { width: 1920, height: 1080 } });
     const page = await context.newPage();
-    await page.goto(suite.site.url);
+    // The test build finds this run's stand-in by the addresses in its URL.
+    await page.goto(withAddresses(suite.site.url));
     await page.waitForSelector(ready);
     return await run({ page, agent: suite.agent });
   } finally {

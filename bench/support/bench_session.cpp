@@ -14,7 +14,10 @@ namespace {
 
 // Long enough for the page's last reply to be delivered before the program ends.
 constexpr guint k_settle_ms = 200;
-// The page and the engine are idle by then; what is resident is what an idle shell costs.
+// Start-up work (the page's first requests, the engine's caches, the shell's later start-up
+// steps) is over this long after the first paint; only then is the idle CPU counted.
+constexpr guint k_settle_before_idle_ms = 10000;
+// The idle CPU is counted over this long; what is resident after it is what an idle shell costs.
 constexpr guint k_idle_before_memory_ms = 5000;
 
 void print_line(std::string_view name, const std::string& value) {
@@ -69,8 +72,7 @@ std::expected<void, std::string> BenchSession::on_report(std::string_view name,
         if (mode_ == BenchMode::Paint) {
             end_after(k_settle_ms, 0);
         } else if (mode_ == BenchMode::Memory) {
-            idle_cpu_start_ = tree_cpu_ms();
-            timer_ = g_timeout_add(k_idle_before_memory_ms, &BenchSession::on_memory_timer, this);
+            timer_ = g_timeout_add(k_settle_before_idle_ms, &BenchSession::on_idle_timer, this);
         }
         return {};
     }
@@ -173,6 +175,13 @@ gboolean BenchSession::on_end_timer(gpointer self) {
     auto* session = static_cast<BenchSession*>(self);
     session->timer_ = 0;
     session->quit_(session->end_status_);
+    return G_SOURCE_REMOVE;
+}
+
+gboolean BenchSession::on_idle_timer(gpointer self) {
+    auto* session = static_cast<BenchSession*>(self);
+    session->idle_cpu_start_ = tree_cpu_ms();
+    session->timer_ = g_timeout_add(k_idle_before_memory_ms, &BenchSession::on_memory_timer, self);
     return G_SOURCE_REMOVE;
 }
 

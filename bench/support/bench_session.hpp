@@ -47,6 +47,7 @@ class BenchSession {
     };
     static std::optional<CpuSplit> tree_cpu_ms();
     static gboolean on_end_timer(gpointer self);
+    static gboolean on_idle_timer(gpointer self);
     static gboolean on_memory_timer(gpointer self);
 
     BenchMode mode_;
@@ -54,7 +55,7 @@ class BenchSession {
     guint timer_ = 0;  // GLib source id, 0 when none is pending
     int end_status_ = 0;
     std::optional<CpuSplit> invoke_cpu_start_;  // when the timed calls began
-    std::optional<CpuSplit> idle_cpu_start_;    // when the idle wait began
+    std::optional<CpuSplit> idle_cpu_start_;    // when the idle count began (after settling)
     bool ending_ = false;
 };
 
