@@ -2,8 +2,10 @@
 # `make release` builds the product.
 .PHONY: deps build run test release format clean
 
-# Tests run side by side, one per core (a suite that drives a whole shell claims two).
+# Tests run side by side, one per core (each suite claims the cores it uses, PROCESSORS).
+# CTEST_ARGS adds to ctest's own, e.g. a report of each suite's time.
 JOBS ?= $(shell nproc)
+CTEST_ARGS ?=
 
 deps:
 	scripts/install-deps
@@ -16,7 +18,7 @@ run: build
 	scripts/run-desktop
 
 test: build
-	ctest --preset test -j$(JOBS)
+	ctest --preset test -j$(JOBS) $(CTEST_ARGS)
 
 # The product build: stripped `shell` and `devodiz-agent` in build/release, each with its debug
 # information beside it (`.debug`) for crash reports.

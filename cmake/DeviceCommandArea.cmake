@@ -23,6 +23,11 @@ function(devodiz_device_command_area target)
     list(APPEND commands "${name}.cpp")
   endforeach()
   add_library(${target} STATIC ${commands} ${area_SOURCES})
+  # One small file per command: compiled in batches, the headers they share are read once.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+  # A batch includes each file, so GCC takes a coroutine frame holding a type of the file's
+  # unnamed namespace for one declared in a header and warns; each file keeps its own names.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   target_link_libraries(${target} PUBLIC devodiz_device_command devodiz_runtime devodiz_text
                         ${area_LINKS})
 endfunction()
