@@ -8,6 +8,7 @@ import { request } from 'node:http';
 import { dirname, join } from 'node:path';
 import { shellBin, sleep, startGroup, TempHome, waitFor } from '../tests/e2e/lib/harness.mjs';
 import { Driver } from '../tests/e2e/lib/webdriver.mjs';
+import { quantile } from './lib/figures.mjs';
 
 const agentBin = process.env.AGENT_BIN ?? join(dirname(shellBin), 'devodiz-agent');
 
@@ -23,7 +24,6 @@ function callAgent(socketPath, method, path, body) {
   });
 }
 
-const quantile = (sorted, q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
 
 function report(name, expected, received) {
   const latencies = received.map((r) => r.ms).sort((a, b) => a - b);

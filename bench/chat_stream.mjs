@@ -15,7 +15,8 @@
 //   a trivial page in the same browser: p50 16.7 ms, p95 16.7-33.3 ms (load 4-8).
 import { waitFor } from '../tests/e2e/lib/harness.mjs';
 import { startRealDesktop } from '../tests/e2e/lib/real-desktop.mjs';
-import { frameFigures, withChromiumDesktop } from './lib/page-bench.mjs';
+import { frameFigures } from './lib/figures.mjs';
+import { withChromiumDesktop } from './lib/page-bench.mjs';
 
 const which = process.argv[2] ?? 'both';
 const CHUNKS = 2_000;

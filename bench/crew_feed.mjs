@@ -18,7 +18,8 @@
 //   room or the feed, events applied once a frame. Kept: one scroll a frame (no layout forced
 //   per event) and the feed's bound.
 import { waitFor } from '../tests/e2e/lib/harness.mjs';
-import { frameFigures, withChromiumDesktop } from './lib/page-bench.mjs';
+import { frameFigures } from './lib/figures.mjs';
+import { withChromiumDesktop } from './lib/page-bench.mjs';
 
 const EVENTS = 5_000;
 const GAP_MS = 5;

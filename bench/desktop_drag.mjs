@@ -5,7 +5,8 @@
 //   AGENT_BIN, SHELL_BIN and FRONTEND_DIST as for the suites. Goal: Chromium p95 ≤ 20 ms.
 import { sleep, waitFor } from '../tests/e2e/lib/harness.mjs';
 import { startRealDesktop } from '../tests/e2e/lib/real-desktop.mjs';
-import { frameFigures, withChromiumDesktop } from './lib/page-bench.mjs';
+import { frameFigures } from './lib/figures.mjs';
+import { withChromiumDesktop } from './lib/page-bench.mjs';
 
 const which = process.argv[2] ?? 'both';
 const WIDGETS = 24;

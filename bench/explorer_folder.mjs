@@ -12,7 +12,6 @@
 import {
   mkdirSync,
   mkdtempSync,
-  readFileSync,
   rmSync,
   writeFileSync,
 } from "node:fs";
@@ -20,12 +19,10 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { waitFor } from "../tests/e2e/lib/harness.mjs";
 import { startRealDesktop } from "../tests/e2e/lib/real-desktop.mjs";
-import { frameFigures } from "./lib/page-bench.mjs";
+import { frameFigures, machineLoad as load } from "./lib/figures.mjs";
 
 const ROUNDS = Number(process.argv[2] ?? 5);
 const FOLDERS = { big: 5_000, small: 50 };
-const load = () =>
-  readFileSync("/proc/loadavg", "ascii").split(" ").slice(0, 3).join(" ");
 
 const root = mkdtempSync(join(tmpdir(), "devodiz-bench-explorer-"));
 for (const [name, count] of Object.entries(FOLDERS)) {

@@ -11,17 +11,16 @@
 // Measured on the shared 8-core machine (load average about 24), median / worst in ms: the 2 MB
 // source first paint 536 / 1257 and coloured 667 / 1534 (a single text node: 5167 and 19823);
 // plain text 440 / 714; the 500-row table 333 / 648.
-import { readFileSync, writeFileSync } from "node:fs";
+import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { waitFor } from "../tests/e2e/lib/harness.mjs";
 import { startRealDesktop } from "../tests/e2e/lib/real-desktop.mjs";
+import { machineLoad as load } from "./lib/figures.mjs";
 
 const ROUNDS = Number(process.argv[2] ?? 5);
 // Under the preview's 2 MiB limit for text.
 const SOURCE_BYTES = 2_000_000;
 
-const load = () =>
-  readFileSync("/proc/loadavg", "ascii").split(" ").slice(0, 3).join(" ");
 
 function source() {
   const block = (i) =>

@@ -8,16 +8,16 @@
 //   AGENT_BIN and SHELL_BIN as for the suites. Goal: under 1 s with 400 entries.
 // Measured on the shared 8-core machine (load average about 29), in ms: first 708; with 400
 // entries median 654, worst 912 (411 tiles); the system's entries only median 125 (11 tiles).
-import { mkdirSync, readFileSync, renameSync, writeFileSync } from "node:fs";
+import { mkdirSync, renameSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { waitFor } from "../tests/e2e/lib/harness.mjs";
 import { startRealDesktop } from "../tests/e2e/lib/real-desktop.mjs";
+import { machineLoad as load } from "./lib/figures.mjs";
 
 const ENTRIES = 400;
 const ROUNDS = Number(process.argv[2] ?? 7);
 const CATEGORIES = ["Graphics;", "Office;", "Development;", "Game;", "Network;", "Utility;"];
 
-const load = () => readFileSync("/proc/loadavg", "ascii").split(" ").slice(0, 3).join(" ");
 
 function writeEntries(folder) {
   mkdirSync(folder, { recursive: true });

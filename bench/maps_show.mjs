@@ -12,15 +12,14 @@
 // Measured on the shared 8-core machine (load average 51 rising to 61, far above its cores),
 // 5 rounds, in ms: first 9626; "show" alone median 3135, worst 4160; with five queued median
 // 3781, worst 5713. Above the goal at that load; to be measured again on a quiet machine.
-import { readFileSync } from "node:fs";
 import { waitFor } from "../tests/e2e/lib/harness.mjs";
 import { startRealDesktop } from "../tests/e2e/lib/real-desktop.mjs";
+import { machineLoad as load } from "./lib/figures.mjs";
 
 const ROUNDS = Number(process.argv[2] ?? 7);
 const QUEUED = 5;
 const OPEN_LINE = "Maps app is open";
 
-const load = () => readFileSync("/proc/loadavg", "ascii").split(" ").slice(0, 3).join(" ");
 
 // Page side: watches every frame for the maps line of the UI context and keeps the wall-clock
 // time it first appears.

@@ -10,8 +10,6 @@
 //   199 ms, p95 758 ms.
 //   flat Float64Arrays, each node's own force summed in locals: Chromium median 17 ms, p95
 //   119 ms; WebKit median 12 ms, p95 96 ms.
-import { readFileSync } from "node:fs";
-
 import { startRealDesktop } from "../tests/e2e/lib/real-desktop.mjs";
 import {
   loopbackOnly,
@@ -19,15 +17,14 @@ import {
   until,
 } from "../tests/e2e/lib/frontend-page.mjs";
 import { waitFor } from "../tests/e2e/lib/harness.mjs";
+import { machineLoad, quantile } from "./lib/figures.mjs";
 
 const engine = process.argv[2] ?? "chromium";
 const RUNS = 20;
 const NODES = 300;
 const EDGES = 600;
 
-const quantile = (sorted, q) =>
-  sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-const load = () => readFileSync("/proc/loadavg", "ascii").split(" ")[0];
+const load = () => machineLoad().split(" ")[0];
 
 async function measure(run) {
   console.log(`${engine} load average ${load()} at start`);

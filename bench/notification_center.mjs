@@ -14,7 +14,8 @@
 // Chromium worst frame 350 during, 83 after, 5 toasts; WebKitGTK 101 during, 41 after, 5.
 import { sleep, waitFor } from "../tests/e2e/lib/harness.mjs";
 import { startRealDesktop } from "../tests/e2e/lib/real-desktop.mjs";
-import { frameFigures, withChromiumDesktop } from "./lib/page-bench.mjs";
+import { frameFigures, machineLoad } from "./lib/figures.mjs";
+import { withChromiumDesktop } from "./lib/page-bench.mjs";
 
 const which = process.argv[2] ?? "both";
 const RECORDS = 1_000;
@@ -114,10 +115,7 @@ async function liveBurst(emit, exec) {
   };
 }
 
-const load = async () =>
-  (await import("node:fs"))
-    .readFileSync("/proc/loadavg", "ascii")
-    .split(" ")[0];
+const load = () => machineLoad().split(" ")[0];
 
 async function series(run) {
   const first = await run();
@@ -154,7 +152,7 @@ async function chromiumRun() {
         feed50: loaded,
         feed1000: full,
         burst,
-        load: await load(),
+        load: load(),
       };
     },
     { beforeLoad: (agent) => agent.control("notifications/seed", { records }) },
@@ -187,7 +185,7 @@ async function webkitRun() {
       feed50: fifty,
       feed1000: full,
       burst,
-      load: await load(),
+      load: load(),
     };
   } finally {
     await desktop.stop();

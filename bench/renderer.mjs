@@ -9,11 +9,11 @@
 //                                      stand-in agent on 127.0.0.1:8000: run inside `unshare -n`
 //   node bench/renderer.mjs webkit     the real shell (build/test/shell, SHELL_BIN) under Xvfb
 // Prints median, p95 and max per figure; the machine may be shared, so several runs count.
-import { readFileSync } from 'node:fs';
 
 import { startRealDesktop } from '../tests/e2e/lib/real-desktop.mjs';
 import { loopbackOnly, startChromiumSuite, until } from '../tests/e2e/lib/frontend-page.mjs';
 import { waitFor } from '../tests/e2e/lib/harness.mjs';
+import { machineLoad } from './lib/figures.mjs';
 
 const engine = process.argv[2] ?? 'chromium';
 const UPDATES = 60;
@@ -89,7 +89,7 @@ function renderAndLayOut(content) {
   return performance.now() - started;
 }
 
-const load = () => readFileSync('/proc/loadavg', 'ascii').split(' ')[0];
+const load = () => machineLoad().split(' ')[0];
 
 async function measure(run) {
   console.log(`${engine} load average ${load()} at start`);

@@ -11,7 +11,7 @@
 //   p95 21 ms, max 31 ms.
 import { waitFor } from "../tests/e2e/lib/harness.mjs";
 import { startRealDesktop } from "../tests/e2e/lib/real-desktop.mjs";
-import { frameFigures } from "./lib/page-bench.mjs";
+import { frameFigures } from "./lib/figures.mjs";
 
 const CHUNKS = 2_000;
 const GAP_MS = 5;

@@ -11,7 +11,8 @@
 // p95 167 ms, max 1.2 s. Not yet measured on a quiet machine.
 import { agentUrl } from '../tests/e2e/lib/frontend-page.mjs';
 import { waitFor } from '../tests/e2e/lib/harness.mjs';
-import { frameFigures, withChromiumDesktop } from './lib/page-bench.mjs';
+import { frameFigures } from './lib/figures.mjs';
+import { withChromiumDesktop } from './lib/page-bench.mjs';
 
 const NODES = 300;
 const EDGES = 400;
