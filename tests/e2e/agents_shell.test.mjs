@@ -97,7 +97,9 @@ for (const [screen, shot] of [
         await type('input[aria-label="Search tools or plugins"]', 'inbox');
         const providers = await until(
           () => {
-            const shown = [...document.querySelectorAll('[data-testid="tool-provider"]')];
+            const shown = [
+              ...document.querySelectorAll('[data-testid="tool-provider"]:not([hidden])'),
+            ];
             return shown.length === 1 && shown.map((p) => p.textContent);
           },
           null,

@@ -194,7 +194,7 @@ describe('agents dashboard in Chromium', { timeout: 180_000 }, () => {
     await page.keyboard.type('mail', { delay: 15 });
     assert.deepEqual(
       await form
-        .locator('[data-testid="tool-provider"]')
+        .locator('[data-testid="tool-provider"]:not([hidden])')
         .evaluateAll((p) => p.map((e) => e.dataset.provider)),
       ['mailer'],
     );

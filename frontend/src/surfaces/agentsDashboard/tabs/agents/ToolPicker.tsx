@@ -1,7 +1,7 @@
 import { Search } from 'lucide-react';
 import { memo, useMemo, useState } from 'react';
-import { visibleGroups, type VisibleProvider } from './tool-visibility';
-import type { ToolProvider } from './tool-providers';
+import { TOOL_GROUPS, visibleTools } from './tool-visibility';
+import type { ToolDetail, ToolProvider } from './tool-providers';
 
 export interface ToolPickerProps {
   providers: readonly ToolProvider[];
@@ -11,58 +11,85 @@ export interface ToolPickerProps {
   onToggleAll: (visible: readonly string[]) => void;
 }
 
+interface ToolRowProps {
+  tool: ToolDetail;
+  on: boolean;
+  hidden: boolean;
+  onToggle: (tool: string) => void;
+}
+
+// A provider may bring hundreds of tools: every row stays mounted and the search only hides
+// and shows rows, so a keystroke redraws the rows whose visibility changed and no others.
+const ToolRow = memo(function ToolRow({ tool, on, hidden, onToggle }: ToolRowProps) {
+  return (
+    <label
+      hidden={hidden}
+      className={`flex cursor-pointer items-start gap-2 rounded-sm px-2 py-1.5 ${
+        on ? 'bg-blue/10' : 'hover:bg-black/5'
+      }`}
+    >
+      <input
+        type="checkbox"
+        checked={on}
+        onChange={() => {
+          onToggle(tool.name);
+        }}
+        className="mt-0.5"
+      />
+      <span className="flex min-w-0 flex-col">
+        <span className="text-sm font-semibold break-all text-ink">{tool.name}</span>
+        {tool.description && <span className="text-xs text-ink/60">{tool.description}</span>}
+      </span>
+    </label>
+  );
+});
+
 interface ProviderToolsProps {
-  shown: VisibleProvider;
+  provider: ToolProvider;
+  /** The provider's tools the search shows (its own list when all show). */
+  visible: readonly ToolDetail[];
   selected: ReadonlySet<string>;
   onToggle: (tool: string) => void;
   onToggleAll: (visible: readonly string[]) => void;
 }
 
 const ProviderTools = memo(function ProviderTools({
-  shown,
+  provider,
+  visible,
   selected,
   onToggle,
   onToggleAll,
 }: ProviderToolsProps) {
-  const { provider, tools } = shown;
+  const shown = useMemo(() => new Set(visible), [visible]);
   return (
-    <div data-testid="tool-provider" data-provider={provider.name} className="flex flex-col gap-1">
+    <div
+      data-testid="tool-provider"
+      data-provider={provider.name}
+      hidden={visible.length === 0}
+      className="flex flex-col gap-1"
+    >
       <div className="flex items-center justify-between px-1">
         <span className="text-xs font-bold text-ink">{provider.name}</span>
         <button
           type="button"
           onClick={() => {
-            onToggleAll(tools.map((tool) => tool.name));
+            onToggleAll(visible.map((tool) => tool.name));
           }}
           className="cursor-pointer border-none bg-transparent text-xs font-semibold text-blue"
         >
           Toggle All
         </button>
       </div>
-      {tools.map((tool) => {
-        const on = selected.has(tool.name);
-        return (
-          <label
-            key={tool.name}
-            className={`flex cursor-pointer items-start gap-2 rounded-sm px-2 py-1.5 ${
-              on ? 'bg-blue/10' : 'hover:bg-black/5'
-            }`}
-          >
-            <input
-              type="checkbox"
-              checked={on}
-              onChange={() => {
-                onToggle(tool.name);
-              }}
-              className="mt-0.5"
-            />
-            <span className="flex min-w-0 flex-col">
-              <span className="text-sm font-semibold break-all text-ink">{tool.name}</span>
-              {tool.description && <span className="text-xs text-ink/60">{tool.description}</span>}
-            </span>
-          </label>
-        );
-      })}
+      {provider.toolDetails.map((tool, index) => (
+        <ToolRow
+          // The list never changes order while the picker is open.
+          key={index}
+          tool={tool}
+          on={selected.has(tool.name)}
+          hidden={!shown.has(tool)}
+          onToggle={onToggle}
+        />
+      ))}
     </div>
   );
 });
@@ -71,7 +98,10 @@ const ProviderTools = memo(function ProviderTools({
 export function ToolPicker({ providers, selected, onToggle, onToggleAll }: ToolPickerProps) {
   const [open, setOpen] = useState(false);
   const [search, setSearch] = useState('');
-  const groups = useMemo(() => visibleGroups(providers, search), [providers, search]);
+  const visible = useMemo(
+    () => providers.map((provider) => visibleTools(provider, search)),
+    [providers, search],
+  );
   const chosen = useMemo(() => new Set(selected), [selected]);
   return (
     <div className="flex flex-col gap-2">
@@ -111,19 +141,27 @@ export function ToolPicker({ providers, selected, onToggle, onToggleAll }: ToolP
               className="flex-1 border-none bg-transparent py-1.5 text-sm outline-none"
             />
           </label>
-          {groups.map((group) => (
-            <div key={group.label} data-group={group.label} className="flex flex-col gap-2">
-              <h4 className="m-0 text-[11px] font-bold text-grey">{group.label}</h4>
-              {group.providers.map((shown, index) => (
-                <ProviderTools
-                  // Two records may share a name.
-                  key={`${String(index)}:${shown.provider.name}`}
-                  shown={shown}
-                  selected={chosen}
-                  onToggle={onToggle}
-                  onToggleAll={onToggleAll}
-                />
-              ))}
+          {TOOL_GROUPS.map(({ label, kind }) => (
+            <div
+              key={label}
+              data-group={label}
+              hidden={!providers.some((p, i) => p.kind === kind && (visible[i]?.length ?? 0) > 0)}
+              className="flex flex-col gap-2"
+            >
+              <h4 className="m-0 text-[11px] font-bold text-grey">{label}</h4>
+              {providers.map((provider, index) =>
+                provider.kind === kind ? (
+                  <ProviderTools
+                    // Two records may share a name.
+                    key={`${String(index)}:${provider.name}`}
+                    provider={provider}
+                    visible={visible[index] ?? []}
+                    selected={chosen}
+                    onToggle={onToggle}
+                    onToggleAll={onToggleAll}
+                  />
+                ) : null,
+              )}
             </div>
           ))}
         </div>

@@ -1,36 +1,21 @@
 import type { ToolDetail, ToolProvider } from './tool-providers';
 
-export interface VisibleProvider {
-  provider: ToolProvider;
-  tools: readonly ToolDetail[];
-}
-
-export interface VisibleGroup {
-  label: 'Plugins' | 'MCP Servers';
-  providers: readonly VisibleProvider[];
-}
-
-const GROUPS = [
+/** The picker's groups, in the order they show, with the kind of provider each holds. */
+export const TOOL_GROUPS = [
   { label: 'Plugins', kind: 'Plugin' },
   { label: 'MCP Servers', kind: 'MCP Server' },
 ] as const;
 
 /**
- * The picker's groups for `search`: a tool shows when its name, its
- * description or its provider's name contains the text, case aside; providers
- * with no tool showing, and groups with no provider, are left out.
+ * The tools of `provider` the picker shows for `search`: a tool shows when its
+ * name, its description or its provider's name contains the text, case aside.
+ * When every tool shows, the provider's own list is given back, so that what
+ * did not change keeps its identity from one keystroke to the next.
  */
-export function visibleGroups(providers: readonly ToolProvider[], search: string): VisibleGroup[] {
+export function visibleTools(provider: ToolProvider, search: string): readonly ToolDetail[] {
   const wanted = search.toLowerCase();
   const has = (text: string) => text.toLowerCase().includes(wanted);
-  return GROUPS.flatMap(({ label, kind }) => {
-    const shown = providers.flatMap((provider) => {
-      if (provider.kind !== kind) return [];
-      const tools = has(provider.name)
-        ? provider.toolDetails
-        : provider.toolDetails.filter((tool) => has(tool.name) || has(tool.description));
-      return tools.length > 0 ? [{ provider, tools }] : [];
-    });
-    return shown.length > 0 ? [{ label, providers: shown }] : [];
-  });
+  if (has(provider.name)) return provider.toolDetails;
+  const shown = provider.toolDetails.filter((tool) => has(tool.name) || has(tool.description));
+  return shown.length === provider.toolDetails.length ? provider.toolDetails : shown;
 }
