@@ -1,4 +1,5 @@
 import { BadgeCheck, Loader2, Plus } from 'lucide-react';
+import { memo } from 'react';
 import {
   badgeClass,
   capitalise,
@@ -12,17 +13,33 @@ import { ConnectorStatusChip } from './ConnectorStatusChip';
 export interface ConnectorCardProps {
   entry: CatalogEntry;
   status: ConnectorStatus | undefined;
-  onOpen: () => void;
-  onConnect: () => void;
+  /** Left out by the search: the card stays, unseen, for when the search takes it in again. */
+  hidden: boolean;
+  onOpen: (entry: CatalogEntry) => void;
+  onConnect: (entry: CatalogEntry) => void;
 }
 
-/** One connector of the directory's grid; a click opens its detail page. */
-export function ConnectorCard({ entry, status, onOpen, onConnect }: ConnectorCardProps) {
+/**
+ * One connector of the directory's grid; a click opens its detail page. A catalog holds
+ * a thousand or more: a card draws again only when its own entry, status or visibility
+ * changes.
+ */
+export const ConnectorCard = memo(function ConnectorCard({
+  entry,
+  status,
+  hidden,
+  onOpen: openEntry,
+  onConnect: connectEntry,
+}: ConnectorCardProps) {
   const busy = status === 'connecting' || status === 'authorizing';
+  const onOpen = () => {
+    openEntry(entry);
+  };
   return (
     <div
       role="button"
       tabIndex={0}
+      hidden={hidden}
       data-connector={entry.id}
       onClick={onOpen}
       onKeyDown={(event) => {
@@ -61,7 +78,7 @@ export function ConnectorCard({ entry, status, onOpen, onConnect }: ConnectorCar
             onClick={(event) => {
               event.stopPropagation();
               if (entry.needs_client_setup) onOpen();
-              else onConnect();
+              else connectEntry(entry);
             }}
             className="flex h-7 w-7 shrink-0 cursor-pointer items-center justify-center rounded-full border border-black/15 bg-white text-ink hover:bg-black/5 disabled:cursor-default disabled:opacity-50"
           >
@@ -79,4 +96,4 @@ export function ConnectorCard({ entry, status, onOpen, onConnect }: ConnectorCar
       </div>
     </div>
   );
-}
+});

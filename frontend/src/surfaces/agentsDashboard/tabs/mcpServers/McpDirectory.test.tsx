@@ -103,6 +103,31 @@ describe('the connector directory', () => {
     });
   });
 
+  it('filters key by key by hiding cards, never rebuilding one', async () => {
+    stubAgent({});
+    render(<McpDirectory />);
+    await screen.findByText('GitHub');
+    const before = new Map(CATALOG.map(({ id }) => [id, card(id)]));
+    const shown = () =>
+      [...document.querySelectorAll<HTMLElement>('[data-connector]')]
+        .filter((c) => !c.closest('[hidden]'))
+        .map((c) => c.dataset.connector);
+    const search = screen.getByLabelText('Search connectors…');
+    const none = () => screen.queryByText('No connectors match your search.') !== null;
+    for (const [typed, ids] of [
+      ['a', ['acme', 'ok', 'late']],
+      ['ac', ['acme']],
+      ['acz', []],
+      ['ac', ['acme']],
+      ['', ['github', 'acme', 'ok', 'late', 'links']],
+    ] as const) {
+      fireEvent.change(search, { target: { value: typed } });
+      expect(shown(), typed).toEqual(ids);
+      expect(none(), typed).toBe(ids.length === 0);
+    }
+    for (const [id, element] of before) expect(card(id), id).toBe(element);
+  });
+
   it('opens outside only web and mail links; a setup entry opens its detail page', async () => {
     stubAgent({});
     const opened = vi.spyOn(window, 'open').mockImplementation(() => null);

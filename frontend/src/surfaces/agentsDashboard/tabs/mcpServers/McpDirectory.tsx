@@ -1,9 +1,9 @@
 import { Plug, Search } from 'lucide-react';
-import { useState } from 'react';
+import { useCallback, useMemo, useState } from 'react';
 import { openExternalUrl } from '../../../../lib/url-policy';
 import { Pill } from '../../../../ui/Pill';
 import { SpinningRing } from '../../../../ui/SpinningRing';
-import { filterCatalog, type BadgeFilter } from './catalog';
+import { filterCatalog, type BadgeFilter, type CatalogEntry } from './catalog';
 import { ConnectorCard } from './ConnectorCard';
 import { ConnectorDetail } from './ConnectorDetail';
 import { OAuthSignIn } from './OAuthSignIn';
@@ -28,6 +28,23 @@ export function McpDirectory() {
   const [openId, setOpenId] = useState<string | null>(null);
   const { entries, statuses, reload, connect, setClient, disconnect } = directory;
   const opened = openId === null ? undefined : entries.find((entry) => entry.id === openId);
+  const shown = useMemo(
+    () => new Set(filterCatalog(entries, badge, search)),
+    [entries, badge, search],
+  );
+  const openEntry = useCallback(
+    (entry: CatalogEntry) => {
+      setOpenId(entry.id);
+      void reload();
+    },
+    [reload],
+  );
+  const connectEntry = useCallback(
+    (entry: CatalogEntry) => {
+      void connect(entry);
+    },
+    [connect],
+  );
 
   if (opened) {
     return (
@@ -49,7 +66,6 @@ export function McpDirectory() {
     );
   }
 
-  const shown = filterCatalog(entries, badge, search);
   return (
     <div data-testid="mcp-directory" className="h-full overflow-y-auto bg-surface-grey">
       <div className="flex flex-col gap-5 p-8">
@@ -98,23 +114,30 @@ export function McpDirectory() {
           <div className="flex justify-center p-10">
             <SpinningRing />
           </div>
-        ) : shown.length === 0 ? (
-          <p className="m-0 p-10 text-center text-sm text-grey">No connectors match your search.</p>
         ) : (
-          <div className="grid grid-cols-[repeat(auto-fill,minmax(320px,1fr))] gap-4">
-            {shown.map((entry) => (
-              <ConnectorCard
-                key={entry.id}
-                entry={entry}
-                status={statuses[entry.id]}
-                onOpen={() => {
-                  setOpenId(entry.id);
-                  void reload();
-                }}
-                onConnect={() => void connect(entry)}
-              />
-            ))}
-          </div>
+          <>
+            {shown.size === 0 && (
+              <p className="m-0 p-10 text-center text-sm text-grey">
+                No connectors match your search.
+              </p>
+            )}
+            {/* Every card stays mounted: a keystroke only hides and shows cards. */}
+            <div
+              hidden={shown.size === 0}
+              className="grid grid-cols-[repeat(auto-fill,minmax(320px,1fr))] gap-4"
+            >
+              {entries.map((entry) => (
+                <ConnectorCard
+                  key={entry.id}
+                  entry={entry}
+                  status={statuses[entry.id]}
+                  hidden={!shown.has(entry)}
+                  onOpen={openEntry}
+                  onConnect={connectEntry}
+                />
+              ))}
+            </div>
+          </>
         )}
       </div>
       <OAuthSignIn />
