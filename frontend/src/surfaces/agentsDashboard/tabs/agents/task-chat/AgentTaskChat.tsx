@@ -22,7 +22,7 @@ import {
   startRun,
 } from './task-requests';
 import { TASK_REQUEST_LIMIT_MS } from '../../../agents-api';
-import type { TaskSession, TaskThread } from './task-thread';
+import type { PlanStage, TaskMessage, TaskSession, TaskThread } from './task-thread';
 
 export interface AgentTaskChatProps {
   agent: SpecializedAgent;
@@ -33,6 +33,9 @@ export interface AgentTaskChatProps {
 
 /** While a run is under way, the task and the list are read again this often. */
 const LIVE_POLL_MS = 3_000;
+// What no open thread shows, the same each time, so that the conversation is not drawn again.
+const NO_MESSAGES: readonly TaskMessage[] = [];
+const NO_STAGES: readonly PlanStage[] = [];
 
 /** A thread_update's task, when the payload names one as text. */
 function updatedThread(payload: unknown): string | undefined {
@@ -221,8 +224,8 @@ export function AgentTaskChat({ agent, onClose, initialThreadId }: AgentTaskChat
           )}
           <TaskConversation
             agentName={agent.name}
-            messages={thread?.messages ?? []}
-            plan={thread?.plan ?? []}
+            messages={thread?.messages ?? NO_MESSAGES}
+            plan={thread?.plan ?? NO_STAGES}
           />
           {pending && (
             <ApprovalBox
