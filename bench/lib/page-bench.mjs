@@ -3,8 +3,13 @@
 import {
   loopbackOnly,
   startChromiumSuite,
+  until,
   withAddresses,
 } from '../../tests/e2e/lib/frontend-page.mjs';
+import { machineLoad } from './figures.mjs';
+
+/** What the start-up intro may take to end, from the desktop's first showing. */
+const INTRO_MS = 20_000;
 
 /**
  * Opens the desktop at 1920×1080 once `ready` (a selector) shows, then resolves with what
@@ -24,4 +29,32 @@ export async function withChromiumDesktop(name, ready, run, { beforeLoad } = {})
   } finally {
     await suite.cleanup();
   }
+}
+
+/**
+ * A benchmark of the agents dashboard: the desktop in Chromium past its start-up intro, the
+ * dashboard opened by the chat bar's "Plugins", then `run({page, agent})`; prints the figures it
+ * resolves with as one JSON line, with the load average before and after.
+ */
+export async function benchDashboard(name, run, options) {
+  const figures = await withChromiumDesktop(
+    name,
+    '[data-testid="desktop"]',
+    async (opened) => {
+      const before = machineLoad();
+      await until(
+        opened.page,
+        () => document.querySelector('[data-testid="intro-layer"]') === null,
+        null,
+        'the end of the start-up intro',
+        INTRO_MS,
+      );
+      await opened.page.click('[data-bar-element="plugins"]');
+      await opened.page.waitForSelector('[data-testid="agents-dashboard"]');
+      const result = await run(opened);
+      return { ...result, load: { before, after: machineLoad() } };
+    },
+    options,
+  );
+  console.log(JSON.stringify(figures));
 }
