@@ -5,10 +5,12 @@ import { readFileSync } from 'node:fs';
 /**
  * Installs `window.__ptyTap` in the page: for session `id` it counts and hashes (FNV-1a, 32 bit,
  * over the UTF-16 code units, in order) every character between an STX and the next ETX, and
- * keeps the time of the last event that held "y". Resolves once the listener is in place.
+ * keeps the time of the last event that held "y". With `markAt` (a time of the machine's clock,
+ * which the test shares) it also keeps `countAtMark`: how many characters had arrived in events
+ * run before that time. Resolves once the listener is in place.
  */
-export function installTap(session, id) {
-  return session.exec(async (sessionId) => {
+export function installTap(session, id, markAt = 0) {
+  return session.exec(async (sessionId, mark) => {
     const tap = {
       state: 0, // 0: before STX, 1: counting, 2: after ETX
       count: 0,
@@ -19,6 +21,7 @@ export function installTap(session, id) {
       lastY: 0,
       startedAt: 0,
       endedAt: 0,
+      countAtMark: 0,
     };
     window.__ptyTap = tap;
     await window.__DEVODIZ__.event.listen('pty://output', (ev) => {
@@ -49,8 +52,9 @@ export function installTap(session, id) {
       tap.hash = h >>> 0;
       tap.state = state;
       tap.count = count;
+      if (mark && Date.now() < mark) tap.countAtMark = count;
     });
-  }, id);
+  }, id, markAt);
 }
 
 /** The tap's figures (without the text). */
