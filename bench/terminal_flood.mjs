@@ -15,7 +15,8 @@ import { startRealDesktop } from "../tests/e2e/lib/real-desktop.mjs";
 const ROUNDS = Number(process.argv[2] ?? 3);
 const ENTER = "\uE007";
 const ACTIVE = '[data-testid="pty-terminal"]:not(.hidden)';
-const load = () => readFileSync("/proc/loadavg", "ascii").split(" ").slice(0, 3).join(" ");
+const load = () =>
+  readFileSync("/proc/loadavg", "ascii").split(" ").slice(0, 3).join(" ");
 
 // Page side: records every frame interval until stopped.
 function startFrames() {
@@ -49,14 +50,21 @@ try {
   const screen = () =>
     session.exec((css) => {
       const rows = document.querySelector(`${css} .xterm-rows`);
-      return rows ? [...rows.children].map((row) => row.textContent).join("\n") : "";
+      return rows
+        ? [...rows.children].map((row) => row.textContent).join("\n")
+        : "";
     }, ACTIVE);
   const type = async (text) => {
     const field = await session.find(`${ACTIVE} textarea`);
-    await session.request("POST", `/element/${field}/value`, { text: `${text}${ENTER}` });
+    await session.request("POST", `/element/${field}/value`, {
+      text: `${text}${ENTER}`,
+    });
   };
   await session.click(await session.find('[title="Terminal"]'));
-  await waitFor(async () => (await screen()).includes("$"), { timeout: 20_000, what: "the prompt" });
+  await waitFor(async () => (await screen()).includes("$"), {
+    timeout: 20_000,
+    what: "the prompt",
+  });
 
   const floods = [];
   const during = [];
@@ -67,17 +75,22 @@ try {
     const started = Date.now();
     // The marker is split so that only its echo after the flood matches, not the typed line.
     await type(`yes | head -c 50M; echo END""${round}`);
-    await waitFor(async () => new RegExp(`\\n${marker}\\s*(\\n|$)`).test(await screen()), {
-      timeout: 300_000,
-      interval: 100,
-      what: `the end of flood ${round}`,
-    });
+    await waitFor(
+      async () => new RegExp(`\\n${marker}\\s*(\\n|$)`).test(await screen()),
+      {
+        timeout: 300_000,
+        interval: 100,
+        what: `the end of flood ${round}`,
+      },
+    );
     const seconds = (Date.now() - started) / 1000;
     floods.push(seconds);
     during.push(...(await session.exec(() => window.__benchFrames.stop())));
     // The same length of time with nothing printed: what the page's frames are at this load.
     await session.exec(startFrames);
-    await new Promise((resolve) => setTimeout(resolve, Math.min(seconds, 20) * 1000));
+    await new Promise((resolve) =>
+      setTimeout(resolve, Math.min(seconds, 20) * 1000),
+    );
     idle.push(...(await session.exec(() => window.__benchFrames.stop())));
   }
   const sorted = [...floods].sort((a, b) => a - b);

@@ -101,7 +101,6 @@ describe('maps app in the real shell', { timeout: 240_000 }, () => {
     assert.deepEqual(outside, []);
   });
 
-
   it('keeps the online map when the archive cannot be read', async () => {
     await intent({ action: 'offline_ready', path: join(desktop.home.data, 'nowhere.pmtiles') });
     await statusIs('Couldn’t open the offline map.');
