@@ -1,5 +1,5 @@
 import { Sparkles } from 'lucide-react';
-import { useRef, useState, type KeyboardEvent } from 'react';
+import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { Pill } from '../../../../ui/Pill';
 import { TextField } from '../../../../ui/TextField';
 import type { WorkflowGraph } from '../model';
@@ -18,6 +18,13 @@ export function Composer({ onDraft, onBrainstorm }: ComposerProps) {
   const [drafting, setDrafting] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const busy = useRef(false);
+  const mounted = useRef(true);
+  useEffect(() => {
+    mounted.current = true;
+    return () => {
+      mounted.current = false;
+    };
+  }, []);
 
   const draft = async () => {
     const prompt = text.trim();
@@ -27,6 +34,8 @@ export function Composer({ onDraft, onBrainstorm }: ComposerProps) {
     setError(null);
     const graph = await composeWorkflow(prompt);
     busy.current = false;
+    // An editor opened meanwhile is the user's choice: a late draft does not replace it.
+    if (!mounted.current) return;
     setDrafting(false);
     if (graph === null) {
       setError(COMPOSE_FAILED);
