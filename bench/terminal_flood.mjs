@@ -6,17 +6,15 @@
 // Figures: seconds per flood, frame p50/p95/max during floods and during idle stretches, and
 // the load average before and after. Goal: frames under 50 ms while the flood runs.
 //   node bench/terminal_flood.mjs [ROUNDS]   (AGENT_BIN and SHELL_BIN as for the suites)
-import { readFileSync, writeFileSync } from "node:fs";
+import { writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { frameFigures } from "./lib/page-bench.mjs";
+import { frameFigures, machineLoad as load } from "./lib/figures.mjs";
 import { waitFor } from "../tests/e2e/lib/harness.mjs";
 import { startRealDesktop } from "../tests/e2e/lib/real-desktop.mjs";
 
 const ROUNDS = Number(process.argv[2] ?? 3);
 const ENTER = "\uE007";
 const ACTIVE = '[data-testid="pty-terminal"]:not(.hidden)';
-const load = () =>
-  readFileSync("/proc/loadavg", "ascii").split(" ").slice(0, 3).join(" ");
 
 // Page side: records every frame interval until stopped.
 function startFrames() {
