@@ -7,6 +7,13 @@
 //   unshare -n bash -c 'ip link set lo up; node bench/agents_dashboard.mjs [ROUNDS]'
 //   AGENT_BIN and FRONTEND_DIST as for the suites. Goal: work ≤ 16 ms per keystroke.
 // Prints one JSON line: the figures and the load average before and after.
+// Measured on the shared 8-core machine (load average 24-31), medians of three runs alternating
+// the interface before and after its picker kept its rows, in ms: keystroke work 59.7 → 29.6
+// median, 747 → 1096 p95, 1350 → 1450 worst (the key that brings back all 2,000 rows: the
+// style and layout of the rows shown again, which only drawing the rows in view would avoid);
+// the grid 3327 → 1971 (unchanged code: the machine's spread). The frame figures (about 1 s)
+// are Chromium's software compositor drawing the backdrop blurs of the chat bar and the
+// taskbar under the dashboard again for every changed frame: without them a frame is 16.7 ms.
 import { until } from '../tests/e2e/lib/frontend-page.mjs';
 import { spread } from './lib/figures.mjs';
 import { benchDashboard } from './lib/page-bench.mjs';

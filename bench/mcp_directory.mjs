@@ -5,6 +5,11 @@
 //   unshare -n bash -c 'ip link set lo up; node bench/mcp_directory.mjs [ROUNDS]'
 //   AGENT_BIN and FRONTEND_DIST as for the suites. Goal: work ≤ 16 ms per keystroke.
 // Prints one JSON line: the figures and the load average before and after.
+// Measured on the shared 8-core machine (load average 23-31), medians of three runs alternating
+// the interface before and after the directory kept its cards, in ms: keystroke work 92.3 →
+// 25.5 median, 1605 → 1207 p95, 2070 → 1621 worst (the key that brings back 1,000 cards:
+// style, layout tree and layout of the cards shown again, which only drawing the cards in view
+// would avoid); the opening 4970 → 3019. Frames: as in agents_dashboard.mjs.
 import { benchDashboard } from './lib/page-bench.mjs';
 import {
   keystrokeFigures,

@@ -6,6 +6,9 @@
 //   unshare -n bash -c 'ip link set lo up; node bench/model_picker.mjs [ROUNDS]'
 //   AGENT_BIN and FRONTEND_DIST as for the suites. Goal: work ≤ 16 ms per keystroke.
 // Prints one JSON line: the figures and the load average before and after.
+// Measured on the shared 8-core machine (load average 22-31), medians of three runs, in ms:
+// keystroke work 9.8 median, 150 p95, 215 worst (the first key, 5,000 → 1,666 matching); the
+// opening 72.6. Frames: as in agents_dashboard.mjs.
 import { until } from '../tests/e2e/lib/frontend-page.mjs';
 import { startModelServer } from '../tests/e2e/lib/model-server.mjs';
 import { benchDashboard } from './lib/page-bench.mjs';

@@ -9,6 +9,11 @@
 //   unshare -n bash -c 'ip link set lo up; node bench/task_thread.mjs [ROUNDS]'
 //   AGENT_BIN and FRONTEND_DIST as for the suites. Goal: frame ≤ 100 ms per update.
 // Prints one JSON line: the figures and the load average before and after.
+// Measured on the shared 8-core machine (load average 21-31), medians of three runs alternating
+// the interface before and after the conversation drew only its new rows, in ms: update work
+// 180 → 119 median, 400 → 181 p95; update frame 223 → 140 median; a key typed beside the thread
+// 56.1 → 8.2 median, 361 → 32 worst; the opening about 4 s either way. Frames: as in
+// agents_dashboard.mjs.
 import { spread } from './lib/figures.mjs';
 import { benchDashboard } from './lib/page-bench.mjs';
 import {
