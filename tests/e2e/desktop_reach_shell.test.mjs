@@ -6,7 +6,7 @@
 // and with a hung agent the dock still answers while a question runs, which then ends with its
 // error once the offline banner shows.
 import assert from 'node:assert/strict';
-import { after, describe, it } from 'node:test';
+import { after, before, describe, it } from 'node:test';
 import { sleep, waitFor } from './lib/harness.mjs';
 import { startRealDesktop } from './lib/real-desktop.mjs';
 
@@ -43,6 +43,9 @@ for (const [width, height] of [
 
   describe(`the desktop within reach in the real shell at ${at}`, { timeout: 280_000 }, () => {
     let desktop;
+    before(async () => {
+      desktop = await startRealDesktop(`desktop-reach-${at}`, { screen: at });
+    });
     after(async () => {
       await desktop?.stop();
     });
@@ -78,7 +81,6 @@ for (const [width, height] of [
     };
 
     it('closing the selected widget brings the others back; a clear keeps late answers', async () => {
-      desktop = await startRealDesktop(`desktop-reach-${at}`, { screen: at });
       await desktop.agent.emit('SPAWN_UI', {
         query: 'q',
         components: [text('a'), text('b'), text('c')],
@@ -233,7 +235,17 @@ for (const [width, height] of [
           { what: 'the notification center opened during the question' },
         );
         await desktop.screenshot(`reach-${at}-hung-dock.png`);
-        await click('[title="Notifications"]');
+        // The center lies over the whole desktop: closed as the agent closes it.
+        await agent.emit('UI_COMMAND', { surface: 'notificationDashboard', action: 'close' });
+        await waitFor(
+          () =>
+            exec(
+              () =>
+                getComputedStyle(document.querySelector('[data-testid="notification-center"]'))
+                  .display === 'none',
+            ),
+          { what: 'the notification center closed' },
+        );
         // Every check now hangs to its deadline: after two the banner shows, and the question
         // in flight ends at once with its connection error.
         await agent.control('health', { mode: 'slow', delay_ms: 600_000 });
