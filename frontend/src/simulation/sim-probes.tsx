@@ -83,6 +83,14 @@ registerProbe(
 registerProbe('sim', 'setSimulationSpec', (key: string, spec: unknown) => {
   change(key, { spec });
 });
+// Takes a shown view down (its widget stays, empty), so its drawing stops.
+registerProbe('sim', 'closeSimulation', (key: string) => {
+  views.set((all) => {
+    const rest = new Map(all);
+    rest.delete(key);
+    return rest;
+  });
+});
 registerProbe('sim', 'setSimulationPaused', (key: string, paused: boolean) => {
   change(key, { paused });
 });

@@ -1,6 +1,6 @@
 import { ContactShadows, Environment, Grid, OrbitControls } from '@react-three/drei';
 import { Canvas, type CanvasProps } from '@react-three/fiber';
-import { Physics, useRapier } from '@react-three/rapier';
+import { Physics, useAfterPhysicsStep, useRapier } from '@react-three/rapier';
 import { Suspense, useEffect, useMemo, useRef, useState } from 'react';
 import { RectAreaLightUniformsLib } from 'three/examples/jsm/lights/RectAreaLightUniformsLib.js';
 import type { SimSpec } from '../sim-spec';
@@ -38,6 +38,9 @@ const FLOOR_HEIGHT = -2;
 // snapshots and recordings can read it.
 const GL_OPTIONS = { antialias: true, alpha: false, preserveDrawingBuffer: true } as const;
 const DPR: [number, number] = [1, 2];
+// The canvas takes its area's layout size: the desktop scales widgets as they arrive, and a
+// canvas sized to its scaled box would shrink its area in turn, frame after frame.
+const RESIZE = { offsetSize: true } as const;
 
 function cameraSetup(camera: SpecRecord): Pick<CanvasProps, 'camera' | 'orthographic'> {
   const position = normalizedVector(camera.position, [4, 3, 7]);
@@ -57,10 +60,13 @@ function physicsOn(spec: SimSpec): boolean {
   );
 }
 
-// Reports the world's gravity to the view while the world runs.
-function GravityReport() {
+// Reports the world's gravity and steps to the view while the world runs.
+function WorldReport() {
   const { world } = useRapier();
   const { view } = useSceneParts();
+  useAfterPhysicsStep(() => {
+    view.countStep();
+  });
   useEffect(() => {
     view.reportGravity(() => {
       const g = world.gravity;
@@ -91,7 +97,7 @@ function Content({ spec, paused }: { spec: SimSpec; paused: boolean }) {
           joint={joint}
         />
       ))}
-      <GravityReport />
+      <WorldReport />
     </PhysicsWorld>
   );
 }
@@ -149,9 +155,13 @@ export default function SceneView({
         shadows
         dpr={DPR}
         gl={GL_OPTIONS}
+        resize={RESIZE}
         {...setup}
         onCreated={(state) => {
           view.reportScene(state.scene);
+          // Offscreen passes (the contact shadows) clear to transparent, not to the opaque
+          // black an opaque canvas starts with: nothing would otherwise read as full shadow.
+          state.gl.setClearAlpha(0);
           if (initialTarget) state.camera.lookAt(...initialTarget);
         }}
       >

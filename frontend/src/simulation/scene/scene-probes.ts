@@ -32,16 +32,28 @@ registerProbe('sim', 'simObjects', (key: string) => {
   return Object.fromEntries([...view.objects].map(([id, object]) => [id, transformOf(object)]));
 });
 
-// What else the view draws: the physics world's gravity (null without one), the effects in the
-// composer's order, and the names of the floor parts present.
+// What else the view draws: whether its canvas draws yet, the physics world's steps so far and
+// its gravity (null without one), the effects in the
+// composer's order, the names of the floor parts present, and the labels' texts once laid out
+// in their font.
 registerProbe('sim', 'simScene', (key: string) => {
   const view = viewOf(key);
   if (!view) return null;
   const floor: string[] = [];
+  const labels: string[] = [];
   view.scene()?.traverse((object) => {
     if (object.name.startsWith('scene-')) floor.push(object.name);
+    const text = object as { text?: unknown; textRenderInfo?: unknown };
+    if (typeof text.text === 'string' && text.textRenderInfo) labels.push(text.text);
   });
-  return { gravity: view.gravity(), effects: view.effects(), floor: floor.sort() };
+  return {
+    drawn: view.scene() !== null,
+    steps: view.steps(),
+    gravity: view.gravity(),
+    effects: view.effects(),
+    floor: floor.sort(),
+    labels: labels.sort(),
+  };
 });
 
 // The colours of one row of the pattern texture of entity `id` (its canvas as drawn), as

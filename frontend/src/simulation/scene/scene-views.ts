@@ -17,6 +17,7 @@ export class SceneViewState {
   private gravityOf: (() => [number, number, number]) | null = null;
   private effectsOf: () => string[] = () => [];
   private root: Object3D | null = null;
+  private worldSteps = 0;
 
   /** The physics world's gravity while one runs, else null. */
   gravity(): [number, number, number] | null {
@@ -31,6 +32,15 @@ export class SceneViewState {
   /** The scene's root, for reading what is drawn. */
   scene(): Object3D | null {
     return this.root;
+  }
+
+  /** Steps the physics world has taken since the view began. */
+  steps(): number {
+    return this.worldSteps;
+  }
+
+  countStep(): void {
+    this.worldSteps += 1;
   }
 
   reportGravity(read: (() => [number, number, number]) | null): void {
