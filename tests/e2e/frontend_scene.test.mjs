@@ -38,10 +38,15 @@ const box = (id, y, physics, extra = {}) => ({
   ...extra,
 });
 // A fixed floor whose top is at height 0.5, and a dynamic box of size 1 above it.
-const floor = box('floor', 0, { type: 'fixed', collider: 'cuboid' }, {
-  size: 4,
-  transform: { position: [0, 0, 0], scale: [1, 0.25, 1] },
-});
+const floor = box(
+  'floor',
+  0,
+  { type: 'fixed', collider: 'cuboid' },
+  {
+    size: 4,
+    transform: { position: [0, 0, 0], scale: [1, 0.25, 1] },
+  },
+);
 const dropSpec = (height) => ({
   entities: [floor, box('drop', height, { type: 'dynamic' })],
   systems: [{ type: 'physics' }],
@@ -60,7 +65,10 @@ describe('the 3D scene view in Chromium', { timeout: 280_000 }, () => {
     // Every request that leaves the machine is refused (as openDesktop does) and counted.
     page.context().on('request', (request) => {
       const { protocol, hostname } = new URL(request.url());
-      if (!['data:', 'blob:'].includes(protocol) && !['127.0.0.1', 'localhost'].includes(hostname)) {
+      if (
+        !['data:', 'blob:'].includes(protocol) &&
+        !['127.0.0.1', 'localhost'].includes(hostname)
+      ) {
         outside.push(request.url());
       }
     });
@@ -74,11 +82,17 @@ describe('the 3D scene view in Chromium', { timeout: 280_000 }, () => {
   // frames, and a frame slower than the physics world's catch-up limit slows its bodies.
   const shown = [];
   afterEach(async () => {
-    await page.evaluate((keys) => keys.forEach((k) => window.__devodizProbes.closeSimulation(k)), shown.splice(0));
+    await page.evaluate(
+      (keys) => keys.forEach((k) => window.__devodizProbes.closeSimulation(k)),
+      shown.splice(0),
+    );
   });
 
   const show = async (spec, options) => {
-    const key = await page.evaluate(([s, o]) => window.__devodizProbes.showSimulation(s, o), [spec, options]);
+    const key = await page.evaluate(
+      ([s, o]) => window.__devodizProbes.showSimulation(s, o),
+      [spec, options],
+    );
     shown.push(key);
     return key;
   };
@@ -103,7 +117,9 @@ describe('the 3D scene view in Chromium', { timeout: 280_000 }, () => {
         const g = copy.getContext('2d');
         g.drawImage(canvas, 0, 0);
         const at = (v, size) => Math.round(v < 0 ? size / 2 : v);
-        return [...g.getImageData(at(px, canvas.width), at(py, canvas.height), 1, 1).data.slice(0, 3)];
+        return [
+          ...g.getImageData(at(px, canvas.width), at(py, canvas.height), 1, 1).data.slice(0, 3),
+        ];
       },
       [key, x, y],
     );
@@ -133,9 +149,15 @@ describe('the 3D scene view in Chromium', { timeout: 280_000 }, () => {
       geo: 'plane',
       material: { texture: { kind: 'checker', scale, colorA: '#ffffff', colorB: '#ff0000' } },
     });
-    const key = await show({ entities: [{ id: 'one', ...checker(1) }, { id: 'many', ...checker(2.5) }] });
+    const key = await show({
+      entities: [
+        { id: 'one', ...checker(1) },
+        { id: 'many', ...checker(2.5) },
+      ],
+    });
     await untilObject(key, 'many');
-    const row = (id, y) => page.evaluate(([k, i, r]) => window.__devodizProbes.simTextureRow(k, i, r), [key, id, y]);
+    const row = (id, y) =>
+      page.evaluate(([k, i, r]) => window.__devodizProbes.simTextureRow(k, i, r), [key, id, y]);
     const single = await row('one', 128);
     assert.equal(single.length, 256);
     assert.deepEqual([...new Set(single)], ['#ff0000']);
@@ -259,14 +281,20 @@ describe('the 3D scene view in Chromium', { timeout: 280_000 }, () => {
 
   it('turns physics on for a spec of joints and bodies alone, with the default gravity', async () => {
     const key = await show({
-      entities: [box('a', 2, { type: 'fixed' }), box('b', 0, {}, { transform: { position: [1.5, 2, 0] } })],
+      entities: [
+        box('a', 2, { type: 'fixed' }),
+        box('b', 0, {}, { transform: { position: [1.5, 2, 0] } }),
+      ],
       joints: [{ type: 'rope', bodyA: 'a', bodyB: 'b', length: 2 }],
     });
     const gravity = await waitFor(async () => (await sceneOf(key))?.gravity ?? null, {
       timeout: FIRST_DRAW_MS,
       what: 'the physics world',
     });
-    assert.deepEqual(gravity.map((g) => Math.round(g * 1000) / 1000), [0, -9.81, 0]);
+    assert.deepEqual(
+      gravity.map((g) => Math.round(g * 1000) / 1000),
+      [0, -9.81, 0],
+    );
     // The rope holds the swinging box within its length of the fixed one.
     await sleep(1_500);
     const { a, b } = await objects(key);
@@ -305,7 +333,10 @@ describe('the 3D scene view in Chromium', { timeout: 280_000 }, () => {
     });
     const positions = await objects(key);
     for (const id of ['b1', 'b2', 'b3']) {
-      assert.ok(positions[id].position[1] > -1.9, `${id} is above the floor: ${positions[id].position}`);
+      assert.ok(
+        positions[id].position[1] > -1.9,
+        `${id} is above the floor: ${positions[id].position}`,
+      );
     }
   });
 });

@@ -17,17 +17,14 @@ const physicsStack = JSON.parse(
   readFileSync(new URL('./fixtures/scene/physics-stack.simspec.json', import.meta.url), 'utf8'),
 );
 
-// Pixels of the screenshot near `rgb` (each channel within `within`).
-function countNear(png, [r, g, b], within = 40) {
-  const { width, height, channels, pixels } = decodePng(png);
+// Pixels of the screenshot within `box` (CSS pixels, as the screenshot's) that `test` accepts.
+function countWhere(png, box, test) {
+  const { width, channels, pixels } = decodePng(png);
   let count = 0;
-  for (let i = 0; i < width * height * channels; i += channels) {
-    if (
-      Math.abs(pixels[i] - r) <= within &&
-      Math.abs(pixels[i + 1] - g) <= within &&
-      Math.abs(pixels[i + 2] - b) <= within
-    ) {
-      count += 1;
+  for (let y = Math.ceil(box.top); y < Math.floor(box.bottom); y++) {
+    for (let x = Math.ceil(box.left); x < Math.floor(box.right); x++) {
+      const i = (y * width + x) * channels;
+      if (test(pixels[i], pixels[i + 1], pixels[i + 2])) count += 1;
     }
   }
   return count;
@@ -81,8 +78,16 @@ describe('the 3D scene view in the real shell', { timeout: 240_000 }, () => {
     assert.doesNotMatch(message, /WebGL unavailable/);
     await new Promise((ok) => setTimeout(ok, 1_000));
     const shot = await desktop.screenshot('scene-physics-stack.png');
-    // The red and the teal box (lit, so near their colours) are on screen.
-    assert.ok(countNear(shot, [0xff, 0x6b, 0x6b]) > 50, 'no red box in the screenshot');
-    assert.ok(countNear(shot, [0x4e, 0xcd, 0xc4]) > 50, 'no teal box in the screenshot');
+    // The canvas only: the desktop's own background is teal too.
+    const box = await exec(
+      (k) =>
+        document.querySelector(`[data-sim-view="${k}"] canvas`).getBoundingClientRect().toJSON(),
+      key,
+    );
+    // The red and the teal box are on screen: lit and tone-mapped, so by their hues.
+    const red = countWhere(shot, box, (r, g, b) => r > g + 60 && r > b + 60);
+    const teal = countWhere(shot, box, (r, g, b) => g > r + 50 && b > r + 40 && g > 80);
+    assert.ok(red > 200, `${red} red pixels in the screenshot`);
+    assert.ok(teal > 200, `${teal} teal pixels in the screenshot`);
   });
 });
