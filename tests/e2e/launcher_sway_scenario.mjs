@@ -65,7 +65,7 @@ try {
   await until(
     () => exec(() => document.querySelector('[data-testid="intro-layer"]') === null),
     'the end of the start-up intro',
-    20_000,
+    45_000,
   );
   report.steps.footBefore = ourFoot().length;
 
@@ -82,14 +82,15 @@ try {
       });
     });
   await session.click(await session.find('[data-bar-element="applications"]'));
-  const shown = await until(tiles, 'the launcher with its entries', 10_000);
+  // The first listing reads every desktop entry of the machine: seconds on a loaded one.
+  const shown = await until(tiles, 'the launcher with its entries', 30_000);
   report.steps.fixture = shown.find((t) => t.name === 'Fixture Probe Viewer') ?? null;
   report.steps.firstFive = shown.slice(0, 5).map((t) => t.name);
-  // The icon loads through the asset scheme after the tile is drawn.
+  // The icon loads through the asset scheme after the tile is drawn, behind the other tiles'.
   report.steps.footIcon = await until(
     async () => (await tiles())?.find((t) => t.name === 'Foot')?.icon,
     "foot's icon",
-    5_000,
+    20_000,
   ).catch(() => false);
   await session.screenshot('launcher.png');
 
@@ -122,7 +123,7 @@ try {
   });
   report.steps.keyStatus = run('wtype', ['-s', '1000', '-k', 'Shift_L']).status;
   await session.click(await session.find('[data-bar-element="applications"]'));
-  await until(tiles, 'the launcher again', 10_000);
+  await until(tiles, 'the launcher again', 30_000);
   await session.click(
     await session.find('[data-testid="app-launcher"] button[title="Clipboard History"]'),
   );

@@ -12,6 +12,18 @@ import { startRealDesktop } from './lib/real-desktop.mjs';
 
 const START_LINE = 'Maps app is open — center 40.748,-73.986, zoom 11.0';
 
+// How many pixels of a screenshot have exactly the colour `rgb`.
+function pixelsOf(png, rgb) {
+  const { width, height, channels, pixels } = decodePng(png);
+  let count = 0;
+  for (let i = 0; i < width * height * channels; i += channels) {
+    if (((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]) === rgb) count += 1;
+  }
+  return count;
+}
+// The offline fixture's water.
+const WATER = 0xa9cde8;
+
 describe('maps app in the real shell', { timeout: 240_000 }, () => {
   let desktop;
   let session;
@@ -58,7 +70,9 @@ describe('maps app in the real shell', { timeout: 240_000 }, () => {
       () => session.exec(() => document.querySelector('[data-testid="agent-map"]') !== null),
       { timeout: 20_000, what: 'the maps window' },
     );
-    await statusIs('Couldn’t find “Atlantis”.');
+    // The queued intents run once the map's first style has loaded: in software WebGL on a
+    // loaded machine, seconds after the window shows.
+    await statusIs('Couldn’t find “Atlantis”.', 20_000);
     await contextIs('Maps app is open — center 40.748,-73.986, zoom 9.0');
     await desktop.screenshot('maps-app.png');
   });
@@ -87,17 +101,6 @@ describe('maps app in the real shell', { timeout: 240_000 }, () => {
     assert.deepEqual(outside, []);
   });
 
-  // How many pixels of a screenshot have exactly the colour `rgb`.
-  const pixelsOf = (png, rgb) => {
-    const { width, height, channels, pixels } = decodePng(png);
-    let count = 0;
-    for (let i = 0; i < width * height * channels; i += channels) {
-      if (((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]) === rgb) count += 1;
-    }
-    return count;
-  };
-  const WATER = 0xa9cde8;
-
   it('keeps the online map when the archive cannot be read', async () => {
     await intent({ action: 'offline_ready', path: join(desktop.home.data, 'nowhere.pmtiles') });
     await statusIs('Couldn’t open the offline map.');
@@ -122,5 +125,37 @@ describe('maps app in the real shell', { timeout: 240_000 }, () => {
       { timeout: 20_000, interval: 250, what: 'the water of the offline map' },
     );
     assert.match(await context(), /^Maps app is open — showing Test Bay \(offline\);/);
+  });
+});
+
+// The offline map on a 1920 × 1080 session: the map fills the larger window, kept as
+// build/artifacts/maps-offline-1920x1080.png.
+describe('maps app in a 1920 × 1080 session', { timeout: 120_000 }, () => {
+  let desktop;
+  after(async () => {
+    await desktop?.stop();
+  });
+
+  it('draws the offline map across the larger window', async () => {
+    desktop = await startRealDesktop('maps-shell-1920', { screen: '1920x1080' });
+    const folder = join(desktop.home.data, appId, 'maps');
+    mkdirSync(folder, { recursive: true });
+    const path = join(folder, 'bay.pmtiles');
+    copyFileSync(join(import.meta.dirname, 'fixtures/maps/offline.pmtiles'), path);
+    await desktop.agent.emit('MAP_INTENT', { action: 'show' });
+    await desktop.agent.emit('MAP_INTENT', { action: 'offline_ready', path, area: 'Test Bay' });
+    let png;
+    let water = 0;
+    await waitFor(
+      async () => {
+        png = await desktop.screenshot('maps-offline-1920x1080.png');
+        water = pixelsOf(png, WATER);
+        return water > 400_000;
+      },
+      { timeout: 30_000, interval: 250, what: 'the offline map across the window' },
+    ).catch((e) => {
+      throw new Error(`${e.message}; ${water} water pixels`);
+    });
+    assert.equal(decodePng(png).width, 1920);
   });
 });

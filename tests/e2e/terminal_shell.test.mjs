@@ -15,6 +15,72 @@ const ENTER = '\uE007';
 const ELEMENT_KEY = 'element-6066-11e4-a52f-4a2b0af6b2ca';
 const ACTIVE = '[data-testid="pty-terminal"]:not(.hidden)';
 
+// What the suites do with the active terminal of `session`'s desktop.
+function terminalPage(current) {
+  // The active terminal's screen, one text line per row.
+  const screenText = () =>
+    current().exec((css) => {
+      const rows = document.querySelector(`${css} .xterm-rows`);
+      return rows ? [...rows.children].map((row) => row.textContent).join('\n') : '';
+    }, ACTIVE);
+
+  const screenShows = (text, timeout, what) =>
+    waitFor(async () => (await screenText()).includes(text), { timeout, what }).catch(
+      async (error) => {
+        const dom = await current().exec(
+          () =>
+            document
+              .querySelector('[data-surface="terminal"]')
+              ?.querySelector('[data-testid="pty-terminal"]')
+              ?.outerHTML.slice(0, 2500) ?? 'none',
+        );
+        throw new Error(
+          `${error.message}; screen ${JSON.stringify(await screenText())}; the terminal now: ${dom.slice(-1500)}`,
+        );
+      },
+    );
+
+  // Types `text` key by key into the active terminal, then Enter.
+  const typeLine = async (text) => {
+    const field = await current().find(`${ACTIVE} textarea`);
+    await current().request('POST', `/element/${field}/value`, { text: `${text}${ENTER}` });
+  };
+
+  const clickTitle = async (title) => current().click(await current().find(`[title="${title}"]`));
+
+  // Asks the shell its size and checks it is the body's: as many rows as the view draws, and
+  // as many columns as fit its width.
+  const sizeFillsBody = async () => {
+    await typeLine('stty size');
+    await screenShows('\n', 2_000, 'the size');
+    await waitFor(async () => /\n\d+ \d+\s*\n/.test(await screenText()), {
+      timeout: 2_000,
+      what: 'the answer of stty size',
+    });
+    const [rows, cols] = (await screenText())
+      .match(/\n(\d+) (\d+)\s*\n/)
+      .slice(1)
+      .map(Number);
+    const room = await current().exec((css) => {
+      const view = document.querySelector(css);
+      const measure = view.querySelector('.xterm-char-measure-element');
+      const box = view.getBoundingClientRect();
+      const cell = measure.getBoundingClientRect().width / measure.textContent.length;
+      return {
+        rows: view.querySelector('.xterm-rows').children.length,
+        width: box.width,
+        cell,
+        label: document.querySelector('[data-testid="terminal-tab"]').textContent,
+      };
+    }, ACTIVE);
+    assert.equal(room.label, 'Terminal 1');
+    assert.equal(rows, room.rows);
+    assert.ok(cols * room.cell <= room.width + 1, `${cols} columns fit ${room.width} px`);
+    assert.ok((cols + 2) * room.cell > room.width, `${cols} columns fill ${room.width} px`);
+  };
+  return { screenText, screenShows, typeLine, clickTitle, sizeFillsBody };
+}
+
 describe('terminal app in the real shell', { timeout: 240_000 }, () => {
   let desktop;
   let session;
@@ -34,69 +100,16 @@ describe('terminal app in the real shell', { timeout: 240_000 }, () => {
     await desktop?.stop();
   });
 
-  // The active terminal's screen, one text line per row.
-  const screenText = () =>
-    session.exec((css) => {
-      const rows = document.querySelector(`${css} .xterm-rows`);
-      return rows ? [...rows.children].map((row) => row.textContent).join('\n') : '';
-    }, ACTIVE);
-
-  const screenShows = (text, timeout, what) =>
-    waitFor(async () => (await screenText()).includes(text), { timeout, what }).catch(
-      async (error) => {
-        const dom = await session.exec(
-          () =>
-            document
-              .querySelector('[data-surface="terminal"]')
-              ?.querySelector('[data-testid="pty-terminal"]')
-              ?.outerHTML.slice(0, 2500) ?? 'none',
-        );
-        throw new Error(
-          `${error.message}; screen ${JSON.stringify(await screenText())}; the terminal now: ${dom.slice(-1500)}`,
-        );
-      },
-    );
-
-  // Types `text` key by key into the active terminal, then Enter.
-  const typeLine = async (text) => {
-    const field = await session.find(`${ACTIVE} textarea`);
-    await session.request('POST', `/element/${field}/value`, { text: `${text}${ENTER}` });
-  };
-
+  const { screenText, screenShows, typeLine, clickTitle, sizeFillsBody } = terminalPage(
+    () => session,
+  );
   const bashes = () => descendants(session.shellPid).filter((p) => p.comm === 'bash');
-  const clickTitle = async (title) => session.click(await session.find(`[title="${title}"]`));
 
   it('opens "Terminal 1" with a shell the size of its body that echoes within 2 s', async () => {
     await clickTitle('Terminal');
     await waitFor(async () => bashes().length === 1, { timeout: 10_000, what: 'the first bash' });
     await screenShows('$', 10_000, 'the prompt');
-    await typeLine('stty size');
-    await screenShows('\n', 2_000, 'the size');
-    await waitFor(async () => /\n\d+ \d+\s*\n/.test(await screenText()), {
-      timeout: 2_000,
-      what: 'the answer of stty size',
-    });
-    const [rows, cols] = (await screenText())
-      .match(/\n(\d+) (\d+)\s*\n/)
-      .slice(1)
-      .map(Number);
-    const room = await session.exec((css) => {
-      const view = document.querySelector(css);
-      const measure = view.querySelector('.xterm-char-measure-element');
-      const box = view.getBoundingClientRect();
-      const cell = measure.getBoundingClientRect().width / measure.textContent.length;
-      return {
-        rows: view.querySelector('.xterm-rows').children.length,
-        width: box.width,
-        cell,
-        label: document.querySelector('[data-testid="terminal-tab"]').textContent,
-      };
-    }, ACTIVE);
-    assert.equal(room.label, 'Terminal 1');
-    assert.equal(rows, room.rows);
-    assert.ok(cols * room.cell <= room.width + 1, `${cols} columns fit ${room.width} px`);
-    assert.ok((cols + 2) * room.cell > room.width, `${cols} columns fill ${room.width} px`);
-
+    await sizeFillsBody();
     await typeLine('echo h""i');
     await waitFor(async () => /\nhi\s*(\n|$)/.test(await screenText()), {
       timeout: 2_000,
@@ -186,6 +199,31 @@ describe('terminal app in the real shell', { timeout: 240_000 }, () => {
       await session.exec(() => document.querySelector('[data-surface="terminal"]') === null),
       true,
     );
+  });
+});
+
+// The same app on a 1920 × 1080 session: the shell still fills its body, kept as
+// build/artifacts/terminal-app-1920x1080.png.
+describe('terminal app in a 1920 × 1080 session', { timeout: 120_000 }, () => {
+  let desktop;
+  after(async () => {
+    await desktop?.stop();
+  });
+  const { screenShows, clickTitle, sizeFillsBody } = terminalPage(() => desktop.session);
+
+  it('opens a shell the size of its larger body', async () => {
+    desktop = await startRealDesktop('terminal-shell-1920', {
+      screen: '1920x1080',
+      env: { SHELL: '/bin/bash' },
+      beforeShell: (agent) => {
+        for (const file of ['.bash_profile', '.bashrc'])
+          writeFileSync(join(agent.home.home, file), "PS1='$ '\n");
+      },
+    });
+    await clickTitle('Terminal');
+    await screenShows('$', 10_000, 'the prompt');
+    await sizeFillsBody();
+    await desktop.screenshot('terminal-app-1920x1080.png');
   });
 });
 

@@ -204,26 +204,14 @@ describe('terminal sessions of the real shell', { timeout: 400_000 }, () => {
   });
   it("keeps a terminal's pace while the other window's page is busy", async () => {
     // Every window's page gets the output; only the page that started the session sets its
-    // pace. Measured first with one window, then with the second window's page busy for 10 s.
+    // pace. While the second window's page is busy for 10 s, a flood held back by it would stop
+    // once the undelivered window (8 MiB) is out; one that keeps its pace goes on past it. What
+    // is counted is what the main page ran before the other page was free, so a slow machine
+    // only makes the figure smaller, never the verdict wrong: even a tenth of a quiet machine's
+    // pace (100 MB/s) passes the window several times over in those seconds.
     const id = await open();
     const total = 50 * MiB;
-    const flood = async () => {
-      await installTap(session, id);
-      await write(
-        id,
-        `stty raw -echo; printf '\\002'; yes | head -c 50M; printf '\\003'; stty sane\n`,
-      );
-      await waitFor(async () => (await readTap(session)).state === 2, {
-        timeout: 60_000,
-        interval: 100,
-        what: 'the end of the flood',
-      });
-      const tap = await readTap(session);
-      assert.equal(tap.count, total);
-      assert.equal(tap.hash, expectedHash('y\n', total / 2), 'the bytes came out of order');
-      return (tap.endedAt - tap.startedAt) / 1000;
-    };
-    const alone = await flood();
+    const undeliveredWindow = 8 * MiB;
 
     const mainHandle = await session.currentHandle();
     await settle(session, 'test_open_window', { label: 'second', url: 'index.html?screen=second' });
@@ -234,9 +222,6 @@ describe('terminal sessions of the real shell', { timeout: 400_000 }, () => {
     );
     await session.switchTo(secondHandle);
     await session.waitForApp();
-    // Busy for 10 s from now (the machine's clock, which the test shares). A flood held back
-    // by this page takes longer than alone and ends only after the page is free; on a loaded
-    // machine a flood may take longer for other reasons, but then it still ends before that.
     const busyUntil = await session.exec(() => {
       const end = Date.now() + 10_000;
       setTimeout(() => {
@@ -245,13 +230,25 @@ describe('terminal sessions of the real shell', { timeout: 400_000 }, () => {
       return end;
     });
     await session.switchTo(mainHandle);
-    const beside = await flood();
-    const endedAt = Date.now();
-    console.log(`50 MiB in ${alone.toFixed(2)} s alone, ${beside.toFixed(2)} s beside a busy page`);
+    await installTap(session, id, busyUntil);
+    await write(
+      id,
+      `stty raw -echo; printf '\\002'; yes | head -c 50M; printf '\\003'; stty sane\n`,
+    );
+    await waitFor(async () => (await readTap(session)).state === 2, {
+      timeout: 90_000,
+      interval: 100,
+      what: 'the end of the flood',
+    });
+    const tap = await readTap(session);
+    assert.equal(tap.count, total);
+    assert.equal(tap.hash, expectedHash('y\n', total / 2), 'the bytes came out of order');
+    console.log(
+      `${(tap.countAtMark / MiB).toFixed(1)} MiB of 50 reached the page while the other was busy`,
+    );
     assert.ok(
-      beside < alone + 2 || endedAt < busyUntil,
-      `the flood took ${beside.toFixed(2)} s beside a busy page (${alone.toFixed(2)} s alone) ` +
-        `and ended ${endedAt - busyUntil} ms after the other page was free`,
+      tap.countAtMark > undeliveredWindow + MiB,
+      `only ${tap.countAtMark} characters reached the page while the other page was busy`,
     );
     await settle(session, 'pty_kill', { id });
   });

@@ -5,52 +5,60 @@ import { readFileSync } from 'node:fs';
 /**
  * Installs `window.__ptyTap` in the page: for session `id` it counts and hashes (FNV-1a, 32 bit,
  * over the UTF-16 code units, in order) every character between an STX and the next ETX, and
- * keeps the time of the last event that held "y". Resolves once the listener is in place.
+ * keeps the time of the last event that held "y". With `markAt` (a time of the machine's clock,
+ * which the test shares) it also keeps `countAtMark`: how many characters had arrived in events
+ * run before that time. Resolves once the listener is in place.
  */
-export function installTap(session, id) {
-  return session.exec(async (sessionId) => {
-    const tap = {
-      state: 0, // 0: before STX, 1: counting, 2: after ETX
-      count: 0,
-      hash: 0x811c9dc5,
-      events: 0,
-      largest: 0,
-      text: '',
-      lastY: 0,
-      startedAt: 0,
-      endedAt: 0,
-    };
-    window.__ptyTap = tap;
-    await window.__DEVODIZ__.event.listen('pty://output', (ev) => {
-      if (ev.payload.id !== sessionId) return;
-      const data = ev.payload.data;
-      tap.events += 1;
-      tap.largest = Math.max(tap.largest, data.length);
-      if (data.includes('y')) tap.lastY = Date.now();
-      if (tap.state !== 1) tap.text = (tap.text + data).slice(-4_000);
-      let h = tap.hash;
-      let state = tap.state;
-      let count = tap.count;
-      for (let i = 0; i < data.length; i += 1) {
-        const c = data.charCodeAt(i);
-        if (state === 1) {
-          if (c === 3) {
-            state = 2;
-            tap.endedAt = Date.now();
-          } else {
-            h = Math.imul(h ^ c, 16777619);
-            count += 1;
+export function installTap(session, id, markAt = 0) {
+  return session.exec(
+    async (sessionId, mark) => {
+      const tap = {
+        state: 0, // 0: before STX, 1: counting, 2: after ETX
+        count: 0,
+        hash: 0x811c9dc5,
+        events: 0,
+        largest: 0,
+        text: '',
+        lastY: 0,
+        startedAt: 0,
+        endedAt: 0,
+        countAtMark: 0,
+      };
+      window.__ptyTap = tap;
+      await window.__DEVODIZ__.event.listen('pty://output', (ev) => {
+        if (ev.payload.id !== sessionId) return;
+        const data = ev.payload.data;
+        tap.events += 1;
+        tap.largest = Math.max(tap.largest, data.length);
+        if (data.includes('y')) tap.lastY = Date.now();
+        if (tap.state !== 1) tap.text = (tap.text + data).slice(-4_000);
+        let h = tap.hash;
+        let state = tap.state;
+        let count = tap.count;
+        for (let i = 0; i < data.length; i += 1) {
+          const c = data.charCodeAt(i);
+          if (state === 1) {
+            if (c === 3) {
+              state = 2;
+              tap.endedAt = Date.now();
+            } else {
+              h = Math.imul(h ^ c, 16777619);
+              count += 1;
+            }
+          } else if (state === 0 && c === 2) {
+            state = 1;
+            tap.startedAt = Date.now();
           }
-        } else if (state === 0 && c === 2) {
-          state = 1;
-          tap.startedAt = Date.now();
         }
-      }
-      tap.hash = h >>> 0;
-      tap.state = state;
-      tap.count = count;
-    });
-  }, id);
+        tap.hash = h >>> 0;
+        tap.state = state;
+        tap.count = count;
+        if (mark && Date.now() < mark) tap.countAtMark = count;
+      });
+    },
+    id,
+    markAt,
+  );
 }
 
 /** The tap's figures (without the text). */
