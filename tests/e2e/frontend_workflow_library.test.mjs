@@ -4,7 +4,14 @@
 // and schedules tabs, and wrong-typed lists; then the System Overview and the workflow wizard.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { agentUrl, runClock, settle, startChromiumSuite, until } from './lib/frontend-page.mjs';
+import {
+  agentUrl,
+  openDesktop,
+  runClock,
+  settle,
+  startChromiumSuite,
+  until,
+} from './lib/frontend-page.mjs';
 import { waitFor } from './lib/harness.mjs';
 
 const LISTS = ['/api/workflow-graphs', '/api/workflows', '/api/workflows/recurring'];
@@ -423,6 +430,40 @@ describe('workflow library in Chromium', { timeout: 240_000 }, () => {
       (svg) => [svg.getAttribute('width'), svg.getAttribute('height')],
     );
     assert.deepEqual(preview, ['252', '96']);
+
+    // On a 1920 × 1080 screen too, no column is narrower than 264 px.
+    const columns = (p) =>
+      p.$$eval('[data-testid="graph-card"]', (all) => ({
+        widths: all.map((c) => c.offsetWidth),
+        perRow: all.filter((c) => c.offsetTop === all[0].offsetTop).length,
+      }));
+    const narrow = await columns(page);
+    const wide = await openDesktop(suite.browser, suite.site, {
+      viewport: { width: 1920, height: 1080 },
+    });
+    try {
+      await waitFor(async () => (await agent.state()).event_streams === 2, {
+        what: "the wide page's event stream",
+      });
+      await openTab('workflows');
+      await until(
+        wide,
+        (count) => document.querySelectorAll('[data-testid="graph-card"]').length === count,
+        widths.length,
+        'the cards at 1920 × 1080',
+      );
+      const shown = await columns(wide);
+      assert.ok(
+        shown.widths.every((w) => w >= 264),
+        JSON.stringify(shown.widths),
+      );
+      assert.ok(shown.perRow >= narrow.perRow, `${shown.perRow} per row, ${narrow.perRow} before`);
+    } finally {
+      await wide.context().close();
+      await waitFor(async () => (await agent.state()).event_streams === 1, {
+        what: "the wide page's event stream closed",
+      });
+    }
   });
 
   it('System Overview: CPU with one decimal, a full bar for 140 %, recent runs', async () => {

@@ -23,11 +23,13 @@ export interface GraphCardProps {
 /** One saved workflow: its picture, name, size and chips, and what can be done with it. */
 export const GraphCard = memo(function GraphCard({ entry, statuses, actions }: GraphCardProps) {
   return (
-    // 6 px around the 252 px picture: the card fits the narrowest column of 264 px.
+    // 6 px around the 252 px picture: the card fits the narrowest column of 264 px. Cards out
+    // of view are neither laid out nor painted, so a library of hundreds redraws as fast as
+    // the few on screen.
     <article
       data-testid="graph-card"
       data-graph-id={entry.id}
-      className="flex flex-col gap-2 rounded-2xl bg-white px-1.5 pt-1.5 pb-3 shadow-sm"
+      className="flex flex-col gap-2 rounded-2xl bg-white px-1.5 pt-1.5 pb-3 shadow-sm [contain-intrinsic-size:auto_236px] [content-visibility:auto]"
     >
       <button
         type="button"

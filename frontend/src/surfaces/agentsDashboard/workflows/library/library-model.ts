@@ -85,28 +85,38 @@ function scheduleOf(value: unknown): Schedule {
   return null;
 }
 
+// The hot path of a refresh (every node of every saved graph, every 3 s): plain loops, no
+// intermediate lists.
 function pictureOf(value: unknown): GraphPicture {
   const preview = isPlainObject(value) ? value : {};
   const nodes: PreviewNode[] = [];
-  for (const node of objects(preview.nodes)) {
-    const id = text(node.id);
-    if (id === null) continue;
-    const position = isPlainObject(node.position) ? node.position : {};
-    const x = finite(position.x);
-    const y = finite(position.y);
-    const placed = x !== null && y !== null;
-    nodes.push({
-      id,
-      type: typeof node.type === 'string' ? node.type : '',
-      x: placed ? x : null,
-      y: placed ? y : null,
-    });
+  if (Array.isArray(preview.nodes)) {
+    for (const node of preview.nodes as unknown[]) {
+      if (!isPlainObject(node) || typeof node.id !== 'string' || node.id === '') continue;
+      const position = node.position;
+      let x: number | null = null;
+      let y: number | null = null;
+      if (isPlainObject(position)) {
+        x = finite(position.x);
+        y = finite(position.y);
+        if (x === null || y === null) x = y = null;
+      }
+      nodes.push({ id: node.id, type: typeof node.type === 'string' ? node.type : '', x, y });
+    }
   }
   const edges: PreviewEdge[] = [];
-  for (const edge of objects(preview.edges)) {
-    const source = text(edge.source);
-    const target = text(edge.target);
-    if (source !== null && target !== null) edges.push({ source, target });
+  if (Array.isArray(preview.edges)) {
+    for (const edge of preview.edges as unknown[]) {
+      if (!isPlainObject(edge)) continue;
+      const { source, target } = edge;
+      if (
+        typeof source === 'string' &&
+        source !== '' &&
+        typeof target === 'string' &&
+        target !== ''
+      )
+        edges.push({ source, target });
+    }
   }
   return { nodes, edges };
 }
