@@ -29,7 +29,7 @@ import { mkdirSync, realpathSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { findWebProcess, sleep, waitFor } from '../tests/e2e/lib/harness.mjs';
 import { startRealDesktop } from '../tests/e2e/lib/real-desktop.mjs';
-import { frameFigures } from './lib/page-bench.mjs';
+import { frameFigures } from './lib/figures.mjs';
 import { loadAverage, loopbackOnly, median, memoryKib } from './lib/shell-bench.mjs';
 
 const PAIRS = Number(process.argv[2] ?? 2);

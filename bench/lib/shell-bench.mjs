@@ -9,9 +9,8 @@ import { descendants, procStat } from '../../tests/e2e/lib/harness.mjs';
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 
-/** The load average over 1, 5 and 15 minutes, as /proc/loadavg says. */
-export const loadAverage = () =>
-  readFileSync('/proc/loadavg', 'ascii').split(' ').slice(0, 3).join(' ');
+/** The load average over 1, 5 and 15 minutes (the one reader, in figures.mjs). */
+export { machineLoad as loadAverage } from './figures.mjs';
 
 /** The median of a list of numbers (the mean of the middle two for an even count). */
 export function median(values) {
