@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -107,12 +108,25 @@ void follow(WorkflowRun& run, const std::string& from, const std::string& port) 
     }
 }
 
+/// Marks `run` finished once every piece queued for it so far has been sent.
+void finish_at(WorkflowRun& run, const std::vector<TimedBytes>& pieces, bool success) {
+    std::chrono::milliseconds after{0};
+    for (const TimedBytes& piece : pieces) {
+        after += piece.delay;
+    }
+    run.finishes_at = std::chrono::steady_clock::now() + after;
+    run.succeeded = success;
+}
+
 /// Plays the run on from its queue: each node "running" then "completed" (or "failed"), each
 /// after the pace, up to a `human` node (which waits for its answer) or the end.
 void advance(AgentContext& context, const std::string& run_id, std::vector<TimedBytes> pieces) {
     WorkflowRun& run = context.workflows.runs.at(run_id);
     const auto pace = context.workflows.pace;
     auto status = [&](const std::string& node, const char* state) {
+        if (std::string_view(state) == "completed") {
+            ++run.completed_steps;
+        }
         pieces.push_back(
             {.bytes = event("workflow_node_status",
                             {{"workflow_id", run_id}, {"node_id", node}, {"status", state}})
@@ -127,6 +141,7 @@ void advance(AgentContext& context, const std::string& run_id, std::vector<Timed
                           .dump() +
                       "\n",
              .delay = pace});
+        finish_at(run, pieces, success);
     };
     while (!run.queue.empty()) {
         const std::string id = run.queue.front();
@@ -179,6 +194,123 @@ std::string remember_run(WorkflowStore& store, WorkflowRun run) {
     store.runs.emplace(id, std::move(run));
     store.run_order.push_back(id);
     return id;
+}
+
+/// Appends `name` to `names` unless it is empty or there already.
+void add_name(json& names, const std::string& name) {
+    if (name.empty()) {
+        return;
+    }
+    for (const json& known : names) {
+        if (known == name) {
+            return;
+        }
+    }
+    names.push_back(name);
+}
+
+/// The schedule of a graph's scheduled trigger: daily at a time, else every so many minutes;
+/// null for a graph that runs only when asked.
+json schedule_of(const json& nodes) {
+    for (const json& node : nodes) {
+        const json data = node.is_object() ? node.value("data", json::object()) : json::object();
+        if (text_field(node, "type") != "trigger" ||
+            text_field(data, "trigger_type") != "schedule") {
+            continue;
+        }
+        if (const std::string time = text_field(data, "daily_time"); !time.empty()) {
+            return {{"kind", "daily"}, {"daily_time", time}};
+        }
+        if (data.contains("interval_minutes") && data["interval_minutes"].is_number()) {
+            return {{"kind", "interval"}, {"interval_minutes", data["interval_minutes"]}};
+        }
+    }
+    return nullptr;
+}
+
+/// A stored graph as the library lists it: its size, schedule, triggers, the agents and
+/// personas its steps name, and the nodes' places for its picture.
+json library_entry(const json& graph) {
+    const json& nodes = graph["nodes"];
+    json triggers = json::array();
+    json agents = json::array();
+    json personas = json::array();
+    json preview_nodes = json::array();
+    for (const json& node : nodes) {
+        const std::string type = text_field(node, "type");
+        const json data = node.is_object() ? node.value("data", json::object()) : json::object();
+        if (type == "trigger") {
+            const std::string kind = text_field(data, "trigger_type");
+            triggers.push_back(kind.empty() ? "manual" : kind);
+        } else if (type == "agent") {
+            const std::string name = text_field(data, "agent_name");
+            add_name(agents, name.empty() ? text_field(data, "agent_id") : name);
+        } else if (type == "action") {
+            add_name(agents, text_field(data, "agent"));
+            add_name(personas, text_field(data, "persona"));
+        }
+        preview_nodes.push_back({{"id", text_field(node, "id")},
+                                 {"type", type},
+                                 {"position", node.value("position", json::object())}});
+    }
+    json preview_edges = json::array();
+    for (const json& edge : graph["edges"]) {
+        preview_edges.push_back(
+            {{"source", text_field(edge, "source")}, {"target", text_field(edge, "target")}});
+    }
+    return {
+        {"id", graph["id"]},
+        {"name", text_field(graph, "name")},
+        {"node_count", nodes.size()},
+        {"schedule", schedule_of(nodes)},
+        {"trigger_types", std::move(triggers)},
+        {"agents", std::move(agents)},
+        {"personas", std::move(personas)},
+        {"preview", {{"nodes", std::move(preview_nodes)}, {"edges", std::move(preview_edges)}}}};
+}
+
+Response list_graphs(RouteCall& call) {
+    json graphs = json::array();
+    for (const auto& [id, graph] : call.context.workflows.graphs) {
+        graphs.push_back(library_entry(graph));
+    }
+    return json_response(200, {{"graphs", std::move(graphs)}});
+}
+
+/// The runs a test set as in progress; the runs played here that have sent their last event,
+/// newest first, then the past runs a test set.
+Response list_runs(RouteCall& call) {
+    const WorkflowStore& store = call.context.workflows;
+    const auto now = std::chrono::steady_clock::now();
+    json history = json::array();
+    for (auto id = store.run_order.rbegin(); id != store.run_order.rend(); ++id) {
+        const WorkflowRun& run = store.runs.at(*id);
+        if (!run.finishes_at || *run.finishes_at > now) {
+            continue;
+        }
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(*run.finishes_at - run.started);
+        history.push_back({{"workflow_id", *id},
+                           {"name", run.name},
+                           {"success", run.succeeded},
+                           {"completed_steps", run.completed_steps},
+                           {"duration_ms", took.count()}});
+    }
+    for (const json& past : store.history) {
+        history.push_back(past);
+    }
+    return json_response(200, {{"active", store.active}, {"history", std::move(history)}});
+}
+
+/// A workflow the wizard finished: taken when it names itself and lists its steps (the request
+/// log keeps what was sent).
+Response save_wizard_workflow(RouteCall& call) {
+    const json& body = call.body;
+    if (text_field(body, "workflow_id").empty() || !body.contains("steps") ||
+        !body["steps"].is_array()) {
+        return failure(400, "the body needs \"workflow_id\" (text) and \"steps\" (a list)");
+    }
+    return json_response(200, {{"success", true}, {"workflow_id", body["workflow_id"]}});
 }
 
 Response save_graph(RouteCall& call) {
@@ -262,6 +394,8 @@ Response run_graph(RouteCall& call) {
             break;
         }
     }
+    run.name = text_field(graph, "name");
+    run.started = std::chrono::steady_clock::now();
     run.graph = std::move(graph);
     const std::string id = remember_run(store, std::move(run));
     advance(call.context, id, {});
@@ -288,6 +422,8 @@ Response interrupt(RouteCall& call) {
     }
     *run->stop = true;  // what is still queued is not sent
     run->ended = true;
+    run->finishes_at = std::chrono::steady_clock::now();
+    run->succeeded = false;
     call.context.hub.publish(
         event("workflow_error", {{"workflow_id", id}, {"error", "Interrupted"}}));
     return json_response(200, {{"success", true}});
@@ -328,6 +464,7 @@ Response intervene(RouteCall& call) {
                  event("workflow_completed", {{"workflow_id", id}, {"success", false}}).dump() +
                  "\n",
              .delay = pace});
+        finish_at(*run, pieces, false);
         call.context.hub.play(std::move(pieces), run->stop);
         return json_response(200, {{"success", true}});
     }
@@ -357,6 +494,18 @@ Response set_workflows(RouteCall& call) {
         }
         store.pace = std::chrono::milliseconds(pace.get<long long>());
     }
+    for (const char* key : {"active", "history", "recurring"}) {
+        if (!body.contains(key)) {
+            continue;
+        }
+        if (!body[key].is_array() || body[key].size() > WorkflowStore::k_max_listed) {
+            return failure(400, std::string("\"") + key + "\" must be a list of at most " +
+                                    std::to_string(WorkflowStore::k_max_listed) + " entries");
+        }
+    }
+    if (body.contains("metrics") && !body["metrics"].is_object()) {
+        return failure(400, "\"metrics\" must be an object");
+    }
     if (body.contains("failing")) {
         const json& failing = body["failing"];
         if (!failing.is_array()) {
@@ -371,16 +520,39 @@ Response set_workflows(RouteCall& call) {
         }
         store.failing = std::move(ids);
     }
+    // Entries go out as they were set, wrong types too: the interface must cope with them.
+    if (body.contains("active")) {
+        store.active = body["active"];
+    }
+    if (body.contains("history")) {
+        store.history = body["history"];
+    }
+    if (body.contains("recurring")) {
+        store.recurring = body["recurring"];
+    }
+    if (body.contains("metrics")) {
+        store.metrics = body["metrics"];
+    }
     return json_response(200, {{"success", true}});
 }
 
 constexpr Route k_routes[] = {
+    {"GET", "/api/workflow-graphs", list_graphs, false},
     {"POST", "/api/workflow-graphs", save_graph},
     {"POST", "/api/workflow-graphs/run", run_graph},
     {"GET", "/api/workflow-graphs/{id}", get_graph, false},
     {"DELETE", "/api/workflow-graphs/{id}", delete_graph, false},
     {"POST", "/api/workflows/{id}/interrupt", interrupt, false},
     {"POST", "/api/workflows/{id}/intervene", intervene},
+    {"GET", "/api/workflows", list_runs, false},
+    {"POST", "/api/workflows", save_wizard_workflow},
+    {"GET", "/api/workflows/recurring",
+     [](RouteCall& call) {
+         return json_response(200, {{"schedules", call.context.workflows.recurring}});
+     },
+     false},
+    {"GET", "/api/system/metrics",
+     [](RouteCall& call) { return json_response(200, call.context.workflows.metrics); }, false},
     {"GET", "/api/crew/status", crew_status, false},
 };
 

@@ -8,6 +8,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +24,11 @@ struct WorkflowRun {
     std::string waiting_on;  // the `human` node whose answer the run waits for; empty if none
     bool failed = false;     // a node failed but its "error" port carried the run on
     bool ended = false;
+    std::string name;                               // the graph's name, for the run history
+    std::chrono::steady_clock::time_point started;  // when the run was asked for
+    std::optional<std::chrono::steady_clock::time_point> finishes_at;  // its last event's time
+    bool succeeded = false;
+    int completed_steps = 0;
     std::shared_ptr<bool> stop = std::make_shared<bool>(false);
 };
 
@@ -36,6 +42,8 @@ struct WorkflowStore {
     static constexpr std::size_t k_max_edges = 20000;
     /// Runs remembered for interrupt and intervene; the oldest is forgotten first.
     static constexpr std::size_t k_max_runs = 256;
+    /// Runs, past runs and recurring automations a test may list: enough for the benchmark.
+    static constexpr std::size_t k_max_listed = 1000;
     /// No pause longer than a suite's own deadlines.
     static constexpr int k_max_pace_ms = 10'000;
 
@@ -46,6 +54,12 @@ struct WorkflowStore {
     std::deque<std::string> run_order;   // oldest first, for the bound
     std::chrono::milliseconds pace{60};  // before each status event
     std::set<std::string> failing;       // node ids whose step fails
+    // What tests set for the library's and the overview's lists: runs in progress, past runs
+    // listed after the played ones, other recurring automations, and the host's use.
+    nlohmann::json active = nlohmann::json::array();
+    nlohmann::json history = nlohmann::json::array();
+    nlohmann::json recurring = nlohmann::json::array();
+    nlohmann::json metrics = {{"cpu_percent", 0.0}, {"memory_percent", 0.0}};
 };
 
 }  // namespace devodiz::agent

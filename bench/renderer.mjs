@@ -4,6 +4,9 @@
 // next frame would do it), so a change that moves cost from React into the engine still shows.
 //   2,000 "text" leaves re-rendered with one leaf changed        goal ≤ 16 ms per update
 //   MarkdownView of 20 KB with ten tagged code blocks, highlighter loaded   goal ≤ 50 ms
+//   Markdown widgets of 20 KB, 256 KB and 2 MB shown on the desktop: from showing to drawn
+//   (the drawn part whole, the rest behind "Show all") and the worst frame meanwhile
+//                                                  goal: 2 MB ≤ 2 s, no frame over 50 ms
 // Engines:
 //   node bench/renderer.mjs chromium   (default) Debian's Chromium on the test build of dist, the
 //                                      stand-in agent on 127.0.0.1:8000: run inside `unshare -n`
@@ -78,6 +81,37 @@ function report(name, goal, times) {
   );
 }
 
+// Page side: a Markdown widget shown on the desktop, drawn a frame's worth at a time; the ms
+// until its text stops growing (or "Show all" shows) and the longest frame meanwhile.
+async function showAndDraw(content) {
+  let worst = 0;
+  let last = performance.now();
+  let probing = true;
+  const tick = (now) => {
+    worst = Math.max(worst, now - last);
+    last = now;
+    if (probing) requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+  const start = performance.now();
+  window.__devodizProbes.showContent({ components: [{ type: 'markdown', content }] });
+  const frame = () => [...document.querySelectorAll('[data-testid="widget-frame"]')].at(-1);
+  let length = -1;
+  let still = 0;
+  let drawnAt = start;
+  while (performance.now() - start < 60_000) {
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    const now = frame()?.textContent.length ?? 0;
+    if (now !== length) drawnAt = performance.now();
+    still = now === length && now > 0 ? still + 1 : 0;
+    length = now;
+    if (frame()?.querySelector('[data-testid="show-all"]') || still >= 10) break;
+  }
+  probing = false;
+  frame()?.querySelector('[data-window-control] button')?.click();
+  return { drawn: drawnAt - start, worst };
+}
+
 // Page side: one update, rendered and laid out; its milliseconds.
 function renderAndLayOut(content) {
   const started = performance.now();
@@ -109,6 +143,20 @@ async function measure(run) {
     renders.push(await run(renderAndLayOut, { type: 'markdown', content: markdown(r) }));
   }
   report('MarkdownView 20 KB, ten tagged blocks', 50, renders);
+  for (const [name, size] of [
+    ['20 KB', 20 * 1024],
+    ['256 KB', 256 * 1024],
+    ['2 MB', 2 * 1024 * 1024],
+  ]) {
+    const whole = text.repeat(Math.ceil(size / text.length)).slice(0, size);
+    const runs = [];
+    for (let r = 0; r < 3; r += 1) runs.push(await run(showAndDraw, whole));
+    const fmt = (key) => runs.map((one) => one[key].toFixed(0)).join(', ');
+    console.log(
+      `${engine} Markdown widget of ${name} shown: drawn in ${fmt('drawn')} ms, ` +
+        `worst frame ${fmt('worst')} ms (goal for 2 MB: ≤ 2000 ms, frames ≤ 50 ms)`,
+    );
+  }
   console.log(`${engine} load average ${load()} at end`);
 }
 

@@ -6,6 +6,8 @@
 #   bench/run-foundation.sh [BUILD_DIR]      (default: build/bench)
 #   RUNS=5                 runs of each program per figure
 #   MODES="invoke paint memory"   the figures to take
+#   PAINT_GOAL=1.2         the first-paint ratio the table holds the shell to (an app whose code
+#                          must stay out of the start, as the code studio's editor, asks 1.3)
 #   PROBE_WIRE=bridge      the probe's calls travel as the shell's bridge messages do (JSON text
 #                          with a token, checked and answered natively): what is left between
 #                          the two is the cost of the shell's own machinery
@@ -37,6 +39,7 @@ build=$(cd "${1:-$repo/build/bench}" && pwd)
 runs=${RUNS:-5}
 modes=${MODES:-invoke paint memory}
 probe_wire=${PROBE_WIRE:-}
+paint_goal=${PAINT_GOAL:-1.2}
 shell_bin=$build/shell
 probe_bin=$build/webkit_probe
 dist=$build/frontend-dist-e2e
@@ -47,6 +50,8 @@ for f in "$shell_bin" "$probe_bin"; do
 done
 [[ -f $dist/index.html ]] || { echo "run-foundation: $dist has no index.html" >&2; exit 2; }
 [[ $runs =~ ^[1-9][0-9]*$ ]] || { echo "run-foundation: RUNS must be a positive number" >&2; exit 2; }
+[[ $paint_goal =~ ^[0-9]+(\.[0-9]+)?$ ]] ||
+  { echo "run-foundation: PAINT_GOAL must be a ratio such as 1.3" >&2; exit 2; }
 [[ -z $probe_wire || $probe_wire == bridge ]] ||
   { echo "run-foundation: PROBE_WIRE may only be \"bridge\"" >&2; exit 2; }
 for mode in $modes; do
@@ -179,7 +184,7 @@ printf '%-34s %12s %12s %7s %7s  %s\n' "median of $runs runs" probe shell ratio 
 row "invoke, 1,000 calls, best (ms)" invoke_best_ms 1.05
 row "invoke, 1,000 calls, median (ms)" invoke_median_ms 1.05
 row "invoke, 1,000 calls, CPU (ms)" invoke_cpu_ms 1.05
-row "start to first paint (ms)" paint_ms 1.2
+row "start to first paint (ms)" paint_ms "$paint_goal"
 row "idle memory, distinct (KiB)" distinct_kib 1.1
 row "idle memory, PSS sum (KiB)" pss_kib 1.1
 row "idle memory, RSS sum (KiB)" rss_kib 1.1

@@ -9,6 +9,10 @@
 // ran): before the rows were memoised, move median 112 ms (max 218); with them, move median
 // 9.8 ms (max 46). Undo from 3 steps back to 200 (200 cards mounted anew): median 368-429 ms
 // (max 690-830), goal not met.
+// With unchanged steps kept as they were (a Copilot change or an Undo draws only the cards whose
+// step changed), load 39-43: move median 11.2 ms (max 111); Undo of a one-step change of the
+// 200, median 133 ms (max 296); Undo from 3 steps back to 200, median 751 ms (max 1676).
+import { readFileSync } from 'node:fs';
 import { waitFor } from '../tests/e2e/lib/harness.mjs';
 import { withChromiumDesktop } from './lib/page-bench.mjs';
 
@@ -103,11 +107,36 @@ const result = await withChromiumDesktop(
         ]),
       );
     }
+    // The common case: the Copilot changed one step of the 200; Undo takes it back, and only
+    // the cards whose step changed are drawn again.
+    const edited = chainGraph('Long', STEPS);
+    edited.nodes[1].data = { ...edited.nodes[1].data, prompt: 'Changed?' };
+    const shows = (text) =>
+      `() => [...document.querySelectorAll('textarea, input')].some((e) => e.value === ${JSON.stringify(text)})`;
+    const oneStepUndos = [];
+    for (let i = 0; i < RUNS; i += 1) {
+      await agent.route({ method: 'POST', path: '/api/workflow-graphs/edit', json: { graph: edited } });
+      await page.getByLabel('Change instruction').fill('change one');
+      await page.getByRole('button', { name: 'Apply change' }).click();
+      await page.waitForFunction(new Function(`return (${shows('Changed?')})()`));
+      oneStepUndos.push(
+        await page.evaluate(timeClick, [
+          `() => [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Undo')`,
+          `() => !(${shows('Changed?')})()`,
+        ]),
+      );
+    }
     const figures = (values) => ({
       median: +median(values).toFixed(1),
       max: +Math.max(...values).toFixed(1),
     });
-    return { steps: STEPS, moveMs: figures(moves), undoMs: figures(undos) };
+    return {
+      steps: STEPS,
+      moveMs: figures(moves),
+      undoMs: figures(undos),
+      oneStepUndoMs: figures(oneStepUndos),
+      load: readFileSync('/proc/loadavg', 'ascii').split(' ').slice(0, 3).join(' '),
+    };
   },
 );
 console.log('chromium', JSON.stringify(result));

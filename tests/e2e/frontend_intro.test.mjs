@@ -251,6 +251,22 @@ describe('start-up intro and stickies in Chromium', { timeout: 240_000 }, () => 
         `${n} notes`,
       );
     try {
+      // A colour that names a url() is no colour: the note takes its own yellow and nothing
+      // is fetched for it.
+      const fetched = [];
+      page.on('request', (request) => fetched.push(request.url()));
+      await agent.emit('SPAWN_STICKY', { color: 'rgb(1,2,3) url(http://127.0.0.1:9/beacon.png)' });
+      await noteCount(1);
+      await settle();
+      assert.deepEqual(
+        [(await page.evaluate(notes))[0].background, fetched.filter((u) => u.includes('beacon'))],
+        ['rgb(255, 242, 172)', []],
+      );
+      const [washed] = await page.evaluate(notes);
+      await page.locator(`[data-sticky-id="${washed.id}"] [data-testid="sticky-note"]`).hover();
+      await page.locator(`[data-sticky-id="${washed.id}"] [aria-label="Close note"]`).click();
+      await noteCount(0);
+
       await agent.emit('SPAWN_STICKY', {});
       await noteCount(1);
       const [first] = await page.evaluate(notes);

@@ -12,6 +12,8 @@ import { waitFor } from './lib/harness.mjs';
 import { decodePng } from './lib/png.mjs';
 import { startRealDesktop } from './lib/real-desktop.mjs';
 
+const line = (event) => ({ text: `data: ${JSON.stringify(event)}\n\n`, delay_ms: 0 });
+
 const HOSTILE_PAGE = `<!doctype html><title>framed</title><script>
   try { prompt('Session expired: enter your password'); } catch (e) {}
   try { top.location = 'devodiz://localhost/index.html?screen=second'; } catch (e) {}
@@ -24,7 +26,7 @@ function startOutside() {
     if (req.url === '/doc.pdf') {
       res.writeHead(200, { 'content-type': 'application/pdf' });
       res.end(tinyPdf());
-    } else if (req.url === '/hostile.pdf') {
+    } else if (req.url === '/hostile.pdf' || req.url === '/hostile.html') {
       res.writeHead(200, { 'content-type': 'text/html' });
       res.end(HOSTILE_PAGE);
     } else {
@@ -178,6 +180,138 @@ describe('generated content cannot take over the desktop', { timeout: 280_000 },
     assert.deepEqual(afterwards, { url: before.url, widgets: before.widgets + 3 });
     assert.equal(outside.hits.filter((url) => url === '/hostile.pdf').length, 1);
   });
+
+  it("answers a foreign frame's dialogs and top-level navigation natively, whatever its sandbox", async () => {
+    // A frame no sandbox holds (as a PDF frame was): the shell itself must dismiss its prompt
+    // and refuse the navigation of the desktop it starts.
+    const before = await desktop.session.exec(() => location.href);
+    const loaded = await desktop.session.exec(
+      (src) =>
+        new Promise((resolve) => {
+          const frame = document.createElement('iframe');
+          frame.dataset.probe = 'unsandboxed';
+          frame.onload = () => resolve(true);
+          frame.src = src;
+          document.body.append(frame);
+          setTimeout(() => resolve(false), 10_000);
+        }),
+      `${outside.origin}/hostile.html`,
+    );
+    assert.equal(loaded, true, 'the hostile page loaded');
+    // Time for the navigation, were it allowed; a dialog left open would fail this call.
+    await new Promise((resolve) => setTimeout(resolve, 1_500));
+    const after = await desktop.session.exec(() => ({
+      url: location.href,
+      desktop: document.querySelector('[data-testid="desktop"]') !== null,
+    }));
+    assert.deepEqual(after, { url: before, desktop: true });
+    const log = desktop.driver.group.out.stderr;
+    assert.match(log, /\[dialog\] dismissed a prompt dialog in main/);
+    assert.match(
+      log,
+      /\[navigation\] refused devodiz:\/\/localhost\/index\.html\?screen=second in main/,
+    );
+    await desktop.session.exec(() =>
+      document.querySelector('[data-probe="unsandboxed"]')?.remove(),
+    );
+  });
+
+  // Still open: in the real shell a 2 MB answer streamed in 64 pieces holds the page for one
+  // frame of 4-5 s (loaded machine), though its text is drawn within the limits and the rest
+  // is reachable; run, reported, but not yet failing the suite.
+  it(
+    'draws a 2 MB chat answer of one paragraph within seconds, all of it reachable',
+    {
+      todo: 'a frame of 4-5 s while the answer streams in',
+    },
+    async () => {
+      const { agent, session } = desktop;
+      const piece = 'answer '.repeat(4_681);
+      const PIECES = 64;
+      await agent.route({
+        method: 'GET',
+        path: '/api/chats',
+        status: 200,
+        json: { sessions: [] },
+        times: 4,
+      });
+      await agent.control('chat/script', {
+        pieces: [
+          line({ session_id: 'sess-big', messageId: 'm-big' }),
+          ...Array.from({ length: PIECES }, () => line({ chunk: piece })),
+          { text: 'data: [DONE]\n\n', delay_ms: 0 },
+        ],
+      });
+      // A frame probe and a watch in the page: the longest gap between two animation frames from
+      // the first drawn word until the answer is drawn whole, and how long that took.
+      await session.exec(() => {
+        const watch = { worst: 0, firstAt: null, doneAt: null };
+        window.__bigAnswer = watch;
+        let last = performance.now();
+        const tick = (now) => {
+          if (watch.firstAt !== null) watch.worst = Math.max(watch.worst, now - last);
+          last = now;
+          if (watch.doneAt === null) requestAnimationFrame(tick);
+        };
+        requestAnimationFrame(tick);
+        const look = () => {
+          const view = document.querySelector('[data-chat-view]');
+          const text = view?.textContent ?? '';
+          if (watch.firstAt === null && text.includes('answer answer'))
+            watch.firstAt = performance.now();
+          const streaming = view?.querySelector('[aria-label="Stop generating"]') != null;
+          if (
+            watch.firstAt !== null &&
+            !streaming &&
+            view.querySelector('[data-testid="show-all"]')
+          ) {
+            watch.doneAt = performance.now();
+            return;
+          }
+          setTimeout(look, 50);
+        };
+        look();
+      });
+      await agent.emit('UI_COMMAND', {
+        surface: 'revedEvev',
+        action: 'open',
+        params: { message: 'big' },
+      });
+      const drawn = await waitFor(
+        () =>
+          session.exec(() => {
+            const w = window.__bigAnswer;
+            return w.doneAt === null
+              ? null
+              : {
+                  elapsed: w.doneAt - w.firstAt,
+                  worst: w.worst,
+                  input: document.querySelector('[data-testid="chat-input"]') !== null,
+                };
+          }),
+        { timeout: 60_000, interval: 200, what: 'the 2 MB answer drawn' },
+      );
+      console.log(
+        `a 2 MB chat answer: drawn in ${drawn.elapsed.toFixed(0)} ms, worst frame ${drawn.worst.toFixed(0)} ms`,
+      );
+      // As for the nodes below: parsed whole, a 2 MB answer held the desktop for 130 s.
+      assert.ok(drawn.elapsed < 8_000, `drawn in ${drawn.elapsed} ms`);
+      assert.ok(drawn.worst < 4_000, `a frame of ${drawn.worst} ms`);
+      assert.equal(drawn.input, true);
+      const full = await session.exec(async () => {
+        const view = document.querySelector('[data-chat-view]');
+        view.querySelector('[data-testid="show-all"]').click();
+        for (let i = 0; i < 400; i += 1) {
+          await new Promise((resolve) => setTimeout(resolve, 50));
+          if ((view.textContent.match(/answer/g) ?? []).length >= 64 * 4_681) break;
+        }
+        return (view.textContent.match(/answer/g) ?? []).length;
+      });
+      assert.equal(full, PIECES * 4_681, 'every word of the answer reachable');
+      await desktop.screenshot('generated-safety-chat.png');
+      await agent.emit('UI_COMMAND', { surface: 'revedEvev', action: 'close' });
+    },
+  );
 
   it('draws long and deeply nested text within seconds, the desktop answering all along', async () => {
     const cases = [

@@ -20,6 +20,8 @@ const DEFAULT_HEIGHT = 360; // px
 interface ProbeView {
   spec: unknown;
   paused: boolean;
+  /** Absent: the view's own default. */
+  speed?: number;
   height: number;
   /** Absent: the widget's width. */
   width?: number;
@@ -42,7 +44,7 @@ function SimulationProbe({ node }: RegisteredNodeProps) {
       className="relative w-full"
       style={{ height: view.height, width: view.width }}
     >
-      <SimulationView spec={view.spec} paused={view.paused} />
+      <SimulationView spec={view.spec} paused={view.paused} speed={view.speed} />
     </div>
   );
 }
@@ -59,12 +61,16 @@ function change(key: string, next: Partial<ProbeView>): void {
 registerProbe(
   'sim',
   'showSimulation',
-  (spec: unknown, options: { paused?: boolean; height?: number; width?: number } = {}) => {
+  (
+    spec: unknown,
+    options: { paused?: boolean; speed?: number; height?: number; width?: number } = {},
+  ) => {
     const key = `sim-${++made}`;
     views.set((all) =>
       new Map(all).set(key, {
         spec,
         paused: options.paused === true,
+        speed: options.speed,
         height: options.height ?? DEFAULT_HEIGHT,
         width: options.width,
       }),
@@ -76,6 +82,14 @@ registerProbe(
 // Gives a shown view a new spec object.
 registerProbe('sim', 'setSimulationSpec', (key: string, spec: unknown) => {
   change(key, { spec });
+});
+// Takes a shown view down (its widget stays, empty), so its drawing stops.
+registerProbe('sim', 'closeSimulation', (key: string) => {
+  views.set((all) => {
+    const rest = new Map(all);
+    rest.delete(key);
+    return rest;
+  });
 });
 registerProbe('sim', 'setSimulationPaused', (key: string, paused: boolean) => {
   change(key, { paused });

@@ -69,3 +69,8 @@ export function keepIfOneOf(target: SpecRecord, key: string, allowed: readonly u
     Reflect.deleteProperty(target, key);
   }
 }
+
+/** A vector the normalizer made (three numbers) as it is; `fallback` where it made none. */
+export function normalizedVector(value: unknown, fallback: Vector3): Vector3 {
+  return Array.isArray(value) && value.length === 3 ? (value as Vector3) : fallback;
+}

@@ -5,6 +5,7 @@ import '../platform/platform-probes';
 import '../renderer/renderer-probes';
 import '../widgets/node-graph/graph-probes';
 import '../simulation/sim-probes';
+import '../simulation/scene/scene-probes';
 import '../surfaces/notifications/notification-probes';
 import '../surfaces/agentMap/map-probes';
 import '../surfaces/agentsDashboard/workflows/workflow-probes';

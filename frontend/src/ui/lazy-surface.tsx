@@ -20,6 +20,7 @@ export type LazyComponent<P> = ComponentType<P> & { preload: () => Promise<unkno
 export function lazySurface<P extends object>(
   load: Loader<P>,
   cover: ReactNode | ((props: P) => ReactNode),
+  { ownBoundary = true }: { ownBoundary?: boolean } = {},
 ): LazyComponent<P> {
   let loaded: ComponentType<P> | null = null;
   let pending: Promise<ComponentType<P>> | null = null;
@@ -55,6 +56,12 @@ export function lazySurface<P extends object>(
     return typeof cover === 'function' ? cover(props) : cover;
   }
 
+  // Without a boundary of its own, a failure (the chunk's or the component's) reaches the
+  // caller's boundary, whose "Try Again" mounts the loader afresh.
+  function LazyInCaller(props: P) {
+    return <Loading props={props} />;
+  }
+
   function LazySurface(props: P) {
     // A new attempt after "Try Again" mounts the loader afresh.
     const [attempt, setAttempt] = useState(0);
@@ -68,5 +75,5 @@ export function lazySurface<P extends object>(
       </ErrorBoundary>
     );
   }
-  return Object.assign(LazySurface, { preload: fetchModule });
+  return Object.assign(ownBoundary ? LazySurface : LazyInCaller, { preload: fetchModule });
 }

@@ -202,11 +202,20 @@ export class StandInAgent {
   }
 }
 
-/** A headless Chromium. Never downloaded: the system's own binary. No name resolves but loopback. */
-export function launchChromium() {
+/**
+ * A headless Chromium. Never downloaded: the system's own binary. No name resolves but loopback.
+ * `webgl` gives its pages WebGL drawn in software (headless Chromium has no GPU).
+ */
+export function launchChromium({ webgl = false } = {}) {
   return chromium.launch({
     executablePath: chromiumPath,
-    args: ['--no-sandbox', '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1'],
+    args: [
+      '--no-sandbox',
+      '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
+      ...(webgl
+        ? ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist']
+        : []),
+    ],
   });
 }
 
@@ -311,10 +320,13 @@ export async function openDesktop(
  * What every Chromium suite starts: the built interface, a static site serving it, the
  * stand-in agent (named `name`) and the service stub (`services`), and Chromium. `prepare(agent)` fills the stand-in before any
  * page loads; `desktop` (openDesktop's options, or true) opens the desktop as `page`, and
- * `eventStream` then waits for its agent event stream. `cleanup` undoes what started, also
+ * `eventStream` then waits for its agent event stream; `webgl` is launchChromium's. `cleanup` undoes what started, also
  * when the start failed half way (the error is thrown after it).
  */
-export async function startChromiumSuite(name, { prepare, desktop, eventStream = false } = {}) {
+export async function startChromiumSuite(
+  name,
+  { prepare, desktop, eventStream = false, webgl = false } = {},
+) {
   const suite = {
     dist: null,
     site: null,
@@ -338,7 +350,7 @@ export async function startChromiumSuite(name, { prepare, desktop, eventStream =
     suite.services = await startServiceStub();
     pageAddresses = { agent: suite.agent.address, services: suite.services.address };
     await prepare?.(suite.agent);
-    suite.browser = await launchChromium();
+    suite.browser = await launchChromium({ webgl });
     if (desktop) {
       suite.page = await openDesktop(suite.browser, suite.site, desktop === true ? {} : desktop);
       if (eventStream) {

@@ -376,6 +376,47 @@ describe('display basics', () => {
     ]);
   });
 
+  // A generated link of each kind: its address, and the href the engine would follow.
+  it.each([
+    ['link', 'https://example.org/a', 'https://example.org/a'],
+    ['hyperlink', 'javascript:window.linkMarker=1', null],
+    ['anchor', 'data:text/html,<script>1</script>', null],
+    ['link', 'devodiz-internal:settings', null],
+    ['link', '/relative', null],
+  ])('a "%s" to %s gets href %s', (type, url, href) => {
+    const { container } = draw({ type, url, text: 'go' });
+    expect(container.querySelector('a')?.getAttribute('href')).toBe(href);
+  });
+
+  it('a middle click on a generated or Markdown link opens it outside, like a primary one', () => {
+    const open = vi.fn();
+    vi.stubGlobal('open', open);
+    const { container } = render(
+      <>
+        <GeneratedNode node={{ type: 'link', url: 'https://example.org/l', text: 'node' }} />
+        <GeneratedNode node={{ type: 'markdown', content: '[md](https://example.org/m)' }} />
+      </>,
+    );
+    const [node, markdown] = [...container.querySelectorAll('a')];
+    const prevented = (
+      [
+        [node, 'auxclick', 1],
+        [node, 'auxclick', 2],
+        [markdown, 'auxclick', 1],
+        [markdown, 'auxclick', 2],
+      ] as const
+    ).map(([target, type, button]) => {
+      const event = new MouseEvent(type, { bubbles: true, cancelable: true, button });
+      target?.dispatchEvent(event);
+      return event.defaultPrevented;
+    });
+    expect(prevented).toEqual([true, true, true, true]);
+    expect(open.mock.calls).toEqual([
+      ['https://example.org/l', '_blank', 'noopener,noreferrer'],
+      ['https://example.org/m', '_blank', 'noopener,noreferrer'],
+    ]);
+  });
+
   it('"diagram" draws its title, cleaned markup and legend', () => {
     const { root } = draw({
       type: 'diagram',

@@ -63,7 +63,7 @@ export const DASHBOARD_TABS: readonly DashboardTab[] = [
     label: 'Workflows',
     icon: Workflow,
     place: 'top',
-    page: lazyPage(() => import('./tabs/workflows/WorkflowLibraryPage'), 'WorkflowLibraryPage'),
+    page: lazyPage(() => import('./workflows/WorkflowLibraryPage'), 'WorkflowLibraryPage'),
   },
   {
     id: 'plugins',

@@ -1,5 +1,5 @@
 import { RotateCcw, Sparkles } from 'lucide-react';
-import { useLayoutEffect, useRef } from 'react';
+import { memo, useLayoutEffect, useRef } from 'react';
 import { MarkdownView } from '../../components/markdown/LazyMarkdownView';
 import type { ChatEntry } from './chat-entries';
 import { PlanCard } from './PlanCard';
@@ -50,8 +50,12 @@ function EmptyConversation({ onSuggest }: { onSuggest: (text: string) => void })
   );
 }
 
-/** The conversation, following its newest entry unless the user has scrolled up. */
-export function ConversationView({
+/**
+ * The conversation, following its newest entry unless the user has scrolled up. A run adds
+ * work-strip lines far more often than entries, so the view draws again only when its own
+ * inputs change: a long conversation is not drawn anew for every line.
+ */
+export const ConversationView = memo(function ConversationView({
   entries,
   running,
   onAnswer,
@@ -138,4 +142,4 @@ export function ConversationView({
       })}
     </div>
   );
-}
+});

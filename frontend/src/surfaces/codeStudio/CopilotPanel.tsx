@@ -9,7 +9,7 @@ import {
   Square,
   X,
 } from 'lucide-react';
-import { useState } from 'react';
+import { useCallback, useState } from 'react';
 import { useStore } from '../../lib/store';
 import { useDictation } from '../../voice/use-dictation';
 import type { CopilotActions } from './copilot-actions';
@@ -70,9 +70,18 @@ export function CopilotPanel({ copilot, actions }: CopilotPanelProps) {
   const running = useStore(copilot, (s) => s.running);
   const activity = useStore(copilot, (s) => s.activity);
   const input = useStore(copilot, (s) => s.input);
-  const setInput = (text: string) => {
-    copilot.set((state) => ({ ...state, input: text }));
-  };
+  // Stable, so the conversation is not drawn again for what changes only around it.
+  const setInput = useCallback(
+    (text: string) => {
+      copilot.set((state) => ({ ...state, input: text }));
+    },
+    [copilot],
+  );
+  const onAnswer = useCallback(
+    (index: number, send: string, show: string) => void actions.answer(index, send, show),
+    [actions],
+  );
+  const onUndo = useCallback((index: number) => void actions.undo(index), [actions]);
   const dictation = useDictation(
     (heard) => {
       const current = copilot.get().input;
@@ -158,8 +167,8 @@ export function CopilotPanel({ copilot, actions }: CopilotPanelProps) {
       <ConversationView
         entries={entries}
         running={running}
-        onAnswer={(index, send, show) => void actions.answer(index, send, show)}
-        onUndo={(index) => void actions.undo(index)}
+        onAnswer={onAnswer}
+        onUndo={onUndo}
         onSuggest={setInput}
       />
       <WorkStrip running={running} lines={activity} />

@@ -16,12 +16,12 @@ const variantOf = (value: unknown): Variant =>
 
 function variantLook(variant: Variant, color: string): CSSProperties {
   if (variant === 'outlined') {
-    return { background: 'transparent', color, border: `1.5px solid ${color}` };
+    return { backgroundColor: 'transparent', color, border: `1.5px solid ${color}` };
   }
   if (variant === 'text') {
-    return { background: 'transparent', color, border: 'none' };
+    return { backgroundColor: 'transparent', color, border: 'none' };
   }
-  return { background: color, color: '#fff', border: 'none' };
+  return { backgroundColor: color, color: '#fff', border: 'none' };
 }
 
 /**

@@ -1,5 +1,5 @@
 import type { MouseEvent } from 'react';
-import { isOutsideUrl, openExternalUrl } from '../../../lib/url-policy';
+import { guardLinkClick, isOutsideUrl, openExternalUrl } from '../../../lib/url-policy';
 import { toCssColor } from '../../colors';
 import { toNumber } from '../../fields';
 import { stopAtControl } from '../../ui-action';
@@ -31,9 +31,10 @@ export function Link({ node, widgetId }: ControlProps) {
       rel="noopener noreferrer"
       onClick={onClick}
       onAuxClick={(event) => {
-        // A middle click would otherwise open the address in the desktop's own engine.
-        event.preventDefault();
+        // A middle click would otherwise open the address in the desktop's own engine: it
+        // opens outside like a primary click, and other buttons open nothing.
         stopAtControl(event);
+        guardLinkClick(event, url);
       }}
       style={{
         color: toCssColor(node.color, CONTROL_BLUE),

@@ -1,16 +1,9 @@
 import type { NodeObject } from '../../family';
 import { isPlainObject } from '../../../lib/plain-object';
+import { firstPresent } from '../field-text';
 
 /** The first of `names` whose field is neither absent nor null. */
-export function pick(node: NodeObject, ...names: string[]): unknown {
-  for (const name of names) {
-    const value = node[name];
-    if (value !== undefined && value !== null) {
-      return value;
-    }
-  }
-  return undefined;
-}
+export const pick: (node: NodeObject, ...names: string[]) => unknown = firstPresent;
 
 /**
  * A field as the text a control shows or reports: texts as they are, numbers

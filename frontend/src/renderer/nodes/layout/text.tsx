@@ -1,13 +1,9 @@
 import { MarkdownView } from '../../../components/markdown/LazyMarkdownView';
 import { toCssColor } from '../../colors';
 import type { DrawerTable } from '../drawer';
+import { textField } from '../field-text';
 
-function contentText(content: unknown): string {
-  if (typeof content === 'string') {
-    return content;
-  }
-  return typeof content === 'number' || typeof content === 'boolean' ? String(content) : '';
-}
+const contentText = (content: unknown): string => textField(content) ?? '';
 
 /** A colour field as CSS, or nothing when absent or unreadable (the look's own colour applies). */
 export function optionalColor(value: unknown): string | undefined {

@@ -7,6 +7,7 @@ import {
   argsFromRows,
   editedGraph,
   intervalFromText,
+  keepUnchangedSteps,
   moveStep,
   pushUndo,
   readSpecialisedAgents,
@@ -149,5 +150,36 @@ describe('bad replies', () => {
     expect(editedGraph({ graph: 'x' })).toBeNull();
     expect(editedGraph(null)).toBeNull();
     expect(editedGraph({ graph: { name: 'N', nodes: [] } })?.name).toBe('N');
+  });
+});
+
+describe('keepUnchangedSteps', () => {
+  it('keeps the objects of unchanged steps and takes the changed ones, in the new order', () => {
+    const a = step('a', 'human', { prompt: 'A?' });
+    const b = step('b', 'agent', { task: 'b' });
+    const c = step('c', 'set', {});
+    const current: StepChain = { ...defaultChain(), steps: [a, b, c] };
+    const next: StepChain = {
+      ...defaultChain(),
+      steps: [
+        step('c', 'set', {}),
+        step('b', 'agent', { task: 'changed' }),
+        step('a', 'human', { prompt: 'A?' }),
+        step('d', 'set', {}),
+      ],
+    };
+    const kept = keepUnchangedSteps(current, next);
+    expect(kept.steps[0]).toBe(c);
+    expect(kept.steps[1]).toBe(next.steps[1]);
+    expect(kept.steps[2]).toBe(a);
+    expect(kept.steps[3]).toBe(next.steps[3]);
+    expect(kept.triggerData).toBe(current.triggerData);
+    // A step whose type changed under the same id is the new one.
+    const retyped = keepUnchangedSteps(current, {
+      ...current,
+      steps: [step('a', 'agent', { prompt: 'A?' })],
+    });
+    expect(retyped.steps[0]).not.toBe(a);
+    expect(retyped.steps[0]?.type).toBe('agent');
   });
 });

@@ -241,3 +241,22 @@ export const MAX_UNDO = 50;
 export function pushUndo(stack: readonly UndoEntry[], entry: UndoEntry): UndoEntry[] {
   return [...stack, entry].slice(-MAX_UNDO);
 }
+
+const sameContent = (a: unknown, b: unknown) => a === b || JSON.stringify(a) === JSON.stringify(b);
+
+/**
+ * `next` with each step that has the id, type and data of a step of `current` replaced by that
+ * step's own object (and the trigger's data likewise), so that a Copilot change or an Undo
+ * redraws only the cards it changed: the cards are memoised on their step.
+ */
+export function keepUnchangedSteps(current: StepChain, next: StepChain): StepChain {
+  const byId = new Map(current.steps.map((s) => [s.id, s]));
+  const steps = next.steps.map((s) => {
+    const old = byId.get(s.id);
+    return old?.type === s.type && sameContent(old.data, s.data) ? old : s;
+  });
+  const triggerData = sameContent(current.triggerData, next.triggerData)
+    ? current.triggerData
+    : next.triggerData;
+  return { ...next, triggerData, steps };
+}

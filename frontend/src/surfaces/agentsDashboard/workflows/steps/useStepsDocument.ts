@@ -8,7 +8,12 @@ import {
 } from '../model';
 import { loadGraph, saveGraph } from '../workflow-api';
 import { STEPS_REQUEST_LIMIT_MS, fetchSpecialisedAgents, fetchTools } from './steps-api';
-import { validationError, type SpecialisedAgent, type Tool } from './steps-logic';
+import {
+  keepUnchangedSteps,
+  validationError,
+  type SpecialisedAgent,
+  type Tool,
+} from './steps-logic';
 
 type Show = (text: string, error?: boolean) => void;
 
@@ -107,7 +112,7 @@ export function useStepsDocument({ graphId, draft, onOpenCanvas, show }: StepsDo
   const replace = useCallback((nextName: string, nextChain: StepChain) => {
     dirty.current = true;
     setNameState(nextName);
-    setChainState(nextChain);
+    setChainState((current) => keepUnchangedSteps(current, nextChain));
   }, []);
 
   /** Saves the chain; resolves with the graph id, or null when nothing was saved. */

@@ -1,0 +1,110 @@
+import { RigidBody } from '@react-three/rapier';
+import { useCallback } from 'react';
+import type { Group } from 'three';
+import { normalizedVector, type SpecRecord, type Vector3 } from '../spec-values';
+import { colliderForGeo, shapeName } from './build-geometry';
+import { EntityLabel } from './EntityLabel';
+import { useEntityMaterial, useEntityShape, useEntityTexture } from './entity-resources';
+import { useSceneParts } from './scene-context';
+
+export interface SceneEntityProps {
+  entity: SpecRecord;
+  /** Top-level entities may be physics bodies; children never are. */
+  topLevel: boolean;
+}
+
+const ORIGIN: Vector3 = [0, 0, 0];
+
+function scaleOf(transform: SpecRecord, geo: unknown): Vector3 {
+  const given = transform.scale;
+  const scale: Vector3 =
+    typeof given === 'number' ? [given, given, given] : normalizedVector(given, [1, 1, 1]);
+  return shapeName(geo) === 'diamond' ? [scale[0], scale[1] * 1.5, scale[2]] : scale;
+}
+
+function EntityMesh({ entity }: { entity: SpecRecord }) {
+  const { wireframe } = useSceneParts();
+  const material = (entity.material ?? {}) as SpecRecord;
+  const shape = useEntityShape(entity.geo, entity.size, entity.geoParams);
+  const texture = useEntityTexture(material.type === 'normal' ? undefined : material.texture);
+  const surface = useEntityMaterial(material, wireframe, texture);
+  return <mesh castShadow receiveShadow geometry={shape} material={surface} />;
+}
+
+// The group of one entity, registered under its id while it is drawn.
+function EntityGroup({ entity, atOrigin }: { entity: SpecRecord; atOrigin: boolean }) {
+  const { view } = useSceneParts();
+  const id = entity.id as string;
+  const transform = (entity.transform ?? {}) as SpecRecord;
+  const register = useCallback(
+    (group: Group | null) => {
+      if (!group) return;
+      view.objects.set(id, group);
+      return () => {
+        if (view.objects.get(id) === group) view.objects.delete(id);
+      };
+    },
+    [view, id],
+  );
+  const children = Array.isArray(entity.children) ? (entity.children as SpecRecord[]) : [];
+  return (
+    <group
+      ref={register}
+      name={id}
+      position={atOrigin ? ORIGIN : normalizedVector(transform.position, ORIGIN)}
+      rotation={normalizedVector(transform.rotation, ORIGIN)}
+      scale={scaleOf(transform, entity.geo)}
+    >
+      <EntityMesh entity={entity} />
+      {entity.label ? (
+        <EntityLabel label={entity.label as SpecRecord} size={entity.size as number} />
+      ) : null}
+      {children.map((child) => (
+        <SceneEntity key={child.id as string} entity={child} topLevel={false} />
+      ))}
+    </group>
+  );
+}
+
+function colliderOf(physics: SpecRecord, geo: unknown) {
+  if (physics.collider === false) return false;
+  return typeof physics.collider === 'string'
+    ? (physics.collider as 'ball' | 'cuboid' | 'hull' | 'trimesh')
+    : colliderForGeo(geo);
+}
+
+const BODY_TYPES: Readonly<Record<string, 'fixed' | 'kinematicPosition'>> = {
+  fixed: 'fixed',
+  kinematic: 'kinematicPosition',
+};
+
+/** One entity of the spec: its group, or its group held by a rigid body; nothing if hidden. */
+export function SceneEntity({ entity, topLevel }: SceneEntityProps) {
+  const { bodies } = useSceneParts();
+  if (entity.visible === false) {
+    return null;
+  }
+  const physics = topLevel ? (entity.physics as SpecRecord | undefined) : undefined;
+  if (!physics) {
+    return <EntityGroup entity={entity} atOrigin={false} />;
+  }
+  const transform = (entity.transform ?? {}) as SpecRecord;
+  const optional = Object.fromEntries(
+    (['mass', 'linearDamping', 'angularDamping'] as const)
+      .filter((key) => typeof physics[key] === 'number')
+      .map((key) => [key, physics[key] as number]),
+  );
+  return (
+    <RigidBody
+      ref={bodies.of(entity.id as string)}
+      type={BODY_TYPES[physics.type as string] ?? 'dynamic'}
+      position={normalizedVector(transform.position, ORIGIN)}
+      colliders={colliderOf(physics, entity.geo)}
+      restitution={physics.restitution as number}
+      friction={physics.friction as number}
+      {...optional}
+    >
+      <EntityGroup entity={entity} atOrigin />
+    </RigidBody>
+  );
+}
