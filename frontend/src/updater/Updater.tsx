@@ -1,36 +1,14 @@
-import { useRef, useState, type CSSProperties } from 'react';
+import { useRef, useState } from 'react';
 import { downloadAndInstall, restartApp, type DownloadEvent } from '../platform/updater-client';
 import { useUpdateCheck } from './useUpdateCheck';
 
 const RESTART_DELAY_MS = 1_500;
 
-const cardStyle: CSSProperties = {
-  position: 'fixed',
-  right: 24,
-  bottom: 24,
-  width: 320,
-  zIndex: 1000,
-  padding: 16,
-  borderRadius: 14,
-  background: 'rgba(255,255,255,0.85)',
-  backdropFilter: 'blur(20px)',
-  WebkitBackdropFilter: 'blur(20px)',
-  border: '1px solid rgba(0,0,0,0.08)',
-  boxShadow: '0 8px 30px rgba(0,0,0,0.15)',
-  color: '#1d1d1f',
-  fontFamily: 'Nunito, sans-serif',
-  fontSize: 13,
-};
-
-const buttonStyle: CSSProperties = {
-  flex: 1,
-  padding: '8px 12px',
-  border: 'none',
-  borderRadius: 8,
-  fontSize: 13,
-  fontWeight: 600,
-  cursor: 'pointer',
-};
+// A card floating over the desktop's bottom right corner, above the surfaces.
+const CARD =
+  'fixed right-6 bottom-6 z-[1000] w-80 rounded-[14px] border border-black/8 bg-white/85 p-4 font-nunito text-[13px] text-ink shadow-[0_8px_30px_rgba(0,0,0,0.15)] backdrop-blur-[20px]';
+const TITLE = 'mb-1 text-[15px] font-bold';
+const BUTTON = 'flex-1 cursor-pointer rounded-sm border-none px-3 py-2 text-[13px] font-semibold';
 
 function errorText(error: unknown): string {
   return error instanceof Error ? error.message : String(error);
@@ -104,21 +82,21 @@ export function Updater() {
 
   if (installed) {
     return (
-      <div role="dialog" aria-label="Update" style={cardStyle}>
-        <div style={{ fontSize: 15, fontWeight: 700, marginBottom: 4 }}>✅ Update Installed</div>
+      <div role="dialog" aria-label="Update" className={CARD}>
+        <div className={TITLE}>✅ Update Installed</div>
         <div>Restarting DevodIZ...</div>
       </div>
     );
   }
 
   return (
-    <div role="dialog" aria-label="Update" style={cardStyle}>
-      <div style={{ fontSize: 15, fontWeight: 700, marginBottom: 4 }}>Update Available</div>
-      <div style={{ marginBottom: 10 }}>Version {update.version} is ready to install.</div>
-      {error !== null && <div style={{ color: '#FF3B30', marginBottom: 10 }}>Error: {error}</div>}
+    <div role="dialog" aria-label="Update" className={CARD}>
+      <div className={TITLE}>Update Available</div>
+      <div className="mb-2.5">Version {update.version} is ready to install.</div>
+      {error !== null && <div className="mb-2.5 text-red">Error: {error}</div>}
       {installing ? (
         <div>
-          <div style={{ display: 'flex', justifyContent: 'space-between', marginBottom: 6 }}>
+          <div className="mb-1.5 flex justify-between">
             <span>Downloading...</span>
             <span>{percent}%</span>
           </div>
@@ -127,22 +105,18 @@ export function Updater() {
             aria-valuemin={0}
             aria-valuemax={100}
             aria-valuenow={percent}
-            style={{
-              height: 6,
-              borderRadius: 3,
-              background: 'rgba(0,0,0,0.1)',
-              overflow: 'hidden',
-            }}
+            className="h-1.5 overflow-hidden rounded-[3px] bg-black/10"
           >
-            <div style={{ width: `${percent}%`, height: '100%', background: '#007AFF' }} />
+            {/* The download's share, known only at run time. */}
+            <div className="h-full bg-blue" style={{ width: `${percent}%` }} />
           </div>
         </div>
       ) : (
-        <div style={{ display: 'flex', gap: 8 }}>
+        <div className="flex gap-2">
           <button
             type="button"
             onClick={() => void install()}
-            style={{ ...buttonStyle, background: '#007AFF', color: '#fff' }}
+            className={`${BUTTON} bg-blue text-white`}
           >
             Update Now
           </button>
@@ -151,7 +125,7 @@ export function Updater() {
             onClick={() => {
               setDismissed(true);
             }}
-            style={{ ...buttonStyle, background: 'rgba(0,0,0,0.08)', color: '#1d1d1f' }}
+            className={`${BUTTON} bg-black/8 text-ink`}
           >
             Later
           </button>

@@ -45,8 +45,6 @@ const ICONS: Record<EntryKind, LucideIcon> = {
   file: File,
 };
 
-const BLUE = '#007AFF';
-
 /**
  * A modal for picking files to attach, listing folders through the agent so it shows what the
  * agent can reach. Files from several folders can be picked in one visit.
@@ -135,11 +133,11 @@ export function FilePickerDialog({ onAttach, onClose }: FilePickerDialogProps) {
 
   let main;
   if (loading) {
-    main = <div style={centred}>Loading…</div>;
+    main = <div className={CENTRED}>Loading…</div>;
   } else if (error !== null) {
     main = (
-      <div style={{ ...centred, flexDirection: 'column', gap: 10 }}>
-        <div role="alert" style={{ color: '#D32F2F' }}>
+      <div className={`${CENTRED} flex-col gap-2.5`}>
+        <div role="alert" className="text-[#D32F2F]">
           {error}
         </div>
         <button
@@ -147,14 +145,14 @@ export function FilePickerDialog({ onAttach, onClose }: FilePickerDialogProps) {
           onClick={() => {
             void list(currentPath);
           }}
-          style={plainButton}
+          className={GREY_BUTTON}
         >
           Retry
         </button>
       </div>
     );
   } else if (visible.length === 0) {
-    main = <div style={centred}>Empty folder</div>;
+    main = <div className={CENTRED}>Empty folder</div>;
   } else {
     main = (
       <div role="listbox" aria-label="Files" aria-multiselectable="true">
@@ -175,32 +173,17 @@ export function FilePickerDialog({ onAttach, onClose }: FilePickerDialogProps) {
               onDoubleClick={() => {
                 if (entry.is_dir) void list(entry.path);
               }}
-              style={{
-                display: 'flex',
-                alignItems: 'center',
-                gap: 10,
-                padding: '6px 10px',
-                borderRadius: 8,
-                cursor: 'pointer',
-                userSelect: 'none',
-                border: `1px solid ${selected ? BLUE : 'transparent'}`,
-                background: selected ? 'rgba(0,122,255,0.12)' : 'transparent',
-              }}
+              className={`flex cursor-pointer items-center gap-2.5 rounded-sm border px-2.5 py-1.5 select-none ${
+                selected ? 'border-blue bg-blue/12' : 'border-transparent bg-transparent'
+              }`}
             >
               <Icon size={18} color={look.color} aria-hidden="true" />
               <span
-                style={{
-                  flex: 1,
-                  minWidth: 0,
-                  overflow: 'hidden',
-                  textOverflow: 'ellipsis',
-                  whiteSpace: 'nowrap',
-                  fontWeight: entry.is_dir ? 600 : 400,
-                }}
+                className={`min-w-0 flex-1 truncate ${entry.is_dir ? 'font-semibold' : 'font-normal'}`}
               >
                 {entry.name}
               </span>
-              {size !== null && <span style={{ color: '#8e8e93', fontSize: 12 }}>{size}</span>}
+              {size !== null && <span className="text-[12px] text-grey">{size}</span>}
             </div>
           );
         })}
@@ -214,44 +197,15 @@ export function FilePickerDialog({ onAttach, onClose }: FilePickerDialogProps) {
       onClick={(event) => {
         if (event.target === event.currentTarget) onClose();
       }}
-      style={{
-        position: 'fixed',
-        inset: 0,
-        zIndex: 50,
-        background: 'rgba(0,0,0,0.25)',
-        display: 'flex',
-        alignItems: 'center',
-        justifyContent: 'center',
-      }}
+      className="fixed inset-0 z-50 flex items-center justify-center bg-black/25"
     >
       <div
         role="dialog"
         aria-modal="true"
         aria-label="Attach files"
-        style={{
-          width: 720,
-          height: 480,
-          maxWidth: '100%',
-          maxHeight: '100%',
-          background: '#fff',
-          borderRadius: 14,
-          boxShadow: '0 20px 60px rgba(0,0,0,0.25)',
-          display: 'flex',
-          flexDirection: 'column',
-          overflow: 'hidden',
-          color: '#1d1d1f',
-          fontSize: 14,
-        }}
+        className="flex h-[480px] max-h-full w-[720px] max-w-full flex-col overflow-hidden rounded-[14px] bg-white text-[14px] text-ink shadow-[0_20px_60px_rgba(0,0,0,0.25)]"
       >
-        <header
-          style={{
-            display: 'flex',
-            alignItems: 'center',
-            gap: 8,
-            padding: '10px 12px',
-            borderBottom: '1px solid rgba(0,0,0,0.08)',
-          }}
-        >
+        <header className="flex items-center gap-2 border-b border-black/8 px-3 py-2.5">
           <button
             type="button"
             aria-label="Parent folder"
@@ -259,7 +213,7 @@ export function FilePickerDialog({ onAttach, onClose }: FilePickerDialogProps) {
             onClick={() => {
               void list(parentPath(currentPath));
             }}
-            style={iconButton}
+            className={ICON_BUTTON}
           >
             <ArrowUp size={18} aria-hidden="true" />
           </button>
@@ -267,16 +221,7 @@ export function FilePickerDialog({ onAttach, onClose }: FilePickerDialogProps) {
           <div
             data-current-path
             title={currentPath}
-            style={{
-              flex: 1,
-              minWidth: 0,
-              overflow: 'hidden',
-              textOverflow: 'ellipsis',
-              whiteSpace: 'nowrap',
-              direction: 'rtl',
-              textAlign: 'left',
-              color: '#3a3a3c',
-            }}
+            className="min-w-0 flex-1 truncate text-left text-[#3a3a3c] [direction:rtl]"
           >
             {`\u200E${currentPath}\u200E`}
           </div>
@@ -287,35 +232,22 @@ export function FilePickerDialog({ onAttach, onClose }: FilePickerDialogProps) {
             onChange={(event) => {
               setFilter(event.target.value);
             }}
-            style={{
-              width: 160,
-              padding: '5px 8px',
-              borderRadius: 8,
-              border: '1px solid rgba(0,0,0,0.15)',
-            }}
+            className="w-40 rounded-sm border border-black/15 px-2 py-[5px]"
           />
           <button
             type="button"
             aria-label="Close"
             title="Close"
             onClick={onClose}
-            style={iconButton}
+            className={ICON_BUTTON}
           >
             <X size={18} aria-hidden="true" />
           </button>
         </header>
-        <div style={{ flex: 1, display: 'flex', minHeight: 0 }}>
+        <div className="flex min-h-0 flex-1">
           <nav
             aria-label="Places"
-            style={{
-              width: 150,
-              flexShrink: 0,
-              padding: 8,
-              borderRight: '1px solid rgba(0,0,0,0.08)',
-              display: 'flex',
-              flexDirection: 'column',
-              gap: 2,
-            }}
+            className="flex w-[150px] shrink-0 flex-col gap-0.5 border-r border-black/8 p-2"
           >
             {home !== null &&
               placesOf(home).map((place) => (
@@ -326,43 +258,28 @@ export function FilePickerDialog({ onAttach, onClose }: FilePickerDialogProps) {
                   onClick={() => {
                     void list(place.path);
                   }}
-                  style={{
-                    ...plainButton,
-                    textAlign: 'left',
-                    background: place.path === currentPath ? 'rgba(0,122,255,0.12)' : 'transparent',
-                    color: place.path === currentPath ? BLUE : '#1d1d1f',
-                  }}
+                  className={`${PLAIN_BUTTON} text-left ${
+                    place.path === currentPath ? 'bg-blue/12 text-blue' : 'bg-transparent text-ink'
+                  }`}
                 >
                   {place.name}
                 </button>
               ))}
           </nav>
-          <div style={{ flex: 1, minWidth: 0, overflowY: 'auto', padding: 8 }}>{main}</div>
+          <div className="min-w-0 flex-1 overflow-y-auto p-2">{main}</div>
         </div>
-        <footer
-          style={{
-            display: 'flex',
-            alignItems: 'center',
-            gap: 8,
-            padding: '10px 12px',
-            borderTop: '1px solid rgba(0,0,0,0.08)',
-          }}
-        >
-          <span data-picker-footer style={{ flex: 1, color: '#6e6e73', fontSize: 12 }}>
+        <footer className="flex items-center gap-2 border-t border-black/8 px-3 py-2.5">
+          <span data-picker-footer className="flex-1 text-[12px] text-[#6e6e73]">
             {footerText(count)}
           </span>
-          <button type="button" onClick={onClose} style={plainButton}>
+          <button type="button" onClick={onClose} className={GREY_BUTTON}>
             Cancel
           </button>
           <button
             type="button"
             disabled={count === 0}
             onClick={attach}
-            style={{
-              ...plainButton,
-              background: count === 0 ? 'rgba(0,122,255,0.4)' : BLUE,
-              color: '#fff',
-            }}
+            className={`${PLAIN_BUTTON} text-white ${count === 0 ? 'bg-blue/40' : 'bg-blue'}`}
           >
             {count > 0 ? `Attach (${String(count)})` : 'Attach'}
           </button>
@@ -372,29 +289,10 @@ export function FilePickerDialog({ onAttach, onClose }: FilePickerDialogProps) {
   );
 }
 
-const centred = {
-  height: '100%',
-  display: 'flex',
-  alignItems: 'center',
-  justifyContent: 'center',
-  color: '#6e6e73',
-} as const;
+const CENTRED = 'flex h-full items-center justify-center text-[#6e6e73]';
 
-const plainButton = {
-  border: 'none',
-  borderRadius: 8,
-  padding: '6px 12px',
-  cursor: 'pointer',
-  background: 'rgba(0,0,0,0.05)',
-  font: 'inherit',
-} as const;
+// Each use names its own background, so no two background classes meet on one button.
+const PLAIN_BUTTON = 'cursor-pointer rounded-sm border-none px-3 py-1.5';
+const GREY_BUTTON = `${PLAIN_BUTTON} bg-black/5`;
 
-const iconButton = {
-  border: 'none',
-  background: 'transparent',
-  cursor: 'pointer',
-  padding: 6,
-  borderRadius: 8,
-  display: 'flex',
-  color: 'rgba(0,0,0,0.6)',
-} as const;
+const ICON_BUTTON = 'flex cursor-pointer rounded-sm border-none bg-transparent p-1.5 text-black/60';

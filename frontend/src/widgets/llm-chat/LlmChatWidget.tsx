@@ -20,19 +20,11 @@ function Bubble({ message }: { message: Message }) {
     <div
       data-testid="chat-bubble"
       data-role={message.role}
-      style={{
-        alignSelf: mine ? 'flex-end' : 'flex-start',
-        maxWidth: 360,
-        padding: '12px 16px',
-        marginBottom: 16,
-        fontSize: 15,
-        lineHeight: 1.625,
-        whiteSpace: 'pre-wrap',
-        overflowWrap: 'anywhere',
-        background: mine ? '#007AFF' : '#F8F8FA',
-        color: mine ? '#FFFFFF' : '#1D1D1F',
-        borderRadius: mine ? '20px 20px 4px 20px' : '20px 20px 20px 4px',
-      }}
+      className={`mb-4 max-w-[360px] px-4 py-3 text-[15px] leading-[1.625] wrap-anywhere whitespace-pre-wrap ${
+        mine
+          ? 'self-end rounded-[20px_20px_4px_20px] bg-blue text-white'
+          : 'self-start rounded-[20px_20px_20px_4px] bg-[#F8F8FA] text-ink'
+      }`}
     >
       {message.content}
     </div>
@@ -93,47 +85,23 @@ export function LlmChatWidget({ node }: RegisteredNodeProps) {
   return (
     <div
       data-testid="llm-chat"
-      style={{
-        width: 800,
-        height: 800,
-        background: '#FFFFFF',
-        borderRadius: 28,
-        boxShadow: '0 25px 50px -12px rgba(0,0,0,0.25)',
-        display: 'flex',
-        flexDirection: 'column',
-        overflow: 'hidden',
-      }}
+      className="flex h-[800px] w-[800px] flex-col overflow-hidden rounded-[28px] bg-white shadow-[0_25px_50px_-12px_rgba(0,0,0,0.25)]"
     >
-      <div style={{ padding: '20px 24px', display: 'flex', alignItems: 'center', gap: 12 }}>
-        <div
-          style={{
-            padding: 10,
-            borderRadius: 16,
-            background: 'linear-gradient(to bottom right, #8E2DE2, #4A00E0)',
-            boxShadow: '0 4px 8px rgba(74,0,224,0.3)',
-            display: 'flex',
-            color: '#FFFFFF',
-          }}
-        >
+      <div className="flex items-center gap-3 px-6 py-5">
+        {/* The gradient mixes in sRGB, as the rest of the desktop's do. */}
+        <div className="flex rounded-lg bg-[linear-gradient(to_bottom_right,#8E2DE2,#4A00E0)] p-2.5 text-white shadow-[0_4px_8px_rgba(74,0,224,0.3)]">
           <Star size={20} aria-hidden="true" />
         </div>
-        <div style={{ flex: 1 }}>
-          <div style={{ fontSize: 18, fontWeight: 700, color: '#333333' }}>Tarni</div>
-          <div style={{ fontSize: 13, color: '#9E9EA3' }}>AI Assistant</div>
+        <div className="flex-1">
+          <div className="text-[18px] font-bold text-[#333333]">Tarni</div>
+          <div className="text-[13px] text-[#9E9EA3]">AI Assistant</div>
         </div>
         <CloseButton size={36} onClose={() => onClose?.()} />
       </div>
       <div
         ref={listRef}
         data-testid="chat-messages"
-        style={{
-          flex: 1,
-          minHeight: 0,
-          overflowY: 'auto',
-          padding: '8px 24px 24px',
-          display: 'flex',
-          flexDirection: 'column',
-        }}
+        className="flex min-h-0 flex-1 flex-col overflow-y-auto px-6 pt-2 pb-6"
       >
         {messages
           .filter((message) => message.content !== '')
@@ -142,24 +110,13 @@ export function LlmChatWidget({ node }: RegisteredNodeProps) {
             <Bubble key={index} message={message} />
           ))}
         {pending > 0 && (
-          <div
-            data-testid="chat-typing"
-            style={{ alignSelf: 'flex-start', fontSize: 12, color: 'grey', fontStyle: 'italic' }}
-          >
+          <div data-testid="chat-typing" className="self-start text-[12px] text-[grey] italic">
             Tarni is typing...
           </div>
         )}
       </div>
-      <div style={{ padding: 20 }}>
-        <div
-          style={{
-            background: '#F8F8FA',
-            borderRadius: 30,
-            padding: '8px 20px',
-            display: 'flex',
-            alignItems: 'center',
-          }}
-        >
+      <div className="p-5">
+        <div className="flex items-center rounded-[30px] bg-[#F8F8FA] px-5 py-2">
           <input
             data-testid="chat-input"
             value={draft}
@@ -173,32 +130,13 @@ export function LlmChatWidget({ node }: RegisteredNodeProps) {
                 ask();
               }
             }}
-            style={{
-              flex: 1,
-              border: 'none',
-              outline: 'none',
-              background: 'transparent',
-              fontSize: 15,
-            }}
+            className="flex-1 border-none bg-transparent text-[15px] outline-none"
           />
           <button
             type="button"
             aria-label="Send"
             onClick={ask}
-            style={{
-              marginLeft: 12,
-              width: 40,
-              height: 40,
-              borderRadius: '50%',
-              border: 'none',
-              background: '#007AFF',
-              color: '#FFFFFF',
-              display: 'flex',
-              alignItems: 'center',
-              justifyContent: 'center',
-              cursor: 'pointer',
-              flexShrink: 0,
-            }}
+            className="ml-3 flex h-10 w-10 shrink-0 cursor-pointer items-center justify-center rounded-full border-none bg-blue text-white"
           >
             <ArrowUp size={20} aria-hidden="true" />
           </button>

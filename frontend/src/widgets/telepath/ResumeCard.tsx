@@ -1,24 +1,11 @@
 import { Briefcase, Link as LinkIcon, MapPin, User } from 'lucide-react';
-import type { CSSProperties, ReactNode } from 'react';
-import { hiddenScrollbar } from '../../ui/text-styles';
+import type { ReactNode } from 'react';
 import type { CardFields, ResumeLink } from './card-fields';
 import { ResumeLinkButton } from './ResumeLinkButton';
 
-const RESUME_HEIGHT = 600; // px
-const PICTURE_SIZE = 150; // px
-const SMALL_SHADOW = '0 1px 3px rgba(0,0,0,0.08)';
-
-const sectionHeading: CSSProperties = {
-  fontSize: 12,
-  fontWeight: 700,
-  color: '#94A3B8',
-  textTransform: 'uppercase',
-  letterSpacing: 1,
-  marginBottom: 12,
-  display: 'flex',
-  alignItems: 'center',
-  gap: 6,
-};
+const SMALL_SHADOW = 'shadow-[0_1px_3px_rgba(0,0,0,0.08)]';
+// The picture, or its stand-in, is a 150 px square.
+const PICTURE = 'h-[150px] w-[150px] shrink-0 rounded-lg';
 
 function Section({
   name,
@@ -31,7 +18,7 @@ function Section({
 }) {
   return (
     <section data-testid="resume-section" data-section={name}>
-      <div style={sectionHeading}>
+      <div className="mb-3 flex items-center gap-1.5 text-[12px] font-bold tracking-[1px] text-[#94A3B8] uppercase">
         {icon}
         {name}
       </div>
@@ -42,16 +29,7 @@ function Section({
 
 function Links({ links }: { links: ResumeLink[] }) {
   return (
-    <div
-      style={{
-        display: 'flex',
-        flexWrap: 'wrap',
-        gap: 16,
-        marginTop: 12,
-        fontSize: 13,
-        color: '#005DAA',
-      }}
-    >
+    <div className="mt-3 flex flex-wrap gap-4 text-[13px] text-[#005DAA]">
       {links.map((link, index) => (
         // Links come as a plain list; the same address may well appear twice.
         <ResumeLinkButton key={index} url={link.url}>
@@ -65,72 +43,35 @@ function Links({ links }: { links: ResumeLink[] }) {
 
 function Header({ card }: { card: CardFields }) {
   return (
-    <div
-      style={{
-        padding: 24,
-        background: 'linear-gradient(to bottom right, #F8FAFC, #F1F5F9)',
-        borderBottom: '1px solid #E2E8F0',
-        display: 'flex',
-        flexDirection: 'row',
-        alignItems: 'center',
-        flexShrink: 0,
-      }}
-    >
+    // The gradient mixes in sRGB, as the desktop's others do.
+    <div className="flex shrink-0 flex-row items-center border-b border-[#E2E8F0] bg-[linear-gradient(to_bottom_right,#F8FAFC,#F1F5F9)] p-6">
       {card.image !== '' ? (
         <img
           src={card.image}
           alt=""
           draggable={false}
-          style={{
-            width: PICTURE_SIZE,
-            height: PICTURE_SIZE,
-            borderRadius: 16,
-            objectFit: 'cover',
-            boxShadow: SMALL_SHADOW,
-            flexShrink: 0,
-          }}
+          className={`${PICTURE} object-cover ${SMALL_SHADOW}`}
         />
       ) : (
         <div
           data-testid="resume-no-picture"
-          style={{
-            width: PICTURE_SIZE,
-            height: PICTURE_SIZE,
-            borderRadius: 16,
-            background: '#E2E8F0',
-            color: '#94A3B8',
-            display: 'flex',
-            alignItems: 'center',
-            justifyContent: 'center',
-            flexShrink: 0,
-          }}
+          className={`${PICTURE} flex items-center justify-center bg-[#E2E8F0] text-[#94A3B8]`}
         >
           <User size={60} aria-hidden="true" />
         </div>
       )}
-      <div style={{ marginLeft: 24, display: 'flex', flexDirection: 'column', minWidth: 0 }}>
+      <div className="ml-6 flex min-w-0 flex-col">
         <div
           data-testid="card-title"
-          style={{ fontSize: 26, fontWeight: 700, color: '#1E293B', overflowWrap: 'anywhere' }}
+          className="text-[26px] font-bold wrap-anywhere text-[#1E293B]"
         >
           {card.title}
         </div>
         {card.role !== '' && (
-          <div style={{ fontSize: 16, fontWeight: 600, color: '#005DAA', marginTop: 6 }}>
-            {card.role}
-          </div>
+          <div className="mt-1.5 text-[16px] font-semibold text-[#005DAA]">{card.role}</div>
         )}
         {card.location !== '' && (
-          <div
-            style={{
-              fontSize: 14,
-              color: '#64748B',
-              marginTop: 8,
-              display: 'flex',
-              alignItems: 'center',
-              gap: 4,
-            }}
-          >
+          <div className="mt-2 flex items-center gap-1 text-[14px] text-[#64748B]">
             <MapPin size={14} aria-hidden="true" />
             {card.location}
           </div>
@@ -143,27 +84,15 @@ function Header({ card }: { card: CardFields }) {
 
 function StatBoxes({ card }: { card: CardFields }) {
   return (
-    <div data-testid="resume-stats" style={{ display: 'flex', gap: 12 }}>
+    <div data-testid="resume-stats" className="flex gap-3">
       {card.stats.map((stat, index) => (
         // Stats come as a plain list, drawn afresh from the node.
         <div
           key={index}
-          style={{
-            flex: 1,
-            background: '#FFFFFF',
-            borderRadius: 12,
-            border: '1px solid #E2E8F0',
-            padding: 16,
-            boxShadow: SMALL_SHADOW,
-            minWidth: 0,
-          }}
+          className={`min-w-0 flex-1 rounded-md border border-[#E2E8F0] bg-white p-4 ${SMALL_SHADOW}`}
         >
-          <div
-            style={{ fontSize: 11, fontWeight: 700, color: '#94A3B8', textTransform: 'uppercase' }}
-          >
-            {stat.label}
-          </div>
-          <div style={{ fontSize: 15, fontWeight: 700, color: '#0F172A' }}>{stat.value}</div>
+          <div className="text-[11px] font-bold text-[#94A3B8] uppercase">{stat.label}</div>
+          <div className="text-[15px] font-bold text-[#0F172A]">{stat.value}</div>
         </div>
       ))}
     </div>
@@ -172,20 +101,12 @@ function StatBoxes({ card }: { card: CardFields }) {
 
 function Tags({ tags }: { tags: string[] }) {
   return (
-    <div style={{ display: 'flex', flexWrap: 'wrap', gap: 8 }}>
+    <div className="flex flex-wrap gap-2">
       {tags.map((tag, index) => (
         <span
           // Tags may repeat; their place is their identity.
           key={index}
-          style={{
-            padding: '6px 12px',
-            background: '#FFFFFF',
-            border: '1px solid #BFDBFE',
-            borderRadius: 9999,
-            color: '#2563EB',
-            fontSize: 13,
-            fontWeight: 500,
-          }}
+          className="rounded-full border border-[#BFDBFE] bg-white px-3 py-1.5 text-[13px] font-medium text-[#2563EB]"
         >
           {tag}
         </span>
@@ -196,32 +117,21 @@ function Tags({ tags }: { tags: string[] }) {
 
 function Experience({ card }: { card: CardFields }) {
   return (
-    <div style={{ display: 'flex', flexDirection: 'column', gap: 16 }}>
+    <div className="flex flex-col gap-4">
       {card.experience.map((job, index) => (
         // Entries come as a plain list, drawn afresh from the node.
-        <div key={index} style={{ borderLeft: '2px solid #E2E8F0', paddingLeft: 12 }}>
-          <div style={{ display: 'flex', alignItems: 'center', gap: 8 }}>
-            <span style={{ fontSize: 14, fontWeight: 700, color: '#1E293B' }}>{job.title}</span>
+        <div key={index} className="border-l-2 border-[#E2E8F0] pl-3">
+          <div className="flex items-center gap-2">
+            <span className="text-[14px] font-bold text-[#1E293B]">{job.title}</span>
             {job.duration !== '' && (
-              <span
-                style={{
-                  marginLeft: 'auto',
-                  fontSize: 11,
-                  fontWeight: 500,
-                  color: '#64748B',
-                  background: '#F8FAFC',
-                  padding: '2px 8px',
-                  borderRadius: 4,
-                  whiteSpace: 'nowrap',
-                }}
-              >
+              <span className="ml-auto rounded-[4px] bg-[#F8FAFC] px-2 py-0.5 text-[11px] font-medium whitespace-nowrap text-[#64748B]">
                 {job.duration}
               </span>
             )}
           </div>
-          <div style={{ fontSize: 13, fontWeight: 600, color: '#2563EB' }}>{job.company}</div>
+          <div className="text-[13px] font-semibold text-[#2563EB]">{job.company}</div>
           {job.description !== '' && (
-            <div style={{ fontSize: 13, color: '#475569', marginTop: 6 }}>{job.description}</div>
+            <div className="mt-1.5 text-[13px] text-[#475569]">{job.description}</div>
           )}
         </div>
       ))}
@@ -235,32 +145,13 @@ export function ResumeCard({ card }: { card: CardFields }) {
     <div
       data-testid="telepath-card"
       data-layout={card.layout}
-      style={{
-        height: RESUME_HEIGHT,
-        background: '#FFFFFF',
-        borderRadius: 24,
-        boxShadow: '0 10px 20px rgba(0,0,0,0.05)',
-        overflow: 'hidden',
-        display: 'flex',
-        flexDirection: 'column',
-      }}
+      className="flex h-[600px] flex-col overflow-hidden rounded-xl bg-white shadow-[0_10px_20px_rgba(0,0,0,0.05)]"
     >
       <Header card={card} />
-      <div
-        style={{
-          padding: 24,
-          display: 'flex',
-          flexDirection: 'column',
-          gap: 24,
-          overflowY: 'auto',
-          minHeight: 0,
-          flex: 1,
-          ...hiddenScrollbar,
-        }}
-      >
+      <div className="flex min-h-0 flex-1 flex-col gap-6 overflow-y-auto p-6 [scrollbar-width:none]">
         {card.bio !== '' && (
           <Section name="About">
-            <p style={{ margin: 0, fontSize: 14, lineHeight: 1.6, color: '#475569' }}>{card.bio}</p>
+            <p className="m-0 text-[14px] leading-[1.6] text-[#475569]">{card.bio}</p>
           </Section>
         )}
         {card.stats.length > 0 && <StatBoxes card={card} />}

@@ -19,18 +19,11 @@ export function ResumeLinkButton({ url, children }: ResumeLinkButtonProps) {
       href={isOutsideUrl(url) ? url : undefined}
       rel="noreferrer noopener"
       target="_blank"
-      className="hover:underline"
+      // Its colour and plain text come from the page's base style for links.
+      className="inline-flex cursor-pointer items-center gap-1 hover:underline"
       onClick={(event) => {
         event.preventDefault();
         openExternalUrl(url);
-      }}
-      style={{
-        display: 'inline-flex',
-        alignItems: 'center',
-        gap: 4,
-        color: 'inherit',
-        textDecoration: 'none',
-        cursor: 'pointer',
       }}
     >
       {children}

@@ -1,45 +1,45 @@
 import { Globe, User } from 'lucide-react';
-import type { CSSProperties, ReactNode } from 'react';
+import type { ReactNode } from 'react';
 import type { RegisteredNodeProps } from '../../renderer/registry';
-import { fonts } from '../../ui/tokens';
-import { clampLines, hiddenScrollbar } from '../../ui/text-styles';
 import { type CardFields, lastLine, readCard } from './card-fields';
 import { ResumeCard } from './ResumeCard';
-
-const CARD_MIN_HEIGHT = 245; // px
-const CARD_RADIUS = 24; // px
 
 interface LayoutProps {
   card: CardFields;
   node: Record<string, unknown>;
 }
 
-/** The box every layout but the résumé draws in: its whole place, rounded, in the card colour. */
+// The few lines a title or subtitle may take, the last one ending in an ellipsis.
+const CLAMP_2 = 'line-clamp-2 text-ellipsis';
+const CLAMP_3 = 'line-clamp-3 text-ellipsis';
+
+/**
+ * The box every layout but the résumé draws in: its whole place (at least 245 px tall),
+ * rounded, in the card colour. The colours arrive with the card and were checked by
+ * `readCard` (a CSS colour and nothing more), so only they stay inline.
+ */
 function CardBox({
   card,
   children,
-  style,
+  className,
   coloured = true,
+  scrolls = false,
 }: {
   card: CardFields;
   children: ReactNode;
-  style?: CSSProperties;
+  className: string;
   coloured?: boolean;
+  /** Scrolls its content up and down rather than cutting it. */
+  scrolls?: boolean;
 }) {
   return (
     <div
       data-testid="telepath-card"
       data-layout={card.layout}
-      style={{
-        width: '100%',
-        height: '100%',
-        minHeight: CARD_MIN_HEIGHT,
-        borderRadius: CARD_RADIUS,
-        boxSizing: 'border-box',
-        overflow: 'hidden',
-        backgroundColor: coloured ? card.background : undefined,
-        ...style,
-      }}
+      className={`h-full min-h-[245px] w-full rounded-xl ${
+        scrolls ? 'overflow-x-hidden overflow-y-auto' : 'overflow-hidden'
+      } ${className}`}
+      style={coloured ? { backgroundColor: card.background } : undefined}
     >
       {children}
     </div>
@@ -49,58 +49,44 @@ function CardBox({
 function Picture({
   src,
   fit,
-  style,
+  className = '',
 }: {
   src: string;
   fit: 'contain' | 'cover';
-  style?: CSSProperties;
+  className?: string;
 }) {
   return (
     <img
       src={src}
       alt=""
       draggable={false}
-      style={{ width: '100%', height: '100%', objectFit: fit, display: 'block', ...style }}
+      className={`block h-full w-full ${fit === 'contain' ? 'object-contain' : 'object-cover'} ${className}`}
     />
   );
 }
 
 function ImageRight({ card }: LayoutProps) {
   return (
-    <CardBox card={card} style={{ padding: 20, display: 'flex', flexDirection: 'row' }}>
-      <div style={{ flex: 3, padding: 24, minWidth: 0 }}>
+    <CardBox card={card} className="flex flex-row p-5">
+      <div className="min-w-0 flex-[3] p-6">
         <div
           data-testid="card-title"
-          style={{
-            fontSize: 20,
-            fontWeight: 700,
-            lineHeight: 1.2,
-            color: card.heading,
-            fontFamily: fonts.nunito,
-            ...clampLines(3),
-          }}
+          className={`font-nunito text-[20px] leading-[1.2] font-bold ${CLAMP_3}`}
+          style={{ color: card.heading }}
         >
           {card.title}
         </div>
         {card.subtitle !== '' && (
           <div
             data-testid="card-subtitle"
-            style={{
-              fontSize: 14,
-              marginTop: 12,
-              color: 'rgba(0,0,0,0.7)',
-              fontFamily: fonts.nunitoSans,
-              ...clampLines(2),
-            }}
+            className={`mt-3 font-nunito-sans text-[14px] text-black/70 ${CLAMP_2}`}
           >
             {card.subtitle}
           </div>
         )}
       </div>
-      <div style={{ flex: 2, margin: 12, minWidth: 0 }}>
-        {card.image !== '' && (
-          <Picture src={card.image} fit="contain" style={{ borderRadius: 16 }} />
-        )}
+      <div className="m-3 min-w-0 flex-[2]">
+        {card.image !== '' && <Picture src={card.image} fit="contain" className="rounded-lg" />}
       </div>
     </CardBox>
   );
@@ -108,51 +94,31 @@ function ImageRight({ card }: LayoutProps) {
 
 function Calendar({ card }: LayoutProps) {
   return (
-    <CardBox card={card} style={{ padding: 20, display: 'flex', flexDirection: 'column' }}>
+    <CardBox card={card} className="flex flex-col p-5">
       <div
         data-testid="card-title"
-        style={{
-          fontSize: 13,
-          fontWeight: 700,
-          letterSpacing: 1.1,
-          textTransform: 'uppercase',
-          color: card.heading,
-          marginBottom: 16,
-        }}
+        className="mb-4 text-[13px] font-bold tracking-[1.1px] uppercase"
+        style={{ color: card.heading }}
       >
         {card.title}
       </div>
       <ul
         data-testid="agenda"
-        style={{
-          listStyle: 'none',
-          margin: 0,
-          padding: 0,
-          display: 'flex',
-          flexDirection: 'column',
-          gap: 16,
-          overflowY: 'auto',
-          minHeight: 0,
-          flex: 1,
-          ...hiddenScrollbar,
-        }}
+        className="m-0 flex min-h-0 flex-1 list-none flex-col gap-4 overflow-y-auto p-0 [scrollbar-width:none]"
       >
         {card.agenda.map((entry, index) => (
           // Entries have no identity of their own; the list is drawn afresh from the node.
-          <li key={index} style={{ display: 'flex', alignItems: 'center', gap: 12 }}>
+          <li key={index} className="flex items-center gap-3">
             <span
               data-testid="agenda-dot"
-              style={{
-                width: 12,
-                height: 12,
-                borderRadius: '50%',
-                backgroundColor: entry.color,
-                flexShrink: 0,
-              }}
+              className="h-3 w-3 shrink-0 rounded-full"
+              style={{ backgroundColor: entry.color }}
             />
-            <div style={{ minWidth: 0 }}>
-              <div style={{ fontSize: 13, color: 'rgba(0,0,0,0.6)' }}>{entry.time}</div>
-              <div style={{ fontSize: 15, fontWeight: 600, color: card.heading }}>{entry.text}</div>
+            <div className="min-w-0">
+              <div className="text-[13px] text-black/60">{entry.time}</div>
+              <div className="text-[15px] font-semibold" style={{ color: card.heading }}>
+                {entry.text}
+              </div>
             </div>
           </li>
         ))}
@@ -163,33 +129,19 @@ function Calendar({ card }: LayoutProps) {
 
 function Offer({ card }: LayoutProps) {
   return (
-    <CardBox
-      card={card}
-      style={{ padding: 20, display: 'flex', flexDirection: 'row', alignItems: 'center' }}
-    >
-      <div style={{ flex: 1, alignSelf: 'stretch', padding: '8px 0', minWidth: 0 }}>
+    <CardBox card={card} className="flex flex-row items-center p-5">
+      <div className="min-w-0 flex-1 self-stretch py-2">
         {card.image !== '' && <Picture src={card.image} fit="contain" />}
       </div>
-      <div
-        style={{
-          flex: 1,
-          paddingLeft: 16,
-          display: 'flex',
-          flexDirection: 'column',
-          justifyContent: 'center',
-          minWidth: 0,
-        }}
-      >
+      <div className="flex min-w-0 flex-1 flex-col justify-center pl-4">
         <div
           data-testid="card-title"
-          style={{ fontSize: 36, fontWeight: 700, color: card.heading, ...clampLines(2) }}
+          className={`text-[36px] font-bold ${CLAMP_2}`}
+          style={{ color: card.heading }}
         >
           {card.title}
         </div>
-        <div
-          data-testid="card-subtitle"
-          style={{ fontSize: 16, marginTop: 8, color: 'rgba(0,0,0,0.9)', ...clampLines(3) }}
-        >
+        <div data-testid="card-subtitle" className={`mt-2 text-[16px] text-black/90 ${CLAMP_3}`}>
           {card.subtitle}
         </div>
       </div>
@@ -199,42 +151,23 @@ function Offer({ card }: LayoutProps) {
 
 function Flight({ card }: LayoutProps) {
   return (
-    <CardBox
-      card={card}
-      style={{
-        padding: 20,
-        display: 'flex',
-        flexDirection: 'column',
-        justifyContent: 'space-between',
-      }}
-    >
+    <CardBox card={card} className="flex flex-col justify-between p-5">
       <Globe size={32} color="#1D1D1F" aria-hidden="true" />
       <div>
         <div
           data-testid="card-title"
-          style={{ fontSize: 24, fontWeight: 700, color: card.heading }}
+          className="text-[24px] font-bold"
+          style={{ color: card.heading }}
         >
           {card.title}
         </div>
         <span
           data-testid="flight-badge"
-          style={{
-            display: 'inline-block',
-            fontSize: 14,
-            fontWeight: 700,
-            color: '#FFFFFF',
-            background: '#0D47A1',
-            padding: '6px 12px',
-            borderRadius: 8,
-            margin: '8px 0',
-          }}
+          className="my-2 inline-block rounded-sm bg-[#0D47A1] px-3 py-1.5 text-[14px] font-bold text-white"
         >
           Rescheduled
         </span>
-        <div
-          data-testid="card-subtitle"
-          style={{ fontSize: 16, color: 'rgba(0,0,0,0.8)', ...clampLines(2) }}
-        >
+        <div data-testid="card-subtitle" className={`text-[16px] text-black/80 ${CLAMP_2}`}>
           {lastLine(card.subtitle)}
         </div>
       </div>
@@ -244,35 +177,19 @@ function Flight({ card }: LayoutProps) {
 
 function ProfileCover({ card }: LayoutProps) {
   return (
-    <CardBox
-      card={card}
-      coloured={false}
-      style={{ position: 'relative', display: 'flex', flexDirection: 'column' }}
-    >
+    <CardBox card={card} coloured={false} className="relative flex flex-col">
       {card.image !== '' && (
         <Picture
           src={card.image}
           fit="cover"
-          style={{ position: 'absolute', inset: 0, transform: 'scale(1.05)' }}
+          className="absolute inset-0 [transform:scale(1.05)]"
         />
       )}
-      <div
-        style={{
-          position: 'relative',
-          marginTop: 'auto',
-          background: '#FFFFFF',
-          padding: 20,
-        }}
-      >
+      <div className="relative mt-auto bg-white p-5">
         <div
           data-testid="card-title"
-          style={{
-            fontSize: 16,
-            fontWeight: 700,
-            lineHeight: 1.2,
-            color: card.heading,
-            ...clampLines(2),
-          }}
+          className={`text-[16px] leading-[1.2] font-bold ${CLAMP_2}`}
+          style={{ color: card.heading }}
         >
           {card.title}
         </div>
@@ -283,20 +200,10 @@ function ProfileCover({ card }: LayoutProps) {
 
 function ProfileTop({ card }: LayoutProps) {
   return (
-    <CardBox card={card} style={{ padding: 20, display: 'flex', flexDirection: 'column' }}>
+    <CardBox card={card} className="flex flex-col p-5">
       <div
         data-testid="profile-avatar"
-        style={{
-          width: 48,
-          height: 48,
-          borderRadius: '50%',
-          background: '#E5E5EA',
-          overflow: 'hidden',
-          display: 'flex',
-          alignItems: 'center',
-          justifyContent: 'center',
-          flexShrink: 0,
-        }}
+        className="flex h-12 w-12 shrink-0 items-center justify-center overflow-hidden rounded-full bg-[#E5E5EA]"
       >
         {card.image !== '' ? (
           <Picture src={card.image} fit="cover" />
@@ -304,14 +211,15 @@ function ProfileTop({ card }: LayoutProps) {
           <User size={24} color="#8E8E93" aria-hidden="true" />
         )}
       </div>
-      <div style={{ flex: 1 }} />
-      <div data-testid="card-title" style={{ fontSize: 18, fontWeight: 700, color: card.heading }}>
+      <div className="flex-1" />
+      <div
+        data-testid="card-title"
+        className="text-[18px] font-bold"
+        style={{ color: card.heading }}
+      >
         {card.title}
       </div>
-      <div
-        data-testid="card-subtitle"
-        style={{ fontSize: 14, marginTop: 8, color: 'rgba(0,0,0,0.5)' }}
-      >
+      <div data-testid="card-subtitle" className="mt-2 text-[14px] text-black/50">
         {card.subtitle}
       </div>
     </CardBox>
@@ -329,26 +237,17 @@ function nodeAsJson(node: Record<string, unknown>): string {
 
 function AnyOther({ card, node }: LayoutProps) {
   return (
-    <CardBox
-      card={card}
-      style={{ padding: 24, display: 'flex', flexDirection: 'column', overflowY: 'auto' }}
-    >
+    <CardBox card={card} scrolls className="flex flex-col p-6">
       <div
         data-testid="card-title"
-        style={{ fontSize: 20, fontWeight: 700, color: card.heading, marginBottom: 8 }}
+        className="mb-2 text-[20px] font-bold"
+        style={{ color: card.heading }}
       >
         {`${card.title || 'Card'} (layout: ${card.layout})`}
       </div>
       <pre
         data-testid="card-json"
-        style={{
-          fontSize: 10,
-          color: 'grey',
-          whiteSpace: 'pre-wrap',
-          wordBreak: 'break-word',
-          margin: 0,
-          fontFamily: fonts.mono,
-        }}
+        className="m-0 font-[ui-monospace,'DejaVu_Sans_Mono',monospace] text-[10px] [word-break:break-word] whitespace-pre-wrap text-[grey]"
       >
         {nodeAsJson(node)}
       </pre>

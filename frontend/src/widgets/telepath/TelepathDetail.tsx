@@ -2,20 +2,18 @@ import { ChevronDown, ChevronUp, FileText, Reply, Send } from 'lucide-react';
 import { type MouseEvent, useMemo, useState } from 'react';
 import { sanitizeArticleHtml } from '../../lib/sanitize';
 import type { RegisteredNodeProps } from '../../renderer/registry';
-import { clampLines } from '../../ui/text-styles';
 import { openBodyLink } from './body-links';
 import { SAMPLE_ARTICLE } from './sample-article';
 
-const CARD_WIDTH = 650; // px
+// The article card's animated height, closed and open; a slight overshoot lets it settle.
 const COLLAPSED_HEIGHT = 325; // px
 const EXPANDED_HEIGHT = 650; // px
-const ROW_HEIGHT = 750; // px
-const PANEL_WIDTH = 320; // px
-const PANEL_HEIGHT = 420; // px
-const BLUE = '#005DAA';
-// A slight overshoot, so the card settles into its new height.
-const RESIZE_TRANSITION = 'height 400ms cubic-bezier(0.175, 0.885, 0.32, 1.275)';
-const PANEL_TRANSITION = 'opacity 300ms ease, transform 300ms ease';
+const CARD_LOOK =
+  'flex w-[650px] shrink-0 cursor-pointer flex-col overflow-hidden rounded-xl bg-white shadow-[0_10px_30px_rgba(0,0,0,0.1)] [transition:height_400ms_cubic-bezier(0.175,0.885,0.32,1.275)]';
+// The side panel (320 × 420 px) fades and rises in beside the open card.
+const PANEL_BOX = 'h-[420px] w-80 rounded-xl bg-white';
+const CLAMP_2 = 'line-clamp-2 text-ellipsis';
+const GREY_LABEL = 'font-semibold text-[grey]';
 
 const DEFAULT_CONCEPT_TITLE = 'Personification of AI';
 const DEFAULT_CONCEPT_BODY = 'Treating artificial intelligence systems as if they are human.';
@@ -49,32 +47,14 @@ function SourceLine({ source }: { source: string }) {
     return null;
   }
   return (
-    <div style={{ display: 'flex', alignItems: 'center', gap: 8, marginTop: 8, minWidth: 0 }}>
+    <div className="mt-2 flex min-w-0 items-center gap-2">
       <span
         data-testid="source-badge"
-        style={{
-          fontSize: 12,
-          fontWeight: 700,
-          color: '#FFFFFF',
-          background: BLUE,
-          padding: '4px 8px',
-          borderRadius: 6,
-          flexShrink: 0,
-        }}
+        className="shrink-0 rounded-[6px] bg-[#005DAA] px-2 py-1 text-[12px] font-bold text-white"
       >
         {source.slice(0, 3).toUpperCase()}
       </span>
-      <span
-        style={{
-          fontSize: 15,
-          color: 'grey',
-          whiteSpace: 'nowrap',
-          overflow: 'hidden',
-          textOverflow: 'ellipsis',
-        }}
-      >
-        {source}
-      </span>
+      <span className="truncate text-[15px] text-[grey]">{source}</span>
     </div>
   );
 }
@@ -90,21 +70,9 @@ function Composer({ text, onText, onCancel, onSend }: ComposerProps) {
   return (
     <div
       data-testid="reply-composer"
-      style={{
-        width: PANEL_WIDTH,
-        height: PANEL_HEIGHT,
-        boxSizing: 'border-box',
-        background: '#FFFFFF',
-        borderRadius: 24,
-        boxShadow: '0 10px 30px rgba(59,130,246,0.15)',
-        border: '1px solid rgba(59,130,246,0.2)',
-        padding: 24,
-        display: 'flex',
-        flexDirection: 'column',
-        gap: 16,
-      }}
+      className={`${PANEL_BOX} flex flex-col gap-4 border border-[rgba(59,130,246,0.2)] p-6 shadow-[0_10px_30px_rgba(59,130,246,0.15)]`}
     >
-      <div style={{ fontSize: 20, fontWeight: 700 }}>Compose Reply</div>
+      <div className="text-[20px] font-bold">Compose Reply</div>
       <textarea
         // The composer opens on the user's click, to be typed into at once.
         autoFocus
@@ -113,39 +81,20 @@ function Composer({ text, onText, onCancel, onSend }: ComposerProps) {
         onChange={(event) => {
           onText(event.target.value);
         }}
-        style={{ flex: 1, border: 'none', outline: 'none', resize: 'none', fontSize: 15 }}
+        className="flex-1 resize-none border-none text-[15px] outline-none"
       />
-      <div style={{ display: 'flex', justifyContent: 'flex-end', gap: 12 }}>
+      <div className="flex justify-end gap-3">
         <button
           type="button"
           onClick={onCancel}
-          style={{
-            border: 'none',
-            background: 'transparent',
-            color: 'grey',
-            fontWeight: 600,
-            padding: '10px 16px',
-            borderRadius: 12,
-            cursor: 'pointer',
-          }}
+          className={`cursor-pointer rounded-md border-none bg-transparent px-4 py-2.5 ${GREY_LABEL}`}
         >
           Cancel
         </button>
         <button
           type="button"
           onClick={onSend}
-          className="bg-[#005DAA] hover:bg-[#004A88]"
-          style={{
-            border: 'none',
-            color: '#FFFFFF',
-            fontWeight: 600,
-            padding: '10px 16px',
-            borderRadius: 12,
-            display: 'flex',
-            alignItems: 'center',
-            gap: 8,
-            cursor: 'pointer',
-          }}
+          className="flex cursor-pointer items-center gap-2 rounded-md border-none bg-[#005DAA] px-4 py-2.5 font-semibold text-white hover:bg-[#004A88]"
         >
           <Send size={16} aria-hidden="true" />
           Send
@@ -159,36 +108,17 @@ function ConceptCard({ title, body }: { title: string; body: string }) {
   return (
     <div
       data-testid="concept-card"
-      style={{
-        width: PANEL_WIDTH,
-        height: PANEL_HEIGHT,
-        background: '#FFFFFF',
-        borderRadius: 24,
-        boxShadow: '0 10px 20px rgba(0,0,0,0.05)',
-        overflow: 'hidden',
-        display: 'flex',
-        flexDirection: 'column',
-      }}
+      className={`${PANEL_BOX} flex flex-col overflow-hidden shadow-[0_10px_20px_rgba(0,0,0,0.05)]`}
     >
-      <div style={{ padding: 24, flex: 1, minHeight: 0 }}>
-        <div style={{ fontSize: 20, fontWeight: 700, ...clampLines(2) }}>
-          {title || DEFAULT_CONCEPT_TITLE}
-        </div>
-        <div style={{ fontSize: 16, color: 'grey', lineHeight: 1.4, marginTop: 12 }}>
+      <div className="min-h-0 flex-1 p-6">
+        <div className={`text-[20px] font-bold ${CLAMP_2}`}>{title || DEFAULT_CONCEPT_TITLE}</div>
+        <div className="mt-3 text-[16px] leading-[1.4] text-[grey]">
           {body || DEFAULT_CONCEPT_BODY}
         </div>
       </div>
-      <div
-        style={{
-          background: '#F9F9F9',
-          padding: '16px 24px',
-          display: 'flex',
-          alignItems: 'center',
-          gap: 8,
-        }}
-      >
-        <span style={{ width: 16, height: 16, borderRadius: '50%', background: '#FF9500' }} />
-        <span style={{ fontSize: 14, color: 'grey', fontWeight: 600 }}>Concept</span>
+      <div className="flex items-center gap-2 bg-[#F9F9F9] px-6 py-4">
+        <span className="h-4 w-4 rounded-full bg-orange" />
+        <span className={`text-[14px] ${GREY_LABEL}`}>Concept</span>
       </div>
     </div>
   );
@@ -251,28 +181,9 @@ export function TelepathDetail({ node }: RegisteredNodeProps) {
     <div
       data-testid="telepath-detail"
       onClick={() => onClose?.()}
-      style={{
-        position: 'relative',
-        width: '100%',
-        height: '100%',
-        boxSizing: 'border-box',
-        padding: 32,
-        display: 'flex',
-        alignItems: 'center',
-        justifyContent: 'center',
-        background: 'transparent',
-      }}
+      className="relative flex h-full w-full items-center justify-center bg-transparent p-8"
     >
-      <div
-        style={{
-          display: 'flex',
-          flexDirection: 'row',
-          gap: 24,
-          height: ROW_HEIGHT,
-          maxWidth: 1000,
-          alignItems: 'center',
-        }}
-      >
+      <div className="flex h-[750px] max-w-[1000px] flex-row items-center gap-6">
         <div
           data-testid="article-card"
           data-expanded={expanded}
@@ -280,46 +191,23 @@ export function TelepathDetail({ node }: RegisteredNodeProps) {
             event.stopPropagation();
             setExpanded((open) => !open);
           }}
-          style={{
-            width: CARD_WIDTH,
-            height: expanded ? EXPANDED_HEIGHT : COLLAPSED_HEIGHT,
-            flexShrink: 0,
-            background: '#FFFFFF',
-            borderRadius: 24,
-            boxShadow: '0 10px 30px rgba(0,0,0,0.1)',
-            transition: RESIZE_TRANSITION,
-            overflow: 'hidden',
-            display: 'flex',
-            flexDirection: 'column',
-            cursor: 'pointer',
-          }}
+          className={CARD_LOOK}
+          // The height is the state being animated, so it stays beside the state that sets it.
+          style={{ height: expanded ? EXPANDED_HEIGHT : COLLAPSED_HEIGHT }}
         >
-          <div style={{ padding: 28, display: 'flex', alignItems: 'center', flexShrink: 0 }}>
+          <div className="flex shrink-0 items-center p-7">
             {article.imageUrl !== '' && (
               <img
                 src={article.imageUrl}
                 alt=""
                 draggable={false}
-                style={{
-                  width: 80,
-                  height: 80,
-                  borderRadius: 16,
-                  objectFit: 'cover',
-                  marginRight: 20,
-                  flexShrink: 0,
-                }}
+                className="mr-5 h-20 w-20 shrink-0 rounded-lg object-cover"
               />
             )}
-            <div style={{ minWidth: 0 }}>
+            <div className="min-w-0">
               <div
                 data-testid="article-title"
-                style={{
-                  fontSize: 26,
-                  fontWeight: 700,
-                  color: '#000000',
-                  lineHeight: 1.1,
-                  ...clampLines(2),
-                }}
+                className={`text-[26px] leading-[1.1] font-bold text-black ${CLAMP_2}`}
               >
                 {article.title}
               </div>
@@ -328,12 +216,12 @@ export function TelepathDetail({ node }: RegisteredNodeProps) {
           </div>
           {expanded ? (
             <>
-              <div style={{ height: 1, background: '#EEEEEE', flexShrink: 0 }} />
+              <div className="h-px shrink-0 bg-[#EEEEEE]" />
               <div
                 data-testid="article-body"
                 // Its layout and paint stay in the reader: a fixed position in the article's
                 // style attributes never covers the desktop.
-                className="isolate [contain:layout_paint]"
+                className="isolate mt-6 min-h-0 flex-1 cursor-auto overflow-y-auto px-7 text-[16px] leading-[1.625] [contain:layout_paint]"
                 onClick={(event) => {
                   event.stopPropagation();
                   openBodyLink(event);
@@ -342,56 +230,28 @@ export function TelepathDetail({ node }: RegisteredNodeProps) {
                   event.stopPropagation();
                   openBodyLink(event);
                 }}
-                style={{
-                  marginTop: 24,
-                  padding: '0 28px',
-                  flex: 1,
-                  minHeight: 0,
-                  overflowY: 'auto',
-                  fontSize: 16,
-                  lineHeight: 1.625,
-                  cursor: 'auto',
-                }}
                 // Cleaned by the one cleaner: no script, handlers, script URLs, frames or forms.
                 dangerouslySetInnerHTML={{ __html: cleanBody }}
               />
             </>
           ) : (
-            <div style={{ flex: 1 }} />
+            <div className="flex-1" />
           )}
           <div
             data-testid="article-footer"
             onClick={stop}
-            style={{
-              padding: '20px 28px',
-              display: 'flex',
-              alignItems: 'center',
-              gap: 8,
-              flexShrink: 0,
-              cursor: 'auto',
-            }}
+            className="flex shrink-0 cursor-auto items-center gap-2 px-7 py-5"
           >
             <FileText size={20} color="#007AFF" aria-hidden="true" />
-            <span style={{ fontSize: 15, color: 'grey', fontWeight: 600 }}>{footerLabel}</span>
-            <span style={{ flex: 1 }} />
+            <span className={`text-[15px] ${GREY_LABEL}`}>{footerLabel}</span>
+            <span className="flex-1" />
             {expanded && canReply && (
               <button
                 type="button"
                 onClick={() => {
                   setComposing(true);
                 }}
-                className="bg-[#007AFF]/10 hover:bg-[#007AFF]/20"
-                style={{
-                  border: 'none',
-                  borderRadius: 12,
-                  padding: '8px 14px',
-                  color: '#007AFF',
-                  fontWeight: 700,
-                  display: 'flex',
-                  alignItems: 'center',
-                  gap: 6,
-                  cursor: 'pointer',
-                }}
+                className="flex cursor-pointer items-center gap-1.5 rounded-md border-none bg-[#007AFF]/10 px-3.5 py-2 font-bold text-blue hover:bg-[#007AFF]/20"
               >
                 <Reply size={20} aria-hidden="true" />
                 Reply
@@ -408,13 +268,12 @@ export function TelepathDetail({ node }: RegisteredNodeProps) {
           data-testid="side-panel"
           data-shown={expanded}
           onClick={stop}
+          className="w-80 shrink-0 [transition:opacity_300ms_ease,transform_300ms_ease]"
+          // The fade and rise being animated stay beside the state that drives them.
           style={{
-            width: PANEL_WIDTH,
-            flexShrink: 0,
             opacity: expanded ? 1 : 0,
             transform: expanded ? 'translateY(0)' : 'translateY(16px)',
             pointerEvents: expanded ? 'auto' : 'none',
-            transition: PANEL_TRANSITION,
           }}
         >
           {panel}

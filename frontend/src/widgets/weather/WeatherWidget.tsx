@@ -5,8 +5,6 @@ import { givenCity, type WeatherData } from './load-weather';
 import { useWeather } from './useWeather';
 import { conditionIcon } from './weather-condition';
 
-const CARD_MIN_HEIGHT = 245; // px
-
 function ConditionIcon({ data }: { data: WeatherData }) {
   const icon = conditionIcon(data.condition);
   const common = { size: 28, color: '#FFFFFF', 'aria-hidden': true, 'data-condition-icon': icon };
@@ -24,30 +22,19 @@ function temperatureText(value: unknown): string {
 function Current({ data }: { data: WeatherData }) {
   return (
     <>
-      <div style={{ display: 'flex', justifyContent: 'space-between', alignItems: 'flex-start' }}>
+      <div className="flex items-start justify-between">
         <div>
-          <div
-            data-testid="weather-city"
-            style={{ fontSize: 18, fontWeight: 700, lineHeight: 1.1 }}
-          >
+          <div data-testid="weather-city" className="text-[18px] leading-[1.1] font-bold">
             {data.city}
           </div>
-          <div style={{ fontSize: 13, fontWeight: 500, color: 'rgba(255,255,255,0.7)' }}>
-            Current
-          </div>
+          <div className="text-[13px] font-medium text-[rgba(255,255,255,0.7)]">Current</div>
         </div>
         <ConditionIcon data={data} />
       </div>
       <div
         data-testid="weather-temperature"
         data-condition={data.condition}
-        style={{
-          marginTop: 'auto',
-          marginBottom: 16,
-          fontSize: 64,
-          fontWeight: 300,
-          letterSpacing: '-0.05em',
-        }}
+        className="mt-auto mb-4 text-[64px] font-light tracking-[-0.05em]"
       >
         {`${temperatureText(data.temperature)}°`}
       </div>
@@ -59,17 +46,10 @@ function Failed() {
   return (
     <div
       data-testid="weather-error"
-      style={{
-        margin: 'auto',
-        display: 'flex',
-        flexDirection: 'column',
-        alignItems: 'center',
-        gap: 4,
-        color: 'rgba(255,255,255,0.8)',
-      }}
+      className="m-auto flex flex-col items-center gap-1 text-[rgba(255,255,255,0.8)]"
     >
-      <TriangleAlert size={24} style={{ opacity: 0.5 }} aria-hidden="true" />
-      <span style={{ fontSize: 12 }}>Error</span>
+      <TriangleAlert size={24} className="opacity-50" aria-hidden="true" />
+      <span className="text-[12px]">Error</span>
     </div>
   );
 }
@@ -80,7 +60,7 @@ export function WeatherWidget({ node }: RegisteredNodeProps) {
   let body;
   if (loading) {
     body = (
-      <div style={{ margin: 'auto' }}>
+      <div className="m-auto">
         <SpinningRing size={24} color="#FFFFFF" />
       </div>
     );
@@ -91,19 +71,8 @@ export function WeatherWidget({ node }: RegisteredNodeProps) {
     <div
       data-testid="weather-card"
       data-state={loading ? 'loading' : data ? 'data' : 'error'}
-      style={{
-        width: '100%',
-        height: '100%',
-        minHeight: CARD_MIN_HEIGHT,
-        boxSizing: 'border-box',
-        borderRadius: 24,
-        padding: 20,
-        background: 'linear-gradient(to bottom right, #4AC6FE, #21CEF6)',
-        color: '#FFFFFF',
-        overflow: 'hidden',
-        display: 'flex',
-        flexDirection: 'column',
-      }}
+      // At least as tall as the assistant's other cards (245 px); the gradient mixes in sRGB.
+      className="flex h-full min-h-[245px] w-full flex-col overflow-hidden rounded-xl bg-[linear-gradient(to_bottom_right,#4AC6FE,#21CEF6)] p-5 text-white"
     >
       {body}
     </div>
