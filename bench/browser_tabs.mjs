@@ -12,14 +12,15 @@
 //   node bench/browser_tabs.mjs [SWITCHES]     (default 40; runs itself in a private network
 //                                               namespace with loopback only and in with-sway)
 //   SHELL_BIN and AGENT_BIN as for the suites (default build/test). Goal: switch ≤ 100 ms.
-// Measured on the shared 8-core machine (load average 19-39, far above its cores), medians in
-// ms, 10 and 20 switches: click → on screen 176 and 195 (a grim shot itself took 146-157, so
-// the figure is late by up to that); click → the new page's first frame 182 and 177; click →
-// the page told it is visible 104; the native floor (browser_show alone → first frame) 135.
-// Goal missed at that load; no fixed wait on the path (hide, bounds and show are sent at once,
-// the show after the app's render): the app adds about 40 ms to the native show. Memory with
-// five tabs: each tab's web process RSS 164 MB, PSS 46 MB; all six web processes RSS 1.05 GB,
-// PSS 343-350 MB (the desktop's own RSS 232-240 MB before and after).
+// Measured on the shared 8-core machine (load average 18-39, far above its cores), 5 runs of
+// 10-20 switches, the median of the runs' medians in ms (their range): click → on screen 195
+// (135-335; a grim shot itself took 92-322, so the figure is late by up to that); click → the
+// new page's first frame 182 (123-297); click → the page told it is visible 115 (68-168); the
+// native floor, browser_show alone → visible 63 (39-73) and → first frame 132 (80-163). Goal
+// missed at that load. No fixed wait on the path, but the app shows the new view from an
+// effect after its render, which adds 30-95 ms before the page learns it is visible. Memory with
+// five tabs: each tab's web process RSS 164 MB, PSS 42-46 MB; all six web processes RSS
+// 1.05 GB, PSS 307-350 MB (the desktop's own RSS 231-240 MB).
 import { spawn } from 'node:child_process';
 import { sleep, until } from '../tests/e2e/lib/sway-shell.mjs';
 import {

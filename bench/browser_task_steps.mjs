@@ -11,10 +11,11 @@
 //                                                 a private network namespace with loopback
 //                                                 only and in with-sway)
 //   SHELL_BIN and AGENT_BIN as for the suites (default build/test). Goal: median step ≤ 1 s.
-// Measured on the shared 8-core machine (load average 36-40), one task of each page: the
-// 10,008-element page median 646 ms (p95 953, worst 1208), one read 400 ms; the 108-element page
-// median 425 ms, one read 188 ms. The floor of a step is the app's own 250 ms before its first
-// read and the page script's 150 ms before it reads; the rest is the read of the large page.
+// Measured on the shared 8-core machine (load average 22-40), 3 runs of one task per page, the
+// median of the runs' medians: the 10,008-element page 646 ms a step (runs 614-797, p95
+// 929-1678, worst 1209-2916), one read 400 ms; the 108-element page 430 ms, one read 182 ms.
+// Goal met. The floor of a step is the app's own 250 ms before its first read and the page
+// script's 150 ms before it reads; the rest is mostly the read of the large page.
 import { sleep, until } from '../tests/e2e/lib/sway-shell.mjs';
 import { insideSway, loadAverage, loopbackOnly, spread } from './lib/shell-bench.mjs';
 import { PAGE_MS, openBrowserApp, startBrowserShell, typeAddress } from './lib/sway-browser.mjs';

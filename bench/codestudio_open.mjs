@@ -15,13 +15,14 @@
 //                                                      with loopback only)
 //   AGENT_BIN and SHELL_BIN as for the suites; PAINT_RUNS (default 5) runs of each program.
 //   Goals: the 5,000-line file in the editor under 1.5 s; first paint within 1.3× the probe.
-// Measured on the shared 8-core machine (load average 32-37, far above its cores), in ms: first
-// opening 5244 and 4680 (the studio's chunk holds the whole editor, 4.1 MB); later openings of
-// the 5,000 lines median 1808-1838, of the 50 lines 1334-1669 (the later ones step by step:
-// studio +60-120, workspace +300-500 (the session), tab +670-1040 (the read), the editor's
-// element +930-1340, the text +1170-2110). Goal missed at that load. The entry chunk and its
-// three static imports: 169 KB as Brotli, no editor code. First paint: shell 5116 ms against
-// the probe's 5982 ms, ratio 0.86 (3 runs each): met.
+// Measured on the shared 8-core machine (load average 22-37, far above its cores), 4 shells,
+// in ms: first opening 3785-6800, median 4962 (the studio's chunk holds the whole editor,
+// 4.1 MB to parse); later openings of the 5,000 lines median 1822 (1242-2051 per shell), of
+// the 50 lines 1328: most of a later opening is not the file's size (step by step: studio
+// +60-120, workspace +300-500 (the session), tab +670-1040 (the read), the editor's element
+// +930-1340, the text +1170-2110). Goal missed at that load. The entry chunk and its three
+// static imports: 169 KB as Brotli, no editor code (met). First paint against the probe, 3
+// runs each: ratios 0.86, 0.99, 1.14 (met).
 import { spawnSync } from 'node:child_process';
 import { mkdirSync, readFileSync, realpathSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';

@@ -14,17 +14,18 @@
 //   script itself (default 2 pairs of the two sides)
 //   AGENT_BIN and SHELL_BIN as for the suites. Goals: every frame under 32 ms; memory flat once
 //   the strip holds 300 lines.
-// Measured on the shared 8-core machine (load average 25-51), one run of each side: about 100
-// frames in the 12 s instead of 700, p50 18-37 ms, p95 500-1600 ms, worst 2.4-22 s; web process
-// RSS 330-365 MB when the strip holds 300 lines, 405-420 MB at the end, the page's elements
-// 2,149 (log open) and 1,848 (closed) with the 200 entries: the strip's own share stays at its
-// 300 lines. Goal missed. The same 2,000 events addressed to another session (the studio
-// ignores them, its run and spinner going) give 710 frames, p50 17 ms: the cost is the studio's
-// handling of each event. The page's event loop is blocked most of the run (gaps median 64 ms
-// with 1,800 status lines alone). Without effect on it: the conversation drawn only when its
-// entries change (it was drawn anew for every strip line), the strip drawn once a frame, and no
-// backdrop blur, filters, shadows or animations; in this virtual machine 37 % of the web
-// process's samples were the kernel's TLB flushes of freed memory.
+// Measured on the shared 8-core machine (load average 25-51), 5 runs of each side, medians:
+// log open 100 frames in the 12 s instead of about 700, p95 893 ms, worst 2.4-22 s; log closed
+// 94 frames, p95 851 ms. Web process RSS 334-365 MB when the strip holds 300 lines, 396-431 MB
+// at the end, the page's elements 2,149 (open) and 1,848 (closed) with the 200 entries: the
+// strip itself stays at its 300 lines. Goal missed. The same 2,000 events addressed to another
+// session (the studio ignores them, its run and spinner going) give 710 frames, p50 17 ms: the
+// cost is the studio's handling of each event. The page's event loop is blocked most of the
+// run (gaps median 64 ms with 1,800 status lines alone). Without effect on it: the conversation
+// drawn only when its entries change (it was drawn anew for every strip line; mended), the
+// strip drawn once a frame, and no backdrop blur, filters, shadows or animations; in this
+// virtual machine 37 % of the web process's samples were the kernel's TLB flushes of freed
+// memory.
 import { mkdirSync, realpathSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { findWebProcess, sleep, waitFor } from '../tests/e2e/lib/harness.mjs';
