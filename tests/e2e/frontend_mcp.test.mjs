@@ -40,14 +40,18 @@ describe('connector directory in Chromium', { timeout: 180_000 }, () => {
 
   const shown = () =>
     page.evaluate(() =>
-      [...document.querySelectorAll('[data-connector]:not([hidden])')].map((c) => c.dataset.connector),
+      [...document.querySelectorAll('[data-connector]:not([hidden])')].map(
+        (c) => c.dataset.connector,
+      ),
     );
   const untilShown = (want) =>
     until(
       page,
       (w) =>
         JSON.stringify(
-          [...document.querySelectorAll('[data-connector]:not([hidden])')].map((c) => c.dataset.connector),
+          [...document.querySelectorAll('[data-connector]:not([hidden])')].map(
+            (c) => c.dataset.connector,
+          ),
         ) === w,
       JSON.stringify(want),
       `cards ${want.join(', ')}`,

@@ -1,5 +1,6 @@
 // The environment presets the scene view lights scenes with: one small HDR file of the
-// embedded store per preset name of the 3D library, made by scripts/make-scene-environments.mjs.
+// embedded store per preset name of the 3D library, made by
+// tools/scene-assets/make-scene-environments.mjs.
 // A name outside these is ignored: nothing is ever fetched from elsewhere.
 import apartment from './assets/env-apartment.hdr?url';
 import city from './assets/env-city.hdr?url';

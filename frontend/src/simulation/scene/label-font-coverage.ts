@@ -1,5 +1,5 @@
-// Made by scripts/make-label-font-coverage.mjs from the bundled label font: the code points it
-// has glyphs for, as base-36 ranges.
+// Made by tools/scene-assets/make-label-font-coverage.mjs from the bundled label font: the code
+// points it has glyphs for, as base-36 ranges.
 export const LABEL_FONT_COVERAGE =
   'w-3i,4g-kp,ks-ku,kz,l3,lc-nj,nl-nn,nr-ns,nu,nw-o2,og-on,oq-ov,p0-p6,p8,pa-pt,pv-10l,10x-11y,' +
   '121-127,129-13b,13d-13e,14g-14z,152-153,15c-162,168-16c,16u-16v,16x-16y,170,179,17f,17j,17l-18a,' +

@@ -67,8 +67,8 @@ const text = ranges
 const lines = text.match(/.{1,96}(,|$)/g);
 writeFileSync(
   OUT,
-  "// Made by scripts/make-label-font-coverage.mjs from the bundled label font: the code points it\n" +
-    "// has glyphs for, as base-36 ranges.\n" +
+  "// Made by tools/scene-assets/make-label-font-coverage.mjs from the bundled label font: the code\n" +
+    "// points it has glyphs for, as base-36 ranges.\n" +
     "export const LABEL_FONT_COVERAGE =\n" +
     lines
       .map((l, i) => `  '${l}'${i === lines.length - 1 ? ";" : " +"}`)
