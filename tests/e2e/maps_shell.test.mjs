@@ -96,7 +96,8 @@ describe('maps app in the real shell', { timeout: 240_000 }, () => {
 
   it('opens at the start view on a fresh "show"', async () => {
     await intent({ action: 'show' });
-    await contextIs(START_LINE);
+    // A fresh map loads its style again before it reports its view: seconds on a loaded machine.
+    await contextIs(START_LINE, 20_000);
     const outside = services.requests.filter((r) => !r.headers.host?.startsWith('127.0.0.1'));
     assert.deepEqual(outside, []);
   });
