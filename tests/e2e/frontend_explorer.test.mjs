@@ -104,16 +104,30 @@ describe('file explorer in Chromium', { timeout: 180_000 }, () => {
     await typeSearch('/');
     await waitFor(async () => (await tile('note0.txt').count()) === 1, { what: 'the root' });
     await agent.control('requests/clear');
+    // The page takes the pointer's moves in its own time; the clock moves only once it has.
+    const hovered = (name) =>
+      until(
+        page,
+        (path) => {
+          const marked = [...document.querySelectorAll('[data-hovered]')];
+          return path === null ? marked.length === 0 : marked.some((t) => t.dataset.path === path);
+        },
+        name,
+        `the pointer on ${name ?? 'no tile'}`,
+      );
     // Ten tiles swept within 700 ms of the page clock: no request.
     for (let i = 0; i < 10; i += 1) {
       await tile(`note${i}.txt`).hover();
+      await hovered(`/note${i}.txt`);
       await page.clock.runFor(70);
     }
     await page.mouse.move(5, 5);
+    await hovered(null);
     await runClock(page, 1000);
     assert.deepEqual(await toolCalls('READ_FILE_CONTEXT'), []);
 
     await tile('note3.txt').hover();
+    await hovered('/note3.txt');
     await runClock(page, 900);
     await shows('Agent Lens');
     const asked = await toolCalls('READ_FILE_CONTEXT');

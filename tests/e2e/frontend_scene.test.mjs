@@ -59,9 +59,8 @@ describe('the 3D scene view in Chromium', { timeout: 280_000 }, () => {
 
   before(async () => {
     suite = await startChromiumSuite('frontend-scene', { webgl: true });
-    page = await openDesktop(suite.browser, suite.site);
-    // The frame loop, the physics world and the loading boundary run on real time from here.
-    await page.clock.resume();
+    // The frame loop, the physics world and the loading boundary run on real time.
+    page = await openDesktop(suite.browser, suite.site, { clock: 'real' });
     // Every request that leaves the machine is refused (as openDesktop does) and counted.
     page.context().on('request', (request) => {
       const { protocol, hostname } = new URL(request.url());

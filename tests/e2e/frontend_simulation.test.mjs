@@ -16,9 +16,8 @@ describe('simulation views in Chromium', { timeout: 150_000 }, () => {
 
   before(async () => {
     suite = await startChromiumSuite('frontend-simulation');
-    page = await openDesktop(suite.browser, suite.site);
-    // The frames' draw loops and the hosts' deadlines run on real time from here.
-    await page.clock.resume();
+    // The frames' draw loops and the hosts' deadlines run on real time.
+    page = await openDesktop(suite.browser, suite.site, { clock: 'real' });
   });
 
   after(async () => {
@@ -172,8 +171,7 @@ describe('simulation views in Chromium', { timeout: 150_000 }, () => {
     // A desktop of its own: its three views sit in view, where the frames' animation frames
     // run (Chromium holds them back in frames out of sight).
     await page.context().close();
-    page = await openDesktop(suite.browser, suite.site);
-    await page.clock.resume();
+    page = await openDesktop(suite.browser, suite.site, { clock: 'real' });
     const views = {
       sketch: () =>
         show(

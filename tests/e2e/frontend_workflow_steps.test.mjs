@@ -56,8 +56,7 @@ describe('workflow steps editor in Chromium', { timeout: 240_000 }, () => {
 
   const streams = async () => (await agent.state()).event_streams;
   const open = async (graphId = null, draft = null) => {
-    const page = await openDesktop(browser, site);
-    await page.clock.resume();
+    const page = await openDesktop(browser, site, { clock: 'real' });
     await waitFor(async () => (await streams()) === 1, { what: "the page's event stream" });
     await page.evaluate(
       ([id, d]) => window.__devodizProbes.showStepsEditor(id, d),

@@ -46,8 +46,7 @@ describe('workflow canvas in Chromium', { timeout: 240_000 }, () => {
 
   // A fresh desktop showing one editor; the page clock runs (the flow view draws on frames).
   const editor = async (spec = {}) => {
-    const page = await openDesktop(browser, site);
-    await page.clock.resume();
+    const page = await openDesktop(browser, site, { clock: 'real' });
     await waitFor(async () => (await streams()) === 1, { what: "the page's event stream" });
     await agent.emit('SPAWN_UI', {
       query: 'probe',

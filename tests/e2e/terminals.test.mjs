@@ -1,13 +1,21 @@
 // Terminal sessions of the real shell with a real bash, as the page receives them, on a private
 // Xvfb display: a flood reaches the page whole and in order with the shell's memory bounded,
-// Ctrl+C stops a flood at once, and a large paste never holds up the main thread.
+// after Ctrl+C no more than the shell's undelivered output arrives, and a large paste never
+// holds up the main thread.
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { sleep, TempHome, waitFor } from './lib/harness.mjs';
-import { expectedHash, installTap, readTap, residentBytes, settle } from './lib/terminal-tap.mjs';
+import {
+  countBetween,
+  expectedHash,
+  installTap,
+  readTap,
+  residentBytes,
+  settle,
+} from './lib/terminal-tap.mjs';
 import { Driver } from './lib/webdriver.mjs';
 
 const MiB = 1024 * 1024;
@@ -90,15 +98,22 @@ describe('terminal sessions of the real shell', { timeout: 400_000 }, () => {
     await settle(session, 'pty_kill', { id });
   });
 
-  it('stops a flood within a second of Ctrl+C', async () => {
+  it('stops a flood on Ctrl+C: no more than the undelivered output arrives after it', async () => {
     const id = await open();
     await write(id, 'yes\n');
     await waitFor(async () => (await readTap(session)).events > 200, {
       timeout: 30_000,
       what: 'the flood',
     });
-    const interruptedAt = await session.exec(() => Date.now());
-    await write(id, '\x03');
+    // Once the shell has taken Ctrl+C, what still arrives is what it had read and not yet
+    // delivered: at most its window of undelivered output (8 MiB), one gathered event (1 MiB)
+    // and what the terminal itself held (far under 1 MiB), whatever the machine's load.
+    // Without the window it would be the flood's whole backlog. The time it takes to drain is
+    // printed, not asserted: it grows with the load.
+    const { at, received } = await session.exec((sessionId) => {
+      const taken = () => ({ at: Date.now(), received: window.__ptyTap.received });
+      return window.__DEVODIZ__.invoke('pty_write', { id: sessionId, data: '\x03' }).then(taken);
+    }, id);
     await sleep(3_000);
     await write(id, 'echo DONE$((1+1))\n');
     await waitFor(async () => (await readTap(session)).tail.includes('DONE2'), {
@@ -106,10 +121,9 @@ describe('terminal sessions of the real shell', { timeout: 400_000 }, () => {
       what: 'the prompt after Ctrl+C',
     });
     const tap = await readTap(session);
-    assert.ok(
-      tap.lastY - interruptedAt < 1_000,
-      `output went on for ${tap.lastY - interruptedAt} ms after Ctrl+C`,
-    );
+    const after = tap.receivedAtLastY - received;
+    console.log(`after Ctrl+C: ${(after / MiB).toFixed(2)} MiB more in ${tap.lastY - at} ms`);
+    assert.ok(after <= 10 * MiB, `${after} characters arrived after Ctrl+C`);
     await settle(session, 'pty_kill', { id });
   });
 
@@ -155,10 +169,11 @@ describe('terminal sessions of the real shell', { timeout: 400_000 }, () => {
       action: 'stop',
     });
     assert.deepEqual(answer, { value: null });
-    // A write that waited for the program on the main thread would hold it for hundreds of
-    // ms (it polled up to 500 ms per call); the bound leaves room for a loaded test machine,
-    // whose scheduling alone can delay a main-thread closure by tens of ms.
-    assert.ok(probe.worstMs < 150, `the main thread was held for ${probe.worstMs} ms`);
+    // A write that waited for the program on the main thread would hold it for 500 ms (it
+    // polled that long per call while the program sleeps); the bound leaves room for a loaded
+    // test machine, whose scheduling alone delayed a main-thread closure by 186 ms at a load
+    // of 40 on eight cores.
+    assert.ok(probe.worstMs < 350, `the main thread was held for ${probe.worstMs} ms`);
     const digest = createHash('md5').update(paste).digest('hex');
     await waitFor(async () => (await readTap(session)).tail.includes(digest), {
       timeout: 20_000,
@@ -206,7 +221,7 @@ describe('terminal sessions of the real shell', { timeout: 400_000 }, () => {
     // Every window's page gets the output; only the page that started the session sets its
     // pace. While the second window's page is busy for 10 s, a flood held back by it would stop
     // once the undelivered window (8 MiB) is out; one that keeps its pace goes on past it. What
-    // is counted is what the main page ran before the other page was free, so a slow machine
+    // is counted is what the main page ran while the other page was busy, so a slow machine
     // only makes the figure smaller, never the verdict wrong: even a tenth of a quiet machine's
     // pace (100 MB/s) passes the window several times over in those seconds.
     const id = await open();
@@ -222,19 +237,28 @@ describe('terminal sessions of the real shell', { timeout: 400_000 }, () => {
     );
     await session.switchTo(secondHandle);
     await session.waitForApp();
-    const busyUntil = await session.exec(() => {
-      const end = Date.now() + 10_000;
+    // The spell and the flood start at set times of the machine's clock, a few seconds on, so
+    // that no round trip of the driver's (slow on a loaded machine) comes between them; the
+    // spell notes when it really began.
+    const spell = await session.exec(() => {
+      const from = Date.now() + 5_000;
+      const until = from + 10_000;
       setTimeout(() => {
-        while (Date.now() < end);
-      }, 0);
-      return end;
+        window.__spellBegan = Date.now();
+        while (Date.now() < until);
+      }, from - Date.now());
+      return { from, until };
     });
     await session.switchTo(mainHandle);
-    await installTap(session, id, busyUntil);
-    await write(
+    await installTap(session, id);
+    const sent = await session.exec(
+      (sessionId, data) =>
+        window.__DEVODIZ__.invoke('pty_write', { id: sessionId, data }).then(() => Date.now()),
       id,
-      `stty raw -echo; printf '\\002'; yes | head -c 50M; printf '\\003'; stty sane\n`,
+      `stty raw -echo; while [ "$(date +%s%3N)" -lt ${spell.from + 200} ]; do sleep 0.05; done; ` +
+        `printf '\\002'; yes | head -c 50M; printf '\\003'; stty sane\n`,
     );
+    assert.ok(sent < spell.from, `the flood was sent ${sent - spell.from} ms into the busy spell`);
     await waitFor(async () => (await readTap(session)).state === 2, {
       timeout: 90_000,
       interval: 100,
@@ -243,12 +267,14 @@ describe('terminal sessions of the real shell', { timeout: 400_000 }, () => {
     const tap = await readTap(session);
     assert.equal(tap.count, total);
     assert.equal(tap.hash, expectedHash('y\n', total / 2), 'the bytes came out of order');
-    console.log(
-      `${(tap.countAtMark / MiB).toFixed(1)} MiB of 50 reached the page while the other was busy`,
-    );
+    await session.switchTo(secondHandle);
+    const began = await session.exec(() => window.__spellBegan);
+    await session.switchTo(mainHandle);
+    const during = countBetween(tap, began, spell.until);
+    console.log(`${(during / MiB).toFixed(1)} MiB of 50 reached the page while the other was busy`);
     assert.ok(
-      tap.countAtMark > undeliveredWindow + MiB,
-      `only ${tap.countAtMark} characters reached the page while the other page was busy`,
+      during > undeliveredWindow + MiB,
+      `only ${during} characters reached the page while the other page was busy`,
     );
     await settle(session, 'pty_kill', { id });
   });

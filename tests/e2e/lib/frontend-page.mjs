@@ -290,12 +290,15 @@ export async function installPausedClock(page) {
 /**
  * The desktop of the test build in a fresh context, its clock paused (`runClock` moves it):
  * opened at `site` with `query` (an object or text), waits for the desktop to show and, unless
- * `intro` is "keep", for the start-up intro to end (`passIntro`).
+ * `intro` is "keep", for the start-up intro to end (`passIntro`). With `clock` "real" the page
+ * keeps the real clock: for suites whose sandbox frames draw on real time. A fake clock reaches
+ * every frame of the page, and even resumed it left one frame in three made on a loaded machine
+ * without a first drawing.
  */
 export async function openDesktop(
   browser,
   site,
-  { query = '', viewport = { width: 1280, height: 800 }, intro = 'pass' } = {},
+  { query = '', viewport = { width: 1280, height: 800 }, intro = 'pass', clock = 'paused' } = {},
 ) {
   const context = await browser.newContext({ viewport });
   await loopbackOnly(context);
@@ -303,7 +306,8 @@ export async function openDesktop(
   page.consoleLines = [];
   page.on('console', (m) => page.consoleLines.push(`${m.type()}: ${m.text()}`));
   page.on('pageerror', (e) => page.consoleLines.push(`pageerror: ${e.message}`));
-  await installPausedClock(page);
+  await context.addInitScript(countOpenFetches);
+  if (clock !== 'real') await installPausedClock(page);
   const search = typeof query === 'string' ? query : new URLSearchParams(query).toString();
   await page.goto(withAddresses(search ? `${site.url}/?${search.replace(/^\?/, '')}` : site.url));
   await until(
@@ -312,7 +316,17 @@ export async function openDesktop(
     null,
     'desktop',
   );
-  if (intro !== 'keep') await passIntro(page);
+  if (intro !== 'keep' && clock === 'real') {
+    await until(
+      page,
+      () => document.querySelector('[data-testid="intro-layer"]') === null,
+      null,
+      "the intro's end",
+      30_000,
+    );
+  } else if (intro !== 'keep') {
+    await passIntro(page);
+  }
   return page;
 }
 
@@ -366,10 +380,92 @@ export async function startChromiumSuite(
   return suite;
 }
 
-/** Moves the page's paused clock by `ms`, firing its timers, then lets their requests settle. */
+// The requests each page has open, so that moving its clock can wait for the ones its timers
+// started: a fixed pause alone lost the race to a slow answer on a loaded machine, and the
+// page's next timer then started late on its clock.
+const openRequests = new WeakMap();
+
+function openRequestsOf(page) {
+  let open = openRequests.get(page);
+  if (!open) {
+    open = new Set();
+    const done = (request) => open.delete(request);
+    page.on('request', (request) => {
+      // The event stream stays open for good; it is nobody's answer to wait for.
+      if (!new URL(request.url()).pathname.endsWith('/api/events')) open.add(request);
+    });
+    page.on('requestfinished', done);
+    page.on('requestfailed', done);
+    openRequests.set(page, open);
+  }
+  return open;
+}
+
+/**
+ * Counts, in the top page, the fetches and the reads of their bodies still open, each under its
+ * fetch's number: `__fetchSeq()` is the last number given, `__fetchesOpenSince(n)` whether one
+ * after `n` is still open. The page's code runs on in the same turn as the read that ends, so
+ * once a check finds none open, what the page does with the answers (its next timer among it)
+ * is done. Sandbox frames are left as they are: what reaches them is the test's subject.
+ */
+function countOpenFetches() {
+  if (window.top !== window) return;
+  let seq = 0;
+  const open = new Map();
+  const numberOf = new WeakMap();
+  const track = (promise, n) => {
+    const token = {};
+    open.set(token, n);
+    const done = () => open.delete(token);
+    promise.then(done, done);
+    return promise;
+  };
+  const realFetch = window.fetch;
+  window.fetch = function fetch(...args) {
+    const n = ++seq;
+    const answer = realFetch.apply(this, args);
+    answer.then(
+      (response) => numberOf.set(response, n),
+      () => undefined,
+    );
+    return track(answer, n);
+  };
+  for (const name of ['json', 'text', 'arrayBuffer', 'blob']) {
+    const read = Response.prototype[name];
+    Response.prototype[name] = function (...args) {
+      return track(read.apply(this, args), numberOf.get(this) ?? seq);
+    };
+  }
+  window.__fetchSeq = () => seq;
+  window.__fetchesOpenSince = (n) => [...open.values()].some((at) => at > n);
+}
+
+/**
+ * The longest `runClock` waits for the requests its timers started. Some tests hold an answer
+ * back on purpose; past this one counts as held and the test goes on.
+ */
+const CLOCK_ANSWER_WAIT_MS = 5_000;
+
+/**
+ * Moves the page's paused clock by `ms`, firing its timers, then lets their requests settle:
+ * it returns once `settleMs` of real time has passed with none of the requests started since
+ * still open, nor a fetch of the page's or the read of its answer (or after the wait above).
+ */
 export async function runClock(page, ms, settleMs = 200) {
+  const open = openRequestsOf(page);
+  const before = new Set(open);
+  const mark = await page.evaluate(() => window.__fetchSeq?.() ?? 0);
   await page.clock.runFor(ms);
-  await settle(settleMs);
+  const deadline = Date.now() + CLOCK_ANSWER_WAIT_MS;
+  const busy = async () =>
+    [...open].some((request) => !before.has(request)) ||
+    (await page.evaluate((n) => window.__fetchesOpenSince?.(n) ?? false, mark));
+  for (;;) {
+    await settle(settleMs);
+    if (!(await busy())) return;
+    while ((await busy()) && Date.now() < deadline) await sleep(20);
+    if (Date.now() >= deadline) return;
+  }
 }
 
 /** Where each outside service sits on the stub (as the test build maps `?services=`). */

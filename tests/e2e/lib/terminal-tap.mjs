@@ -5,13 +5,14 @@ import { readFileSync } from 'node:fs';
 /**
  * Installs `window.__ptyTap` in the page: for session `id` it counts and hashes (FNV-1a, 32 bit,
  * over the UTF-16 code units, in order) every character between an STX and the next ETX, and
- * keeps the time of the last event that held "y". With `markAt` (a time of the machine's clock,
- * which the test shares) it also keeps `countAtMark`: how many characters had arrived in events
- * run before that time. Resolves once the listener is in place.
+ * keeps the time of the last event that held "y" and how many characters had come by its end
+ * (`received`, `receivedAtLastY`), and logs each event's time (of the machine's clock, which
+ * the test shares) with the count so far (`log`, the first entries only). Resolves once the
+ * listener is in place.
  */
-export function installTap(session, id, markAt = 0) {
+export function installTap(session, id) {
   return session.exec(
-    async (sessionId, mark) => {
+    async (sessionId, logEntries) => {
       const tap = {
         state: 0, // 0: before STX, 1: counting, 2: after ETX
         count: 0,
@@ -20,9 +21,11 @@ export function installTap(session, id, markAt = 0) {
         largest: 0,
         text: '',
         lastY: 0,
+        received: 0,
+        receivedAtLastY: 0,
         startedAt: 0,
         endedAt: 0,
-        countAtMark: 0,
+        log: [],
       };
       window.__ptyTap = tap;
       await window.__DEVODIZ__.event.listen('pty://output', (ev) => {
@@ -30,7 +33,11 @@ export function installTap(session, id, markAt = 0) {
         const data = ev.payload.data;
         tap.events += 1;
         tap.largest = Math.max(tap.largest, data.length);
-        if (data.includes('y')) tap.lastY = Date.now();
+        tap.received += data.length;
+        if (data.includes('y')) {
+          tap.lastY = Date.now();
+          tap.receivedAtLastY = tap.received;
+        }
         if (tap.state !== 1) tap.text = (tap.text + data).slice(-4_000);
         let h = tap.hash;
         let state = tap.state;
@@ -53,12 +60,21 @@ export function installTap(session, id, markAt = 0) {
         tap.hash = h >>> 0;
         tap.state = state;
         tap.count = count;
-        if (mark && Date.now() < mark) tap.countAtMark = count;
+        if (tap.log.length < logEntries) tap.log.push([Date.now(), count]);
       });
     },
     id,
-    markAt,
+    TAP_LOG_ENTRIES,
   );
+}
+
+/** Far more events than any flood here sends (200 MiB came in about 400). */
+const TAP_LOG_ENTRIES = 10_000;
+
+/** How many counted characters arrived in events run from `from` to `until` (ms). */
+export function countBetween(tap, from, until) {
+  const before = (time) => tap.log.findLast(([at]) => at < time)?.[1] ?? 0;
+  return before(until) - before(from);
 }
 
 /** The tap's figures (without the text). */

@@ -78,6 +78,7 @@ export function FileTile(props: FileTileProps) {
       draggable
       data-path={item.path}
       data-selected={props.selected || undefined}
+      data-hovered={props.hovered || undefined}
       aria-label={item.name}
       className={`flex aspect-[0.9] min-w-0 cursor-default flex-col items-center justify-center gap-2 rounded-[20px] p-2 transition-all duration-200 select-none ${tileLook(props)} ${cut ? 'opacity-40' : ''} ${dropTarget ? 'outline-2 outline-blue' : ''}`}
       {...itemHandlers(item, props)}
