@@ -241,6 +241,8 @@ try {
   await click('[aria-label="File Explorer"] button[aria-label="Parent folder"]');
   await until(() => hasTile('y'), 'the work folder once more', ON_DISK_MS);
   const deleteAfterQuestion = async (name) => {
+    // The listing is drawn anew after each change on disk: the tile may be between two drawings.
+    await until(() => hasTile(name), `the ${name} tile`, ON_DISK_MS);
     await click(tileCss(name));
     await press(KEY.delete);
     const question = await until(

@@ -144,9 +144,11 @@ describe('voice in the real shell', { timeout: 280_000 }, () => {
       },
       { timeout: 10_000, what: '"STT init failed" in the notice line' },
     );
+    // The notice line holds one notice: when the loading news and the failure reach a loaded
+    // page in one turn, only the failure is ever drawn. Drawn, the loading notice comes first.
     const loading = seen.indexOf('info: Preparing voice recognition (first use)…');
     const failed = seen.findIndex((n) => n.startsWith('error: STT init failed: '));
-    assert.ok(loading >= 0 && loading < failed, JSON.stringify(seen));
+    assert.ok(loading < failed, JSON.stringify(seen));
     await waitFor(async () => (await titleOf(CHAT_MIC)) === 'Speak to Tarni', {
       what: "the chat view's microphone idle again",
     });
