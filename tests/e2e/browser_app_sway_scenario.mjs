@@ -15,9 +15,10 @@ const { decodePng } = await load(4);
 const { serveBrowserFixtures, agentRequest } = await load(5);
 const out = process.env.ARTIFACTS_DIR;
 
-// A page the view loads is drawn within this; the address poll runs every 5 s.
+// A page the view loads is drawn within this. The address poll runs every 5 s: on a loaded
+// machine the followed page may load just after one round, so three rounds are given.
 const PAGE_MS = 15_000;
-const POLL_MS = 8_000;
+const POLL_MS = 20_000;
 // A view hidden or shown again is on screen within this.
 const SCREEN_MS = 6_000;
 

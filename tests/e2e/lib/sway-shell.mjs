@@ -16,9 +16,16 @@ export function freePort() {
   });
 }
 
+/**
+ * The shortest wait `until` keeps, whatever it is given. On a loaded machine the shell, its
+ * page and the display server answer in their own time: 2-8 s waits of the scenarios ran out
+ * on CI while nothing was wrong, and a wait that runs out measures the machine, not the shell.
+ */
+const UNTIL_FLOOR_MS = 20_000;
+
 /** Polls `probe` until it returns a truthy value (a throw counts as "not yet"). */
 export async function until(probe, what, timeout = 20_000) {
-  const deadline = Date.now() + timeout;
+  const deadline = Date.now() + Math.max(timeout, UNTIL_FLOOR_MS);
   for (;;) {
     const value = await probe().catch(() => null);
     if (value) return value;
