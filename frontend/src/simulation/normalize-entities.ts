@@ -9,8 +9,8 @@ import {
   recordOf,
   vector,
   type ClampRule,
-  type SpecRecord,
-} from './spec-values';
+  type SimRecord,
+} from './sim-values';
 
 const MATERIAL_TYPES = [
   'standard',
@@ -47,7 +47,7 @@ const PHYSICS_RULES: Record<string, ClampRule> = {
   angularDamping: [0, 100, 0],
 };
 
-function normalizeMaterial(value: unknown): SpecRecord {
+function normalizeMaterial(value: unknown): SimRecord {
   const material = { ...recordOf(value) };
   keepIfOneOf(material, 'type', MATERIAL_TYPES);
   clampPresent(material, MATERIAL_RULES);
@@ -65,7 +65,7 @@ function normalizeMaterial(value: unknown): SpecRecord {
   return material;
 }
 
-function normalizeTransform(value: unknown): SpecRecord {
+function normalizeTransform(value: unknown): SimRecord {
   const given = recordOf(value);
   const scale = given.scale;
   return {
@@ -81,11 +81,11 @@ function normalizeTransform(value: unknown): SpecRecord {
   };
 }
 
-function normalizeLabel(value: unknown): SpecRecord | undefined {
+function normalizeLabel(value: unknown): SimRecord | undefined {
   if (!isPlainObject(value) || typeof value.text !== 'string') {
     return undefined;
   }
-  const label: SpecRecord = {
+  const label: SimRecord = {
     ...value,
     text: cutText(value.text, SIM_SPEC_LIMITS.labelCharacters),
   };
@@ -96,11 +96,11 @@ function normalizeLabel(value: unknown): SpecRecord | undefined {
   return label;
 }
 
-function normalizePhysics(value: unknown): SpecRecord | undefined {
+function normalizePhysics(value: unknown): SimRecord | undefined {
   if (!isPlainObject(value)) {
     return undefined;
   }
-  const physics: SpecRecord = {
+  const physics: SimRecord = {
     ...value,
     type: BODY_TYPES.some((t) => t === value.type) ? value.type : 'dynamic',
     restitution: clamp(value.restitution, 0, 2, 0.3),
@@ -141,12 +141,12 @@ export class EntityIds {
 }
 
 function normalizeEntity(
-  value: SpecRecord,
+  value: SimRecord,
   index: number,
   depth: number,
   ids: EntityIds,
-): SpecRecord {
-  const entity: SpecRecord = {
+): SimRecord {
+  const entity: SimRecord = {
     ...value,
     id: ids.claim(value.id, index, depth),
     geo: typeof value.geo === 'string' ? value.geo : 'box',
@@ -190,8 +190,8 @@ export function normalizeEntityList(
   cap: number,
   depth: number,
   ids: EntityIds,
-): SpecRecord[] {
-  const kept: SpecRecord[] = [];
+): SimRecord[] {
+  const kept: SimRecord[] = [];
   for (const element of list) {
     if (kept.length >= cap) {
       break;

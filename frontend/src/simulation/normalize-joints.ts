@@ -7,8 +7,8 @@ import {
   isPresent,
   vector,
   type ClampRule,
-  type SpecRecord,
-} from './spec-values';
+  type SimRecord,
+} from './sim-values';
 
 const JOINT_TYPES = ['revolute', 'prismatic', 'spherical', 'fixed', 'rope', 'spring'];
 
@@ -28,8 +28,8 @@ const MOTOR_RULES: Record<string, ClampRule> = {
   maxForce: [0, 10_000_000, 0],
 };
 
-function normalizeMotor(value: SpecRecord): SpecRecord {
-  const motor: SpecRecord = {};
+function normalizeMotor(value: SimRecord): SimRecord {
+  const motor: SimRecord = {};
   for (const [key, [lo, hi, fallback]] of Object.entries(MOTOR_RULES)) {
     if (isPresent(value[key])) {
       motor[key] = clamp(value[key], lo, hi, fallback);
@@ -38,7 +38,7 @@ function normalizeMotor(value: SpecRecord): SpecRecord {
   return motor;
 }
 
-function normalizeJoint(value: SpecRecord): SpecRecord {
+function normalizeJoint(value: SimRecord): SimRecord {
   const joint = { ...value };
   for (const key of ['anchorA', 'anchorB'] as const) {
     if (isPresent(joint[key])) {
@@ -70,8 +70,8 @@ function normalizeJoint(value: SpecRecord): SpecRecord {
 export function normalizeJoints(
   list: readonly unknown[],
   bodies: ReadonlySet<string>,
-): SpecRecord[] {
-  const kept: SpecRecord[] = [];
+): SimRecord[] {
+  const kept: SimRecord[] = [];
   for (const element of list.slice(0, SIM_SPEC_LIMITS.joints)) {
     if (
       isPlainObject(element) &&

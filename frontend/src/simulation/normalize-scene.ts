@@ -8,8 +8,8 @@ import {
   recordOf,
   vector,
   type ClampRule,
-  type SpecRecord,
-} from './spec-values';
+  type SimRecord,
+} from './sim-values';
 
 const LIGHT_TYPES = ['ambient', 'directional', 'point', 'hemisphere', 'spot', 'rectarea'];
 const EFFECTS = ['bloom', 'ssao', 'dof', 'vignette'];
@@ -31,9 +31,9 @@ const FOG_RULES: Record<string, ClampRule> = {
 };
 
 // Rebuilt from the given camera's known keys only.
-function normalizeCamera(value: unknown): SpecRecord {
+function normalizeCamera(value: unknown): SimRecord {
   const given = recordOf(value);
-  const camera: SpecRecord = {
+  const camera: SimRecord = {
     position: vector(given.position, 10_000, [4, 3, 7]),
     fov: clamp(given.fov, 10, 140, 50),
     type: given.type === 'orthographic' ? 'orthographic' : 'perspective',
@@ -47,8 +47,8 @@ function normalizeCamera(value: unknown): SpecRecord {
   return camera;
 }
 
-function normalizeLights(list: readonly unknown[]): SpecRecord[] {
-  const kept: SpecRecord[] = [];
+function normalizeLights(list: readonly unknown[]): SimRecord[] {
+  const kept: SimRecord[] = [];
   for (const element of list) {
     if (kept.length >= SIM_SPEC_LIMITS.lights) {
       break;
@@ -56,7 +56,7 @@ function normalizeLights(list: readonly unknown[]): SpecRecord[] {
     if (!isPlainObject(element) || !LIGHT_TYPES.includes(element.type as string)) {
       continue;
     }
-    const light: SpecRecord = { ...element, intensity: clamp(element.intensity, 0, 100, 1) };
+    const light: SimRecord = { ...element, intensity: clamp(element.intensity, 0, 100, 1) };
     if (isPresent(light.position)) {
       light.position = vector(light.position, 10_000, [5, 8, 5]);
     }
@@ -80,8 +80,8 @@ function isColourValue(value: unknown): boolean {
 }
 
 /** The scene: always an object, its camera rebuilt, its lists filtered and capped. */
-export function normalizeScene(value: unknown): SpecRecord {
-  const scene: SpecRecord = {
+export function normalizeScene(value: unknown): SimRecord {
+  const scene: SimRecord = {
     ...recordOf(value),
   };
   scene.camera = normalizeCamera(scene.camera);
@@ -91,7 +91,7 @@ export function normalizeScene(value: unknown): SpecRecord {
   }
   scene.post = normalizeEffects(scene.post);
   if (isPlainObject(scene.fog)) {
-    const fog: SpecRecord = { ...scene.fog, type: scene.fog.type === 'exp2' ? 'exp2' : 'linear' };
+    const fog: SimRecord = { ...scene.fog, type: scene.fog.type === 'exp2' ? 'exp2' : 'linear' };
     clampPresent(fog, FOG_RULES);
     scene.fog = fog;
   } else {

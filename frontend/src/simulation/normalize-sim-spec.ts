@@ -6,7 +6,7 @@ import { normalizeScene } from './normalize-scene';
 import { normalizeSystems } from './normalize-systems';
 import type { SimSpec } from './sim-spec';
 import { SIM_SPEC_LIMITS } from './sim-limits';
-import { clamp, clampPresent, recordOf, type SpecRecord } from './spec-values';
+import { clamp, clampPresent, recordOf, type SimRecord } from './sim-values';
 
 export const SIM_ENGINES = ['three', 'p5', 'd3', 'pixi', 'custom'] as const;
 
@@ -27,11 +27,11 @@ function normalizeCode(value: unknown): SimSpec['code'] {
   return Object.keys(code).length > 0 ? code : null;
 }
 
-function normalizeStream(value: unknown): SpecRecord | null {
+function normalizeStream(value: unknown): SimRecord | null {
   if (!isPlainObject(value)) {
     return null;
   }
-  const stream: SpecRecord = {
+  const stream: SimRecord = {
     ...value,
     solver: SOLVERS.includes(value.solver as string) ? value.solver : 'ode',
     dt: clamp(value.dt, 0.00001, 1, 0.016),

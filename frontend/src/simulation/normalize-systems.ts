@@ -8,8 +8,8 @@ import {
   keepIfOneOf,
   vector,
   type ClampRule,
-  type SpecRecord,
-} from './spec-values';
+  type SimRecord,
+} from './sim-values';
 
 const SINGLE_TARGET = ['spin', 'orbit', 'float', 'pulse', 'scaleOsc', 'oscillate', 'lookAt'];
 const GROUP_TARGETS = ['wave', 'attractor'];
@@ -30,7 +30,7 @@ const SYSTEM_RULES: Record<string, ClampRule> = {
 const DEFAULT_PARTICLE_COUNT = 500;
 
 // The system with its references checked, or nothing when it is dropped.
-function checkReferences(system: SpecRecord, ids: EntityIds): SpecRecord | undefined {
+function checkReferences(system: SimRecord, ids: EntityIds): SimRecord | undefined {
   const type = system.type as string;
   if (SINGLE_TARGET.includes(type) && !ids.has(system.target)) {
     return undefined;
@@ -53,7 +53,7 @@ function checkReferences(system: SpecRecord, ids: EntityIds): SpecRecord | undef
   return copy;
 }
 
-function normalizeFields(system: SpecRecord): void {
+function normalizeFields(system: SimRecord): void {
   clampPresent(system, SYSTEM_RULES);
   if (isPresent(system.phase)) {
     system.phase = finiteOr(system.phase, 0);
@@ -71,8 +71,8 @@ function normalizeFields(system: SpecRecord): void {
  * The systems that survive their checks, at most 200. "particles" systems share one budget of
  * particles in list order: each takes what it asks for, as far as the budget still allows.
  */
-export function normalizeSystems(list: readonly unknown[], ids: EntityIds): SpecRecord[] {
-  const kept: SpecRecord[] = [];
+export function normalizeSystems(list: readonly unknown[], ids: EntityIds): SimRecord[] {
+  const kept: SimRecord[] = [];
   let budget = SIM_SPEC_LIMITS.particles;
   for (const element of list) {
     if (kept.length >= SIM_SPEC_LIMITS.systems) {

@@ -1,12 +1,12 @@
 import { Text } from '@react-three/drei';
 import { useMemo } from 'react';
 import { parseColor } from '../parse-color';
-import type { SpecRecord, Vector3 } from '../spec-values';
+import type { SimRecord, Vector3 } from '../sim-values';
 import labelFont from './assets/DejaVuSans.ttf?url';
 import { labelText } from './label-text';
 
 export interface EntityLabelProps {
-  label: SpecRecord;
+  label: SimRecord;
   /** The entity's size: the label sits 0.8 × size above it unless given an offset. */
   size: number;
 }

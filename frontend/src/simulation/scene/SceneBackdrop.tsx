@@ -14,10 +14,10 @@ import {
   type ToneMapping,
 } from 'three';
 import { parseColor } from '../parse-color';
-import { finiteOr, type SpecRecord } from '../spec-values';
+import { finiteOr, type SimRecord } from '../sim-values';
 
 export interface SceneBackdropProps {
-  scene: SpecRecord;
+  scene: SimRecord;
 }
 
 export const DEFAULT_BACKGROUND = '#0b0e1a';
@@ -80,7 +80,7 @@ export function SceneBackdrop({ scene }: SceneBackdropProps) {
     gl.toneMappingExposure = exposure;
   }, [get, toneMapping, exposure]);
 
-  const fog = scene.fog as SpecRecord | undefined;
+  const fog = scene.fog as SimRecord | undefined;
   const fogKey = fog ? JSON.stringify(fog) : '';
   useEffect(() => {
     const root = get().scene;
@@ -93,7 +93,7 @@ export function SceneBackdrop({ scene }: SceneBackdropProps) {
       fog.type === 'exp2'
         ? new FogExp2(color, finiteOr(fog.density, 0.04))
         : new Fog(color, finiteOr(fog.near, 8), finiteOr(fog.far, 40));
-    // The fog's text is its identity: a new spec object with the same fog keeps it.
+    // The fog's text is its identity: a new description with the same fog keeps it.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [get, fogKey, solid]);
   return null;

@@ -8,7 +8,7 @@ export interface SceneEffectsProps {
   post: unknown;
 }
 
-/** The screen effects the spec names, always run in one fixed order; none means no composer. */
+/** The screen effects the scene names, always run in one fixed order; none means no composer. */
 export function SceneEffects({ post }: SceneEffectsProps) {
   const { view } = useSceneParts();
   const named = Array.isArray(post) ? (post as unknown[]) : [];

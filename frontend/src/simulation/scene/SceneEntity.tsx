@@ -1,30 +1,30 @@
 import { RigidBody } from '@react-three/rapier';
 import { useCallback } from 'react';
 import type { Group } from 'three';
-import { normalizedVector, type SpecRecord, type Vector3 } from '../spec-values';
+import { normalizedVector, type SimRecord, type Vector3 } from '../sim-values';
 import { colliderForGeo, shapeName } from './build-geometry';
 import { EntityLabel } from './EntityLabel';
 import { useEntityMaterial, useEntityShape, useEntityTexture } from './entity-resources';
 import { useSceneParts } from './scene-context';
 
 export interface SceneEntityProps {
-  entity: SpecRecord;
+  entity: SimRecord;
   /** Top-level entities may be physics bodies; children never are. */
   topLevel: boolean;
 }
 
 const ORIGIN: Vector3 = [0, 0, 0];
 
-function scaleOf(transform: SpecRecord, geo: unknown): Vector3 {
+function scaleOf(transform: SimRecord, geo: unknown): Vector3 {
   const given = transform.scale;
   const scale: Vector3 =
     typeof given === 'number' ? [given, given, given] : normalizedVector(given, [1, 1, 1]);
   return shapeName(geo) === 'diamond' ? [scale[0], scale[1] * 1.5, scale[2]] : scale;
 }
 
-function EntityMesh({ entity }: { entity: SpecRecord }) {
+function EntityMesh({ entity }: { entity: SimRecord }) {
   const { wireframe } = useSceneParts();
-  const material = (entity.material ?? {}) as SpecRecord;
+  const material = (entity.material ?? {}) as SimRecord;
   const shape = useEntityShape(entity.geo, entity.size, entity.geoParams);
   const texture = useEntityTexture(material.type === 'normal' ? undefined : material.texture);
   const surface = useEntityMaterial(material, wireframe, texture);
@@ -32,10 +32,10 @@ function EntityMesh({ entity }: { entity: SpecRecord }) {
 }
 
 // The group of one entity, registered under its id while it is drawn.
-function EntityGroup({ entity, atOrigin }: { entity: SpecRecord; atOrigin: boolean }) {
+function EntityGroup({ entity, atOrigin }: { entity: SimRecord; atOrigin: boolean }) {
   const { view } = useSceneParts();
   const id = entity.id as string;
-  const transform = (entity.transform ?? {}) as SpecRecord;
+  const transform = (entity.transform ?? {}) as SimRecord;
   const register = useCallback(
     (group: Group | null) => {
       if (!group) return;
@@ -46,7 +46,7 @@ function EntityGroup({ entity, atOrigin }: { entity: SpecRecord; atOrigin: boole
     },
     [view, id],
   );
-  const children = Array.isArray(entity.children) ? (entity.children as SpecRecord[]) : [];
+  const children = Array.isArray(entity.children) ? (entity.children as SimRecord[]) : [];
   return (
     <group
       ref={register}
@@ -57,7 +57,7 @@ function EntityGroup({ entity, atOrigin }: { entity: SpecRecord; atOrigin: boole
     >
       <EntityMesh entity={entity} />
       {entity.label ? (
-        <EntityLabel label={entity.label as SpecRecord} size={entity.size as number} />
+        <EntityLabel label={entity.label as SimRecord} size={entity.size as number} />
       ) : null}
       {children.map((child) => (
         <SceneEntity key={child.id as string} entity={child} topLevel={false} />
@@ -66,7 +66,7 @@ function EntityGroup({ entity, atOrigin }: { entity: SpecRecord; atOrigin: boole
   );
 }
 
-function colliderOf(physics: SpecRecord, geo: unknown) {
+function colliderOf(physics: SimRecord, geo: unknown) {
   if (physics.collider === false) return false;
   return typeof physics.collider === 'string'
     ? (physics.collider as 'ball' | 'cuboid' | 'hull' | 'trimesh')
@@ -78,17 +78,17 @@ const BODY_TYPES: Readonly<Record<string, 'fixed' | 'kinematicPosition'>> = {
   kinematic: 'kinematicPosition',
 };
 
-/** One entity of the spec: its group, or its group held by a rigid body; nothing if hidden. */
+/** One entity of the scene: its group, or its group held by a rigid body; nothing if hidden. */
 export function SceneEntity({ entity, topLevel }: SceneEntityProps) {
   const { bodies } = useSceneParts();
   if (entity.visible === false) {
     return null;
   }
-  const physics = topLevel ? (entity.physics as SpecRecord | undefined) : undefined;
+  const physics = topLevel ? (entity.physics as SimRecord | undefined) : undefined;
   if (!physics) {
     return <EntityGroup entity={entity} atOrigin={false} />;
   }
-  const transform = (entity.transform ?? {}) as SpecRecord;
+  const transform = (entity.transform ?? {}) as SimRecord;
   const optional = Object.fromEntries(
     (['mass', 'linearDamping', 'angularDamping'] as const)
       .filter((key) => typeof physics[key] === 'number')

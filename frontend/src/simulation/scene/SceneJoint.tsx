@@ -8,19 +8,19 @@ import {
   type RapierRigidBody,
 } from '@react-three/rapier';
 import { useEffect, type RefObject } from 'react';
-import { normalizedVector, finiteOr, type SpecRecord, type Vector3 } from '../spec-values';
+import { normalizedVector, finiteOr, type SimRecord, type Vector3 } from '../sim-values';
 import { useSceneParts } from './scene-context';
 
 export interface SceneJointProps {
-  /** A normalized joint: a known type between two different bodies of the spec. */
-  joint: SpecRecord;
+  /** A normalized joint: a known type between two different bodies of the scene. */
+  joint: SimRecord;
 }
 
 type Body = RefObject<RapierRigidBody>;
 interface JointPartProps {
   a: Body;
   b: Body;
-  joint: SpecRecord;
+  joint: SimRecord;
 }
 
 // What hinges and sliders share once they exist: limits and a motor.
@@ -33,14 +33,14 @@ interface Drivable {
 const ZERO: Vector3 = [0, 0, 0];
 const IDENTITY: [number, number, number, number] = [0, 0, 0, 1];
 
-const anchors = (joint: SpecRecord): [Vector3, Vector3] => [
+const anchors = (joint: SimRecord): [Vector3, Vector3] => [
   normalizedVector(joint.anchorA, ZERO),
   normalizedVector(joint.anchorB, ZERO),
 ];
 
-function useLimitsAndMotor(handle: RefObject<Drivable | undefined>, joint: SpecRecord): void {
+function useLimitsAndMotor(handle: RefObject<Drivable | undefined>, joint: SimRecord): void {
   const limits = joint.limits as [number, number] | undefined;
-  const motor = joint.motor as SpecRecord | undefined;
+  const motor = joint.motor as SimRecord | undefined;
   useEffect(() => {
     const driven = handle.current;
     if (!driven) return;

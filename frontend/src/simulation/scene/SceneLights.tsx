@@ -1,5 +1,5 @@
 import { parseColor } from '../parse-color';
-import { finiteOr, type SpecRecord, type Vector3 } from '../spec-values';
+import { finiteOr, type SimRecord, type Vector3 } from '../sim-values';
 
 export interface SceneLightsProps {
   /** `scene.lights` as normalized: a list of known lights, or any other value. */
@@ -26,7 +26,7 @@ function DefaultRig() {
   );
 }
 
-function SpecLight({ light }: { light: SpecRecord }) {
+function SpecLight({ light }: { light: SimRecord }) {
   const color = parseColor(light.color, '#ffffff').color;
   const intensity = finiteOr(light.intensity, 1);
   const position = Array.isArray(light.position) ? (light.position as Vector3) : DEFAULT_POSITION;
@@ -89,7 +89,7 @@ export function SceneLights({ lights }: SceneLightsProps) {
   if (!Array.isArray(lights) || lights.length === 0) {
     return <DefaultRig />;
   }
-  return (lights as SpecRecord[]).map((light, index) => (
+  return (lights as SimRecord[]).map((light, index) => (
     // Lights have no ids: their place in the list is what names them.
     <SpecLight key={index} light={light} />
   ));

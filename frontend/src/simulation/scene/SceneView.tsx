@@ -4,7 +4,7 @@ import { Physics, useAfterPhysicsStep, useRapier } from '@react-three/rapier';
 import { Suspense, useEffect, useMemo, useRef, useState } from 'react';
 import { RectAreaLightUniformsLib } from 'three/examples/jsm/lights/RectAreaLightUniformsLib.js';
 import type { SimSpec } from '../sim-spec';
-import { normalizedVector, type SpecRecord, type Vector3 } from '../spec-values';
+import { normalizedVector, type SimRecord, type Vector3 } from '../sim-values';
 import { environmentFile } from './environment-presets';
 import { BodyHandles, SceneContext, useSceneParts, type SceneParts } from './scene-context';
 import { SceneBackdrop } from './SceneBackdrop';
@@ -42,7 +42,7 @@ const DPR: [number, number] = [1, 2];
 // canvas sized to its scaled box would shrink its area in turn, frame after frame.
 const RESIZE = { offsetSize: true } as const;
 
-function cameraSetup(camera: SpecRecord): Pick<CanvasProps, 'camera' | 'orthographic'> {
+function cameraSetup(camera: SimRecord): Pick<CanvasProps, 'camera' | 'orthographic'> {
   const position = normalizedVector(camera.position, [4, 3, 7]);
   if (camera.type === 'orthographic') {
     const zoom = typeof camera.zoom === 'number' ? camera.zoom : 60;
@@ -123,9 +123,9 @@ function PhysicsWorld({
 
 /**
  * A simulation spec drawn as a live 3D scene in one canvas: camera, background, lights, the
- * entities (in a physics world when the spec asks for one), floor grid, shadows, orbit controls
+ * entities (in a physics world when the scene asks for one), floor grid, shadows, orbit controls
  * and screen effects. The camera is set up once, when the canvas is made; everything else
- * follows the spec it is given.
+ * follows the description it is given.
  */
 export default function SceneView({
   spec,
@@ -134,7 +134,7 @@ export default function SceneView({
   wireframe = false,
 }: SceneViewProps) {
   const scene = spec.scene;
-  const camera = scene.camera as SpecRecord;
+  const camera = scene.camera as SimRecord;
   const [view] = useState(() => new SceneViewState());
   const [bodies] = useState(() => new BodyHandles());
   const [setup] = useState(() => cameraSetup(camera));
@@ -146,7 +146,7 @@ export default function SceneView({
   );
   const target = Array.isArray(camera.target) ? (camera.target as Vector3) : undefined;
   const [initialTarget] = useState(target);
-  const controls = (scene.controls ?? {}) as SpecRecord;
+  const controls = (scene.controls ?? {}) as SimRecord;
   const environment = environmentFile(scene.environment);
 
   return (

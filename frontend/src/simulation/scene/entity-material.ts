@@ -15,7 +15,7 @@ import {
   type Texture,
 } from 'three';
 import { parseColor } from '../parse-color';
-import { finiteOr, type SpecRecord } from '../spec-values';
+import { finiteOr, type SimRecord } from '../sim-values';
 
 const DEFAULT_ENTITY_COLOR = '#4a9eff';
 
@@ -28,7 +28,7 @@ function sideOf(side: unknown): Side {
  * is its pattern texture, owned by the caller (the material never disposes it).
  */
 export function makeEntityMaterial(
-  material: SpecRecord,
+  material: SimRecord,
   viewWireframe: boolean,
   map: Texture | null,
 ): Material {

@@ -1,6 +1,6 @@
 import { useEffect, useMemo } from 'react';
 import type { BufferGeometry, Material, Texture } from 'three';
-import type { SpecRecord } from '../spec-values';
+import type { SimRecord } from '../sim-values';
 import { buildGeometry } from './build-geometry';
 import { makeEntityMaterial } from './entity-material';
 import { makePatternTexture } from './pattern-texture';
@@ -22,7 +22,7 @@ export function useEntityTexture(texture: unknown): Texture | null {
  * material record with each new spec) and disposed when replaced; its texture is not its own.
  */
 export function useEntityMaterial(
-  material: SpecRecord,
+  material: SimRecord,
   wireframe: boolean,
   map: Texture | null,
 ): Material {

@@ -1,7 +1,7 @@
 import { CanvasTexture, Color, RepeatWrapping, SRGBColorSpace } from 'three';
 import { isPlainObject } from '../../lib/plain-object';
 import { parseColor } from '../parse-color';
-import { clamp } from '../spec-values';
+import { clamp } from '../sim-values';
 
 /** Pattern textures are drawn this many pixels square whatever their scale. */
 export const PATTERN_SIZE = 256;

@@ -1,12 +1,13 @@
 import { isPlainObject } from '../lib/plain-object';
+import type { SimRecord } from './sim-spec';
 
-/** A record the normalizer reads and copies; the input's own objects are never written. */
-export type SpecRecord = Record<string, unknown>;
+// The normalizer reads and copies these records; the input's own objects are never written.
+export type { SimRecord };
 
 export type Vector3 = [number, number, number];
 
 /** The record `value` holds, or an empty one when it is no plain object. */
-export function recordOf(value: unknown): SpecRecord {
+export function recordOf(value: unknown): SimRecord {
   return isPlainObject(value) ? value : {};
 }
 
@@ -55,7 +56,7 @@ export type ClampRule = readonly [lo: number, hi: number, fallback: number];
  * Clamps each field of `rules` that `target` holds (present, not null) by its rule; absent
  * fields stay absent. `target` is the normalizer's own copy.
  */
-export function clampPresent(target: SpecRecord, rules: Readonly<Record<string, ClampRule>>): void {
+export function clampPresent(target: SimRecord, rules: Readonly<Record<string, ClampRule>>): void {
   for (const [key, [lo, hi, fallback]] of Object.entries(rules)) {
     if (isPresent(target[key])) {
       target[key] = clamp(target[key], lo, hi, fallback);
@@ -64,7 +65,7 @@ export function clampPresent(target: SpecRecord, rules: Readonly<Record<string, 
 }
 
 /** Keeps `key` only when its value is one of `allowed`. */
-export function keepIfOneOf(target: SpecRecord, key: string, allowed: readonly unknown[]): void {
+export function keepIfOneOf(target: SimRecord, key: string, allowed: readonly unknown[]): void {
   if (key in target && !allowed.includes(target[key])) {
     Reflect.deleteProperty(target, key);
   }
