@@ -25,6 +25,27 @@ function framesInLayer() {
   });
 }
 
+// Whether every transition inside the widget frames has ended. Reading the animations flushes
+// style, so a transition a render has just asked for already counts as running.
+function framesAtRest() {
+  return document
+    .getAnimations()
+    .every(
+      (a) =>
+        a.playState !== 'running' || !a.effect?.target?.closest?.('[data-testid="widget-frame"]'),
+    );
+}
+
+// Where `count` fresh frames land on the 1920 × 1080 grid: a 1886 × 1050 area at scale 7/6, a
+// logical layer of 1616.57 × 900 whose grid starts 364.29 from the left, three columns a row.
+function gridPlaces(count) {
+  const left = (1886 / (1050 / 900) - 888) / 2;
+  return Array.from({ length: count }, (_, i) => ({
+    dx: Math.round(left + (i % 3) * 304),
+    dy: 20 + Math.floor(i / 3) * 269,
+  }));
+}
+
 // The on-screen box, the target opacity and whether a drag runs, per frame.
 function frameStates() {
   return [...document.querySelectorAll('[data-testid="widget-frame"]')].map((frame) => {
@@ -78,6 +99,28 @@ describe('desktop widgets in Chromium', { timeout: 180_000 }, () => {
     );
   };
 
+  // The frames glide to their places over 0.6 s, later on a loaded machine: wait until every
+  // frame stands where `want` puts it (fields `want` leaves out are not compared).
+  const untilPlaced = (page, want) =>
+    until(
+      page,
+      ([measure, expected]) => {
+        // eslint-disable-next-line no-new-func
+        const got = new Function(`return (${measure})()`)();
+        const wanted = JSON.parse(expected);
+        const picked = got.map((frame, i) =>
+          Object.fromEntries(Object.keys(wanted[i] ?? {}).map((k) => [k, frame[k]])),
+        );
+        return got.length === wanted.length && JSON.stringify(picked) === expected && picked;
+      },
+      [framesInLayer.toString(), JSON.stringify(want)],
+      'the grid places',
+    ).catch(async (e) => {
+      throw new Error(`${e.message}: ${JSON.stringify(await page.evaluate(framesInLayer))}`);
+    });
+
+  const untilAtRest = (page, what) => until(page, framesAtRest, null, what);
+
   it('SPAWN_UI without a query: three frames at once, titled "Agent UI", on the grid', async () => {
     const page = await fresh();
     try {
@@ -88,32 +131,14 @@ describe('desktop widgets in Chromium', { timeout: 180_000 }, () => {
         { components: [{ type: 'chart' }, { type: 'table' }, { type: 'markdown' }] },
         4,
       );
-      // 1886 × 1050 area: scale 7/6, a logical layer of 1616.57 × 900, grid left edge 364.29.
-      const left = (1886 / (1050 / 900) - 888) / 2;
+      const places = gridPlaces(4);
       const want = [
-        { title: 'first', footer: 'Text', col: 0, row: 0 },
-        { title: 'Agent UI', footer: 'Chart', col: 1, row: 0 },
-        { title: 'Agent UI', footer: 'Table', col: 2, row: 0 },
-        { title: 'Agent UI', footer: 'Markdown', col: 0, row: 1 },
-      ].map(({ col, row, ...rest }) => ({
-        ...rest,
-        dx: Math.round(left + col * 304),
-        dy: 20 + row * 269,
-      }));
-      // The frames glide to their places over 0.6 s.
-      const placed = await until(
-        page,
-        ([measure, expected]) => {
-          // eslint-disable-next-line no-new-func
-          const got = new Function(`return (${measure})()`)();
-          return JSON.stringify(got) === expected && got;
-        },
-        [framesInLayer.toString(), JSON.stringify(want)],
-        'the grid places',
-      ).catch(async (e) => {
-        throw new Error(`${e.message}: ${JSON.stringify(await page.evaluate(framesInLayer))}`);
-      });
-      assert.deepEqual(placed, want);
+        { title: 'first', footer: 'Text' },
+        { title: 'Agent UI', footer: 'Chart' },
+        { title: 'Agent UI', footer: 'Table' },
+        { title: 'Agent UI', footer: 'Markdown' },
+      ].map((frame, i) => ({ ...frame, ...places[i] }));
+      assert.deepEqual(await untilPlaced(page, want), want);
     } finally {
       await done(page);
     }
@@ -123,7 +148,8 @@ describe('desktop widgets in Chromium', { timeout: 180_000 }, () => {
     const page = await fresh();
     try {
       await emit(page, 'SPAWN_UI', { components: [text('one'), text('two'), text('three')] }, 3);
-      await page.waitForTimeout(900);
+      await untilPlaced(page, gridPlaces(3));
+      await untilAtRest(page, 'the new frames at rest');
       const before = await page.evaluate(frameStates);
       const centre = async (selector, index) => {
         const box = await page.locator(selector).nth(index).boundingBox();
@@ -138,18 +164,23 @@ describe('desktop widgets in Chromium', { timeout: 180_000 }, () => {
       const contentOf = (i) => centre('[data-testid="frame-content"]', i);
 
       // 4 px: no drag; the click taps the frame and the others fade out. A second tap restores.
+      // The page handles each tap on its own time: on a loaded machine its render can come
+      // after this script's next read, so wait for it (a tap that never acts fails here).
       await press(await contentOf(0), [[4, 0]]);
+      await until(
+        page,
+        () =>
+          [...document.querySelectorAll('[data-testid="widget-frame"]')]
+            .map((frame) => frame.style.opacity)
+            .join() === '1,0,0',
+        null,
+        'the others fading after the tap',
+      );
       let now = await page.evaluate(frameStates);
       assert.deepEqual([now[0].left, now[0].top], [before[0].left, before[0].top]);
-      assert.deepEqual(
-        now.map((f) => f.opacity),
-        ['1', '0', '0'],
-      );
-      // The page handles the second tap on its own time: on a loaded machine its render can
-      // come after this script's next read, so wait for it (a tap that never restores fails here).
-      // The second tap comes after the others' 0.6 s glide out, as a person's would: a press
-      // while the frames still move may land on one of them.
-      await page.waitForTimeout(700);
+      // The second tap comes after the others' fade, as a person's would: a press while the
+      // frames still move may land on one of them.
+      await untilAtRest(page, 'the others faded out');
       await press(await contentOf(0), []);
       await until(
         page,
@@ -160,15 +191,14 @@ describe('desktop widgets in Chromium', { timeout: 180_000 }, () => {
         null,
         'every frame shown again after the second tap',
       );
-      // The others glide back over 0.6 s.
-      await page.waitForTimeout(900);
+      await untilAtRest(page, 'the others shown again');
 
       // 100 px to the right: the frame moves 100 px on screen and nothing is tapped.
       await press(await contentOf(1), [
         [50, 0],
         [100, 0],
       ]);
-      await page.waitForTimeout(700);
+      await untilAtRest(page, 'the dragged frame at rest');
       now = await page.evaluate(frameStates);
       assert.deepEqual(
         now.map((f) => [f.left, f.top, f.opacity]),
@@ -196,7 +226,7 @@ describe('desktop widgets in Chromium', { timeout: 180_000 }, () => {
       // The corner handle pulled far right and up: clamped to 1200 × 150. It is pressed 10 px
       // from the right and 26 px from the bottom, where neither the rounded corner's clip nor
       // the footer's close button covers it. (The others glide to their places first.)
-      await page.waitForTimeout(900);
+      await untilAtRest(page, 'the frames left at rest');
       const scale = await page.evaluate(() =>
         Number(document.querySelector('[data-testid="widget-layer"]').dataset.scale),
       );
