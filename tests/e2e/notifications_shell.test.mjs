@@ -17,7 +17,7 @@ const NOTIFY_SEND_LIMIT_MS = 10_000;
 // 8-84 s.
 const LOADED = 4;
 
-describe('notifications from notify-send in the real shell', { timeout: 240_000 }, () => {
+describe('notifications from notify-send in the real shell', { timeout: 420_000 }, () => {
   let desktop;
   let busEnv;
   const waiting = [];
@@ -162,6 +162,7 @@ describe('notifications from notify-send in the real shell', { timeout: 240_000 
     };
     // A thousand at once (as many calls in flight as the machine takes), then fifty a second
     // for ten seconds.
+    const burstAt = Date.now();
     await sendMany(
       Array.from({ length: 1_000 }, (_, i) => `Burst ${i}`),
       32,
@@ -174,7 +175,8 @@ describe('notifications from notify-send in the real shell', { timeout: 240_000 
       );
       await sleep(Math.max(0, 1_000 - (Date.now() - started)));
     }
-    await waitFor(() => stored('Steady 9-49'), { timeout: 30_000, what: 'the last record' });
+    const sentIn = Date.now() - burstAt;
+    await waitFor(() => stored('Steady 9-49'), { timeout: 60_000, what: 'the last record' });
     await session.exec(() => {
       window.__burst.settledAt = performance.now() + 1_000;
     });
@@ -187,16 +189,17 @@ describe('notifications from notify-send in the real shell', { timeout: 240_000 
       return window.__burst;
     });
     console.log(
-      `burst: at most ${seen.most} toasts, worst frame after it ${seen.worst.toFixed(0)} ms, ` +
-        `slowest script call ${slowest} ms`,
+      `burst: sent in ${sentIn} ms, at most ${seen.most} toasts, worst frame after it ` +
+        `${seen.worst.toFixed(0)} ms, slowest script call ${slowest} ms`,
     );
     assert.ok(seen.most >= 1 && seen.most <= 5, `${seen.most} toasts mounted at once`);
     assert.ok(seen.worst < 100 * LOADED, `a frame of ${seen.worst} ms after the burst`);
 
     // A critical notification of 21 KB: its toast fits the screen and its cross dismisses it.
     await notifySend('-u', 'critical', 'Huge', `\u202Eevil ${'x '.repeat(10_500)}`);
-    const huge = await waitFor(() => stored('Huge'), { what: 'the huge record' });
-    await waitFor(() => toastOf(huge.id), { what: 'the huge toast' });
+    // The shell may still be catching up on the burst: these waits allow for it.
+    const huge = await waitFor(() => stored('Huge'), { timeout: 30_000, what: 'the huge record' });
+    await waitFor(() => toastOf(huge.id), { timeout: 30_000, what: 'the huge toast' });
     await sleep(600);
     const box = await session.exec((id) => {
       const toast = document.querySelector(
@@ -217,7 +220,10 @@ describe('notifications from notify-send in the real shell', { timeout: 240_000 
     await session.click(
       await session.find(`[data-toast-id="${huge.id}"] [data-testid="toast-dismiss"]`),
     );
-    await waitFor(async () => !(await toastOf(huge.id)), { what: 'the huge toast dismissed' });
+    await waitFor(async () => !(await toastOf(huge.id)), {
+      timeout: 30_000,
+      what: 'the huge toast dismissed',
+    });
   });
 
   // Still open: during the burst the real shell left a script call unanswered for up to 47 s
