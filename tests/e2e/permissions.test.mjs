@@ -755,18 +755,16 @@ describe('permission sets of the real shell', { timeout: 300_000 }, () => {
     const before = new Set(readdirSync(home.home));
     const names = ['report.txt', 'report.txt', '../x', '.bashrc', 'a/b'];
     const downloads = join(home.home, 'Downloads');
-    const count = () => (existsSync(downloads) ? readdirSync(downloads).length : 0);
-    // One at a time, so that the numbered name goes to the second "report.txt".
+    const savedLines = () => driver.group.out.stderr.match(/\[download\] saved /g)?.length ?? 0;
+    // One at a time, each saved before the next starts: the numbered name goes to the second
+    // "report.txt", and no navigation replaces one whose download has not begun. (Counting
+    // files would not do: the engine's partial file beside the placeholder counts twice.)
     for (const [i, name] of names.entries()) {
       const url = `http://127.0.0.1:${leakPort}/attach?name=${encodeURIComponent(name)}`;
       await evalIn(session, label, `location.href = ${JSON.stringify(url)}; return null;`);
       // A loaded machine can take several seconds to start the engine's download.
-      await waitFor(() => count() > i, { what: `the download of ${name}`, timeout: 30_000 });
+      await waitFor(() => savedLines() > i, { what: `the download of ${name}`, timeout: 30_000 });
     }
-    await waitFor(
-      () => (driver.group.out.stderr.match(/\[download\] saved /g)?.length ?? 0) >= names.length,
-      { what: 'the log line of every download' },
-    );
     const saved = readdirSync(downloads).sort();
     // The engine keeps only the last component of a suggested name; the leading dot goes here.
     assert.deepEqual(saved, ['b', 'bashrc', 'report (1).txt', 'report.txt', 'x']);
