@@ -3,7 +3,7 @@
 // on a 1920 × 1080 window.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { openDesktop, startChromiumSuite, until } from './lib/frontend-page.mjs';
+import { openDesktop, startChromiumSuite, until, untilFramesAtRest } from './lib/frontend-page.mjs';
 import { waitFor } from './lib/harness.mjs';
 
 const VIEWPORT = { width: 1920, height: 1080 };
@@ -23,17 +23,6 @@ function framesInLayer() {
       dy: Math.round((box.top - origin.top) / scale),
     };
   });
-}
-
-// Whether every transition inside the widget frames has ended. Reading the animations flushes
-// style, so a transition a render has just asked for already counts as running.
-function framesAtRest() {
-  return document
-    .getAnimations()
-    .every(
-      (a) =>
-        a.playState !== 'running' || !a.effect?.target?.closest?.('[data-testid="widget-frame"]'),
-    );
 }
 
 // Where `count` fresh frames land on the 1920 × 1080 grid: a 1886 × 1050 area at scale 7/6, a
@@ -119,8 +108,6 @@ describe('desktop widgets in Chromium', { timeout: 180_000 }, () => {
       throw new Error(`${e.message}: ${JSON.stringify(await page.evaluate(framesInLayer))}`);
     });
 
-  const untilAtRest = (page, what) => until(page, framesAtRest, null, what);
-
   it('SPAWN_UI without a query: three frames at once, titled "Agent UI", on the grid', async () => {
     const page = await fresh();
     try {
@@ -149,7 +136,7 @@ describe('desktop widgets in Chromium', { timeout: 180_000 }, () => {
     try {
       await emit(page, 'SPAWN_UI', { components: [text('one'), text('two'), text('three')] }, 3);
       await untilPlaced(page, gridPlaces(3));
-      await untilAtRest(page, 'the new frames at rest');
+      await untilFramesAtRest(page, 'the new frames at rest');
       const before = await page.evaluate(frameStates);
       const centre = async (selector, index) => {
         const box = await page.locator(selector).nth(index).boundingBox();
@@ -180,7 +167,7 @@ describe('desktop widgets in Chromium', { timeout: 180_000 }, () => {
       assert.deepEqual([now[0].left, now[0].top], [before[0].left, before[0].top]);
       // The second tap comes after the others' fade, as a person's would: a press while the
       // frames still move may land on one of them.
-      await untilAtRest(page, 'the others faded out');
+      await untilFramesAtRest(page, 'the others faded out');
       await press(await contentOf(0), []);
       await until(
         page,
@@ -191,14 +178,14 @@ describe('desktop widgets in Chromium', { timeout: 180_000 }, () => {
         null,
         'every frame shown again after the second tap',
       );
-      await untilAtRest(page, 'the others shown again');
+      await untilFramesAtRest(page, 'the others shown again');
 
       // 100 px to the right: the frame moves 100 px on screen and nothing is tapped.
       await press(await contentOf(1), [
         [50, 0],
         [100, 0],
       ]);
-      await untilAtRest(page, 'the dragged frame at rest');
+      await untilFramesAtRest(page, 'the dragged frame at rest');
       now = await page.evaluate(frameStates);
       assert.deepEqual(
         now.map((f) => [f.left, f.top, f.opacity]),
@@ -226,7 +213,7 @@ describe('desktop widgets in Chromium', { timeout: 180_000 }, () => {
       // The corner handle pulled far right and up: clamped to 1200 × 150. It is pressed 10 px
       // from the right and 26 px from the bottom, where neither the rounded corner's clip nor
       // the footer's close button covers it. (The others glide to their places first.)
-      await untilAtRest(page, 'the frames left at rest');
+      await untilFramesAtRest(page, 'the frames left at rest');
       const scale = await page.evaluate(() =>
         Number(document.querySelector('[data-testid="widget-layer"]').dataset.scale),
       );

@@ -3,7 +3,7 @@
 // workspaces, flip surfaces and move the selected widget.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { openDesktop, startChromiumSuite, until } from './lib/frontend-page.mjs';
+import { openDesktop, startChromiumSuite, until, untilFramesAtRest } from './lib/frontend-page.mjs';
 import { waitFor } from './lib/harness.mjs';
 
 // Every surface holder: id, stacking level and, where it has them, shown flag and entry count.
@@ -155,7 +155,7 @@ describe('desktop surfaces in Chromium', { timeout: 180_000 }, () => {
     // No selection: nothing moves. A tap selects; Ctrl+Shift+Right moves it to workspace 1.
     await page.keyboard.press('Control+Shift+ArrowRight');
     assert.equal(await frames(), 3);
-    await page.waitForTimeout(700);
+    await untilFramesAtRest(page);
     await page.locator('[data-testid="frame-content"]').first().click();
     await until(
       page,
@@ -181,7 +181,7 @@ describe('desktop surfaces in Chromium', { timeout: 180_000 }, () => {
     await page.keyboard.press('Control+4');
     await agent.emit('SPAWN_UI', { components: [text('last'), text('other')] });
     await until(page, () => document.querySelectorAll('[data-testid="widget-frame"]').length === 2);
-    await page.waitForTimeout(700);
+    await untilFramesAtRest(page);
     await page.locator('[data-testid="frame-content"]').first().click();
     await page.keyboard.press('Control+Shift+ArrowRight');
     assert.deepEqual([await workspace(), await frames()], ['3', 2]);
@@ -205,23 +205,32 @@ describe('desktop surfaces in Chromium', { timeout: 180_000 }, () => {
           .map((f) => f.style.opacity)
           .join(),
       }));
+    // The page renders a tap or a key on its own time: wait for what it shows, and on a
+    // timeout say what it showed instead.
+    const untilShown = async (want) => {
+      await waitFor(async () => JSON.stringify(await shown()) === JSON.stringify(want), {
+        what: JSON.stringify(want),
+      }).catch(async (e) => {
+        throw new Error(`${e.message}; shown ${JSON.stringify(await shown())}`);
+      });
+    };
     for (const [index, view, opacity] of [
       [0, 'WeatherDetail', '1,0,0,0'],
       [1, 'CommerceDetail', '0,1,0,0'],
       [2, 'CardDetail', '0,0,1,0'],
     ]) {
-      await page.waitForTimeout(700);
+      await untilFramesAtRest(page);
       await page.locator('[data-testid="frame-content"]').nth(index).click();
-      assert.deepEqual(await shown(), { view, blur: true, opacity });
+      await untilShown({ view, blur: true, opacity });
       // Escape closes whichever view is open, a holder's close button or a full view.
       await page.keyboard.press('Escape');
-      assert.deepEqual(await shown(), { view: null, blur: false, opacity: '1,1,1,1' });
+      await untilShown({ view: null, blur: false, opacity: '1,1,1,1' });
     }
-    await page.waitForTimeout(700);
+    await untilFramesAtRest(page);
     await page.locator('[data-testid="frame-content"]').nth(3).click();
-    assert.deepEqual(await shown(), { view: null, blur: false, opacity: '0,0,0,1' });
+    await untilShown({ view: null, blur: false, opacity: '0,0,0,1' });
     await page.locator('[data-testid="frame-content"]').nth(3).click();
-    assert.deepEqual(await shown(), { view: null, blur: false, opacity: '1,1,1,1' });
+    await untilShown({ view: null, blur: false, opacity: '1,1,1,1' });
   });
   it('shows the drop overlay while a file is dragged over, and a drop only hides it', async () => {
     const overlay = () =>

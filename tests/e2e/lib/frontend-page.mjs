@@ -679,6 +679,43 @@ export async function until(page, fn, arg, what, timeout = 10_000) {
   return waitFor(() => page.evaluate(fn, arg), { timeout, interval: 50, what });
 }
 
+/**
+ * Waits until the widget frames are at rest: no transition inside them runs (they glide and
+ * fade on the compositor's real time, whatever the page clock) and their boxes stay put over
+ * three reads in a row, since a frame measured after its first paint may be placed again.
+ * Reading the animations flushes style, so a transition a render has just asked for counts.
+ */
+export async function untilFramesAtRest(page, what = 'the widget frames at rest') {
+  await page.evaluate(() => {
+    delete window.__framesRest;
+  });
+  return until(
+    page,
+    () => {
+      const frames = [...document.querySelectorAll('[data-testid="widget-frame"]')];
+      const moving = document
+        .getAnimations()
+        .some(
+          (a) =>
+            a.playState === 'running' &&
+            a.effect?.target?.closest?.('[data-testid="widget-frame"]'),
+        );
+      const boxes = JSON.stringify(
+        frames.map((f) => {
+          const box = f.getBoundingClientRect();
+          return [box.left, box.top, box.width, box.height, f.style.opacity];
+        }),
+      );
+      const rest = window.__framesRest ?? { boxes: '', reads: 0 };
+      window.__framesRest =
+        !moving && rest.boxes === boxes ? { boxes, reads: rest.reads + 1 } : { boxes, reads: 0 };
+      return window.__framesRest.reads >= 2;
+    },
+    null,
+    what,
+  );
+}
+
 /** Lets in-flight requests settle: real time passes while the page's clock stands still. */
 export const settle = (ms = 400) => sleep(ms);
 
