@@ -214,10 +214,11 @@ describe('bounded under faults in the real shell', { timeout: 400_000 }, () => {
       await session.exec(() => setTimeout(() => location.reload(), 0));
       await sleep(200);
       await session.waitForApp(10_000);
-      const rendered = await session.exec(
-        () => document.getElementById('root')?.childElementCount ?? 0,
+      // The script is in before the first render: on a loaded machine that can come later.
+      await waitFor(
+        () => session.exec(() => (document.getElementById('root')?.childElementCount ?? 0) > 0),
+        { timeout: 20_000, what: 'the reloaded page rendered' },
       );
-      assert.ok(rendered > 0, 'the reloaded page rendered nothing');
       await session
         .exec(async (ids) => {
           for (const rid of ids) {
