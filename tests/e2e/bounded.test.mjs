@@ -211,9 +211,7 @@ describe('bounded under faults in the real shell', { timeout: 400_000 }, () => {
         );
       }
       // The desktop comes back after a reload while the transfers still hang.
-      await session.exec(() => setTimeout(() => location.reload(), 0));
-      await sleep(200);
-      await session.waitForApp(10_000);
+      await session.reload();
       // The script is in before the first render: on a loaded machine that can come later.
       await waitFor(
         () => session.exec(() => (document.getElementById('root')?.childElementCount ?? 0) > 0),
@@ -413,10 +411,11 @@ describe('bounded under faults in the real shell', { timeout: 400_000 }, () => {
         }
       }, 20);
       await waitFor(() => open.size === 20, { what: '20 forwards at the hung agent' });
-      await session.exec(() => setTimeout(() => location.reload(), 0));
-      await sleep(2_000);
-      assert.equal(open.size, 0, `${open.size} forward connections outlived their page`);
-      await session.waitForApp(10_000);
+      await session.reload();
+      // The forwards have no deadline of their own: only the page's end closes them.
+      await waitFor(() => open.size === 0, {
+        what: 'the forward connections closed with their page',
+      }).catch(() => assert.fail(`${open.size} forward connections outlived their page`));
     } finally {
       for (const conn of all) conn.destroy();
       await new Promise((r) => hung.close(r));
@@ -472,9 +471,7 @@ describe('bounded under faults in the real shell', { timeout: 400_000 }, () => {
         return invoke('test_http_transfers', {});
       }, `http://127.0.0.1:${port}`);
       assert.ok(left >= 2 && left < 10, `${left} transfers before the reload`);
-      await session.exec(() => setTimeout(() => location.reload(), 0));
-      await sleep(200);
-      await session.waitForApp(10_000);
+      await session.reload();
       assert.equal(
         await session.exec(() => window.__DEVODIZ__.invoke('test_http_transfers', {})),
         0,

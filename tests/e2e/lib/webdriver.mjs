@@ -124,6 +124,27 @@ export class Session {
     );
   }
 
+  /**
+   * Reloads the page and waits until the new one is ready: the old page carries a mark, so a
+   * reload that a loaded machine starts late is never mistaken for its end.
+   */
+  async reload(timeout = 20_000) {
+    await this.exec(() => {
+      window.__beforeReload = true;
+      setTimeout(() => location.reload(), 0);
+    });
+    return waitFor(
+      () =>
+        this.exec(
+          () =>
+            window.__beforeReload !== true &&
+            document.readyState === 'complete' &&
+            typeof window.__DEVODIZ__ === 'object',
+        ).catch(() => false),
+      { timeout, interval: 100, what: 'the reloaded page and its bridge' },
+    );
+  }
+
   async find(css) {
     const value = await this.request('POST', '/element', { using: 'css selector', value: css });
     return value[ELEMENT_KEY];
