@@ -6,6 +6,7 @@
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { readFileSync } from 'node:fs';
+import { monitorEventLoopDelay } from 'node:perf_hooks';
 import { after, before, describe, it } from 'node:test';
 import { sleep, startGroup, waitFor } from './lib/harness.mjs';
 import { overSocket, startRealDesktop } from './lib/real-desktop.mjs';
@@ -141,7 +142,10 @@ describe('notifications from notify-send in the real shell', { timeout: 420_000 
       };
       requestAnimationFrame(tick);
     });
-    // The page answers a script call within a second all along.
+    // The page answers a script call within a second all along. This process's own stalls
+    // would count in each call's time: its longest is printed beside the slowest call.
+    const ownDelay = monitorEventLoopDelay({ resolution: 20 });
+    ownDelay.enable();
     let slowest = 0;
     let probing = true;
     const probe = (async () => {
@@ -152,29 +156,27 @@ describe('notifications from notify-send in the real shell', { timeout: 420_000 
         await sleep(250);
       }
     })();
-    const sendMany = async (names, parallel) => {
-      const queue = [...names];
-      await Promise.all(
-        Array.from({ length: parallel }, async () => {
-          while (queue.length > 0) await notifySend(queue.shift(), 'from a burst');
-        }),
-      );
-    };
-    // A thousand at once (as many calls in flight as the machine takes), then fifty a second
-    // for ten seconds.
+    // A thousand at once (32 calls in flight), then fifty a second for ten seconds. One bash
+    // process starts the calls: forking this test process 1,500 times stalled its own event
+    // loop for seconds, which the probe above then took for the page's slowness.
     const burstAt = Date.now();
-    await sendMany(
-      Array.from({ length: 1_000 }, (_, i) => `Burst ${i}`),
-      32,
+    const sender = startGroup(
+      'bash',
+      [
+        '-c',
+        `set -euo pipefail
+        send() { xargs -P "$1" -I{} notify-send {} 'from a burst'; }
+        for i in $(seq 0 999); do echo "Burst $i"; done | send 32
+        for second in $(seq 0 9); do
+          started=$(date +%s%N)
+          for i in $(seq 0 49); do echo "Steady $second-$i"; done | send 10
+          sleep "$(awk -v s="$started" -v n="$(date +%s%N)" 'BEGIN { r = 1 - (n - s) / 1e9; print (r > 0 ? r : 0) }')"
+        done`,
+      ],
+      { env: busEnv, name: 'the notify-send burst' },
     );
-    for (let second = 0; second < 10; second += 1) {
-      const started = Date.now();
-      await sendMany(
-        Array.from({ length: 50 }, (_, i) => `Steady ${second}-${i}`),
-        10,
-      );
-      await sleep(Math.max(0, 1_000 - (Date.now() - started)));
-    }
+    const sent = await sender.wait(180_000);
+    assert.equal(sent.code, 0, sender.log());
     const sentIn = Date.now() - burstAt;
     await waitFor(() => stored('Steady 9-49'), { timeout: 60_000, what: 'the last record' });
     await session.exec(() => {
@@ -190,7 +192,8 @@ describe('notifications from notify-send in the real shell', { timeout: 420_000 
     });
     console.log(
       `burst: sent in ${sentIn} ms, at most ${seen.most} toasts, worst frame after it ` +
-        `${seen.worst.toFixed(0)} ms, slowest script call ${slowest} ms`,
+        `${seen.worst.toFixed(0)} ms, slowest script call ${slowest} ms (this process stalled ` +
+        `${(ownDelay.max / 1e6).toFixed(0)} ms at most)`,
     );
     assert.ok(seen.most >= 1 && seen.most <= 5, `${seen.most} toasts mounted at once`);
     assert.ok(seen.worst < 100 * LOADED, `a frame of ${seen.worst} ms after the burst`);
@@ -200,7 +203,22 @@ describe('notifications from notify-send in the real shell', { timeout: 420_000 
     // The shell may still be catching up on the burst: these waits allow for it.
     const huge = await waitFor(() => stored('Huge'), { timeout: 30_000, what: 'the huge record' });
     await waitFor(() => toastOf(huge.id), { timeout: 30_000, what: 'the huge toast' });
-    await sleep(600);
+    // The burst's last toasts leave around it and it slides into their place: as a person
+    // would, wait for it to stand still (alone, its box the same over half a second).
+    const place = () =>
+      session.exec((id) => {
+        const toasts = document.querySelectorAll('[data-testid="notification-toast"]');
+        const box = document.querySelector(`[data-toast-id="${id}"]`)?.getBoundingClientRect();
+        return toasts.length === 1 && box ? `${box.x},${box.y},${box.width},${box.height}` : null;
+      }, String(huge.id));
+    await waitFor(
+      async () => {
+        const first = await place();
+        await sleep(500);
+        return first !== null && first === (await place());
+      },
+      { timeout: 30_000, what: 'the huge toast alone and at rest' },
+    );
     const box = await session.exec((id) => {
       const toast = document.querySelector(
         `[data-toast-id="${id}"] [data-testid="notification-toast"]`,
@@ -226,15 +244,7 @@ describe('notifications from notify-send in the real shell', { timeout: 420_000 
     });
   });
 
-  // Still open: during the burst the real shell left a script call unanswered for up to 47 s
-  // (load average about 37), though the toasts stay at five and the frames after it are short.
-  it(
-    'answers a script call within a second all through the burst',
-    {
-      todo: 'a script call waited up to 47 s during the burst',
-    },
-    () => {
-      assert.ok(slowestCall !== null && slowestCall < 1_000 * LOADED, `${slowestCall} ms`);
-    },
-  );
+  it('answers a script call within a second all through the burst', () => {
+    assert.ok(slowestCall !== null && slowestCall < 1_000 * LOADED, `${slowestCall} ms`);
+  });
 });
