@@ -1,6 +1,7 @@
 import { useEffect, useState } from 'react';
 import { agentPath } from '../../lib/agent-path';
 import { createStore, useFrameValue, type Store } from '../../lib/store';
+import { createTurns } from '../../lib/turns';
 import { getStateClient, type AgentEvent } from '../../platform/state-client';
 import { callAgent, postToAgent } from './agent-calls';
 import {
@@ -18,6 +19,11 @@ const HISTORY_LIMIT = 50;
  * this many the oldest are dropped, so a flood costs bounded memory and drawing.
  */
 export const MAX_FEED_RECORDS = 1000;
+/**
+ * Mark-read requests in flight at once. A burst's toasts leave together, and a thousand
+ * requests sent at once queued every other call the desktop made behind them.
+ */
+const MARK_READ_IN_FLIGHT = 4;
 
 export type Records = readonly NotificationRecord[];
 
@@ -44,6 +50,27 @@ const bounded = (records: Records): Records =>
  */
 export function createNotificationFeed(): NotificationFeed {
   const records = createStore<Records>([]);
+  const markInTurn = createTurns(MARK_READ_IN_FLIGHT);
+  // Records that arrived in the current task, oldest first. A burst comes as one batch of
+  // events: taking them into the list together costs one pass over it, where one pass each
+  // made a thousand-record burst cost a million steps and stalled the page.
+  let arriving: NotificationRecord[] = [];
+  const takeArrivals = () => {
+    const batch = arriving;
+    arriving = [];
+    records.set((list) => {
+      const known = new Set(list.map((r) => idKey(r.id)));
+      const fresh: NotificationRecord[] = [];
+      // In arrival order, so that the first record of an id wins, as it would one by one.
+      for (const record of batch) {
+        const key = idKey(record.id);
+        if (known.has(key)) continue;
+        known.add(key);
+        fresh.push(record);
+      }
+      return fresh.length === 0 ? list : bounded([...fresh.reverse(), ...list]);
+    });
+  };
 
   const attempt = async (failure: string, work: () => Promise<void>) => {
     try {
@@ -66,15 +93,13 @@ export function createNotificationFeed(): NotificationFeed {
       }),
     receive(event) {
       if (event.type !== 'new_notification' || !isNotificationRecord(event.payload)) return;
-      const record = event.payload;
-      const key = idKey(record.id);
-      records.set((list) =>
-        list.some((r) => idKey(r.id) === key) ? list : bounded([record, ...list]),
-      );
+      if (arriving.length === 0) queueMicrotask(takeArrivals);
+      arriving.push(event.payload);
+      if (arriving.length > MAX_FEED_RECORDS) arriving.shift();
     },
     markAsRead: (id) =>
       attempt('Failed to mark notification as read', async () => {
-        await postToAgent(agentPath('/api/notifications', id, 'read'));
+        await markInTurn(() => postToAgent(agentPath('/api/notifications', id, 'read')));
         const key = idKey(id);
         records.set((list) =>
           list.map((r) => (idKey(r.id) === key && isUnread(r) ? { ...r, is_read: true } : r)),

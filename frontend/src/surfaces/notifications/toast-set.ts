@@ -91,11 +91,21 @@ export function createToastSet(feed: NotificationFeed, startSeconds: number): To
     leaving,
     dismiss,
     start() {
+      // The list may change many times in one task (a burst's events, its toasts leaving):
+      // followed once after the task, a burst costs one pass over the list, not one each.
+      let following = true;
+      let queued = false;
       const stop = feed.records.subscribe(() => {
-        follow(feed.records.get());
+        if (queued) return;
+        queued = true;
+        queueMicrotask(() => {
+          queued = false;
+          if (following) follow(feed.records.get());
+        });
       });
       follow(feed.records.get());
       return () => {
+        following = false;
         stop();
         for (const timer of [...timers.values(), ...leaveTimers.values()]) clearTimeout(timer);
         timers.clear();
