@@ -20,7 +20,7 @@ using asio::posix::stream_descriptor;
 
 namespace {
 
-constexpr std::size_t k_read_chunk = 64 * 1024;  // bytes
+constexpr std::size_t k_pump_read_bytes = 64 * 1024;  // bytes
 
 const char* stream_name(OutputStream which) {
     return which == OutputStream::Stdout ? "standard output" : "standard error";
@@ -34,7 +34,7 @@ asio::awaitable<void> pump_lines(stream_descriptor& pipe, OutputStream which,
             events.on_line(which, std::move(line));
         }
     };
-    std::array<char, k_read_chunk> buffer;
+    std::array<char, k_pump_read_bytes> buffer;
     for (;;) {
         auto [ec, n] = co_await pipe.async_read_some(asio::buffer(buffer),
                                                      asio::as_tuple(asio::use_awaitable));

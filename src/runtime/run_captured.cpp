@@ -21,13 +21,13 @@ using asio::posix::stream_descriptor;
 
 namespace {
 
-constexpr std::size_t k_read_chunk = 64 * 1024;  // bytes
+constexpr std::size_t k_capture_read_bytes = 64 * 1024;  // bytes
 
 /// Appends everything the pipe delivers until its end (or an error, which ends it too). At
 /// `limit` bytes the pipe is closed and `cut` set.
 asio::awaitable<void> drain(stream_descriptor& pipe, std::string& into, std::size_t limit,
                             bool& cut) {
-    std::array<char, k_read_chunk> buffer;
+    std::array<char, k_capture_read_bytes> buffer;
     for (;;) {
         auto [ec, n] = co_await pipe.async_read_some(asio::buffer(buffer),
                                                      asio::as_tuple(asio::use_awaitable));

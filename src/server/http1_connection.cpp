@@ -1,5 +1,6 @@
 #include "server/http1_connection.hpp"
 
+#include "server/await_result.hpp"
 #include "server/connection_table.hpp"
 #include "server/handle_request.hpp"
 #include "server/http_date.hpp"
@@ -30,9 +31,7 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 using boost::system::error_code;
 
-constexpr auto k_await = asio::as_tuple(asio::use_awaitable);
-
-constexpr std::size_t k_read_chunk = 16 * 1024;  // bytes read from the socket at a time
+constexpr std::size_t k_http1_read_bytes = 16 * 1024;  // bytes read from the socket at a time
 // An answer's head is a few dozen bytes; storage grown past this is given back after the answer.
 constexpr std::size_t k_kept_head_capacity = 1024;
 
@@ -94,7 +93,7 @@ asio::awaitable<error_code> parse(Reader& reader, Parser& parser, Done done,
             reader.stall.start();
         }
         auto [error, size] =
-            co_await reader.stall.read_some(reader.socket, buffer.prepare(k_read_chunk));
+            co_await reader.stall.read_some(reader.socket, buffer.prepare(k_http1_read_bytes));
         buffer.commit(size);
         if (size != 0) {
             reader.slot.set_idle(false);

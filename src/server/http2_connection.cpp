@@ -1,5 +1,6 @@
 #include "server/http2_connection.hpp"
 
+#include "server/await_result.hpp"
 #include "server/handle_request.hpp"
 #include "server/http_limits.hpp"
 #include "server/request_stall.hpp"
@@ -26,9 +27,8 @@ namespace {
 
 namespace asio = boost::asio;
 
-constexpr auto k_await = asio::as_tuple(asio::use_awaitable);
-constexpr std::size_t k_read_chunk = 16 * 1024;   // bytes read from the socket at a time
-constexpr std::size_t k_write_batch = 64 * 1024;  // bytes of frames gathered into one write
+constexpr std::size_t k_http2_read_bytes = 16 * 1024;  // bytes read from the socket at a time
+constexpr std::size_t k_write_batch = 64 * 1024;       // bytes of frames gathered into one write
 
 // One request stream. Lives in the connection's table from its first header to its close, and
 // as long as its task runs. Its task starts once the request can be answered: at once for a
@@ -262,7 +262,7 @@ asio::awaitable<void> Http2Connection::run(std::string received, ConnectionSlot&
     auto self = shared_from_this();
     const ScopedCloser closer(slot, [this] { close_socket(); });
     bool open = feed(reinterpret_cast<const std::uint8_t*>(received.data()), received.size());
-    std::array<std::uint8_t, k_read_chunk> chunk{};
+    std::array<std::uint8_t, k_http2_read_bytes> chunk{};
     while (open && !socket_closed_ &&
            (nghttp2_session_want_read(session_.get()) != 0 ||
             nghttp2_session_want_write(session_.get()) != 0)) {

@@ -1,5 +1,7 @@
 #include "server/request_stall.hpp"
 
+#include "server/await_result.hpp"
+
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/experimental/awaitable_operators.hpp>
 #include <boost/asio/use_awaitable.hpp>
@@ -24,7 +26,6 @@ void RequestStall::start_until(std::chrono::steady_clock::time_point deadline) {
 
 asio::awaitable<std::tuple<boost::system::error_code, std::size_t>> RequestStall::read_some(
     UnixSocket& socket, asio::mutable_buffer into) {
-    constexpr auto k_await = asio::as_tuple(asio::use_awaitable);
     if (!running_) {
         co_return co_await socket.async_read_some(into, k_await);
     }

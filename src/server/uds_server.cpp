@@ -1,5 +1,6 @@
 #include "server/uds_server.hpp"
 
+#include "server/await_result.hpp"
 #include "server/connection_table.hpp"
 #include "server/http1_connection.hpp"
 #include "server/http2_connection.hpp"
@@ -31,7 +32,6 @@ namespace {
 namespace asio = boost::asio;
 using Protocol = asio::local::stream_protocol;
 
-constexpr auto k_await = asio::as_tuple(asio::use_awaitable);
 constexpr std::string_view k_http2_preface = "PRI * HTTP/2.0\r\n\r\nSM\r\n\r\n";  // 24 bytes
 
 enum class ConnectionKind { http1, http2, none };

@@ -6,7 +6,7 @@
 namespace devodiz::voice {
 namespace {
 
-constexpr std::int32_t k_num_threads = 2;
+constexpr std::int32_t k_tts_threads = 2;
 constexpr std::int32_t k_max_num_sentences = 1;
 constexpr float k_length_scale = 1.0f;
 constexpr float k_silence_scale = 0.2f;
@@ -20,7 +20,7 @@ struct TtsFunctions {
     SherpaOnnxDestroyOfflineTtsGeneratedAudioFn destroy_audio = nullptr;
 };
 
-std::expected<void, std::string> bind_functions(const SpeechLibrary& library, TtsFunctions& f) {
+std::expected<void, std::string> bind_tts_functions(const SpeechLibrary& library, TtsFunctions& f) {
     return all_bound({library.bind(f.create, "SherpaOnnxCreateOfflineTts"),
                       library.bind(f.destroy, "SherpaOnnxDestroyOfflineTts"),
                       library.bind(f.generate, "SherpaOnnxOfflineTtsGenerateWithConfig"),
@@ -74,7 +74,7 @@ std::string build_tts(const std::filesystem::path& model_dir, const std::string&
 
 std::expected<std::unique_ptr<TtsEngine>, std::string> create_kokoro_engine(
     const std::filesystem::path& model_dir) {
-    auto runtime = load_speech_runtime<TtsFunctions>(bind_functions);
+    auto runtime = load_speech_runtime<TtsFunctions>(bind_tts_functions);
     if (!runtime) {
         return std::unexpected(runtime.error());
     }
@@ -90,7 +90,7 @@ std::expected<std::unique_ptr<TtsEngine>, std::string> create_kokoro_engine(
     config.model.kokoro.tokens = tokens.c_str();
     config.model.kokoro.data_dir = data_dir.c_str();
     config.model.kokoro.length_scale = k_length_scale;
-    config.model.num_threads = k_num_threads;
+    config.model.num_threads = k_tts_threads;
     config.model.debug = 0;
     config.max_num_sentences = k_max_num_sentences;
     config.silence_scale = 0.0f;

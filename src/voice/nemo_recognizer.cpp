@@ -8,8 +8,8 @@
 namespace devodiz::voice {
 namespace {
 
-constexpr std::int32_t k_num_threads = 4;
-constexpr std::int32_t k_sample_rate = 16000;  // Hz
+constexpr std::int32_t k_recognizer_threads = 4;
+constexpr std::int32_t k_recognizer_sample_rate = 16000;  // Hz
 constexpr std::int32_t k_feature_dim = 80;
 constexpr const char* k_model_type = "nemo_transducer";
 
@@ -24,8 +24,8 @@ struct RecognizerFunctions {
     SherpaOnnxDestroyOfflineStreamResultJsonFn destroy_json = nullptr;
 };
 
-std::expected<void, std::string> bind_functions(const SpeechLibrary& library,
-                                                RecognizerFunctions& f) {
+std::expected<void, std::string> bind_recognizer_functions(const SpeechLibrary& library,
+                                                           RecognizerFunctions& f) {
     return all_bound({library.bind(f.create, "SherpaOnnxCreateOfflineRecognizer"),
                       library.bind(f.destroy, "SherpaOnnxDestroyOfflineRecognizer"),
                       library.bind(f.create_stream, "SherpaOnnxCreateOfflineStream"),
@@ -51,7 +51,8 @@ class NemoRecognizer final : public SpeechRecognizer {
         if (!stream) {
             return std::nullopt;
         }
-        f_.accept(stream, k_sample_rate, samples.data(), static_cast<std::int32_t>(samples.size()));
+        f_.accept(stream, k_recognizer_sample_rate, samples.data(),
+                  static_cast<std::int32_t>(samples.size()));
         f_.decode(recognizer_, stream);
         std::optional<std::string> text;
         if (const char* json = f_.result_json(stream)) {
@@ -79,7 +80,7 @@ std::string build_recognizer(const std::filesystem::path& model_dir, const std::
 
 std::expected<std::unique_ptr<SpeechRecognizer>, std::string> create_nemo_recognizer(
     const std::filesystem::path& model_dir) {
-    auto runtime = load_speech_runtime<RecognizerFunctions>(bind_functions);
+    auto runtime = load_speech_runtime<RecognizerFunctions>(bind_recognizer_functions);
     if (!runtime) {
         return std::unexpected(runtime.error());
     }
@@ -90,13 +91,13 @@ std::expected<std::unique_ptr<SpeechRecognizer>, std::string> create_nemo_recogn
 
     // Zero means "the library's default" for every setting left out (greedy search, CPU).
     SherpaOnnxOfflineRecognizerConfig config{};
-    config.feat_config.sample_rate = k_sample_rate;
+    config.feat_config.sample_rate = k_recognizer_sample_rate;
     config.feat_config.feature_dim = k_feature_dim;
     config.model_config.transducer.encoder = encoder.c_str();
     config.model_config.transducer.decoder = decoder.c_str();
     config.model_config.transducer.joiner = joiner.c_str();
     config.model_config.tokens = tokens.c_str();
-    config.model_config.num_threads = k_num_threads;
+    config.model_config.num_threads = k_recognizer_threads;
     config.model_config.debug = 0;
     config.model_config.model_type = k_model_type;
     const SherpaOnnxOfflineRecognizer* recognizer = runtime->functions.create(&config);

@@ -7,16 +7,16 @@ namespace devodiz::voice {
 namespace {
 
 constexpr float k_threshold = 0.5f;
-constexpr float k_min_silence = 0.8f;          // s
-constexpr float k_min_speech = 0.25f;          // s
-constexpr std::int32_t k_window_size = 512;    // samples
-constexpr float k_max_speech = 30.0f;          // s
-constexpr std::int32_t k_sample_rate = 16000;  // Hz
-constexpr std::int32_t k_num_threads = 1;
+constexpr float k_min_silence = 0.8f;              // s
+constexpr float k_min_speech = 0.25f;              // s
+constexpr std::int32_t k_window_size = 512;        // samples
+constexpr float k_max_speech = 30.0f;              // s
+constexpr std::int32_t k_vad_sample_rate = 16000;  // Hz
+constexpr std::int32_t k_vad_threads = 1;
 constexpr float k_buffer_size = 60.0f;  // s
 
-std::expected<void, std::string> bind_functions(const SpeechLibrary& library,
-                                                VadDetector::Functions& f) {
+std::expected<void, std::string> bind_vad_functions(const SpeechLibrary& library,
+                                                    VadDetector::Functions& f) {
     return all_bound({library.bind(f.create, "SherpaOnnxCreateVoiceActivityDetector"),
                       library.bind(f.destroy, "SherpaOnnxDestroyVoiceActivityDetector"),
                       library.bind(f.accept, "SherpaOnnxVoiceActivityDetectorAcceptWaveform"),
@@ -34,7 +34,7 @@ std::expected<void, std::string> bind_functions(const SpeechLibrary& library,
 
 std::expected<std::unique_ptr<VadDetector>, std::string> VadDetector::create(
     const std::filesystem::path& model_path) {
-    auto runtime = load_speech_runtime<Functions>(bind_functions);
+    auto runtime = load_speech_runtime<Functions>(bind_vad_functions);
     if (!runtime) {
         return std::unexpected(runtime.error());
     }
@@ -47,8 +47,8 @@ std::expected<std::unique_ptr<VadDetector>, std::string> VadDetector::create(
     config.silero_vad.min_speech_duration = k_min_speech;
     config.silero_vad.window_size = k_window_size;
     config.silero_vad.max_speech_duration = k_max_speech;
-    config.sample_rate = k_sample_rate;
-    config.num_threads = k_num_threads;
+    config.sample_rate = k_vad_sample_rate;
+    config.num_threads = k_vad_threads;
     config.debug = 0;
     const SherpaOnnxVoiceActivityDetector* detector =
         runtime->functions.create(&config, k_buffer_size);

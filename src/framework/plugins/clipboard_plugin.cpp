@@ -36,16 +36,16 @@ void read_text(Invoke& invoke) {
 }
 
 using ClipboardCommand = PluginCommand<void (*)(Invoke& invoke)>;
-constexpr ClipboardCommand k_commands[] = {
+constexpr ClipboardCommand k_clipboard_commands[] = {
     {"write_text", write_text},
     {"read_text", read_text},
 };
-static_assert(plugin_names_unique(k_commands));
+static_assert(plugin_names_unique(k_clipboard_commands));
 
 }  // namespace
 
 void ClipboardPlugin::handle(std::string_view command, Invoke invoke, AppHandle&) {
-    const auto* row = find_plugin_command(k_commands, command);
+    const auto* row = find_plugin_command(k_clipboard_commands, command);
     if (!row) {
         invoke.resolver.reject(plugin_command_missing(name(), command));
         return;

@@ -46,13 +46,13 @@ void emit_to(const std::string& event, Invoke& invoke, AppHandle& app) {
 
 using EventCommand =
     PluginCommand<void (*)(const std::string& event, Invoke& invoke, AppHandle& app)>;
-constexpr EventCommand k_commands[] = {
+constexpr EventCommand k_event_commands[] = {
     {"listen", listen},
     {"unlisten", listen},
     {"emit", emit},
     {"emit_to", emit_to},
 };
-static_assert(plugin_names_unique(k_commands));
+static_assert(plugin_names_unique(k_event_commands));
 
 }  // namespace
 
@@ -63,7 +63,7 @@ void EventPlugin::handle(std::string_view command, Invoke invoke, AppHandle& app
         invoke.resolver.reject(event.error());
         return;
     }
-    const auto* row = find_plugin_command(k_commands, command);
+    const auto* row = find_plugin_command(k_event_commands, command);
     if (!row) {
         invoke.resolver.reject(plugin_command_missing(name(), command));
         return;

@@ -144,16 +144,16 @@ void open_url(Invoke& invoke, AppHandle& app) {
 }
 
 using OpenerCommand = PluginCommand<void (*)(Invoke& invoke, AppHandle& app)>;
-constexpr OpenerCommand k_commands[] = {
+constexpr OpenerCommand k_opener_commands[] = {
     {"reveal_item_in_dir", reveal_item_in_dir},
     {"open_url", open_url},
 };
-static_assert(plugin_names_unique(k_commands));
+static_assert(plugin_names_unique(k_opener_commands));
 
 }  // namespace
 
 void OpenerPlugin::handle(std::string_view command, Invoke invoke, AppHandle& app) {
-    const auto* row = find_plugin_command(k_commands, command);
+    const auto* row = find_plugin_command(k_opener_commands, command);
     if (!row) {
         invoke.resolver.reject(plugin_command_missing(name(), command));
         return;

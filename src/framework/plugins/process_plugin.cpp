@@ -25,16 +25,16 @@ void restart_app(Invoke& invoke, AppHandle& app) {
 }
 
 using ProcessCommand = PluginCommand<void (*)(Invoke& invoke, AppHandle& app)>;
-constexpr ProcessCommand k_commands[] = {
+constexpr ProcessCommand k_process_commands[] = {
     {"exit", exit_app},
     {"restart", restart_app},
 };
-static_assert(plugin_names_unique(k_commands));
+static_assert(plugin_names_unique(k_process_commands));
 
 }  // namespace
 
 void ProcessPlugin::handle(std::string_view command, Invoke invoke, AppHandle& app) {
-    const auto* row = find_plugin_command(k_commands, command);
+    const auto* row = find_plugin_command(k_process_commands, command);
     if (!row) {
         invoke.resolver.reject(plugin_command_missing(name(), command));
         return;
