@@ -8,6 +8,7 @@ afterEach(() => {
 });
 
 // findBy* and waitFor give up after 1 s by default; a lazy chunk's first load in jsdom takes
-// longer than that when CI runs every file on two loaded cores. A passing wait ends as soon as
-// its element is there, so the longer bound only matters for a wait that would fail anyway.
-configure({ asyncUtilTimeout: 5_000 });
+// longer than that when CI runs every file on two loaded cores (a tab's chunk took over 5 s on a
+// loaded eight-core run). A passing wait ends as soon as its element is there, so the longer
+// bound only matters for a wait that would fail anyway; it stays under the test's own 20 s.
+configure({ asyncUtilTimeout: 15_000 });
