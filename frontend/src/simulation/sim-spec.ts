@@ -1,3 +1,5 @@
+import type { SimRecord } from './sim-values';
+
 /**
  * The simulation spec as the renderers read it once normalized: the fields named here hold
  * what their comment says; any other field is carried over from the assistant's document as
@@ -28,5 +30,4 @@ export interface SimCode {
   script?: string;
 }
 
-/** An entity, system, joint, light or scene: known fields normalized, others as given. */
-export type SimRecord = Record<string, unknown>;
+export type { SimRecord };

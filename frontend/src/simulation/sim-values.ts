@@ -1,8 +1,10 @@
 import { isPlainObject } from '../lib/plain-object';
-import type { SimRecord } from './sim-spec';
 
-// The normalizer reads and copies these records; the input's own objects are never written.
-export type { SimRecord };
+/**
+ * An entity, system, joint, light or scene: known fields normalized, others as given. The
+ * normalizer reads and copies these records; the input's own objects are never written.
+ */
+export type SimRecord = Record<string, unknown>;
 
 export type Vector3 = [number, number, number];
 
