@@ -3,7 +3,13 @@
 // on a 1920 × 1080 window.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { openDesktop, startChromiumSuite, until, untilFramesAtRest } from './lib/frontend-page.mjs';
+import {
+  openDesktop,
+  startChromiumSuite,
+  until,
+  untilFrameOpacities,
+  untilFramesAtRest,
+} from './lib/frontend-page.mjs';
 import { waitFor } from './lib/harness.mjs';
 
 const VIEWPORT = { width: 1920, height: 1080 };
@@ -154,15 +160,7 @@ describe('desktop widgets in Chromium', { timeout: 180_000 }, () => {
       // The page handles each tap on its own time: on a loaded machine its render can come
       // after this script's next read, so wait for it (a tap that never acts fails here).
       await press(await contentOf(0), [[4, 0]]);
-      await until(
-        page,
-        () =>
-          [...document.querySelectorAll('[data-testid="widget-frame"]')]
-            .map((frame) => frame.style.opacity)
-            .join() === '1,0,0',
-        null,
-        'the others fading after the tap',
-      );
+      await untilFrameOpacities(page, '1,0,0', 'the others fading after the tap');
       let now = await page.evaluate(frameStates);
       assert.deepEqual([now[0].left, now[0].top], [before[0].left, before[0].top]);
       // The second tap comes after the others' fade, as a person's would: a press while the

@@ -3,7 +3,13 @@
 // workspaces, flip surfaces and move the selected widget.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { openDesktop, startChromiumSuite, until, untilFramesAtRest } from './lib/frontend-page.mjs';
+import {
+  openDesktop,
+  startChromiumSuite,
+  until,
+  untilFrameOpacities,
+  untilFramesAtRest,
+} from './lib/frontend-page.mjs';
 import { waitFor } from './lib/harness.mjs';
 
 // Every surface holder: id, stacking level and, where it has them, shown flag and entry count.
@@ -157,21 +163,9 @@ describe('desktop surfaces in Chromium', { timeout: 180_000 }, () => {
     assert.equal(await frames(), 3);
     await untilFramesAtRest(page);
     await page.locator('[data-testid="frame-content"]').first().click();
-    await until(
-      page,
-      () =>
-        [...document.querySelectorAll('[data-testid="widget-frame"]')]
-          .map((f) => f.style.opacity)
-          .join() === '1,0,0',
-    );
+    await untilFrameOpacities(page, '1,0,0');
     await page.keyboard.press('Control+Shift+ArrowRight');
-    await until(
-      page,
-      () =>
-        [...document.querySelectorAll('[data-testid="widget-frame"]')]
-          .map((f) => f.style.opacity)
-          .join() === '1,1',
-    );
+    await untilFrameOpacities(page, '1,1');
     assert.equal(await workspace(), '0');
     await page.keyboard.press('Control+2');
     assert.equal(await frames(), 2);

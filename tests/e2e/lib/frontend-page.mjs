@@ -716,6 +716,19 @@ export async function untilFramesAtRest(page, what = 'the widget frames at rest'
   );
 }
 
+/** Waits until the widget frames' target opacities, in order and joined by commas, are `want`. */
+export function untilFrameOpacities(page, want, what = `frame opacities ${want}`) {
+  return until(
+    page,
+    (w) =>
+      [...document.querySelectorAll('[data-testid="widget-frame"]')]
+        .map((frame) => frame.style.opacity)
+        .join() === w,
+    want,
+    what,
+  );
+}
+
 /** Lets in-flight requests settle: real time passes while the page's clock stands still. */
 export const settle = (ms = 400) => sleep(ms);
 
