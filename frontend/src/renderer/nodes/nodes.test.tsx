@@ -95,6 +95,11 @@ describe('text and layout nodes', () => {
       { transform: 'rotate(0.5rad)' },
     ],
     [
+      '"transform" with a boolean rotateZ takes the next transform',
+      { type: 'transform', rotateZ: true, scale: '2', child: leaf('a') },
+      { transform: 'scale(2)' },
+    ],
+    [
       '"transform" with only translateY',
       { type: 'transform', translateY: 5 },
       { transform: 'translate(0px, 5px)' },

@@ -2,6 +2,7 @@ import type { CSSProperties, ReactNode } from 'react';
 import { toCssColor } from '../../colors';
 import { alignToFlex, toCssPadding, toNumber } from '../../fields';
 import type { NodeObject } from '../../family';
+import { textField } from '../field-text';
 import { drawChild, drawChildren, drawChildrenOrChild } from '../children';
 import type { DrawerTable, NodeDrawer } from '../drawer';
 
@@ -14,9 +15,10 @@ function cssSize(value: unknown): number | string | undefined {
   return typeof value === 'string' && value.trim() !== '' ? value : undefined;
 }
 
-// A transform value as written: a number or a text; any other kind is not given.
+// A transform value as written: the one text reader's rule, except that a boolean means no
+// angle, factor or distance, so it counts as not given.
 function written(value: unknown): string | undefined {
-  return typeof value === 'number' || typeof value === 'string' ? String(value) : undefined;
+  return typeof value === 'boolean' ? undefined : textField(value);
 }
 
 /** A plain box of `style` around the node's child. */
