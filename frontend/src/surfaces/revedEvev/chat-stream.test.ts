@@ -181,6 +181,44 @@ describe('a reply through the shell', () => {
     });
   });
 
+  it('tells the view of a burst of pieces once per frame, and of the end at once', async () => {
+    let push: (piece: string) => void = () => undefined;
+    let settle: () => void = () => undefined;
+    const bridge = installFakeBridge({
+      proxy_http_stream: (args) => {
+        const channel = args.onChunk as { onmessage: (piece: string) => void };
+        push = (piece) => {
+          channel.onmessage(piece);
+        };
+        return new Promise<null>((resolve) => {
+          settle = () => {
+            resolve(null);
+          };
+        });
+      },
+    });
+    const seen: string[] = [];
+    const run = startChatStream(
+      { message: 'hi', sessionId: null },
+      { sessionId: () => 's1', onChange: (reply) => seen.push(reply.content) },
+    );
+    await vi.waitFor(() => {
+      expect(bridge.callsOf('proxy_http_stream')).toHaveLength(1);
+    });
+    // Each of these re-rendered the whole answer once; in one delivery, one render will do.
+    for (let i = 0; i < 50; i += 1) push(data({ chunk: `${String(i)} ` }));
+    expect(seen).toEqual([]);
+    await new Promise((resolve) => requestAnimationFrame(resolve));
+    expect(seen).toHaveLength(1);
+    expect(seen[0]?.split(' ')).toHaveLength(51);
+    push(data({ chunk: 'last' }) + 'data: [DONE]\n');
+    settle();
+    const reply = await run.done;
+    expect(seen.at(-1)).toBe(reply.content);
+    expect(reply.content.endsWith('49 last')).toBe(true);
+    expect(seen.length).toBeLessThanOrEqual(3);
+  });
+
   it('a rejected forward becomes a connection error; a stop before any event tells no one', async () => {
     const bridge = installFakeBridge({
       proxy_http_stream: () => {

@@ -260,8 +260,17 @@ export function startChatStream(question: ChatQuestion, hooks: ChatStreamHooks):
   let silenceTimer: ReturnType<typeof setTimeout> | undefined;
   let silenceError: string | undefined;
 
-  const changed = () => {
+  // Pieces come by the dozen in one delivery when the agent is quicker than the page, and
+  // each change re-renders the answer, which reads its whole text: while the reply streams
+  // the view hears of it at most once per frame, and at once when it ends.
+  let frame: number | undefined;
+  const tell = () => {
+    if (frame !== undefined) cancelAnimationFrame(frame);
+    frame = undefined;
     if (!abandoned) hooks.onChange?.({ ...reply });
+  };
+  const changed = () => {
+    frame ??= requestAnimationFrame(tell);
   };
   const live: ChatStreamHooks = {
     ...hooks,
@@ -355,7 +364,7 @@ export function startChatStream(question: ChatQuestion, hooks: ChatStreamHooks):
     reply.streaming = false;
     reply.statusText = null;
     if (!abandoned) hooks.onEnd?.({ ...reply }, stopRequested);
-    changed();
+    tell();
     return { ...reply };
   };
 
