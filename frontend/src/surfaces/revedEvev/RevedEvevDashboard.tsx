@@ -1,6 +1,7 @@
 import type { ChatHandle } from '../surface-contract';
 import { Brain, Volume2, VolumeX, X } from 'lucide-react';
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { MarkdownView } from '../../components/markdown/LazyMarkdownView';
 import { Toast } from '../../ui/Toast';
 import { desktopAreaBackground } from '../../ui/tokens';
 import { useToast } from '../../ui/useToast';
@@ -106,6 +107,12 @@ export function RevedEvevDashboard({
       }),
     [addAssistantMessage, registerHandle],
   );
+
+  // Answers are drawn by the Markdown view: its code is fetched and compiled while the question
+  // is on its way, not in the frame that draws the first answer.
+  useEffect(() => {
+    void MarkdownView.preload();
+  }, []);
 
   const toggleSpeaker = () => {
     setSpeaker(!speakerOn);
