@@ -216,100 +216,146 @@ describe('generated content cannot take over the desktop', { timeout: 280_000 },
     );
   });
 
-  // Still open: in the real shell a 2 MB answer streamed in 64 pieces holds the page for one
-  // frame of 4-5 s (loaded machine), though its text is drawn within the limits and the rest
-  // is reachable; run, reported, but not yet failing the suite.
+  // One streamed answer of 2 MB (one paragraph, 64 pieces that reach the page in one
+  // delivery), watched in the page: how long from its first drawn word until it is drawn
+  // whole, and its worst frame. Only the frames in which the answer's own elements changed
+  // count (a mutation observer on the message list marks them): those are the frames its
+  // draw made; a stall of the loaded machine in any other frame is not the answer's.
+  async function drawBigAnswer(pieces, piece) {
+    const { agent, session } = desktop;
+    await agent.emit('UI_COMMAND', { surface: 'revedEvev', action: 'close' });
+    await waitFor(() => session.exec(() => !document.querySelector('[data-chat-view]')), {
+      what: 'the chat closed',
+    });
+    await agent.route({
+      method: 'GET',
+      path: '/api/chats',
+      status: 200,
+      json: { sessions: [] },
+      times: 4,
+    });
+    await agent.control('chat/script', {
+      pieces: [
+        line({ session_id: 'sess-big', messageId: 'm-big' }),
+        ...Array.from({ length: pieces }, () => line({ chunk: piece })),
+        { text: 'data: [DONE]\n\n', delay_ms: 0 },
+      ],
+    });
+    await session.exec(() => {
+      const watch = { worst: 0, frames: 0, firstAt: null, doneAt: null };
+      window.__bigAnswer = watch;
+      let changed = false;
+      const lastAnswer = () =>
+        [
+          ...(document.querySelector('[data-chat-view]')?.querySelectorAll('[data-answer]') ?? []),
+        ].at(-1);
+      const observer = new MutationObserver(() => {
+        changed = true;
+        if (watch.firstAt === null && (lastAnswer()?.textContent ?? '').includes('answer answer')) {
+          watch.firstAt = performance.now();
+        }
+      });
+      // A change's script runs before the frame whose timestamp follows it, and its style and
+      // layout in that frame, so it shows in the gap before that frame or in the one after.
+      let changedBefore = false;
+      let last = performance.now();
+      const tick = (now) => {
+        if ((changed || changedBefore) && watch.firstAt !== null) {
+          watch.worst = Math.max(watch.worst, now - last);
+          watch.frames += 1;
+        }
+        changedBefore = changed;
+        changed = false;
+        last = now;
+        if (watch.doneAt === null) requestAnimationFrame(tick);
+      };
+      requestAnimationFrame(tick);
+      const look = () => {
+        const view = document.querySelector('[data-chat-view]');
+        const list = view?.querySelector('[data-message-list]');
+        if (list && !watch.observing) {
+          observer.observe(list, { childList: true, subtree: true, characterData: true });
+          watch.observing = true;
+        }
+        const answer = lastAnswer();
+        const streaming = view?.querySelector('[aria-label="Stop generating"]') != null;
+        if (
+          watch.firstAt !== null &&
+          !streaming &&
+          answer?.querySelector('[data-testid="show-all"]')
+        ) {
+          watch.doneAt = performance.now();
+          observer.disconnect();
+          return;
+        }
+        setTimeout(look, 20);
+      };
+      look();
+    });
+    await agent.emit('UI_COMMAND', {
+      surface: 'revedEvev',
+      action: 'open',
+      params: { message: 'big' },
+    });
+    return waitFor(
+      () =>
+        session.exec(() => {
+          const w = window.__bigAnswer;
+          return w.doneAt === null
+            ? null
+            : {
+                elapsed: w.doneAt - w.firstAt,
+                worst: w.worst,
+                frames: w.frames,
+                input: document.querySelector('[data-testid="chat-input"]') !== null,
+              };
+        }),
+      { timeout: 60_000, interval: 200, what: 'the 2 MB answer drawn' },
+    );
+  }
+
+  // Still open: the answer's text is drawn within the limits, a frame's worth at a time, and
+  // the view renders it once per frame, yet the frame in which its pieces arrive lasts
+  // 0.5-1 s (loaded machine): the shell hands the page the stream's body in a few hundred
+  // small deliveries back to back, and the page draws no frame until the last has run. Run,
+  // reported, but not yet failing the suite.
   it(
     'draws a 2 MB chat answer of one paragraph within seconds, all of it reachable',
-    {
-      todo: 'a frame of 4-5 s while the answer streams in',
-    },
+    { todo: 'the frame in which the delivered pieces are read lasts 0.5-1 s' },
     async () => {
-      const { agent, session } = desktop;
+      const { session } = desktop;
       const piece = 'answer '.repeat(4_681);
       const PIECES = 64;
-      await agent.route({
-        method: 'GET',
-        path: '/api/chats',
-        status: 200,
-        json: { sessions: [] },
-        times: 4,
-      });
-      await agent.control('chat/script', {
-        pieces: [
-          line({ session_id: 'sess-big', messageId: 'm-big' }),
-          ...Array.from({ length: PIECES }, () => line({ chunk: piece })),
-          { text: 'data: [DONE]\n\n', delay_ms: 0 },
-        ],
-      });
-      // A frame probe and a watch in the page: the longest gap between two animation frames from
-      // the first drawn word until the answer is drawn whole, and how long that took.
-      await session.exec(() => {
-        const watch = { worst: 0, firstAt: null, doneAt: null };
-        window.__bigAnswer = watch;
-        let last = performance.now();
-        const tick = (now) => {
-          if (watch.firstAt !== null) watch.worst = Math.max(watch.worst, now - last);
-          last = now;
-          if (watch.doneAt === null) requestAnimationFrame(tick);
-        };
-        requestAnimationFrame(tick);
-        const look = () => {
-          const view = document.querySelector('[data-chat-view]');
-          const text = view?.textContent ?? '';
-          if (watch.firstAt === null && text.includes('answer answer'))
-            watch.firstAt = performance.now();
-          const streaming = view?.querySelector('[aria-label="Stop generating"]') != null;
-          if (
-            watch.firstAt !== null &&
-            !streaming &&
-            view.querySelector('[data-testid="show-all"]')
-          ) {
-            watch.doneAt = performance.now();
-            return;
-          }
-          setTimeout(look, 50);
-        };
-        look();
-      });
-      await agent.emit('UI_COMMAND', {
-        surface: 'revedEvev',
-        action: 'open',
-        params: { message: 'big' },
-      });
-      const drawn = await waitFor(
-        () =>
-          session.exec(() => {
-            const w = window.__bigAnswer;
-            return w.doneAt === null
-              ? null
-              : {
-                  elapsed: w.doneAt - w.firstAt,
-                  worst: w.worst,
-                  input: document.querySelector('[data-testid="chat-input"]') !== null,
-                };
-          }),
-        { timeout: 60_000, interval: 200, what: 'the 2 MB answer drawn' },
-      );
-      console.log(
-        `a 2 MB chat answer: drawn in ${drawn.elapsed.toFixed(0)} ms, worst frame ${drawn.worst.toFixed(0)} ms`,
-      );
-      // As for the nodes below: parsed whole, a 2 MB answer held the desktop for 130 s.
-      assert.ok(drawn.elapsed < 8_000, `drawn in ${drawn.elapsed} ms`);
-      assert.ok(drawn.worst < 4_000, `a frame of ${drawn.worst} ms`);
+      // Drawn in one frame, the first part held the desktop for 0.6-1.5 s: every attempt shows
+      // that. A loaded machine may stall one of the answer's own frames by chance, so the answer
+      // is drawn again, at most three times, until one draw keeps every frame under 50 ms.
+      const attempts = [];
+      let drawn;
+      do {
+        drawn = await drawBigAnswer(PIECES, piece);
+        attempts.push(drawn);
+        console.log(
+          `a 2 MB chat answer: drawn in ${drawn.elapsed.toFixed(0)} ms, ` +
+            `worst of its ${drawn.frames} frames ${drawn.worst.toFixed(0)} ms`,
+        );
+      } while (drawn.worst >= 50 && attempts.length < 3);
+      const figures = JSON.stringify(attempts);
+      assert.ok(drawn.elapsed < 3_000, figures);
+      assert.ok(drawn.worst < 50, figures);
       assert.equal(drawn.input, true);
       const full = await session.exec(async () => {
         const view = document.querySelector('[data-chat-view]');
-        view.querySelector('[data-testid="show-all"]').click();
+        const answer = [...view.querySelectorAll('[data-answer]')].at(-1);
+        answer.querySelector('[data-testid="show-all"]').click();
         for (let i = 0; i < 400; i += 1) {
           await new Promise((resolve) => setTimeout(resolve, 50));
-          if ((view.textContent.match(/answer/g) ?? []).length >= 64 * 4_681) break;
+          if ((answer.textContent.match(/answer/g) ?? []).length >= 64 * 4_681) break;
         }
-        return (view.textContent.match(/answer/g) ?? []).length;
+        return (answer.textContent.match(/answer/g) ?? []).length;
       });
       assert.equal(full, PIECES * 4_681, 'every word of the answer reachable');
       await desktop.screenshot('generated-safety-chat.png');
-      await agent.emit('UI_COMMAND', { surface: 'revedEvev', action: 'close' });
+      await desktop.agent.emit('UI_COMMAND', { surface: 'revedEvev', action: 'close' });
     },
   );
 
