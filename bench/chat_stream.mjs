@@ -13,6 +13,9 @@
 //   opaque frame (the same look painted over the desktop area's gradient): 388-448 frames,
 //     p50 16.7 ms, p95 16.8 ms, max 370-720 ms, complete (load 3.7-5.7).
 //   a trivial page in the same browser: p50 16.7 ms, p95 16.7-33.3 ms (load 4-8).
+// Figures (real shell, 1280×800, Xvfb, 8 cores shared, load 43-55):
+//   the view told of every piece: 76 frames, p50 42 ms, p95 947 ms, max 1,481 ms, complete.
+//   told at most once per frame: 466 frames, p50 19 ms, p95 119 ms, max 408 ms, complete.
 import { waitFor } from '../tests/e2e/lib/harness.mjs';
 import { startRealDesktop } from '../tests/e2e/lib/real-desktop.mjs';
 import { frameFigures } from './lib/figures.mjs';

@@ -12,6 +12,10 @@
 //                                      stand-in agent on 127.0.0.1:8000: run inside `unshare -n`
 //   node bench/renderer.mjs webkit     the real shell (build/test/shell, SHELL_BIN) under Xvfb
 // Prints median, p95 and max per figure; the machine may be shared, so several runs count.
+// Figures (real shell, 1280×800, Xvfb, 8 cores shared with other suites, load 49-50, so far
+// above a quiet machine's): Markdown widgets of 20 KB drawn in 1.4-4.0 s, worst frame
+// 1.1-2.8 s; of 256 KB 8.6-12.1 s, 1.8-2.1 s; of 2 MB 5.7-11.6 s, 1.0-1.5 s; 2,000 leaves with
+// one changed: median 168 ms, p95 478 ms.
 
 import { startRealDesktop } from '../tests/e2e/lib/real-desktop.mjs';
 import { loopbackOnly, startChromiumSuite, until } from '../tests/e2e/lib/frontend-page.mjs';
