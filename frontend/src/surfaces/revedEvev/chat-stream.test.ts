@@ -3,6 +3,7 @@ import { installFakeBridge } from '../../test-support/fake-bridge';
 import {
   applyChatEvent,
   ChatLineReader,
+  MAX_LINE_CHARS,
   emptyReply,
   startChatStream,
   type ChatStreamHooks,
@@ -48,8 +49,22 @@ describe('the chat line protocol', () => {
     ],
     ['an empty value and CR endings', ['data: \r\n', 'data: {"chunk":"x"}\r\n'], 'x'],
     ['UTF-8 text survives', [data({ chunk: 'Grüße ' }), data({ chunk: '日本' })], 'Grüße 日本'],
+    [
+      'a line in many pieces, its end beside the next line',
+      ['da', 'ta: {"ch', 'unk":', '"a', 'b"}', '\ndata: {"chunk":"c"}', '\n'],
+      'abc',
+    ],
   ])('%s', (_name, pieces, content) => {
     expect(read(pieces).reply.content).toBe(content);
+  });
+
+  it('skips a line past its limit whole and reads the next', () => {
+    const log = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const mib = 'x'.repeat(1024 * 1024);
+    const long = Array.from({ length: MAX_LINE_CHARS / mib.length + 1 }, () => mib);
+    const { reply } = read(['data: {"chunk":"', ...long, '"}\n' + data({ chunk: 'after' })]);
+    expect(reply.content).toBe('after');
+    expect(log).toHaveBeenCalledTimes(1);
   });
 
   it('logs bad JSON and goes on', () => {

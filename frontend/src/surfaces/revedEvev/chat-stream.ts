@@ -87,7 +87,10 @@ export const CUT_SHORT = 'Connection error: the answer ended before it was compl
  * whose handler says so; a line that is not JSON is logged and skipped.
  */
 export class ChatLineReader {
-  private buffer = '';
+  // The unfinished line's pieces, joined only when its line feed comes: a long line that
+  // arrives in many small pieces is then read once, not once per piece.
+  private pending: string[] = [];
+  private pendingChars = 0;
   private finished = false;
   private discarding = false;
 
@@ -103,24 +106,29 @@ export class ChatLineReader {
 
   push(piece: string): void {
     if (this.finished) return;
-    this.buffer += piece;
+    let start = 0;
     for (;;) {
-      const end = this.buffer.indexOf('\n');
+      const end = piece.indexOf('\n', start);
       if (end < 0) break;
-      const line = this.buffer.slice(0, end);
-      this.buffer = this.buffer.slice(end + 1);
+      this.pending.push(piece.slice(start, end));
+      const line = this.pending.join('');
+      this.pending = [];
+      this.pendingChars = 0;
+      start = end + 1;
       if (this.discarding) {
         this.discarding = false;
         continue;
       }
-      if (this.lineEnds(line)) {
-        this.buffer = '';
-        return;
-      }
+      if (this.lineEnds(line)) return;
     }
-    if (this.buffer.length > MAX_LINE_CHARS) {
+    if (start < piece.length && !this.discarding) {
+      this.pending.push(piece.slice(start));
+      this.pendingChars += piece.length - start;
+    }
+    if (this.pendingChars > MAX_LINE_CHARS) {
       console.error('Error parsing stream chunk:', new Error('line too long; skipped'));
-      this.buffer = '';
+      this.pending = [];
+      this.pendingChars = 0;
       this.discarding = true;
     }
   }
