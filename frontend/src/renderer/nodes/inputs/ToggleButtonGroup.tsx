@@ -20,7 +20,7 @@ export function ToggleButtonGroup({ node, widgetId }: ControlProps) {
     <div
       data-control="toggle_button_group"
       onClick={stopAtControl}
-      className="inline-flex h-fit self-start overflow-hidden rounded-sm border border-[rgba(0,0,0,0.15)]"
+      className="inline-flex h-fit [align-self:start] overflow-hidden rounded-sm border border-[rgba(0,0,0,0.15)]"
     >
       {options.map((option, index) => {
         const selected = selection.includes(option.value);
