@@ -3,20 +3,10 @@ export function CrashScreen() {
   return (
     <div
       role="alert"
-      style={{
-        position: 'fixed',
-        inset: 0,
-        display: 'flex',
-        flexDirection: 'column',
-        alignItems: 'center',
-        justifyContent: 'center',
-        background: '#F2F2F7',
-        color: '#1d1d1f',
-        fontFamily: 'sans-serif',
-      }}
+      className="fixed inset-0 flex flex-col items-center justify-center bg-surface-grey text-ink [font-family:sans-serif]"
     >
-      <h1 style={{ color: '#FF3B30', fontSize: 24, margin: '0 0 8px' }}>System Crash</h1>
-      <p style={{ opacity: 0.7, margin: '0 0 24px' }}>
+      <h1 className="mb-2 text-[24px] text-red">System Crash</h1>
+      <p className="mb-6 opacity-70">
         The desktop environment orchestrator encountered a critical failure.
       </p>
       <button
@@ -24,16 +14,7 @@ export function CrashScreen() {
         onClick={() => {
           window.location.reload();
         }}
-        style={{
-          padding: '10px 24px',
-          background: '#FF3B30',
-          color: 'white',
-          border: 'none',
-          borderRadius: 8,
-          fontSize: 14,
-          fontWeight: 600,
-          cursor: 'pointer',
-        }}
+        className="cursor-pointer rounded-sm border-none bg-red px-6 py-2.5 text-[14px] font-semibold text-white"
       >
         Reboot DevodIZ
       </button>

@@ -3,32 +3,9 @@ export function OfflineBanner() {
   return (
     <div
       role="status"
-      style={{
-        position: 'fixed',
-        top: 16,
-        left: '50%',
-        transform: 'translateX(-50%)',
-        zIndex: 100,
-        display: 'flex',
-        alignItems: 'center',
-        gap: 8,
-        padding: '8px 18px',
-        background: 'rgba(255,255,255,0.9)',
-        backdropFilter: 'blur(20px)',
-        WebkitBackdropFilter: 'blur(20px)',
-        borderRadius: 12,
-        border: '1px solid rgba(0,0,0,0.12)',
-        boxShadow: '0 4px 20px rgba(0,0,0,0.15)',
-        fontFamily: 'Nunito, sans-serif',
-        fontSize: 13,
-        color: 'rgba(0,0,0,0.75)',
-        whiteSpace: 'nowrap',
-      }}
+      className="fixed top-4 left-1/2 z-banner flex -translate-x-1/2 items-center gap-2 rounded-md border border-[rgba(0,0,0,0.12)] bg-[rgba(255,255,255,0.9)] px-[18px] py-2 font-nunito text-[13px] whitespace-nowrap text-[rgba(0,0,0,0.75)] shadow-[0_4px_20px_rgba(0,0,0,0.15)] backdrop-blur-[20px]"
     >
-      <span
-        aria-hidden="true"
-        style={{ width: 8, height: 8, borderRadius: '50%', background: '#FF9500', flex: 'none' }}
-      />
+      <span aria-hidden="true" className="h-2 w-2 flex-none rounded-full bg-orange" />
       AI core is not responding — reconnecting… Local apps keep working.
     </div>
   );

@@ -6,26 +6,25 @@ export interface StartupGateProps {
   onContinueAnyway: () => void;
 }
 
-const DOT_DELAYS_MS = [0, 150, 300];
+// Each dot starts its bounce a little after the one before it.
+const DOT_DELAYS = ['[animation-delay:0ms]', '[animation-delay:150ms]', '[animation-delay:300ms]'];
 
 /** The start screen shown until the agent answers its health check. */
 export function StartupGate({ timeoutReached, onContinueAnyway }: StartupGateProps) {
   return (
     <div
       data-testid="startup-gate"
-      className="fixed inset-0 z-[2147483647] flex items-center justify-center text-white"
-      style={{ background: '#3b5cf5', fontFamily: "'Varela Round', Nunito, sans-serif" }}
+      className="fixed inset-0 z-[2147483647] flex items-center justify-center bg-[#3b5cf5] [font-family:'Varela_Round',Nunito,sans-serif] text-white"
     >
       <div className="devodiz-gate-content flex flex-col items-center">
         <h1 className="m-0 mb-8 text-[60px] font-extrabold tracking-tight md:text-[72px]">
           DevodIZ
         </h1>
         <div className="flex gap-2.5" aria-hidden="true">
-          {DOT_DELAYS_MS.map((delay) => (
+          {DOT_DELAYS.map((delay) => (
             <span
               key={delay}
-              className="block h-3 w-3 animate-bounce rounded-full bg-white"
-              style={{ animationDelay: `${delay}ms` }}
+              className={`block h-3 w-3 animate-bounce rounded-full bg-white ${delay}`}
             />
           ))}
         </div>

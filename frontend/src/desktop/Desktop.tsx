@@ -1,6 +1,5 @@
 import { useEffect, useLayoutEffect, useRef, useState, type DragEvent } from 'react';
 import { useStore } from '../lib/store';
-import { desktopAreaBackground } from '../ui/tokens';
 import { getStateClient } from '../platform/state-client';
 import { handleAgentEvent } from './agent-events';
 import { DesktopChatBar } from './chat-bar/DesktopChatBar';
@@ -77,23 +76,14 @@ export function Desktop({ initialWorkspace = 0 }: DesktopProps) {
       data-testid="desktop"
       data-workspace={current}
       {...drag}
-      style={{ position: 'absolute', inset: 0, background: '#F9F9F9' }}
+      className="absolute inset-0 bg-[#F9F9F9]"
     >
       <NotificationLayers />
       <div
         ref={area}
         data-testid="desktop-area"
-        style={{
-          position: 'absolute',
-          top: 15,
-          bottom: 15,
-          left: 17,
-          right: 17,
-          background: desktopAreaBackground,
-          borderRadius: 24,
-          boxShadow: '0 0 15px 2px rgba(0,0,0,0.1)',
-          overflow: 'hidden',
-        }}
+        // The gradient is the tokens' desktop-area background, mixed in sRGB as written there.
+        className="absolute top-[15px] right-[17px] bottom-[15px] left-[17px] overflow-hidden rounded-xl bg-[linear-gradient(135deg,#4CA1AF_0%,#C4E0E5_100%)] shadow-[0_0_15px_2px_rgba(0,0,0,0.1)]"
       >
         <WidgetLayer area={size}>
           <DesktopChatBar />

@@ -8,9 +8,8 @@ import { lookupDetailView } from './detail-registry';
 import { desktopStore } from './desktop-store';
 import { backdropBlurDrawn, closeUnderBlur, UNBLURRED_TINT } from './under-blur';
 
-// Above the widgets and the chat bar, under the open view.
+// Above the widgets and the chat bar, under the open view (which sits at 16, its `z-16`).
 const BLUR_LEVEL = 15;
-const DETAIL_LEVEL = 16;
 
 /**
  * The blur over the widgets while a detail view, the chat or the agents
@@ -54,10 +53,7 @@ export function DetailLayer() {
         />
       )}
       {detail && (
-        <div
-          data-detail-view={detail.kind}
-          style={{ position: 'absolute', inset: 0, zIndex: DETAIL_LEVEL }}
-        >
+        <div data-detail-view={detail.kind} className="absolute inset-0 z-16">
           <ErrorBoundary>
             {View ? (
               // The view comes from the registry, filled once when its area loads.
@@ -67,11 +63,7 @@ export function DetailLayer() {
                 onSendReply: reply,
               })
             ) : (
-              <CloseButton
-                onClose={closeDetailView}
-                size={32}
-                style={{ position: 'absolute', top: 24, right: 24 }}
-              />
+              <CloseButton onClose={closeDetailView} size={32} className="absolute top-6 right-6" />
             )}
           </ErrorBoundary>
         </div>

@@ -18,17 +18,8 @@ function DesktopCloseButton({ id }: { id: SurfaceId }) {
       onClick={() => {
         toggleSurface(id);
       }}
-      style={{
-        position: 'absolute',
-        top: 16,
-        right: 20,
-        zIndex: level + 2,
-        border: 'none',
-        background: 'transparent',
-        padding: 0,
-        cursor: 'pointer',
-        display: 'flex',
-      }}
+      className="absolute top-4 right-5 flex cursor-pointer border-none bg-transparent p-0"
+      style={{ zIndex: level + 2 }}
     >
       <X size={22} color="rgba(0,0,0,0.54)" aria-hidden="true" />
     </button>

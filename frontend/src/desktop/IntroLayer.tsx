@@ -1,6 +1,5 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { useStore } from '../lib/store';
-import { layers } from '../ui/tokens';
 import { desktopStore } from './desktop-store';
 import { startFirstRunCheck } from './first-run-check';
 import { endIntro } from './reveal';
@@ -46,10 +45,8 @@ export function IntroLayer() {
     <div
       data-testid="intro-layer"
       data-phase={finishing ? 'finishing' : 'running'}
+      className="fixed inset-0 z-overlay"
       style={{
-        position: 'fixed',
-        inset: 0,
-        zIndex: layers.overlay,
         pointerEvents: finishing ? 'none' : 'auto',
         transform: finishing ? 'translateX(-150%)' : 'translateX(0)',
         opacity: finishing ? 0 : 1,

@@ -1,5 +1,4 @@
 import { useEffect, useRef, useState } from 'react';
-import { fonts } from '../ui/tokens';
 import {
   loadStartupToasts,
   MAX_TOASTS,
@@ -12,9 +11,6 @@ export interface StartupToastsProps {
   /** Called once, when the last toast has had its time (or at once-ish when there is none). */
   onFinish: () => void;
 }
-
-const TOAST_LEFT = 60;
-const TOAST_WIDTH = 300;
 
 function Toast({ item, bottom }: { item: ToastItem; bottom: number }) {
   // Mounts transparent and turns opaque on the next frame, so the fade runs.
@@ -32,51 +28,23 @@ function Toast({ item, bottom }: { item: ToastItem; bottom: number }) {
     <div
       data-testid="startup-toast"
       data-toast-id={item.id}
-      style={{
-        position: 'absolute',
-        left: TOAST_LEFT,
-        bottom,
-        width: TOAST_WIDTH,
-        height: item.height,
-        boxSizing: 'border-box',
-        padding: '16px 20px',
-        background: 'rgba(245,245,247,0.95)',
-        borderRadius: 24,
-        boxShadow: '0 5px 15px rgba(0,0,0,0.1)',
-        display: 'flex',
-        flexDirection: 'column',
-        overflow: 'hidden',
-        opacity: shown ? 1 : 0,
-        transition: 'opacity 0.6s ease-out, bottom 0.6s cubic-bezier(0.215,0.61,0.355,1)',
-      }}
+      className={`absolute left-[60px] flex w-[300px] flex-col overflow-hidden rounded-xl bg-[rgba(245,245,247,0.95)] px-5 py-4 shadow-[0_5px_15px_rgba(0,0,0,0.1)] [transition:opacity_0.6s_ease-out,bottom_0.6s_cubic-bezier(0.215,0.61,0.355,1)] ${
+        shown ? 'opacity-100' : 'opacity-0'
+      }`}
+      style={{ bottom, height: item.height }}
     >
       <div
         data-testid="startup-toast-title"
-        style={{
-          whiteSpace: 'nowrap',
-          overflow: 'hidden',
-          textOverflow: 'ellipsis',
-          fontWeight: 700,
-          fontFamily: fonts.roboto,
-          color: 'rgba(0,0,0,0.87)',
-          fontSize: withBody ? 14 : 13,
-          flexShrink: 0,
-        }}
+        className={`shrink-0 truncate font-roboto font-bold text-[rgba(0,0,0,0.87)] ${
+          withBody ? 'text-[14px]' : 'text-[13px]'
+        }`}
       >
         {item.title}
       </div>
       {withBody && (
         <div
           data-testid="startup-toast-subtitle"
-          style={{
-            marginTop: 8,
-            fontSize: 12,
-            lineHeight: 1.4,
-            color: 'rgba(0,0,0,0.54)',
-            maskImage: 'linear-gradient(to bottom, black 70%, transparent 100%)',
-            WebkitMaskImage: 'linear-gradient(to bottom, black 70%, transparent 100%)',
-            overflow: 'hidden',
-          }}
+          className="mt-2 overflow-hidden text-[12px] leading-[1.4] text-[rgba(0,0,0,0.54)] [mask-image:linear-gradient(to_bottom,black_70%,transparent_100%)]"
         >
           {item.subtitle}
         </div>
@@ -122,11 +90,7 @@ export function StartupToasts({ onFinish }: StartupToastsProps) {
 
   const offsets = toastOffsets(toasts);
   return (
-    <div
-      data-testid="startup-toasts"
-      data-answered={answered}
-      style={{ position: 'absolute', inset: 0 }}
-    >
+    <div data-testid="startup-toasts" data-answered={answered} className="absolute inset-0">
       {toasts.map((item, i) => (
         <Toast key={`${String(i)}:${item.id}`} item={item} bottom={offsets[i] ?? 0} />
       ))}

@@ -14,7 +14,8 @@ export function StickyLayer() {
     <div
       key={sticky.id}
       data-sticky-id={sticky.id}
-      style={{ position: 'absolute', left: sticky.position.dx, top: sticky.position.dy }}
+      className="absolute"
+      style={{ left: sticky.position.dx, top: sticky.position.dy }}
     >
       <ErrorBoundary>
         <StickyNote

@@ -1,7 +1,6 @@
 import { useState } from 'react';
 import { toCssColor } from '../renderer/colors';
 import { CloseButton } from '../ui/CloseButton';
-import { fonts } from '../ui/tokens';
 
 export interface StickyNoteProps {
   content: string;
@@ -25,21 +24,10 @@ export function StickyNote({ content, color, rotation, onClose }: StickyNoteProp
       onMouseLeave={() => {
         setHovered(false);
       }}
+      className="relative min-h-[200px] w-[200px] rounded-[2px] p-[18px] font-nunito text-[16px] wrap-anywhere whitespace-pre-wrap text-[rgba(0,0,0,0.8)] shadow-[0_6px_16px_rgba(0,0,0,0.18)]"
       style={{
-        position: 'relative',
-        boxSizing: 'border-box',
-        width: 200,
-        minHeight: 200,
-        padding: 18,
         backgroundColor: toCssColor(color, FALLBACK_COLOR),
         transform: `rotate(${rotation}rad)`,
-        boxShadow: '0 6px 16px rgba(0,0,0,0.18)',
-        borderRadius: 2,
-        fontFamily: fonts.nunito,
-        fontSize: 16,
-        color: 'rgba(0,0,0,0.8)',
-        whiteSpace: 'pre-wrap',
-        overflowWrap: 'anywhere',
       }}
     >
       {content}
@@ -48,7 +36,7 @@ export function StickyNote({ content, color, rotation, onClose }: StickyNoteProp
           label="Close note"
           size={16}
           onClose={onClose}
-          style={{ position: 'absolute', top: 6, right: 6, opacity: 0.5 }}
+          className="absolute top-1.5 right-1.5 opacity-50"
         />
       )}
     </div>

@@ -1,22 +1,9 @@
-import { fonts, layers } from '../ui/tokens';
-
 /** Shown at the studio's level while the code studio's module loads. */
 export function CodeStudioCover() {
   return (
     <div
       data-testid="code-studio-cover"
-      style={{
-        position: 'absolute',
-        inset: 0,
-        zIndex: layers.surfaceHigh,
-        background: '#141416',
-        display: 'flex',
-        alignItems: 'center',
-        justifyContent: 'center',
-        color: 'rgba(255,255,255,0.45)',
-        fontSize: 13,
-        fontFamily: fonts.inter,
-      }}
+      className="absolute inset-0 z-surface-high flex items-center justify-center bg-[#141416] font-inter text-[13px] text-[rgba(255,255,255,0.45)]"
     >
       Loading Code Studio…
     </div>
@@ -28,18 +15,7 @@ export function MapsCover() {
   return (
     <div
       data-testid="maps-cover"
-      style={{
-        position: 'absolute',
-        inset: '5%',
-        zIndex: layers.surfaceHigh,
-        background: '#FFFFFF',
-        borderRadius: 16,
-        display: 'flex',
-        alignItems: 'center',
-        justifyContent: 'center',
-        color: 'rgba(0,0,0,0.45)',
-        fontSize: 13,
-      }}
+      className="absolute inset-[5%] z-surface-high flex items-center justify-center rounded-lg bg-white text-[13px] text-[rgba(0,0,0,0.45)]"
     >
       Loading Maps…
     </div>
@@ -51,7 +27,7 @@ export function MapsCover() {
  * from the application's own files in a moment; it marks the place for tests.
  */
 export function ChatCover() {
-  return <div data-testid="chat-cover" style={{ position: 'absolute', inset: 0 }} />;
+  return <div data-testid="chat-cover" className="absolute inset-0" />;
 }
 
 /** Shown while the terminal's module loads: an empty place, since the chunk is local and quick. */

@@ -11,7 +11,6 @@ import {
 import { ErrorBoundary } from '../components/ErrorBoundary';
 import { CloseButton } from '../ui/CloseButton';
 import { useStore } from '../lib/store';
-import { fonts } from '../ui/tokens';
 import { desktopStore } from './desktop-store';
 import { FRAME_CAP, frameInReach, type Size } from './frame-reach';
 import { entryShift, footerDotColor } from './frame-look';
@@ -50,14 +49,19 @@ export interface SurfaceFrameProps {
 }
 
 const PLACE_EASING = 'cubic-bezier(0.34, 1.56, 0.64, 1)';
-const ENTRY_EASING = 'cubic-bezier(0.215, 0.61, 0.355, 1)';
 
 function shadowOf(highlighted: boolean, hideShadow: boolean, footer: boolean): string {
-  if (highlighted) return '0 0 0 3px rgba(10,132,255,0.85), 0 14px 48px rgba(10,132,255,0.35)';
-  if (hideShadow) return 'none';
-  if (footer) return '0 10px 20px rgba(0,0,0,0.05)';
-  return '0 10px 40px rgba(31,38,135,0.14)';
+  if (highlighted) {
+    return 'shadow-[0_0_0_3px_rgba(10,132,255,0.85),0_14px_48px_rgba(10,132,255,0.35)]';
+  }
+  if (hideShadow) return 'shadow-none';
+  if (footer) return 'shadow-[0_10px_20px_rgba(0,0,0,0.05)]';
+  return 'shadow-[0_10px_40px_rgba(31,38,135,0.14)]';
 }
+
+// The close button's own look: given as its style, since the shared button is sized by it.
+const CORNER_CLOSE = { background: 'rgba(0,0,0,0.06)', color: 'rgba(0,0,0,0.55)' } as const;
+const FOOTER_CLOSE = { background: 'rgba(0,0,0,0.04)', color: 'rgba(0,0,0,0.5)' } as const;
 
 const UNMEASURED: Size = { width: 0, height: 0 };
 
@@ -98,11 +102,7 @@ function FrameClose({ onClose, inFooter }: FrameCloseProps) {
   return (
     <span
       data-window-control
-      style={
-        inFooter
-          ? { position: 'relative', zIndex: 4, display: 'flex', flex: 'none' }
-          : { position: 'absolute', top: 12, right: 12, zIndex: 4, display: 'flex' }
-      }
+      className={`z-[4] flex ${inFooter ? 'relative flex-none' : 'absolute top-3 right-3'}`}
     >
       <CloseButton
         onClose={close}
@@ -111,8 +111,8 @@ function FrameClose({ onClose, inFooter }: FrameCloseProps) {
         style={{
           width: box,
           height: box,
-          background: inFooter ? 'rgba(0,0,0,0.04)' : 'rgba(0,0,0,0.06)',
-          color: inFooter ? 'rgba(0,0,0,0.5)' : 'rgba(0,0,0,0.55)',
+          background: inFooter ? FOOTER_CLOSE.background : CORNER_CLOSE.background,
+          color: inFooter ? FOOTER_CLOSE.color : CORNER_CLOSE.color,
         }}
       />
     </span>
@@ -178,32 +178,29 @@ export function SurfaceFrame({
     : `left 0.6s ${PLACE_EASING}, right 0.6s ${PLACE_EASING}, top 0.6s ${PLACE_EASING}, `;
 
   const glass = !footer && overrideColor === undefined;
+  const panelLook = [
+    'relative flex flex-col overflow-hidden rounded-xl',
+    footer ? 'bg-white' : 'bg-[rgba(255,255,255,0.85)]',
+    glass && 'border border-[rgba(255,255,255,0.65)] backdrop-blur-[28px] backdrop-saturate-[1.6]',
+    shadowOf(highlighted, hideShadow, footer),
+    // On `transform`, which the transition below names.
+    highlighted ? '[transform:scale(1.04)]' : '',
+    '[transition:box-shadow_0.35s_ease,transform_0.6s_cubic-bezier(0.215,0.61,0.355,1)]',
+  ]
+    .filter(Boolean)
+    .join(' ');
   const panelStyle: CSSProperties = {
-    position: 'relative',
-    display: 'flex',
-    flexDirection: 'column',
     width: overrideWidth ?? size?.width,
     height: overrideHeight ?? size?.height,
     maxWidth: layer.width * FRAME_CAP.width,
     maxHeight: layer.height * FRAME_CAP.height,
-    borderRadius: 24,
-    overflow: 'hidden',
-    backgroundColor: footer ? '#FFFFFF' : (overrideColor ?? 'rgba(255,255,255,0.85)'),
-    ...(glass && {
-      backdropFilter: 'blur(28px) saturate(1.6)',
-      WebkitBackdropFilter: 'blur(28px) saturate(1.6)',
-      border: '1px solid rgba(255,255,255,0.65)',
-    }),
-    boxShadow: shadowOf(highlighted, hideShadow, footer),
-    transform: highlighted ? 'scale(1.04)' : 'none',
-    transition: `box-shadow 0.35s ease, transform 0.6s ${ENTRY_EASING}`,
+    // A colour the widget asked for replaces the glass.
+    backgroundColor: footer ? undefined : overrideColor,
   };
-  const contentStyle: CSSProperties = {
-    flex: '1 1 auto',
-    minHeight: 0,
-    overflow: 'auto',
-    padding: footer ? 24 : (overridePadding ?? '36px 20px 20px 20px'),
-  };
+  const contentLook = `min-h-0 flex-auto overflow-auto ${
+    footer ? 'p-6' : overridePadding === undefined ? 'pt-9 pr-5 pb-5 pl-5' : ''
+  }`;
+  const contentStyle: CSSProperties = { padding: footer ? undefined : overridePadding };
 
   return (
     <div
@@ -211,65 +208,33 @@ export function SurfaceFrame({
       data-dragging={dragging ? 'true' : undefined}
       {...marks}
       {...handlers}
+      className={`pointer-events-auto absolute touch-none ${dragging ? 'cursor-grabbing' : ''}`}
       style={{
-        position: 'absolute',
         ...place,
         opacity: exitOffset === 0 ? 1 : 0,
         transition: `${placeTransition}opacity 0.4s ease`,
-        cursor: dragging ? 'grabbing' : undefined,
-        touchAction: 'none',
-        pointerEvents: 'auto',
       }}
     >
       <div
-        style={
-          {
-            '--frame-enter-from': entryShift(animationIndex),
-            animation: `frame-enter 0.6s ${ENTRY_EASING} both`,
-          } as CSSProperties
-        }
+        className="[animation:frame-enter_0.6s_cubic-bezier(0.215,0.61,0.355,1)_both]"
+        style={{ '--frame-enter-from': entryShift(animationIndex) } as CSSProperties}
       >
-        <div ref={panel} data-testid="frame-panel" style={panelStyle}>
+        <div ref={panel} data-testid="frame-panel" className={panelLook} style={panelStyle}>
           {!footer && showClose && <FrameClose onClose={onClose} inFooter={false} />}
-          <div data-testid="frame-content" style={contentStyle}>
+          <div data-testid="frame-content" className={contentLook} style={contentStyle}>
             <ErrorBoundary>{children}</ErrorBoundary>
           </div>
           {footer && (
             <div
               data-testid="frame-footer"
-              style={{
-                display: 'flex',
-                alignItems: 'center',
-                gap: 8,
-                flex: 'none',
-                padding: '12px 20px',
-                background: '#F9F9F9',
-                borderTop: '1px solid rgba(0,0,0,0.04)',
-              }}
+              className="flex flex-none items-center gap-2 border-t border-[rgba(0,0,0,0.04)] bg-[#F9F9F9] px-5 py-3"
             >
               <span
                 aria-hidden="true"
-                style={{
-                  width: 10,
-                  height: 10,
-                  flex: 'none',
-                  borderRadius: '50%',
-                  background: footerDotColor(footerType),
-                }}
+                className="h-2.5 w-2.5 flex-none rounded-full"
+                style={{ background: footerDotColor(footerType) }}
               />
-              <span
-                style={{
-                  flex: '1 1 auto',
-                  minWidth: 0,
-                  fontSize: 14,
-                  fontWeight: 600,
-                  color: '#6B7280',
-                  fontFamily: fonts.nunitoSans,
-                  whiteSpace: 'nowrap',
-                  overflow: 'hidden',
-                  textOverflow: 'ellipsis',
-                }}
-              >
+              <span className="min-w-0 flex-auto truncate font-nunito-sans text-[14px] font-semibold text-[#6B7280]">
                 {footerType}
               </span>
               {showClose && <FrameClose onClose={onClose} inFooter />}
@@ -279,16 +244,7 @@ export function SurfaceFrame({
             data-window-control
             data-testid="frame-resize"
             {...handle}
-            style={{
-              position: 'absolute',
-              right: 0,
-              bottom: 0,
-              width: 40,
-              height: 40,
-              cursor: 'nwse-resize',
-              zIndex: 3,
-              touchAction: 'none',
-            }}
+            className="absolute right-0 bottom-0 z-[3] h-10 w-10 cursor-nwse-resize touch-none"
           />
         </div>
       </div>

@@ -36,23 +36,14 @@ export function SurfaceHolder({ id, component }: SurfaceHolderProps) {
       data-entries={entries}
       data-identity={identity}
       onPointerDownCapture={row.minimisable ? onFocus : undefined}
-      style={{
-        position: 'absolute',
-        inset: 0,
-        zIndex,
-        pointerEvents: 'none',
-        display: shown ? undefined : 'none',
-      }}
+      className={`pointer-events-none absolute inset-0 ${shown ? '' : 'hidden'}`}
+      style={{ zIndex }}
     >
       {Component && (
         // A minimisable surface is a window over the desktop: only its window takes the
         // pointer, so the desktop around it (the chat bar, say) stays reachable.
         <div
-          style={{
-            position: 'absolute',
-            inset: 0,
-            pointerEvents: row.minimisable ? 'none' : 'auto',
-          }}
+          className={`absolute inset-0 ${row.minimisable ? 'pointer-events-none' : 'pointer-events-auto'}`}
         >
           <Component key={identity} {...props} />
         </div>

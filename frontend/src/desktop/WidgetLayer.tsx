@@ -45,14 +45,13 @@ export function WidgetLayer({ area, children }: WidgetLayerProps) {
       <div
         data-testid="widget-layer"
         data-scale={scale}
+        className="absolute origin-center"
         style={{
-          position: 'absolute',
           left: (area.width - width) / 2,
           top: (area.height - height) / 2,
           width,
           height,
           transform: `scale(${scale})`,
-          transformOrigin: 'center',
         }}
       >
         <StickyLayer />
@@ -60,15 +59,11 @@ export function WidgetLayer({ area, children }: WidgetLayerProps) {
             take the pointer, its frames take it back. */}
         <div
           data-testid="widget-scroll"
-          style={{
-            position: 'absolute',
-            inset: 0,
-            overflowX: 'hidden',
-            overflowY: bottom > height ? 'auto' : 'hidden',
-            pointerEvents: 'none',
-          }}
+          className={`pointer-events-none absolute inset-0 overflow-x-hidden ${
+            bottom > height ? 'overflow-y-auto' : 'overflow-y-hidden'
+          }`}
         >
-          <div style={{ position: 'relative', height: Math.max(height, bottom) }}>
+          <div className="relative" style={{ height: Math.max(height, bottom) }}>
             {shown.map((widget) => (
               <ErrorBoundary key={widget.id}>
                 <DesktopWidget widget={widget} />

@@ -52,11 +52,8 @@ export default function CardDetail({ props, onClose, onSendReply }: DetailViewPr
       <div className="absolute inset-0" aria-hidden onClick={onClose} />
       <div className="pointer-events-none absolute inset-0 flex items-center justify-center gap-6">
         <div
-          className="pointer-events-auto flex w-[650px] cursor-pointer flex-col overflow-hidden rounded-[32px] bg-white p-7 shadow-2xl"
-          style={{
-            height: expanded ? 650 : 325,
-            transition: 'height 0.4s cubic-bezier(0.34,1.56,0.64,1)',
-          }}
+          className="pointer-events-auto flex w-[650px] cursor-pointer flex-col overflow-hidden rounded-[32px] bg-white p-7 shadow-2xl [transition:height_0.4s_cubic-bezier(0.34,1.56,0.64,1)]"
+          style={{ height: expanded ? 650 : 325 }}
           onClick={() => {
             setExpanded((on) => !on);
           }}

@@ -9,12 +9,12 @@ import {
   Send,
   User,
 } from 'lucide-react';
-import { useEffect, useRef, useState, type CSSProperties, type ReactNode } from 'react';
+import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { withTimeLimit } from '../lib/time-limit';
 import { baseUrl } from '../platform/api-base';
 import { apiFetch } from '../platform/api-fetch';
 import { BlurLayer } from '../ui/BlurLayer';
-import { fonts, layers } from '../ui/tokens';
+import { layers } from '../ui/tokens';
 import {
   back,
   buildSettings,
@@ -31,7 +31,6 @@ import { SystemToolCheck } from './SystemToolCheck';
 /** How long saving may wait for the agent before it counts as failed (the values stay). */
 export const SAVE_DEADLINE_MS = 15_000;
 
-const ACCENT = '#3b82f6';
 const STEP_ICONS: readonly ReactNode[] = [
   <User key="name" size={24} />,
   <Brain key="llm" size={24} />,
@@ -59,51 +58,26 @@ async function saveSettings(values: WizardValues): Promise<string | null> {
   }
 }
 
-const labelStyle: CSSProperties = {
-  display: 'block',
-  fontSize: 11,
-  fontWeight: 700,
-  letterSpacing: 0.6,
-  textTransform: 'uppercase',
-  color: '#6b7280',
-  marginBottom: 6,
-};
-const inputStyle: CSSProperties = {
-  width: '100%',
-  boxSizing: 'border-box',
-  padding: '10px 12px',
-  borderRadius: 10,
-  border: '1px solid rgba(0,0,0,0.12)',
-  background: 'rgba(255,255,255,0.8)',
-  fontSize: 14,
-  fontFamily: 'inherit',
-  outline: 'none',
-};
-const buttonBase: CSSProperties = {
-  border: 'none',
-  borderRadius: 10,
-  padding: '10px 18px',
-  fontSize: 14,
-  fontWeight: 600,
-  fontFamily: 'inherit',
-  cursor: 'pointer',
-};
+const LABEL = 'mb-1.5 block text-[11px] font-bold tracking-[0.6px] text-[#6b7280] uppercase';
+const INPUT =
+  'w-full rounded-[10px] border border-[rgba(0,0,0,0.12)] bg-[rgba(255,255,255,0.8)] px-3 py-2.5 text-[14px] outline-none';
+// The cursor is left to each button: the main one shows when it is not ready.
+const BUTTON = 'rounded-[10px] border-none px-[18px] py-2.5 text-[14px] font-semibold';
+const QUIET_BUTTON = `${BUTTON} cursor-pointer bg-transparent`;
+const MAIN_BUTTON = `${BUTTON} bg-[#3b82f6] text-white`;
+const HEADING = 'mb-1.5 text-[24px] font-bold';
 
 function ProgressDots({ step }: { step: number }) {
   return (
-    <div data-testid="wizard-dots" style={{ display: 'flex', gap: 8, marginBottom: 24 }}>
+    <div data-testid="wizard-dots" className="mb-6 flex gap-2">
       {Array.from({ length: DOT_COUNT }, (_, i) => (
         <span
           key={i}
           data-testid="wizard-dot"
           data-current={i === step ? 'true' : undefined}
-          style={{
-            height: 6,
-            width: i === step ? 22 : 8,
-            borderRadius: 3,
-            background: i <= step ? ACCENT : 'rgba(0,0,0,0.1)',
-            transition: 'width 0.22s, background 0.22s',
-          }}
+          className={`h-1.5 rounded-[3px] [transition:width_0.22s,background_0.22s] ${
+            i === step ? 'w-[22px]' : 'w-2'
+          } ${i <= step ? 'bg-[#3b82f6]' : 'bg-[rgba(0,0,0,0.1)]'}`}
         />
       ))}
     </div>
@@ -125,19 +99,7 @@ function Page({ step, children }: { step: number; children: ReactNode }) {
       exit={{ x: -24, opacity: 0 }}
       transition={{ duration: 0.22 }}
     >
-      <div
-        style={{
-          width: 48,
-          height: 48,
-          borderRadius: 14,
-          background: 'rgba(59,130,246,0.12)',
-          color: ACCENT,
-          display: 'flex',
-          alignItems: 'center',
-          justifyContent: 'center',
-          marginBottom: 16,
-        }}
-      >
+      <div className="mb-4 flex h-12 w-12 items-center justify-center rounded-[14px] bg-[rgba(59,130,246,0.12)] text-[#3b82f6]">
         {STEP_ICONS[step]}
       </div>
       {children}
@@ -162,8 +124,8 @@ function Field({ field, values, first, onValues, onEnter }: FieldProps) {
     if (first) focus.current?.focus();
   }, [first]);
   return (
-    <div style={{ marginBottom: 14 }}>
-      <label htmlFor={id} style={labelStyle}>
+    <div className="mb-3.5">
+      <label htmlFor={id} className={LABEL}>
         {field.label}
       </label>
       {field.options ? (
@@ -174,7 +136,7 @@ function Field({ field, values, first, onValues, onEnter }: FieldProps) {
           onChange={(event) => {
             onValues(choose(values, field, event.target.value));
           }}
-          style={inputStyle}
+          className={INPUT}
         >
           {field.options.map((option) => (
             <option key={option.value} value={option.value}>
@@ -199,7 +161,7 @@ function Field({ field, values, first, onValues, onEnter }: FieldProps) {
           onKeyDown={(event) => {
             if (event.key === 'Enter') onEnter();
           }}
-          style={inputStyle}
+          className={INPUT}
         />
       )}
     </div>
@@ -267,41 +229,22 @@ export function FirstRunWizard({ onDone }: FirstRunWizardProps) {
     <BlurLayer blur={20} background="rgba(255, 255, 255, 0.4)" zIndex={layers.wizard}>
       <div
         data-testid="first-run-wizard"
-        style={{
-          position: 'absolute',
-          inset: 0,
-          display: 'flex',
-          alignItems: 'center',
-          justifyContent: 'center',
-          fontFamily: fonts.inter,
-        }}
+        className="absolute inset-0 flex items-center justify-center font-inter"
       >
         <motion.div
           data-testid="wizard-card"
           initial={{ scale: 0.96, y: 12, opacity: 0 }}
           animate={{ scale: 1, y: 0, opacity: 1 }}
           transition={{ duration: 0.35, ease: [0.22, 1, 0.36, 1] }}
-          style={{
-            position: 'relative',
-            width: 520,
-            boxSizing: 'border-box',
-            padding: 32,
-            borderRadius: 28,
-            background: 'rgba(255,255,255,0.85)',
-            boxShadow: '0 24px 60px rgba(0,0,0,0.15)',
-            color: '#111827',
-            overflow: 'hidden',
-          }}
+          className="relative w-[520px] overflow-hidden rounded-[28px] bg-[rgba(255,255,255,0.85)] p-8 text-[#111827] shadow-[0_24px_60px_rgba(0,0,0,0.15)]"
         >
           <ProgressDots step={step} />
           <AnimatePresence mode="popLayout" initial={false}>
             <Page key={step} step={step}>
               {page ? (
                 <>
-                  <h2 style={{ margin: '0 0 6px', fontSize: 24, fontWeight: 700 }}>{page.title}</h2>
-                  <p style={{ margin: '0 0 20px', fontSize: 14, color: '#4b5563' }}>
-                    {page.subtitle}
-                  </p>
+                  <h2 className={HEADING}>{page.title}</h2>
+                  <p className="mb-5 text-[14px] text-[#4b5563]">{page.subtitle}</p>
                   {page.fields.map((field, i) => (
                     <Field
                       key={field.key}
@@ -313,20 +256,17 @@ export function FirstRunWizard({ onDone }: FirstRunWizardProps) {
                     />
                   ))}
                   {page.hint && (
-                    <p
-                      data-testid="wizard-hint"
-                      style={{ margin: '4px 0 0', fontSize: 12, color: '#9ca3af' }}
-                    >
+                    <p data-testid="wizard-hint" className="mt-1 text-[12px] text-[#9ca3af]">
                       {page.hint}
                     </p>
                   )}
                 </>
               ) : (
                 <>
-                  <h2 style={{ margin: '0 0 6px', fontSize: 24, fontWeight: 700 }}>
+                  <h2 className={HEADING}>
                     {name ? `You're all set, ${name}.` : "You're all set."}
                   </h2>
-                  <p style={{ margin: 0, fontSize: 14, color: '#4b5563', lineHeight: 1.5 }}>
+                  <p className="text-[14px] leading-normal text-[#4b5563]">
                     Type <code>catchup</code> in the desktop bar anytime to see your Telepath cards.
                     Everything you skipped can be added later in <strong>System Settings</strong>.
                   </p>
@@ -335,33 +275,30 @@ export function FirstRunWizard({ onDone }: FirstRunWizardProps) {
             </Page>
           </AnimatePresence>
           {error && (
-            <p
-              data-testid="wizard-error"
-              style={{ margin: '12px 0 0', fontSize: 12, color: '#dc2626' }}
-            >
+            <p data-testid="wizard-error" className="mt-3 text-[12px] text-[#dc2626]">
               {error}
             </p>
           )}
-          <div style={{ display: 'flex', alignItems: 'center', gap: 8, marginTop: 24 }}>
+          <div className="mt-6 flex items-center gap-2">
             {step >= 1 && !saving && (
               <button
                 type="button"
                 onClick={() => {
                   setPosition(back(position));
                 }}
-                style={{ ...buttonBase, background: 'transparent', color: '#4b5563' }}
+                className={`${QUIET_BUTTON} text-[#4b5563]`}
               >
                 Back
               </button>
             )}
-            <span style={{ flex: 1 }} />
+            <span className="flex-1" />
             {page?.optional && (
               <button
                 type="button"
                 onClick={() => {
                   setPosition(skip(position));
                 }}
-                style={{ ...buttonBase, background: 'transparent', color: '#6b7280' }}
+                className={`${QUIET_BUTTON} text-[#6b7280]`}
               >
                 Skip
               </button>
@@ -371,13 +308,7 @@ export function FirstRunWizard({ onDone }: FirstRunWizardProps) {
                 type="button"
                 disabled={!allowed}
                 onClick={onContinue}
-                style={{
-                  ...buttonBase,
-                  background: ACCENT,
-                  color: '#FFFFFF',
-                  opacity: allowed ? 1 : 0.5,
-                  cursor: allowed ? 'pointer' : 'default',
-                }}
+                className={`${MAIN_BUTTON} ${allowed ? 'cursor-pointer' : 'cursor-default opacity-50'}`}
               >
                 Continue
               </button>
@@ -386,15 +317,7 @@ export function FirstRunWizard({ onDone }: FirstRunWizardProps) {
                 type="button"
                 disabled={saving}
                 onClick={onContinue}
-                style={{
-                  ...buttonBase,
-                  background: ACCENT,
-                  color: '#FFFFFF',
-                  display: 'flex',
-                  alignItems: 'center',
-                  gap: 6,
-                  opacity: saving ? 0.7 : 1,
-                }}
+                className={`${MAIN_BUTTON} flex cursor-pointer items-center gap-1.5 ${saving ? 'opacity-70' : ''}`}
               >
                 {saving ? 'Saving…' : 'Start using DevodIZ'}
                 {!saving && <ArrowRight size={16} aria-hidden="true" />}

@@ -1,9 +1,9 @@
 import { motion } from 'framer-motion';
 import { CircleCheck, Info, LoaderCircle, Settings } from 'lucide-react';
-import { useEffect, useRef, useState, type CSSProperties } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { withTimeLimit } from '../lib/time-limit';
 import { checkDependencies, installDependency } from '../platform/devices/system-tools';
-import { colors, fonts, layers } from '../ui/tokens';
+import { colors } from '../ui/tokens';
 import { isPlainObject } from '../lib/plain-object';
 
 /** The check probes seven tools, each for at most 2 s: past this it counts as rejected. */
@@ -34,15 +34,6 @@ async function installText(key: string): Promise<string> {
     return `Error installing ${key}`;
   }
 }
-
-const rowStyle: CSSProperties = {
-  display: 'flex',
-  alignItems: 'center',
-  justifyContent: 'space-between',
-  padding: '12px 16px',
-  border: '1px solid #E5E5EA',
-  borderRadius: 16,
-};
 
 export interface SystemToolCheckProps {
   /** Called once: at once when nothing is missing or the check fails, else by "Continue Anyway". */
@@ -100,84 +91,48 @@ export function SystemToolCheck({ onContinue }: SystemToolCheckProps) {
       data-testid="system-tool-check"
       initial={{ opacity: 0 }}
       animate={{ opacity: 1 }}
-      style={{
-        position: 'fixed',
-        inset: 0,
-        zIndex: layers.overlay,
-        background: 'rgba(0,0,0,0.4)',
-        backdropFilter: 'blur(8px)',
-        WebkitBackdropFilter: 'blur(8px)',
-        display: 'flex',
-        alignItems: 'center',
-        justifyContent: 'center',
-        fontFamily: fonts.nunito,
-      }}
+      className="fixed inset-0 z-overlay flex items-center justify-center bg-[rgba(0,0,0,0.4)] font-nunito backdrop-blur-[8px]"
     >
       <motion.div
         data-testid="system-tool-card"
         initial={{ y: 20, scale: 0.95, opacity: 0 }}
         animate={{ y: 0, scale: 1, opacity: 1 }}
         transition={{ delay: 0.1, type: 'spring', stiffness: 300, damping: 25 }}
-        style={{
-          width: 480,
-          padding: 32,
-          borderRadius: 24,
-          background: '#FFFFFF',
-          boxShadow: '0 20px 40px rgba(0,0,0,0.2)',
-          display: 'flex',
-          flexDirection: 'column',
-          gap: 24,
-          boxSizing: 'border-box',
-          // Seven rows are taller than a small window: the card scrolls rather than being cut.
-          maxHeight: 'calc(100vh - 32px)',
-          overflowY: 'auto',
-        }}
+        // Seven rows are taller than a small window: the card scrolls rather than being cut.
+        className="flex max-h-[calc(100vh-32px)] w-[480px] flex-col gap-6 overflow-y-auto rounded-xl bg-white p-8 shadow-[0_20px_40px_rgba(0,0,0,0.2)]"
       >
-        <div style={{ display: 'flex', alignItems: 'center', gap: 16 }}>
-          <div
-            style={{
-              background: colors.surface,
-              borderRadius: 12,
-              padding: 10,
-              display: 'flex',
-            }}
-          >
+        <div className="flex items-center gap-4">
+          <div className="flex rounded-md bg-surface-grey p-2.5">
             <Settings size={28} color={colors.blue} aria-hidden="true" />
           </div>
           <div>
-            <h2 style={{ margin: 0, fontSize: 22, color: '#1C1C1E' }}>System Setup</h2>
-            <p style={{ margin: 0, fontSize: 14, color: colors.grey }}>
-              Required Linux Dependencies
-            </p>
+            <h2 className="text-[22px] text-[#1C1C1E]">System Setup</h2>
+            <p className="text-[14px] text-grey">Required Linux Dependencies</p>
           </div>
         </div>
-        <div
-          style={{
-            display: 'flex',
-            gap: 12,
-            alignItems: 'flex-start',
-            background: colors.surface,
-            borderRadius: 16,
-            padding: 16,
-          }}
-        >
-          <Info size={20} color={colors.orange} aria-hidden="true" style={{ flexShrink: 0 }} />
-          <p style={{ margin: 0, fontSize: 14, color: '#3A3A3C', lineHeight: 1.5 }}>{NOTE}</p>
+        <div className="flex items-start gap-3 rounded-lg bg-surface-grey p-4">
+          <Info size={20} color={colors.orange} aria-hidden="true" className="shrink-0" />
+          <p className="text-[14px] leading-normal text-[#3A3A3C]">{NOTE}</p>
         </div>
-        <div style={{ display: 'flex', flexDirection: 'column', gap: 12 }}>
+        <div className="flex flex-col gap-3">
           {Object.entries(dependencies).map(([key, entry]) => {
             const installed = entry.installed === true;
             const busy = installing === key;
             return (
-              <div key={key} data-testid="dependency-row" data-key={key} style={rowStyle}>
+              <div
+                key={key}
+                data-testid="dependency-row"
+                data-key={key}
+                className="flex items-center justify-between rounded-lg border border-[#E5E5EA] px-4 py-3"
+              >
                 <div>
                   <div
                     data-testid="dependency-title"
-                    style={{ fontSize: 16, color: '#1C1C1E', textTransform: 'capitalize' }}
+                    className="text-[16px] text-[#1C1C1E] capitalize"
                   >
                     {key}
                   </div>
-                  <div data-testid="dependency-status" style={{ fontSize: 13, color: colors.grey }}>
+                  <div data-testid="dependency-status" className="text-[13px] text-grey">
                     {installed ? 'Installed' : 'Missing dependency'}
                   </div>
                 </div>
@@ -195,21 +150,9 @@ export function SystemToolCheck({ onContinue }: SystemToolCheckProps) {
                     onClick={() => {
                       void install(key);
                     }}
-                    style={{
-                      display: 'flex',
-                      alignItems: 'center',
-                      gap: 6,
-                      border: 'none',
-                      borderRadius: 8,
-                      padding: '8px 14px',
-                      background: colors.blue,
-                      color: '#FFFFFF',
-                      fontSize: 14,
-                      fontWeight: 600,
-                      fontFamily: 'inherit',
-                      cursor: busy ? 'default' : 'pointer',
-                      opacity: busy ? 0.7 : 1,
-                    }}
+                    className={`flex items-center gap-1.5 rounded-sm border-none bg-blue px-3.5 py-2 text-[14px] font-semibold text-white ${
+                      busy ? 'cursor-default opacity-70' : 'cursor-pointer'
+                    }`}
                   >
                     {busy && <LoaderCircle size={16} className="spin" aria-hidden="true" />}
                     {busy ? 'Installing...' : 'Install'}
@@ -219,21 +162,13 @@ export function SystemToolCheck({ onContinue }: SystemToolCheckProps) {
             );
           })}
         </div>
-        <div style={{ display: 'flex', justifyContent: 'flex-end', marginTop: -16 }}>
+        <div className="-mt-4 flex justify-end">
           <button
             type="button"
             onClick={() => {
               proceed.current();
             }}
-            style={{
-              border: 'none',
-              background: 'transparent',
-              color: colors.blue,
-              fontSize: 15,
-              fontWeight: 600,
-              fontFamily: 'inherit',
-              cursor: 'pointer',
-            }}
+            className="cursor-pointer border-none bg-transparent text-[15px] font-semibold text-blue"
           >
             Continue Anyway
           </button>

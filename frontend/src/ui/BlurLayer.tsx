@@ -27,9 +27,8 @@ export function BlurLayer({
           onClick?.();
         }
       }}
+      className="fixed inset-0"
       style={{
-        position: 'fixed',
-        inset: 0,
         background,
         backdropFilter: `blur(${blur}px)`,
         WebkitBackdropFilter: `blur(${blur}px)`,

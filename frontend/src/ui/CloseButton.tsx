@@ -8,6 +8,8 @@ export interface CloseButtonProps {
   label?: string;
   /** Dark glyph on a light disc, or the reverse. */
   tone?: 'light' | 'dark';
+  /** Placement classes of the caller (position, offsets, opacity). */
+  className?: string;
   style?: CSSProperties;
 }
 
@@ -17,6 +19,7 @@ export function CloseButton({
   size = 24,
   label = 'Close',
   tone = 'light',
+  className = '',
   style,
 }: CloseButtonProps) {
   return (
@@ -24,20 +27,12 @@ export function CloseButton({
       type="button"
       aria-label={label}
       onClick={onClose}
-      style={{
-        width: size,
-        height: size,
-        borderRadius: '50%',
-        border: 'none',
-        display: 'flex',
-        alignItems: 'center',
-        justifyContent: 'center',
-        padding: 0,
-        cursor: 'pointer',
-        background: tone === 'light' ? 'rgba(0,0,0,0.08)' : 'rgba(255,255,255,0.18)',
-        color: tone === 'light' ? '#1d1d1f' : '#fff',
-        ...style,
-      }}
+      className={`flex cursor-pointer items-center justify-center rounded-full border-none p-0 ${
+        tone === 'light'
+          ? 'bg-[rgba(0,0,0,0.08)] text-ink'
+          : 'bg-[rgba(255,255,255,0.18)] text-white'
+      } ${className}`}
+      style={{ width: size, height: size, ...style }}
     >
       <X size={Math.round(size * 0.55)} strokeWidth={2.5} aria-hidden="true" />
     </button>

@@ -12,15 +12,8 @@ export function SpinningRing({ size = 24, color = '#007AFF', thickness = 2 }: Sp
     <span
       role="progressbar"
       aria-label="Loading"
-      className="spin"
-      style={{
-        display: 'inline-block',
-        width: size,
-        height: size,
-        borderRadius: '50%',
-        border: `${thickness}px solid rgba(0,0,0,0.1)`,
-        borderTopColor: color,
-      }}
+      className="spin inline-block rounded-full border-solid border-[rgba(0,0,0,0.1)]"
+      style={{ width: size, height: size, borderWidth: thickness, borderTopColor: color }}
     />
   );
 }

@@ -1,4 +1,3 @@
-import { LISTENING_BLUE, MIC_PULSE } from '../../ui/tokens';
 import {
   Bell,
   FolderSearch,
@@ -15,15 +14,9 @@ import {
   Volume2,
   VolumeX,
 } from 'lucide-react';
-import {
-  useLayoutEffect,
-  useRef,
-  type CSSProperties,
-  type KeyboardEvent,
-  type ReactNode,
-} from 'react';
+import { useLayoutEffect, useRef, type KeyboardEvent, type ReactNode } from 'react';
 import { SpinningRing } from '../../ui/SpinningRing';
-import { colors, fonts } from '../../ui/tokens';
+import { colors, LISTENING_BLUE } from '../../ui/tokens';
 import type { Overlays, SurfaceId } from '../surface-ids';
 import { shownElements, type BarElement } from './bar-elements';
 
@@ -54,53 +47,21 @@ export interface ChatBarProps {
   linux: boolean;
 }
 
-/** The input grows with its lines up to this height, then scrolls. */
+/** The input grows with its lines up to this height (its `max-h` class), then scrolls. */
 const INPUT_MAX_HEIGHT = 120;
-const MAGENTA = '#D4145A';
 
-const barStyle: CSSProperties = {
-  position: 'absolute',
-  left: '50%',
-  bottom: 20,
-  transform: 'translateX(-50%)',
-  width: 950,
-  minHeight: 64,
-  boxSizing: 'border-box',
-  padding: '8px 16px',
-  display: 'flex',
-  alignItems: 'center',
-  gap: 6,
-  background: 'rgba(255,255,255,0.85)',
-  border: '1px solid rgba(0,0,0,0.08)',
-  boxShadow: '0 8px 32px rgba(0,0,0,0.12)',
-  borderRadius: 9999,
-  backdropFilter: 'blur(12px)',
-  fontFamily: fonts.nunito,
-  color: colors.ink,
-  zIndex: 10,
-};
-
-const buttonStyle = (active = false, color: string = colors.ink): CSSProperties => ({
-  position: 'relative',
-  display: 'flex',
-  alignItems: 'center',
-  justifyContent: 'center',
-  flex: 'none',
-  width: 40,
-  height: 40,
-  border: 'none',
-  borderRadius: '50%',
-  cursor: 'pointer',
-  color,
-  background: active ? 'rgba(0,122,255,0.14)' : 'transparent',
-});
+const BAR =
+  'absolute bottom-5 left-1/2 z-10 flex min-h-16 w-[950px] -translate-x-1/2 items-center gap-1.5 rounded-full border border-[rgba(0,0,0,0.08)] bg-[rgba(255,255,255,0.85)] px-4 py-2 font-nunito text-ink shadow-[0_8px_32px_rgba(0,0,0,0.12)] backdrop-blur-[12px]';
+const BUTTON =
+  'relative flex h-10 w-10 flex-none cursor-pointer items-center justify-center rounded-full border-none';
 
 interface BarButtonProps {
   element: BarElement;
   title: string;
   onClick?: (() => void) | undefined;
   active?: boolean;
-  color?: string;
+  /** The glyph's text colour class. */
+  tone?: string;
   dot?: boolean;
   pulsing?: boolean;
   children: ReactNode;
@@ -111,7 +72,7 @@ function BarButton({
   title,
   onClick,
   active,
-  color,
+  tone = 'text-ink',
   dot,
   pulsing,
   children,
@@ -124,24 +85,15 @@ function BarButton({
       title={title}
       aria-label={title}
       onClick={onClick}
-      style={{
-        ...buttonStyle(active, color),
-        ...(pulsing && { animation: MIC_PULSE }),
-      }}
+      className={`${BUTTON} ${tone} ${active ? 'bg-[rgba(0,122,255,0.14)]' : 'bg-transparent'} ${
+        pulsing ? 'animate-[tarni-mic-pulse_1.2s_ease-in-out_infinite]' : ''
+      }`}
     >
       {children}
       {dot && (
         <span
           data-testid="hidden-dot"
-          style={{
-            position: 'absolute',
-            top: 6,
-            right: 6,
-            width: 8,
-            height: 8,
-            borderRadius: '50%',
-            background: colors.green,
-          }}
+          className="absolute top-1.5 right-1.5 h-2 w-2 rounded-full bg-green"
         />
       )}
     </button>
@@ -178,7 +130,7 @@ export function ChatBar(props: ChatBarProps) {
       : 'Voice replies off';
 
   return (
-    <div data-testid="chat-bar" data-expanded={expanded ? 'true' : 'false'} style={barStyle}>
+    <div data-testid="chat-bar" data-expanded={expanded ? 'true' : 'false'} className={BAR}>
       {shown.has('brand') && (
         <button
           type="button"
@@ -191,17 +143,9 @@ export function ChatBar(props: ChatBarProps) {
                 }
               : undefined
           }
-          style={{
-            flex: 'none',
-            border: 'none',
-            background: 'transparent',
-            padding: '0 8px',
-            fontWeight: 900,
-            letterSpacing: '0.12em',
-            fontSize: 15,
-            color: colors.ink,
-            cursor: linux ? 'pointer' : 'default',
-          }}
+          className={`flex-none border-none bg-transparent px-2 text-[15px] font-black tracking-[0.12em] text-ink ${
+            linux ? 'cursor-pointer' : 'cursor-default'
+          }`}
         >
           DevodIZ
         </button>
@@ -218,11 +162,8 @@ export function ChatBar(props: ChatBarProps) {
           <LayoutGrid size={20} />
         </BarButton>
       )}
-      <div
-        data-bar-element="input"
-        style={{ flex: 1, display: 'flex', alignItems: 'center', gap: 8, minWidth: 0 }}
-      >
-        <MessageCircle size={20} color={colors.grey} style={{ flex: 'none' }} aria-hidden="true" />
+      <div data-bar-element="input" className="flex min-w-0 flex-1 items-center gap-2">
+        <MessageCircle size={20} color={colors.grey} className="flex-none" aria-hidden="true" />
         <textarea
           ref={field}
           data-testid="chat-input"
@@ -235,19 +176,7 @@ export function ChatBar(props: ChatBarProps) {
           onFocus={props.onFocus}
           onBlur={props.onBlur}
           onKeyDown={onKeyDown}
-          style={{
-            flex: 1,
-            minWidth: 0,
-            maxHeight: INPUT_MAX_HEIGHT,
-            resize: 'none',
-            border: 'none',
-            outline: 'none',
-            background: 'transparent',
-            font: 'inherit',
-            fontSize: 15,
-            lineHeight: '22px',
-            color: colors.ink,
-          }}
+          className="max-h-[120px] min-w-0 flex-1 resize-none border-none bg-transparent text-[15px] leading-[22px] text-ink outline-none"
         />
       </div>
       {shown.has('mic') && (
@@ -277,12 +206,12 @@ export function ChatBar(props: ChatBarProps) {
         </BarButton>
       )}
       {shown.has('spinner') && (
-        <span data-bar-element="spinner" style={{ display: 'flex', flex: 'none', padding: 8 }}>
+        <span data-bar-element="spinner" className="flex flex-none p-2">
           <SpinningRing size={22} />
         </span>
       )}
       {shown.has('send') && (
-        <BarButton element="send" title="Send" onClick={props.onSend} color={colors.blue}>
+        <BarButton element="send" title="Send" onClick={props.onSend} tone="text-blue">
           <Send size={20} />
         </BarButton>
       )}
@@ -291,7 +220,7 @@ export function ChatBar(props: ChatBarProps) {
           element="askTarni"
           title="Ask Tarni"
           active={overlays.revedEvev}
-          color={MAGENTA}
+          tone="text-[#D4145A]"
           onClick={props.onOpenTarni}
         >
           <Sparkles size={20} />
@@ -363,13 +292,7 @@ export function ChatBar(props: ChatBarProps) {
       {shown.has('clock') && (
         <span
           data-bar-element="clock"
-          style={{
-            flex: 'none',
-            padding: '0 8px',
-            fontSize: 13,
-            fontWeight: 600,
-            whiteSpace: 'nowrap',
-          }}
+          className="flex-none px-2 text-[13px] font-semibold whitespace-nowrap"
         >
           {props.timeString}
         </span>

@@ -1,8 +1,8 @@
-import { fonts } from '../../ui/tokens';
 import { isPlainObject } from '../../lib/plain-object';
 
-/** The block of the "json" and text displays scrolls past this, px. */
-const BLOCK_MAX_HEIGHT = 200;
+// The block of the "json" and text displays scrolls past 200 px (its `max-h`).
+// The tokens' monospace stack, as a class.
+const MONO = "font-[ui-monospace,'DejaVu_Sans_Mono',monospace]";
 
 // The text form of a value as a script would print it: text as it is, objects as JSON.
 function textForm(value: unknown): string {
@@ -22,8 +22,7 @@ function Metric({ data }: { data: unknown }) {
     <div className="flex flex-col items-start">
       <span
         data-testid="data-metric"
-        className="break-all text-[42px] leading-tight font-light text-[#5AC8FA]"
-        style={{ fontFamily: fonts.mono }}
+        className={`${MONO} text-[42px] leading-tight font-light break-all text-[#5AC8FA]`}
       >
         {textForm(value)}
       </span>
@@ -59,11 +58,9 @@ export function DataValue({ data, display }: DataValueProps) {
   return (
     <pre
       data-testid="data-text"
-      className="m-0 overflow-auto text-xs break-words whitespace-pre-wrap text-ink"
-      style={{
-        maxHeight: BLOCK_MAX_HEIGHT,
-        fontFamily: display === 'json' ? fonts.mono : undefined,
-      }}
+      className={`m-0 max-h-[200px] overflow-auto text-xs break-words whitespace-pre-wrap text-ink ${
+        display === 'json' ? MONO : ''
+      }`}
     >
       {text}
     </pre>

@@ -48,8 +48,7 @@ export function DocumentWriter() {
   return (
     <div
       data-testid="document-writer"
-      className="flex flex-col gap-3 rounded-lg bg-white p-5 font-nunito-sans text-ink shadow-xl"
-      style={{ width: 400, height: 500 }}
+      className="flex h-[500px] w-[400px] flex-col gap-3 rounded-lg bg-white p-5 font-nunito-sans text-ink shadow-xl"
     >
       <div className="flex items-center gap-2">
         <FileText size={20} className="text-blue" aria-hidden="true" />

@@ -48,11 +48,8 @@ export function NodeGraph({ node }: RegisteredNodeProps) {
       >
         <div
           data-testid="graph-layer"
-          className="absolute top-0 left-0"
-          style={{
-            transform: `translate(${pan.x}px, ${pan.y}px) scale(${zoom})`,
-            transformOrigin: '0 0',
-          }}
+          className="absolute top-0 left-0 origin-top-left"
+          style={{ transform: `translate(${pan.x}px, ${pan.y}px) scale(${zoom})` }}
         >
           <svg className="absolute top-0 left-0 overflow-visible" width={1} height={1}>
             {graph.edges.map((edge, i) => {
@@ -78,13 +75,12 @@ export function NodeGraph({ node }: RegisteredNodeProps) {
               <div
                 key={i}
                 data-testid="graph-node"
-                className={`absolute rounded-full border-2 border-white px-4 py-2 whitespace-nowrap text-white ${
+                className={`absolute [transform:translate(-50%,-50%)] rounded-full border-2 border-white px-4 py-2 whitespace-nowrap text-white ${
                   graphNode.large ? 'text-base font-bold' : 'text-sm font-medium'
                 }`}
                 style={{
                   left: position.x,
                   top: position.y,
-                  transform: 'translate(-50%, -50%)',
                   background: graphNode.color,
                   boxShadow: `0 4px 8px color-mix(in srgb, ${graphNode.color} 40%, transparent)`,
                 }}

@@ -56,43 +56,22 @@ export function Alert({ severity, title, text, icon }: AlertProps) {
   return (
     <div
       data-testid="alert"
-      style={{
-        width: '100%',
-        boxSizing: 'border-box',
-        padding: '14px 16px',
-        borderRadius: 14,
-        border: `1px solid ${look.border}`,
-        background: look.background,
-        display: 'flex',
-        gap: 12,
-        alignItems: 'flex-start',
-      }}
+      className="flex w-full items-start gap-3 rounded-[14px] border border-solid px-4 py-3.5"
+      style={{ borderColor: look.border, background: look.background }}
     >
       <NamedIcon name={icon ?? look.icon} size={20} color={look.color} />
-      <div style={{ display: 'flex', flexDirection: 'column' }}>
+      <div className="flex flex-col">
         {title !== undefined && (
           <div
             data-testid="alert-title"
-            style={{
-              fontSize: 14,
-              fontWeight: 'bold',
-              fontFamily: 'Nunito, sans-serif',
-              color: look.color,
-              marginBottom: 2,
-            }}
+            className="mb-0.5 font-nunito text-[14px] font-bold"
+            style={{ color: look.color }}
           >
             {title}
           </div>
         )}
         {text !== undefined && (
-          <div
-            style={{
-              fontSize: 13,
-              fontFamily: 'Nunito Sans, sans-serif',
-              color: 'rgba(0,0,0,0.75)',
-              lineHeight: 1.4,
-            }}
-          >
+          <div className="font-nunito-sans text-[13px] leading-[1.4] text-[rgba(0,0,0,0.75)]">
             {text}
           </div>
         )}

@@ -11,32 +11,17 @@ export function QrBox({ picture, data, size }: QrBoxProps) {
   return (
     <div
       data-testid="qr"
-      style={{
-        width: size,
-        height: size,
-        padding: 8,
-        borderRadius: 8,
-        background: 'white',
-        boxSizing: 'border-box',
-        display: 'flex',
-        alignItems: 'center',
-        justifyContent: 'center',
-      }}
+      className="flex items-center justify-center rounded-sm bg-white p-2"
+      style={{ width: size, height: size }}
     >
       {picture === undefined ? (
-        <div
-          style={{ fontSize: 10, color: 'black', textAlign: 'center', overflowWrap: 'anywhere' }}
-        >
+        <div className="text-center text-[10px] wrap-anywhere text-black">
           QR Data:
           <br />
           {data}
         </div>
       ) : (
-        <img
-          src={picture}
-          alt="QR"
-          style={{ width: '100%', height: '100%', objectFit: 'contain' }}
-        />
+        <img src={picture} alt="QR" className="h-full w-full object-contain" />
       )}
     </div>
   );

@@ -12,20 +12,20 @@ export interface StatProps {
 export function Stat({ label, value, unit, size, color, trend }: StatProps) {
   const falling = trend?.startsWith('-') ?? false;
   return (
-    <div data-testid="stat" style={{ display: 'flex', flexDirection: 'column', gap: 4 }}>
+    <div data-testid="stat" className="flex flex-col gap-1">
       {label !== undefined && (
-        <div style={{ fontSize: 12, letterSpacing: 0.5, color: 'rgba(0,0,0,0.6)' }}>
+        <div className="text-[12px] tracking-[0.5px] text-[rgba(0,0,0,0.6)]">
           {label.toUpperCase()}
         </div>
       )}
-      <div style={{ display: 'flex', alignItems: 'baseline', gap: 8 }}>
-        <span style={{ fontWeight: 'bold', fontSize: size, color }}>{value}</span>
-        {unit !== undefined && (
-          <span style={{ fontSize: 14, color: 'rgba(0,0,0,0.5)' }}>{unit}</span>
-        )}
+      <div className="flex items-baseline gap-2">
+        <span className="font-bold" style={{ fontSize: size, color }}>
+          {value}
+        </span>
+        {unit !== undefined && <span className="text-[14px] text-[rgba(0,0,0,0.5)]">{unit}</span>}
       </div>
       {trend !== undefined && (
-        <div data-testid="stat-trend" style={{ fontSize: 12 }}>
+        <div data-testid="stat-trend" className="text-[12px]">
           <span data-testid="stat-arrow" style={{ color: falling ? '#FF3B30' : '#34C759' }}>
             {falling ? '↓' : '↑'}
           </span>{' '}

@@ -10,41 +10,25 @@ export function Timeline({ items }: { items: TimelineItem[] }) {
   return (
     <div
       data-testid="timeline"
-      style={{
-        display: 'flex',
-        flexDirection: 'column',
-        gap: 16,
-        borderLeft: '2px solid rgba(0,0,0,0.1)',
-        paddingLeft: 16,
-        marginLeft: 8,
-      }}
+      className="ml-2 flex flex-col gap-4 border-l-2 border-[rgba(0,0,0,0.1)] pl-4"
     >
       {items.map((item, i) => (
-        <div key={i} style={{ position: 'relative' }}>
+        <div key={i} className="relative">
           {/* Centred on the 2 px line: 16 px padding, half the line, half the dot. */}
           <span
-            style={{
-              position: 'absolute',
-              left: -22,
-              top: 3,
-              width: 10,
-              height: 10,
-              borderRadius: '50%',
-              backgroundColor: item.color,
-            }}
+            className="absolute top-[3px] -left-[22px] h-2.5 w-2.5 rounded-full"
+            style={{ backgroundColor: item.color }}
           />
           {item.time !== undefined && (
-            <div style={{ fontSize: 12, color: 'rgba(0,0,0,0.5)' }}>{item.time}</div>
+            <div className="text-[12px] text-[rgba(0,0,0,0.5)]">{item.time}</div>
           )}
           {item.title !== undefined && (
-            <div style={{ fontSize: 14, fontWeight: 600, color: 'rgba(0,0,0,0.9)', marginTop: 2 }}>
+            <div className="mt-0.5 text-[14px] font-semibold text-[rgba(0,0,0,0.9)]">
               {item.title}
             </div>
           )}
           {item.description !== undefined && (
-            <div style={{ fontSize: 13, color: 'rgba(0,0,0,0.6)', marginTop: 4 }}>
-              {item.description}
-            </div>
+            <div className="mt-1 text-[13px] text-[rgba(0,0,0,0.6)]">{item.description}</div>
           )}
         </div>
       ))}

@@ -30,7 +30,7 @@ export function Accordion({ node, widgetId }: ControlProps) {
     <div
       data-control="accordion"
       onClick={stopAtControl}
-      style={{ display: 'flex', flexDirection: 'column', gap: 2, fontFamily: CONTROL_FONT }}
+      className={`flex flex-col gap-0.5 ${CONTROL_FONT}`}
     >
       {sections.map((section, index) => {
         const expanded = open.has(index);
@@ -39,11 +39,7 @@ export function Accordion({ node, widgetId }: ControlProps) {
             key={index}
             data-part="section"
             data-expanded={expanded}
-            style={{
-              background: 'rgba(0,0,0,0.04)',
-              borderRadius: 12,
-              border: '1px solid rgba(0,0,0,0.06)',
-            }}
+            className="rounded-md border border-[rgba(0,0,0,0.06)] bg-[rgba(0,0,0,0.04)]"
           >
             <button
               type="button"
@@ -51,35 +47,17 @@ export function Accordion({ node, widgetId }: ControlProps) {
               onClick={() => {
                 toggle(index);
               }}
-              style={{
-                width: '100%',
-                display: 'flex',
-                alignItems: 'center',
-                gap: 10,
-                padding: '12px 16px',
-                border: 'none',
-                background: 'transparent',
-                textAlign: 'left',
-                cursor: 'pointer',
-                fontFamily: CONTROL_FONT,
-              }}
+              className={`flex w-full cursor-pointer items-center gap-2.5 border-none bg-transparent px-4 py-3 text-left ${CONTROL_FONT}`}
             >
               {section.icon !== undefined && section.icon !== null && (
                 <NamedIcon name={section.icon} size={18} color="rgba(0,0,0,0.6)" />
               )}
-              <span style={{ flex: 1, minWidth: 0 }}>
-                <span
-                  style={{
-                    display: 'block',
-                    fontSize: 14,
-                    fontWeight: 600,
-                    color: 'rgba(0,0,0,0.9)',
-                  }}
-                >
+              <span className="min-w-0 flex-1">
+                <span className="block text-[14px] font-semibold text-[rgba(0,0,0,0.9)]">
                   {section.title}
                 </span>
                 {section.subtitle !== undefined && section.subtitle !== null && (
-                  <span style={{ display: 'block', fontSize: 12, color: 'rgba(0,0,0,0.5)' }}>
+                  <span className="block text-[12px] text-[rgba(0,0,0,0.5)]">
                     {textOf(section.subtitle)}
                   </span>
                 )}
@@ -88,14 +66,11 @@ export function Accordion({ node, widgetId }: ControlProps) {
                 size={16}
                 color="rgba(0,0,0,0.5)"
                 aria-hidden="true"
-                style={{
-                  transform: expanded ? 'rotate(180deg)' : 'none',
-                  transition: 'transform 0.2s',
-                }}
+                className={`[transition:transform_0.2s] ${expanded ? '[transform:rotate(180deg)]' : ''}`}
               />
             </button>
             {expanded && (
-              <div data-part="section-content" style={{ padding: '0 16px 14px 16px' }}>
+              <div data-part="section-content" className="px-4 pt-0 pb-3.5">
                 <SectionContent content={section.content} widgetId={widgetId} />
               </div>
             )}

@@ -28,20 +28,13 @@ export function Breadcrumbs({ node, widgetId }: ControlProps) {
     <nav
       data-control="breadcrumbs"
       onClick={stopAtControl}
-      style={{
-        display: 'flex',
-        flexWrap: 'wrap',
-        alignItems: 'center',
-        gap: 6,
-        fontSize: 13,
-        fontFamily: CONTROL_FONT,
-      }}
+      className={`flex flex-wrap items-center gap-1.5 text-[13px] ${CONTROL_FONT}`}
     >
       {crumbs.map((crumb, index) => {
         const last = index === crumbs.length - 1;
         return (
           <Fragment key={index}>
-            {index > 0 && <span style={{ color: 'rgba(0,0,0,0.3)' }}>/</span>}
+            {index > 0 && <span className="text-[rgba(0,0,0,0.3)]">/</span>}
             <span
               role="link"
               onClick={() => {
@@ -50,11 +43,8 @@ export function Breadcrumbs({ node, widgetId }: ControlProps) {
                   value: crumb.value,
                 });
               }}
-              style={{
-                cursor: 'pointer',
-                color: last ? 'rgba(0,0,0,0.9)' : color,
-                fontWeight: last ? 600 : 400,
-              }}
+              className={`cursor-pointer ${last ? 'font-semibold text-[rgba(0,0,0,0.9)]' : 'font-normal'}`}
+              style={last ? undefined : { color }}
             >
               {crumb.label}
             </span>

@@ -65,23 +65,10 @@ export function Button({ node, widgetId }: ControlProps) {
       onPointerLeave={() => {
         setPressed(false);
       }}
-      style={{
-        fontFamily: CONTROL_FONT,
-        fontSize: 14,
-        fontWeight: 600,
-        padding: '10px 20px',
-        borderRadius: toNumber(node.borderRadius) ?? 12,
-        minWidth: 64,
-        display: 'inline-flex',
-        alignItems: 'center',
-        justifyContent: 'center',
-        gap: 8,
-        transition: 'all 0.15s',
-        transform: pressed ? 'scale(0.97)' : 'none',
-        opacity: disabled ? 0.45 : 1,
-        cursor: disabled ? 'not-allowed' : 'pointer',
-        ...variantLook(variant, color),
-      }}
+      className={`inline-flex min-w-16 items-center justify-center gap-2 rounded-md px-5 py-2.5 text-[14px] font-semibold [transition:all_0.15s] ${CONTROL_FONT} ${
+        pressed ? '[transform:scale(0.97)]' : ''
+      } ${disabled ? 'cursor-not-allowed opacity-45' : 'cursor-pointer'}`}
+      style={{ borderRadius: toNumber(node.borderRadius), ...variantLook(variant, color) }}
     >
       {node.icon !== undefined && node.icon !== null && (
         <NamedIcon name={node.icon} size={16} color={variant === 'filled' ? '#fff' : color} />

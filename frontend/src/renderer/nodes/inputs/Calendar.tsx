@@ -32,18 +32,10 @@ function DayCell({
       data-today={today}
       onClick={onPick}
       {...hover}
-      style={{
-        aspectRatio: '1',
-        width: '100%',
-        borderRadius: '50%',
-        border: 'none',
-        padding: 0,
-        fontSize: 13,
-        fontFamily: CONTROL_FONT,
-        cursor: 'pointer',
-        background,
-        color: today ? '#fff' : 'rgba(0,0,0,0.8)',
-      }}
+      className={`aspect-square w-full cursor-pointer rounded-full border-none p-0 text-[13px] ${CONTROL_FONT} ${
+        today ? 'text-white' : 'text-[rgba(0,0,0,0.8)]'
+      }`}
+      style={{ background }}
     >
       {day}
     </button>
@@ -65,28 +57,16 @@ export function Calendar({ node, widgetId }: ControlProps) {
     <div
       data-control="calendar"
       onClick={stopAtControl}
-      style={{
-        boxSizing: 'border-box',
-        width: toNumber(node.width) ?? 280,
-        background: 'rgba(0,0,0,0.04)',
-        borderRadius: 12,
-        padding: 16,
-        border: '1px solid rgba(0,0,0,0.1)',
-        fontFamily: CONTROL_FONT,
-      }}
+      className={`rounded-md border border-[rgba(0,0,0,0.1)] bg-[rgba(0,0,0,0.04)] p-4 ${CONTROL_FONT}`}
+      style={{ width: toNumber(node.width) ?? 280 }}
     >
-      <div style={{ fontSize: 15, fontWeight: 700, textAlign: 'center', marginBottom: 12 }}>
-        {title}
-      </div>
-      <div
-        data-part="grid"
-        style={{ display: 'grid', gridTemplateColumns: 'repeat(7, 1fr)', gap: 4 }}
-      >
+      <div className="mb-3 text-center text-[15px] font-bold">{title}</div>
+      <div data-part="grid" className="grid grid-cols-[repeat(7,1fr)] gap-1">
         {WEEKDAY_HEADERS.map((name) => (
           <div
             key={name}
             data-part="weekday"
-            style={{ fontSize: 11, color: 'rgba(0,0,0,0.4)', textAlign: 'center' }}
+            className="text-center text-[11px] text-[rgba(0,0,0,0.4)]"
           >
             {name}
           </div>

@@ -24,30 +24,21 @@ export function Checkbox({ node, widgetId }: ControlProps) {
     <div
       data-control="checkbox"
       onClick={stopAtControl}
-      style={{ display: 'flex', alignItems: 'center', gap: 10, fontFamily: CONTROL_FONT }}
+      className={`flex items-center gap-2.5 ${CONTROL_FONT}`}
     >
       <span
         role="checkbox"
         aria-checked={checked}
         data-part="box"
         onClick={onBox}
-        style={{
-          boxSizing: 'border-box',
-          flexShrink: 0,
-          width: 22,
-          height: 22,
-          borderRadius: 6,
-          display: 'flex',
-          alignItems: 'center',
-          justifyContent: 'center',
-          cursor: 'pointer',
-          background: checked ? color : 'transparent',
-          border: checked ? 'none' : '2px solid rgba(0,0,0,0.3)',
-        }}
+        className={`flex h-[22px] w-[22px] shrink-0 cursor-pointer items-center justify-center rounded-[6px] ${
+          checked ? 'border-none' : 'border-2 border-[rgba(0,0,0,0.3)] bg-transparent'
+        }`}
+        style={checked ? { background: color } : undefined}
       >
         {checked && <Check size={14} color="#fff" strokeWidth={3} aria-hidden="true" />}
       </span>
-      {label !== undefined && <span style={{ fontSize: 14 }}>{textOf(label)}</span>}
+      {label !== undefined && <span className="text-[14px]">{textOf(label)}</span>}
     </div>
   );
 }

@@ -20,9 +20,9 @@ export function Chips({ node, widgetId }: ControlProps) {
   const color = toCssColor(node.color, CONTROL_BLUE);
 
   return (
-    <div data-control="chips" onClick={stopAtControl} style={{ fontFamily: CONTROL_FONT }}>
+    <div data-control="chips" onClick={stopAtControl} className={CONTROL_FONT}>
       <FieldLabel text={node.label} gap={8} />
-      <div style={{ display: 'flex', flexWrap: 'wrap', gap: 8 }}>
+      <div className="flex flex-wrap gap-2">
         {options.map((option, index) => {
           const selected = selection.includes(option.value);
           return (
@@ -35,20 +35,14 @@ export function Chips({ node, widgetId }: ControlProps) {
                 setSelection(next);
                 sendControlAction(node, widgetId, 'chip_changed', { value: next });
               }}
-              style={{
-                display: 'inline-flex',
-                alignItems: 'center',
-                gap: 6,
-                padding: '6px 14px',
-                borderRadius: 20,
-                fontFamily: CONTROL_FONT,
-                fontSize: 13,
-                fontWeight: 500,
-                cursor: 'pointer',
-                border: `1.5px solid ${selected ? color : 'rgba(0,0,0,0.15)'}`,
-                background: selected ? chipTint(color) : 'rgba(0,0,0,0.05)',
-                color: selected ? color : 'rgba(0,0,0,0.7)',
-              }}
+              className={`inline-flex cursor-pointer items-center gap-1.5 rounded-[20px] border-[1.5px] border-solid px-3.5 py-1.5 text-[13px] font-medium ${CONTROL_FONT} ${
+                selected
+                  ? ''
+                  : 'border-[rgba(0,0,0,0.15)] bg-[rgba(0,0,0,0.05)] text-[rgba(0,0,0,0.7)]'
+              }`}
+              style={
+                selected ? { borderColor: color, background: chipTint(color), color } : undefined
+              }
             >
               {option.icon !== undefined && option.icon !== null && (
                 <NamedIcon name={option.icon} size={14} color="currentColor" />

@@ -13,10 +13,10 @@ export function ColorWell({ node, widgetId }: ControlProps) {
     <div
       data-control="color"
       onClick={stopAtControl}
-      style={{ display: 'flex', alignItems: 'center', gap: 10, fontFamily: CONTROL_FONT }}
+      className={`flex items-center gap-2.5 ${CONTROL_FONT}`}
     >
       {node.label !== undefined && node.label !== null && (
-        <span style={{ fontSize: 13, color: 'rgba(0,0,0,0.7)' }}>{textOf(node.label)}</span>
+        <span className="text-[13px] text-[rgba(0,0,0,0.7)]">{textOf(node.label)}</span>
       )}
       <input
         type="color"
@@ -25,16 +25,7 @@ export function ColorWell({ node, widgetId }: ControlProps) {
           setValue(e.target.value);
           sendControlAction(node, widgetId, 'color_changed', { value: e.target.value });
         }}
-        style={{
-          width: 32,
-          height: 32,
-          borderRadius: 16,
-          border: 'none',
-          padding: 0,
-          overflow: 'hidden',
-          cursor: 'pointer',
-          background: 'transparent',
-        }}
+        className="h-8 w-8 cursor-pointer overflow-hidden rounded-lg border-none bg-transparent p-0"
       />
     </div>
   );

@@ -3,7 +3,7 @@ import { stopAtControl } from '../../ui-action';
 import { sendControlAction } from './control-action';
 import type { ControlProps } from './control-props';
 import { FieldLabel } from './FieldLabel';
-import { controlWidth, fieldStyle } from './look';
+import { controlWidth, fieldClass } from './look';
 import { textOf } from './node-fields';
 
 export interface DateTimeFieldProps extends ControlProps {
@@ -32,7 +32,7 @@ export function DateTimeField({ node, widgetId, kind }: DateTimeFieldProps) {
           setValue(e.target.value);
           sendControlAction(node, widgetId, `${kind}_changed`, { value: e.target.value });
         }}
-        style={{ ...fieldStyle(), width: '100%', colorScheme: 'dark' }}
+        className={`${fieldClass()} w-full [color-scheme:dark]`}
       />
     </div>
   );

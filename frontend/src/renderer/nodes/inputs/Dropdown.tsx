@@ -4,7 +4,7 @@ import { stopAtControl } from '../../ui-action';
 import { sendControlAction } from './control-action';
 import type { ControlProps } from './control-props';
 import { FieldLabel } from './FieldLabel';
-import { controlWidth, fieldStyle } from './look';
+import { controlWidth, fieldClass } from './look';
 import { pick, textOf } from './node-fields';
 import { readOptions } from './options';
 import { useFocus } from './useFocus';
@@ -21,7 +21,7 @@ export function Dropdown({ node, widgetId }: ControlProps) {
   return (
     <div data-control="dropdown" onClick={stopAtControl} style={{ width: controlWidth(node) }}>
       <FieldLabel text={node.label} />
-      <div style={{ position: 'relative' }}>
+      <div className="relative">
         <select
           value={value}
           onChange={(e) => {
@@ -29,13 +29,7 @@ export function Dropdown({ node, widgetId }: ControlProps) {
             sendControlAction(node, widgetId, 'dropdown_changed', { value: e.target.value });
           }}
           {...focus}
-          style={{
-            ...fieldStyle(focused),
-            width: '100%',
-            appearance: 'none',
-            paddingRight: 36,
-            cursor: 'pointer',
-          }}
+          className={`${fieldClass(focused)} w-full cursor-pointer appearance-none pr-9`}
         >
           {placeholder !== undefined && (
             <option value="" disabled>
@@ -52,13 +46,7 @@ export function Dropdown({ node, widgetId }: ControlProps) {
           size={14}
           color="rgba(0,0,0,0.5)"
           aria-hidden="true"
-          style={{
-            position: 'absolute',
-            right: 12,
-            top: '50%',
-            transform: 'translateY(-50%)',
-            pointerEvents: 'none',
-          }}
+          className="pointer-events-none absolute top-1/2 right-3 [transform:translateY(-50%)]"
         />
       </div>
     </div>

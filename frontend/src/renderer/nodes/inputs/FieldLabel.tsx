@@ -1,9 +1,9 @@
-import { labelStyle } from './look';
+import { labelClass } from './look';
 
 export interface FieldLabelProps {
   text: unknown;
   /** px below the line. */
-  gap?: number;
+  gap?: 2 | 6 | 8;
 }
 
 /** The label line above a control; nothing when the control has no label text. */
@@ -14,5 +14,5 @@ export function FieldLabel({ text, gap = 6 }: FieldLabelProps) {
   if (text === '') {
     return null;
   }
-  return <div style={labelStyle(gap)}>{text}</div>;
+  return <div className={labelClass(gap)}>{text}</div>;
 }

@@ -23,17 +23,7 @@ export function FileField({ node, widgetId }: ControlProps) {
             });
           }
         }}
-        style={{
-          boxSizing: 'border-box',
-          width: '100%',
-          padding: '8px 12px',
-          fontSize: 13,
-          fontFamily: CONTROL_FONT,
-          background: 'rgba(0,0,0,0.06)',
-          border: '1.5px dashed rgba(0,0,0,0.2)',
-          borderRadius: 10,
-          cursor: 'pointer',
-        }}
+        className={`w-full cursor-pointer rounded-[10px] border-[1.5px] border-dashed border-[rgba(0,0,0,0.2)] bg-[rgba(0,0,0,0.06)] px-3 py-2 text-[13px] ${CONTROL_FONT}`}
       />
     </div>
   );

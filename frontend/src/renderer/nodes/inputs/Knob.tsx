@@ -22,39 +22,16 @@ export function Knob({ node, widgetId }: ControlProps) {
     <div
       data-control="knob"
       onClick={stopAtControl}
-      style={{
-        display: 'inline-flex',
-        flexDirection: 'column',
-        alignItems: 'center',
-        gap: 6,
-        fontFamily: CONTROL_FONT,
-      }}
+      className={`inline-flex flex-col items-center gap-1.5 ${CONTROL_FONT}`}
     >
-      <div
-        style={{
-          position: 'relative',
-          boxSizing: 'border-box',
-          width: 60,
-          height: 60,
-          borderRadius: '50%',
-          background: 'rgba(0,0,0,0.06)',
-          border: '2px solid rgba(0,0,0,0.1)',
-        }}
-      >
+      <div className="relative h-[60px] w-[60px] rounded-full border-2 border-[rgba(0,0,0,0.1)] bg-[rgba(0,0,0,0.06)]">
         <span
           data-part="indicator"
+          // Turned about the circle's centre, 24 px below the bar's top edge.
+          className="absolute top-1 left-[calc(50%-2px)] h-5 w-1 origin-[2px_24px] rounded-[2px] [transition:transform_0.1s]"
           style={{
-            position: 'absolute',
-            left: 'calc(50% - 2px)',
-            top: 4,
-            width: 4,
-            height: 20,
-            borderRadius: 2,
             backgroundColor: color,
-            // Turned about the circle's centre, 24 px below the bar's top edge.
-            transformOrigin: '2px 24px',
             transform: `rotate(${knobAngle(value, min, max)}deg)`,
-            transition: 'transform 0.1s',
           }}
         />
         <input
@@ -69,19 +46,11 @@ export function Knob({ node, widgetId }: ControlProps) {
             setValue(next);
             sendControlAction(node, widgetId, 'knob_changed', { value: next });
           }}
-          style={{
-            position: 'absolute',
-            inset: 0,
-            width: '100%',
-            height: '100%',
-            margin: 0,
-            opacity: 0,
-            cursor: 'pointer',
-          }}
+          className="absolute inset-0 m-0 h-full w-full cursor-pointer opacity-0"
         />
       </div>
       {node.label !== undefined && node.label !== null && (
-        <span style={{ fontSize: 12, color: 'rgba(0,0,0,0.6)' }}>{textOf(node.label)}</span>
+        <span className="text-[12px] text-[rgba(0,0,0,0.6)]">{textOf(node.label)}</span>
       )}
     </div>
   );

@@ -36,12 +36,10 @@ export function Link({ node, widgetId }: ControlProps) {
         stopAtControl(event);
         guardLinkClick(event, url);
       }}
+      className={`cursor-pointer ${CONTROL_FONT} ${node.underline === false ? 'no-underline' : 'underline'}`}
       style={{
         color: toCssColor(node.color, CONTROL_BLUE),
-        textDecoration: node.underline === false ? 'none' : 'underline',
         fontSize: toNumber(node.size) ?? 14,
-        fontFamily: CONTROL_FONT,
-        cursor: 'pointer',
       }}
     >
       {textOf(pick(node, 'label', 'text', 'content'), 'Link')}

@@ -36,7 +36,7 @@ export function ListTile({ node, widgetId }: ControlProps) {
     trailing = <GeneratedNode node={node.trailing} widgetId={widgetId} />;
   } else if (node.trailingText !== undefined && node.trailingText !== null) {
     trailing = (
-      <span style={{ fontSize: 13, color: 'rgba(0,0,0,0.4)' }}>{textOf(node.trailingText)}</span>
+      <span className="text-[13px] text-[rgba(0,0,0,0.4)]">{textOf(node.trailingText)}</span>
     );
   }
 
@@ -45,32 +45,15 @@ export function ListTile({ node, widgetId }: ControlProps) {
       data-control="list_tile"
       onClick={onClick}
       {...hover}
-      style={{
-        display: 'flex',
-        alignItems: 'center',
-        gap: 14,
-        padding: '12px 16px',
-        borderRadius: 12,
-        fontFamily: CONTROL_FONT,
-        cursor: tappable ? 'pointer' : 'default',
-        background: tappable && hovered ? 'rgba(0,0,0,0.04)' : 'transparent',
-      }}
+      className={`flex items-center gap-3.5 rounded-md px-4 py-3 ${CONTROL_FONT} ${
+        tappable ? 'cursor-pointer' : 'cursor-default'
+      } ${tappable && hovered ? 'bg-[rgba(0,0,0,0.04)]' : 'bg-transparent'}`}
     >
       {leading}
-      <div style={{ flex: 1, minWidth: 0 }}>
-        <div style={{ fontSize: 14, fontWeight: 500, color: 'rgba(0,0,0,0.9)' }}>
-          {textOf(node.title)}
-        </div>
+      <div className="min-w-0 flex-1">
+        <div className="text-[14px] font-medium text-[rgba(0,0,0,0.9)]">{textOf(node.title)}</div>
         {node.subtitle !== undefined && node.subtitle !== null && (
-          <div
-            style={{
-              fontSize: 12,
-              color: 'rgba(0,0,0,0.45)',
-              whiteSpace: 'nowrap',
-              overflow: 'hidden',
-              textOverflow: 'ellipsis',
-            }}
-          >
+          <div className="truncate text-[12px] text-[rgba(0,0,0,0.45)]">
             {textOf(node.subtitle)}
           </div>
         )}

@@ -1,4 +1,3 @@
-import type { CSSProperties } from 'react';
 import { toNumber } from '../../fields';
 import { stopAtControl } from '../../ui-action';
 import { sendControlAction } from './control-action';
@@ -6,18 +5,10 @@ import type { ControlProps } from './control-props';
 import { CONTROL_FONT } from './look';
 import { pick } from './node-fields';
 
-function pageButton(disabled: boolean): CSSProperties {
-  return {
-    padding: '6px 12px',
-    background: 'rgba(0,0,0,0.06)',
-    border: '1px solid rgba(0,0,0,0.1)',
-    borderRadius: 8,
-    fontFamily: CONTROL_FONT,
-    fontSize: 13,
-    fontWeight: 600,
-    color: disabled ? 'rgba(0,0,0,0.3)' : 'rgba(0,0,0,0.8)',
-    cursor: disabled ? 'not-allowed' : 'pointer',
-  };
+function pageButton(disabled: boolean): string {
+  return `rounded-sm border border-[rgba(0,0,0,0.1)] bg-[rgba(0,0,0,0.06)] px-3 py-1.5 text-[13px] font-semibold ${CONTROL_FONT} ${
+    disabled ? 'cursor-not-allowed text-[rgba(0,0,0,0.3)]' : 'cursor-pointer text-[rgba(0,0,0,0.8)]'
+  }`;
 }
 
 /** "Prev", "Page n of m", "Next": asks for the next page; it keeps showing the node's page. */
@@ -34,13 +25,7 @@ export function Pagination({ node, widgetId }: ControlProps) {
     <div
       data-control="pagination"
       onClick={stopAtControl}
-      style={{
-        display: 'flex',
-        alignItems: 'center',
-        gap: 10,
-        fontFamily: CONTROL_FONT,
-        fontSize: 13,
-      }}
+      className={`flex items-center gap-2.5 text-[13px] ${CONTROL_FONT}`}
     >
       <button
         type="button"
@@ -48,7 +33,7 @@ export function Pagination({ node, widgetId }: ControlProps) {
         onClick={() => {
           go(page - 1);
         }}
-        style={pageButton(atFirst)}
+        className={pageButton(atFirst)}
       >
         Prev
       </button>
@@ -61,7 +46,7 @@ export function Pagination({ node, widgetId }: ControlProps) {
         onClick={() => {
           go(page + 1);
         }}
-        style={pageButton(atLast)}
+        className={pageButton(atLast)}
       >
         Next
       </button>

@@ -18,12 +18,9 @@ export function RadioGroup({ node, widgetId }: ControlProps) {
   const row = node.direction === 'horizontal';
 
   return (
-    <div data-control="radio" onClick={stopAtControl} style={{ fontFamily: CONTROL_FONT }}>
+    <div data-control="radio" onClick={stopAtControl} className={CONTROL_FONT}>
       <FieldLabel text={node.label} gap={2} />
-      <div
-        role="radiogroup"
-        style={{ display: 'flex', flexDirection: row ? 'row' : 'column', gap: 10 }}
-      >
+      <div role="radiogroup" className={`flex gap-2.5 ${row ? 'flex-row' : 'flex-col'}`}>
         {options.map((option, index) => {
           const selected = option.value === value;
           return (
@@ -35,28 +32,19 @@ export function RadioGroup({ node, widgetId }: ControlProps) {
                 setValue(option.value);
                 sendControlAction(node, widgetId, 'radio_changed', { value: option.value });
               }}
-              style={{ display: 'flex', alignItems: 'center', gap: 8, cursor: 'pointer' }}
+              className="flex cursor-pointer items-center gap-2"
             >
               <span
-                style={{
-                  boxSizing: 'border-box',
-                  width: 22,
-                  height: 22,
-                  borderRadius: 11,
-                  border: `2px solid ${selected ? color : 'rgba(0,0,0,0.3)'}`,
-                  display: 'flex',
-                  alignItems: 'center',
-                  justifyContent: 'center',
-                  flexShrink: 0,
-                }}
+                className={`flex h-[22px] w-[22px] shrink-0 items-center justify-center rounded-[11px] border-2 ${
+                  selected ? '' : 'border-[rgba(0,0,0,0.3)]'
+                }`}
+                style={selected ? { borderColor: color } : undefined}
               >
                 {selected && (
-                  <span
-                    style={{ width: 12, height: 12, borderRadius: 6, backgroundColor: color }}
-                  />
+                  <span className="h-3 w-3 rounded-[6px]" style={{ backgroundColor: color }} />
                 )}
               </span>
-              <span style={{ fontSize: 14 }}>{option.label}</span>
+              <span className="text-[14px]">{option.label}</span>
             </div>
           );
         })}

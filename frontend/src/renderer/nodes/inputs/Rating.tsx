@@ -25,11 +25,11 @@ export function Rating({ node, widgetId }: ControlProps) {
   const size = toNumber(node.size) ?? 28;
 
   return (
-    <div data-control="rating" onClick={stopAtControl} style={{ fontFamily: CONTROL_FONT }}>
+    <div data-control="rating" onClick={stopAtControl} className={CONTROL_FONT}>
       <FieldLabel text={node.label} />
-      <div style={{ display: 'flex', alignItems: 'center' }}>
+      <div className="flex items-center">
         <div
-          style={{ display: 'flex', gap: 4 }}
+          className="flex gap-1"
           onPointerLeave={() => {
             setHover(undefined);
           }}
@@ -51,11 +51,7 @@ export function Rating({ node, widgetId }: ControlProps) {
                   setValue(i + 1);
                   sendControlAction(node, widgetId, 'rating_changed', { value: i + 1 });
                 }}
-                style={{
-                  cursor: 'pointer',
-                  transform: filled ? 'scale(1.1)' : 'none',
-                  transition: 'transform 0.15s',
-                }}
+                className={`cursor-pointer [transition:transform_0.15s] ${filled ? '[transform:scale(1.1)]' : ''}`}
               >
                 <polygon
                   points={STAR}
@@ -69,7 +65,7 @@ export function Rating({ node, widgetId }: ControlProps) {
           })}
         </div>
         {node.showValue !== false && (
-          <span data-part="value" style={{ marginLeft: 8, fontSize: 14, fontWeight: 600, color }}>
+          <span data-part="value" className="ml-2 text-[14px] font-semibold" style={{ color }}>
             {`${value}/${count}`}
           </span>
         )}

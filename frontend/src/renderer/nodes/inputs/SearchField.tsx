@@ -3,7 +3,7 @@ import { useState, type KeyboardEvent } from 'react';
 import { stopAtControl } from '../../ui-action';
 import { sendControlAction } from './control-action';
 import type { ControlProps } from './control-props';
-import { controlWidth, fieldStyle } from './look';
+import { controlWidth, FIELD_BODY } from './look';
 import { pick, textOf } from './node-fields';
 import { useControlTimer } from './useControlTimer';
 import { useFocus } from './useFocus';
@@ -34,19 +34,14 @@ export function SearchField({ node, widgetId }: ControlProps) {
       data-control="search"
       onClick={stopAtControl}
       // Its own height, even where a grid stretches it: the icons centre on the field.
-      style={{ position: 'relative', width: controlWidth(node), height: 'fit-content' }}
+      className="relative h-fit"
+      style={{ width: controlWidth(node) }}
     >
       <Search
         size={16}
         color="rgba(0,0,0,0.4)"
         aria-hidden="true"
-        style={{
-          position: 'absolute',
-          left: 12,
-          top: '50%',
-          transform: 'translateY(-50%)',
-          pointerEvents: 'none',
-        }}
+        className="pointer-events-none absolute top-1/2 left-3 [transform:translateY(-50%)]"
       />
       <input
         type="text"
@@ -57,14 +52,9 @@ export function SearchField({ node, widgetId }: ControlProps) {
         }}
         onKeyDown={onKeyDown}
         {...focus}
-        style={{
-          ...fieldStyle(focused),
-          width: '100%',
-          borderRadius: 12,
-          border: `1.5px solid ${focused ? '#007AFF' : 'rgba(0,0,0,0.1)'}`,
-          paddingLeft: 38,
-          paddingRight: 36,
-        }}
+        className={`${FIELD_BODY} w-full rounded-md pr-9 pl-[38px] ${
+          focused ? 'border-blue' : 'border-[rgba(0,0,0,0.1)]'
+        }`}
       />
       {value !== '' && (
         <button
@@ -74,22 +64,7 @@ export function SearchField({ node, widgetId }: ControlProps) {
           onClick={() => {
             change('');
           }}
-          style={{
-            position: 'absolute',
-            right: 10,
-            top: '50%',
-            transform: 'translateY(-50%)',
-            width: 20,
-            height: 20,
-            borderRadius: 10,
-            border: 'none',
-            padding: 0,
-            background: 'rgba(0,0,0,0.15)',
-            color: 'rgba(0,0,0,0.6)',
-            fontSize: 11,
-            lineHeight: '20px',
-            cursor: 'pointer',
-          }}
+          className="absolute top-1/2 right-2.5 h-5 w-5 cursor-pointer rounded-[10px] border-none bg-[rgba(0,0,0,0.15)] p-0 text-[11px] leading-5 text-[rgba(0,0,0,0.6)] [transform:translateY(-50%)]"
         >
           ✕
         </button>

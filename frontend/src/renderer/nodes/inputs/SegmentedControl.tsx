@@ -21,18 +21,11 @@ export function SegmentedControl({ node, widgetId }: ControlProps) {
     <div
       data-control="segmented"
       onClick={stopAtControl}
-      style={{ fontFamily: CONTROL_FONT, width: controlWidth(node) }}
+      className={CONTROL_FONT}
+      style={{ width: controlWidth(node) }}
     >
       <FieldLabel text={node.label} gap={8} />
-      <div
-        style={{
-          display: 'inline-flex',
-          background: 'rgba(0,0,0,0.06)',
-          borderRadius: 10,
-          padding: 3,
-          gap: 2,
-        }}
-      >
+      <div className="inline-flex gap-0.5 rounded-[10px] bg-[rgba(0,0,0,0.06)] p-[3px]">
         {options.map((option, index) => {
           const selected = option.value === value;
           return (
@@ -47,21 +40,12 @@ export function SegmentedControl({ node, widgetId }: ControlProps) {
                   index,
                 });
               }}
-              style={{
-                display: 'inline-flex',
-                alignItems: 'center',
-                gap: 6,
-                padding: '8px 18px',
-                borderRadius: 8,
-                border: 'none',
-                fontFamily: CONTROL_FONT,
-                fontSize: 13,
-                cursor: 'pointer',
-                background: selected ? color : 'transparent',
-                color: selected ? '#fff' : 'rgba(0,0,0,0.6)',
-                fontWeight: selected ? 600 : 400,
-                boxShadow: selected ? '0 2px 8px rgba(0,0,0,0.2)' : 'none',
-              }}
+              className={`inline-flex cursor-pointer items-center gap-1.5 rounded-sm border-none px-[18px] py-2 text-[13px] ${CONTROL_FONT} ${
+                selected
+                  ? 'font-semibold text-white shadow-[0_2px_8px_rgba(0,0,0,0.2)]'
+                  : 'bg-transparent font-normal text-[rgba(0,0,0,0.6)]'
+              }`}
+              style={selected ? { background: color } : undefined}
             >
               {option.icon !== undefined && option.icon !== null && (
                 <NamedIcon name={option.icon} size={14} color="currentColor" />

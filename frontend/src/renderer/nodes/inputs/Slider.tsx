@@ -22,27 +22,20 @@ export function Slider({ node, widgetId }: ControlProps) {
     <div
       data-control="slider"
       onClick={stopAtControl}
-      style={{ width: controlWidth(node), fontFamily: CONTROL_FONT }}
+      className={CONTROL_FONT}
+      style={{ width: controlWidth(node) }}
     >
       {node.label !== undefined && node.label !== null && (
-        <div
-          style={{
-            display: 'flex',
-            justifyContent: 'space-between',
-            fontSize: 13,
-            color: 'rgba(0,0,0,0.7)',
-            marginBottom: 6,
-          }}
-        >
+        <div className="mb-1.5 flex justify-between text-[13px] text-[rgba(0,0,0,0.7)]">
           <span>{textOf(node.label)}</span>
-          <span data-part="value" style={{ fontWeight: 600, color }}>
+          <span data-part="value" className="font-semibold" style={{ color }}>
             {`${value}${suffix}`}
           </span>
         </div>
       )}
       <input
         type="range"
-        className="devodiz-range"
+        className="devodiz-range m-0 h-1.5 w-full cursor-pointer appearance-none rounded-[3px]"
         min={min}
         max={max}
         step={step}
@@ -53,27 +46,15 @@ export function Slider({ node, widgetId }: ControlProps) {
           sendControlAction(node, widgetId, 'slider_changed', { value: next });
         }}
         style={{
-          width: '100%',
-          height: 6,
-          borderRadius: 3,
-          appearance: 'none',
           background: `linear-gradient(to right, ${color} 0%, ${color} ${percent}%, ${TRACK_REST} ${percent}%, ${TRACK_REST} 100%)`,
           accentColor: color,
-          cursor: 'pointer',
-          margin: 0,
           ...({ '--slider-color': color } as CSSProperties),
         }}
       />
       {node.showMinMax !== false && (
         <div
           data-part="bounds"
-          style={{
-            display: 'flex',
-            justifyContent: 'space-between',
-            fontSize: 11,
-            color: 'rgba(0,0,0,0.4)',
-            marginTop: 4,
-          }}
+          className="mt-1 flex justify-between text-[11px] text-[rgba(0,0,0,0.4)]"
         >
           <span>{min}</span>
           <span>{max}</span>

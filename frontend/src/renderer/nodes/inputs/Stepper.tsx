@@ -22,19 +22,9 @@ function StepButton({
       aria-disabled={disabled}
       disabled={disabled}
       onClick={onStep}
-      style={{
-        width: 36,
-        height: 36,
-        borderRadius: 10,
-        border: '1px solid rgba(0,0,0,0.1)',
-        background: 'rgba(0,0,0,0.06)',
-        fontSize: 20,
-        lineHeight: 1,
-        padding: 0,
-        color: 'inherit',
-        cursor: disabled ? 'not-allowed' : 'pointer',
-        opacity: disabled ? 0.3 : 1,
-      }}
+      className={`h-9 w-9 rounded-[10px] border border-[rgba(0,0,0,0.1)] bg-[rgba(0,0,0,0.06)] p-0 text-[20px] leading-none text-inherit ${
+        disabled ? 'cursor-not-allowed opacity-30' : 'cursor-pointer'
+      }`}
     >
       {glyph}
     </button>
@@ -54,13 +44,11 @@ export function Stepper({ node, widgetId }: ControlProps) {
   };
 
   return (
-    <div data-control="stepper" onClick={stopAtControl} style={{ fontFamily: CONTROL_FONT }}>
+    <div data-control="stepper" onClick={stopAtControl} className={CONTROL_FONT}>
       {node.label !== undefined && node.label !== null && (
-        <div style={{ fontSize: 13, color: 'rgba(0,0,0,0.7)', marginBottom: 6 }}>
-          {textOf(node.label)}
-        </div>
+        <div className="mb-1.5 text-[13px] text-[rgba(0,0,0,0.7)]">{textOf(node.label)}</div>
       )}
-      <div style={{ display: 'flex', alignItems: 'center', gap: 8 }}>
+      <div className="flex items-center gap-2">
         <StepButton
           glyph="−"
           disabled={value <= min}
@@ -70,16 +58,8 @@ export function Stepper({ node, widgetId }: ControlProps) {
         />
         <span
           data-part="value"
-          style={{
-            minWidth: 56,
-            minHeight: 36,
-            display: 'inline-flex',
-            alignItems: 'center',
-            justifyContent: 'center',
-            fontSize: 16,
-            fontWeight: 700,
-            color,
-          }}
+          className="inline-flex min-h-9 min-w-14 items-center justify-center text-[16px] font-bold"
+          style={{ color }}
         >
           {`${value}${textOf(node.suffix)}`}
         </span>

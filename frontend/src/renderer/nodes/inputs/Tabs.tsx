@@ -36,11 +36,8 @@ export function Tabs({ node, widgetId }: ControlProps) {
   }
 
   return (
-    <div data-control="tabs" onClick={stopAtControl} style={{ fontFamily: CONTROL_FONT }}>
-      <div
-        role="tablist"
-        style={{ display: 'flex', overflowX: 'auto', borderBottom: '1px solid rgba(0,0,0,0.1)' }}
-      >
+    <div data-control="tabs" onClick={stopAtControl} className={CONTROL_FONT}>
+      <div role="tablist" className="flex overflow-x-auto border-b border-[rgba(0,0,0,0.1)]">
         {tabs.map((tab, index) => {
           const active = index === selected;
           return (
@@ -53,25 +50,10 @@ export function Tabs({ node, widgetId }: ControlProps) {
                 setSelected(index);
                 sendControlAction(node, widgetId, 'tab_changed', { index, label: tab.label });
               }}
-              style={{
-                flex: '1 0 0',
-                minWidth: 'max-content',
-                display: 'inline-flex',
-                alignItems: 'center',
-                justifyContent: 'center',
-                gap: 6,
-                padding: '10px 14px',
-                border: 'none',
-                borderBottom: `2px solid ${active ? color : 'transparent'}`,
-                marginBottom: -1,
-                background: 'transparent',
-                fontFamily: CONTROL_FONT,
-                fontSize: 14,
-                cursor: 'pointer',
-                whiteSpace: 'nowrap',
-                color: active ? color : 'rgba(0,0,0,0.5)',
-                fontWeight: active ? 600 : 400,
-              }}
+              className={`-mb-px inline-flex min-w-max flex-[1_0_0] cursor-pointer items-center justify-center gap-1.5 border-0 border-b-2 border-solid bg-transparent px-3.5 py-2.5 text-[14px] whitespace-nowrap ${CONTROL_FONT} ${
+                active ? 'font-semibold' : 'border-b-transparent font-normal text-[rgba(0,0,0,0.5)]'
+              }`}
+              style={active ? { borderBottomColor: color, color } : undefined}
             >
               {tab.icon !== undefined && tab.icon !== null && (
                 <NamedIcon name={tab.icon} size={16} color="currentColor" />
@@ -81,7 +63,7 @@ export function Tabs({ node, widgetId }: ControlProps) {
           );
         })}
       </div>
-      <div data-part="tab-content" style={{ marginTop: 12 }}>
+      <div data-part="tab-content" className="mt-3">
         <SectionContent content={tabs[selected]?.content} widgetId={widgetId} />
       </div>
     </div>

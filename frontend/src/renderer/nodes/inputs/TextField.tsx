@@ -3,7 +3,7 @@ import { toNumber } from '../../fields';
 import { stopAtControl } from '../../ui-action';
 import { sendControlAction } from './control-action';
 import type { ControlProps } from './control-props';
-import { controlWidth, fieldStyle } from './look';
+import { controlWidth, fieldClass } from './look';
 import { pick, textOf } from './node-fields';
 import { useControlTimer } from './useControlTimer';
 import { useFocus } from './useFocus';
@@ -26,7 +26,8 @@ export function TextField({ node, widgetId }: ControlProps) {
       sendControlAction(node, widgetId, 'text_changed', { value: text });
     }, TEXT_DEBOUNCE_MS);
   };
-  const style = { ...fieldStyle(focused), width: controlWidth(node) };
+  const look = fieldClass(focused);
+  const style = { width: controlWidth(node) };
 
   if (multiline) {
     return (
@@ -39,7 +40,8 @@ export function TextField({ node, widgetId }: ControlProps) {
           change(e.target.value);
         }}
         onClick={stopAtControl}
-        style={{ ...style, resize: 'vertical' }}
+        className={`${look} resize-y`}
+        style={style}
         {...focus}
       />
     );
@@ -62,6 +64,7 @@ export function TextField({ node, widgetId }: ControlProps) {
       }}
       onKeyDown={onKeyDown}
       onClick={stopAtControl}
+      className={look}
       style={style}
       {...focus}
     />

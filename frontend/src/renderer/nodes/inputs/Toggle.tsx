@@ -24,43 +24,23 @@ export function Toggle({ node, widgetId }: ControlProps) {
       role="switch"
       aria-checked={on}
       onClick={onClick}
-      style={{
-        display: 'flex',
-        alignItems: 'center',
-        justifyContent: 'space-between',
-        gap: 12,
-        cursor: 'pointer',
-        fontFamily: CONTROL_FONT,
-      }}
+      className={`flex cursor-pointer items-center justify-between gap-3 ${CONTROL_FONT}`}
     >
       {node.label !== undefined && node.label !== null && (
-        <span style={{ fontSize: 14 }}>{textOf(node.label)}</span>
+        <span className="text-[14px]">{textOf(node.label)}</span>
       )}
       <span
         data-part="track"
-        style={{
-          position: 'relative',
-          flexShrink: 0,
-          width: 48,
-          height: 28,
-          borderRadius: 14,
-          background: on ? color : 'rgba(0,0,0,0.15)',
-          transition: 'background 0.2s',
-        }}
+        className={`relative h-7 w-12 shrink-0 rounded-[14px] [transition:background_0.2s] ${
+          on ? '' : 'bg-[rgba(0,0,0,0.15)]'
+        }`}
+        style={on ? { background: color } : undefined}
       >
         <span
           data-part="knob"
-          style={{
-            position: 'absolute',
-            top: 3,
-            left: on ? 23 : 3,
-            width: 22,
-            height: 22,
-            borderRadius: 11,
-            background: '#fff',
-            boxShadow: '0 1px 3px rgba(0,0,0,0.25)',
-            transition: 'left 0.2s',
-          }}
+          className={`absolute top-[3px] h-[22px] w-[22px] rounded-[11px] bg-white shadow-[0_1px_3px_rgba(0,0,0,0.25)] [transition:left_0.2s] ${
+            on ? 'left-[23px]' : 'left-[3px]'
+          }`}
         />
       </span>
     </div>

@@ -20,14 +20,7 @@ export function ToggleButtonGroup({ node, widgetId }: ControlProps) {
     <div
       data-control="toggle_button_group"
       onClick={stopAtControl}
-      style={{
-        display: 'inline-flex',
-        alignSelf: 'start',
-        height: 'fit-content',
-        border: '1px solid rgba(0,0,0,0.15)',
-        borderRadius: 8,
-        overflow: 'hidden',
-      }}
+      className="inline-flex h-fit [align-self:start] overflow-hidden rounded-sm border border-[rgba(0,0,0,0.15)]"
     >
       {options.map((option, index) => {
         const selected = selection.includes(option.value);
@@ -41,16 +34,9 @@ export function ToggleButtonGroup({ node, widgetId }: ControlProps) {
               setSelection(next);
               sendControlAction(node, widgetId, 'toggle_group_changed', { value: next });
             }}
-            style={{
-              padding: '6px 12px',
-              fontSize: 13,
-              fontFamily: CONTROL_FONT,
-              border: 'none',
-              borderLeft: index > 0 ? '1px solid rgba(0,0,0,0.15)' : 'none',
-              cursor: 'pointer',
-              background: selected ? 'rgba(0,0,0,0.15)' : 'transparent',
-              color: selected ? '#fff' : 'rgba(0,0,0,0.6)',
-            }}
+            className={`cursor-pointer px-3 py-1.5 text-[13px] ${CONTROL_FONT} ${
+              index > 0 ? 'border-0 border-l border-solid border-[rgba(0,0,0,0.15)]' : 'border-none'
+            } ${selected ? 'bg-[rgba(0,0,0,0.15)] text-white' : 'bg-transparent text-[rgba(0,0,0,0.6)]'}`}
           >
             {option.label}
           </button>

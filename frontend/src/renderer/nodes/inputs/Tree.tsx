@@ -16,23 +16,15 @@ function Row({ row, onPick }: { row: TreeRow; onPick: () => void }) {
       data-level={row.level}
       onClick={onPick}
       {...hover}
-      style={{
-        display: 'flex',
-        alignItems: 'center',
-        gap: 6,
-        padding: '4px 8px',
-        marginLeft: row.level * 16,
-        borderRadius: 6,
-        fontSize: 14,
-        color: 'rgba(0,0,0,0.8)',
-        cursor: 'pointer',
-        background: hovered ? 'rgba(0,0,0,0.06)' : 'transparent',
-      }}
+      className={`flex cursor-pointer items-center gap-1.5 rounded-[6px] px-2 py-1 text-[14px] text-[rgba(0,0,0,0.8)] ${
+        hovered ? 'bg-[rgba(0,0,0,0.06)]' : 'bg-transparent'
+      }`}
+      style={{ marginLeft: row.level * 16 }}
     >
       {row.hasChildren ? (
         <ChevronRight size={14} aria-hidden="true" />
       ) : (
-        <span style={{ width: 14, flexShrink: 0 }} />
+        <span className="w-3.5 shrink-0" />
       )}
       {item.icon !== undefined && item.icon !== null && (
         <NamedIcon name={item.icon} size={14} color="currentColor" />
@@ -45,12 +37,7 @@ function Row({ row, onPick }: { row: TreeRow; onPick: () => void }) {
 /** Every item of the tree, always open, indented 16 px per level. */
 export function Tree({ node, widgetId }: ControlProps) {
   return (
-    <div
-      data-control="tree"
-      role="tree"
-      onClick={stopAtControl}
-      style={{ fontFamily: CONTROL_FONT }}
-    >
+    <div data-control="tree" role="tree" onClick={stopAtControl} className={CONTROL_FONT}>
       {treeRows(node.items).map((row, index) => (
         <Row
           key={index}
