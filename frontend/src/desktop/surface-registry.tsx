@@ -167,6 +167,7 @@ export const SURFACE_ROWS: SurfaceRows = {
     placement: 'surfaceLayer',
     inputs: none,
     minimisable: false,
+    component: lazySurface(() => import('../surfaces/simulationStudio/SimulationStudio'), null),
   },
   codeStudio: {
     stacking: band(40),
