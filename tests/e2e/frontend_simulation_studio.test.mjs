@@ -78,10 +78,18 @@ describe('the Simulation Studio in Chromium', { timeout: 280_000 }, () => {
     await page.click(selector);
     await page.keyboard.type(text, { delay: 10 });
   };
+  // Through the drawer's import button and the file chooser it opens; the drawer is closed
+  // before and after.
   const importSpec = async (name, spec) => {
     const path = join(files, name);
     writeFileSync(path, JSON.stringify(spec));
-    await page.setInputFiles(`${STUDIO} [data-testid="sim-import"]`, path);
+    await click('Spec JSON');
+    const [chooser] = await Promise.all([
+      page.waitForEvent('filechooser', { timeout: STEP_MS }),
+      page.locator(`${STUDIO} button[title="Import .json"]`).click(),
+    ]);
+    await chooser.setFiles(path);
+    await click('Spec JSON');
   };
   const bodies = async (path) =>
     (await suite.agent.requestsTo(path)).map((r) => JSON.parse(r.body || '{}'));
