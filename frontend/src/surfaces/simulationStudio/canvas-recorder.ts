@@ -68,6 +68,8 @@ export class CanvasRecorder {
     if (!recorder) return Promise.resolve(null);
     return new Promise((resolve) => {
       const finish = () => {
+        // The canvas's stream ends with the recording, so nothing keeps capturing frames.
+        for (const track of recorder.stream.getTracks()) track.stop();
         const blob = new Blob(this.chunks, { type: 'video/webm' });
         this.chunks = [];
         resolve(blob.size > 0 ? blob : null);
