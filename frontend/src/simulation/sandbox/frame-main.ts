@@ -31,6 +31,74 @@ export function frameMain(parts: FrameParts): void {
   const libraries = new Map<string, unknown>();
   let current: { run: number; handle: FrameRun } | undefined;
   let send: ((message: unknown) => void) | undefined;
+  let recorder: MediaRecorder | undefined;
+  let chunks: Blob[] = [];
+
+  const media = (request: number, blob: Blob | null, kind: string | null) => {
+    send?.({ type: 'media', request, blob, kind });
+  };
+
+  // The drawing's picture: the canvas as PNG, else the SVG's markup, else nothing.
+  const capture = (request: number) => {
+    const canvas = root?.querySelector('canvas');
+    const svg = root?.querySelector('svg');
+    if (canvas) {
+      canvas.toBlob((blob) => {
+        media(request, blob, blob ? 'png' : null);
+      }, 'image/png');
+    } else if (svg) {
+      const markup = new XMLSerializer().serializeToString(svg);
+      media(request, new Blob([markup], { type: 'image/svg+xml' }), 'svg');
+    } else {
+      media(request, null, null);
+    }
+  };
+
+  // A video of the canvas; an engine that cannot record answers with no recording.
+  const record = (request: number, on: boolean, fps: number, bitsPerSecond: number) => {
+    if (!on) {
+      const was = recorder;
+      recorder = undefined;
+      if (!was) {
+        media(request, null, null);
+        return;
+      }
+      was.onstop = () => {
+        for (const track of was.stream.getTracks()) track.stop();
+        const blob = new Blob(chunks, { type: 'video/webm' });
+        chunks = [];
+        media(request, blob.size > 0 ? blob : null, 'webm');
+      };
+      try {
+        was.stop();
+      } catch {
+        media(request, null, null);
+      }
+      return;
+    }
+    const canvas = root?.querySelector('canvas');
+    if (recorder || !canvas || typeof MediaRecorder === 'undefined') {
+      media(request, null, null);
+      return;
+    }
+    try {
+      const vp9 = 'video/webm;codecs=vp9';
+      const made = new MediaRecorder(canvas.captureStream(fps), {
+        mimeType: MediaRecorder.isTypeSupported(vp9) ? vp9 : 'video/webm',
+        videoBitsPerSecond: bitsPerSecond,
+      });
+      chunks = [];
+      made.ondataavailable = (event) => {
+        if (event.data.size > 0) chunks.push(event.data);
+      };
+      made.start();
+      recorder = made;
+      media(request, null, 'recording');
+    } catch (error) {
+      console.warn('[sim/sandbox] recording is not available here:', error);
+      media(request, null, null);
+    }
+  };
 
   const describe = (error: unknown): string => {
     const message = (error as { message?: unknown } | null)?.message;
@@ -111,6 +179,12 @@ export function frameMain(parts: FrameParts): void {
         if (current?.run === message.run) {
           stopCurrent();
         }
+        break;
+      case 'capture':
+        capture(message.request);
+        break;
+      case 'record':
+        record(message.request, message.on, message.fps, message.bitsPerSecond);
         break;
       default:
         break;
