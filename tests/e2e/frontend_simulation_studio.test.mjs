@@ -281,6 +281,24 @@ describe('the Simulation Studio in Chromium', { timeout: 280_000 }, () => {
     await page.locator(`${STUDIO} button[title="Play"]`).click();
   });
 
+  it("takes a sketch's picture and video from its sandbox frame", async () => {
+    // The Counter sketch of the test before is running.
+    const snapshot = await downloadOf(() =>
+      page.locator(`${STUDIO} button[title="Snapshot (PNG / SVG)"]`).click(),
+    );
+    assert.match(snapshot.name, /^counter_\d+\.png$/);
+    assert.ok(snapshot.size > 0);
+    await click('Record video');
+    await page
+      .locator(STUDIO)
+      .getByRole('button', { name: 'Stop recording' })
+      .waitFor({ timeout: STEP_MS });
+    await sleep(1_500); // a second and a half of video
+    const video = await downloadOf(() => click('Stop recording'));
+    assert.match(video.name, /^counter_\d+\.webm$/);
+    assert.ok(video.size > 0, 'the video holds frames');
+  });
+
   it('says the agent cannot be reached when it is gone', async () => {
     await suite.agent.stop();
     try {

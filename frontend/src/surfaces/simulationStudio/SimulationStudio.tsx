@@ -2,6 +2,7 @@ import { AlertTriangle, X } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
 import { ErrorBoundary } from '../../components/ErrorBoundary';
 import { isEditableTarget } from '../../lib/key-targets';
+import { sandboxFrameIn } from '../../simulation/sandbox/sandbox-frame';
 import { SimulationView } from '../../simulation/SimulationView';
 import type { SurfaceProps } from '../surface-contract';
 import { CanvasRecorder, downloadBlob } from './canvas-recorder';
@@ -17,7 +18,9 @@ const CRASH_TEXT = '⚠ Rendering failed — try “Fix with AI” or Reset';
 
 const messageOf = (error: unknown) => (error instanceof Error ? error.message : String(error));
 
-function pictureOf(root: HTMLElement | null): Promise<{ blob: Blob; ext: string } | null> {
+// The preview's picture: a canvas drawn in the page (3D scenes) as PNG, else what the sandbox
+// frame of a p5 or d3 view hands over (its canvas as PNG, else its SVG markup).
+async function pictureOf(root: HTMLElement | null): Promise<{ blob: Blob; ext: string } | null> {
   const canvas = root?.querySelector('canvas');
   if (canvas) {
     return new Promise((resolve) => {
@@ -26,12 +29,9 @@ function pictureOf(root: HTMLElement | null): Promise<{ blob: Blob; ext: string 
       }, 'image/png');
     });
   }
-  const svg = root?.querySelector('svg');
-  if (svg) {
-    const markup = new XMLSerializer().serializeToString(svg);
-    return Promise.resolve({ blob: new Blob([markup], { type: 'image/svg+xml' }), ext: 'svg' });
-  }
-  return Promise.resolve(null);
+  const frame = root ? sandboxFrameIn(root) : undefined;
+  const media = await frame?.capture();
+  return media?.blob ? { blob: media.blob, ext: media.kind === 'svg' ? 'svg' : 'png' } : null;
 }
 
 /**
@@ -54,7 +54,8 @@ export default function SimulationStudio({
   const [drawerOpen, setDrawerOpen] = useState(false);
   const [drawer, setDrawer] = useState<DrawerState>(CLEAN_DRAWER);
   const [recording, setRecording] = useState(false);
-  const recorder = useRef<CanvasRecorder | null>(null);
+  // How the running recording ends: the page's recorder, or the sandbox frame's.
+  const stopRecording = useRef<(() => Promise<Blob | null>) | null>(null);
   const preview = useRef<HTMLDivElement>(null);
 
   useEffect(() => {
@@ -75,20 +76,32 @@ export default function SimulationStudio({
   // A recording running when the Studio closes is dropped with it.
   useEffect(
     () => () => {
-      void recorder.current?.stop();
+      void stopRecording.current?.();
     },
     [],
   );
 
   const toggleRecording = async () => {
-    if (recording) {
+    const stop = stopRecording.current;
+    if (stop) {
+      stopRecording.current = null;
       setRecording(false);
-      const video = await recorder.current?.stop();
+      const video = await stop();
       if (video) downloadBlob(video, `${slugOf(spec)}_${String(Date.now())}.webm`);
       return;
     }
-    const made = (recorder.current ??= new CanvasRecorder());
-    if (made.start(preview.current?.querySelector('canvas') ?? null)) setRecording(true);
+    const root = preview.current;
+    const canvas = root?.querySelector('canvas') ?? null;
+    if (canvas) {
+      const recorder = new CanvasRecorder();
+      if (!recorder.start(canvas)) return;
+      stopRecording.current = () => recorder.stop();
+    } else {
+      const frame = root ? sandboxFrameIn(root) : undefined;
+      if (!frame || !(await frame.startRecording())) return;
+      stopRecording.current = () => frame.stopRecording();
+    }
+    setRecording(true);
   };
 
   const snapshot = async () => {

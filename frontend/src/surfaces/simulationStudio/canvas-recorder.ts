@@ -1,7 +1,7 @@
 // Video of the preview's canvas, and files handed to the user's downloads.
 
-const RECORD_FPS = 30;
-const RECORD_BITS_PER_SECOND = 12_000_000;
+import { RECORDING } from '../../simulation/sandbox/frame-protocol';
+
 /** How long a download's temporary address stays valid: the engine has begun reading it by then. */
 const DOWNLOAD_URL_LIFETIME_MS = 2_000;
 
@@ -34,18 +34,14 @@ export class CanvasRecorder {
   private recorder: MediaRecorder | null = null;
   private chunks: Blob[] = [];
 
-  get recording(): boolean {
-    return this.recorder !== null;
-  }
-
   start(canvas: HTMLCanvasElement | null): boolean {
     if (this.recorder || !canvas || typeof MediaRecorder === 'undefined') return false;
     if (typeof canvas.captureStream !== 'function') return false;
     try {
-      const stream = canvas.captureStream(RECORD_FPS);
+      const stream = canvas.captureStream(RECORDING.fps);
       const recorder = new MediaRecorder(stream, {
         mimeType: recordingType(),
-        videoBitsPerSecond: RECORD_BITS_PER_SECOND,
+        videoBitsPerSecond: RECORDING.bitsPerSecond,
       });
       this.chunks = [];
       recorder.ondataavailable = (event) => {
