@@ -57,7 +57,10 @@ export class SandboxFrame {
   private readonly pending = new Map<number, (media: FrameMedia) => void>();
 
   /** Adds the frame to `host` (filling it); `onMessage` receives every checked message. */
-  constructor(host: HTMLElement, onMessage: (message: FrameMessage) => void) {
+  constructor(
+    host: HTMLElement,
+    onMessage: (message: Exclude<FrameMessage, { type: 'media' }>) => void,
+  ) {
     const iframe = document.createElement('iframe');
     iframe.setAttribute('sandbox', 'allow-scripts');
     iframe.referrerPolicy = 'no-referrer';

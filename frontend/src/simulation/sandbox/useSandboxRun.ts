@@ -101,7 +101,7 @@ export function useSandboxRun({
       show(messages.failed);
       reportSimError(`${failureReport}: ${why}`);
     };
-    const receive = (message: FrameMessage) => {
+    const receive = (message: Exclude<FrameMessage, { type: 'media' }>) => {
       const current = runRef.current;
       if (message.type === 'ready' || message.run !== current?.id || current.cancelled) {
         return;
