@@ -12,6 +12,7 @@ import { SceneEffects } from './SceneEffects';
 import { SceneEntity } from './SceneEntity';
 import { SceneJoint } from './SceneJoint';
 import { SceneLights } from './SceneLights';
+import { SceneMovers } from './SceneMovers';
 import { addLiveView, SceneViewState } from './scene-views';
 
 // Rectangular area lights need their lookup tables once per page; a page whose tables fail to
@@ -174,6 +175,7 @@ export default function SceneView({
             {environment ? <Environment files={environment} /> : null}
             <Content spec={spec} paused={paused} />
           </Suspense>
+          <SceneMovers spec={spec} tick={null} stream={null} />
           {scene.grid !== false ? (
             <Grid
               name="scene-grid"
