@@ -12,7 +12,11 @@ function fakeAgent() {
     post: (path, body) => {
       posts.push({ path, body });
       if (path.endsWith('/stop')) return Promise.resolve(new Response('{}'));
-      return new Promise((resolve) => replies.push((text) => resolve(new Response(text))));
+      return new Promise((resolve) => {
+        replies.push((text) => {
+          resolve(new Response(text));
+        });
+      });
     },
     onEvent: (listener) => {
       listeners.add(listener);
