@@ -21,8 +21,8 @@ export interface FrameParts {
 /**
  * The sandbox frame's own script (self-contained: see frame-program.ts). It waits for the
  * page's handshake, which hands it a port, and from then on talks on that port only: the page
- * sends a library's text, runs, pauses and stops; the frame answers "ready", then "started"
- * for each run, and the run's statuses, reports and first drawn frame. Libraries and the
+ * sends a library's text, runs, pauses, ticks and stops; the frame answers "ready", then
+ * "started" for each run, and the run's statuses, reports, first drawn frame and tick changes. Libraries and the
  * port's functions are taken before any assistant code runs, so code that replaces globals
  * later cannot take them over.
  */
@@ -140,6 +140,7 @@ export function frameMain(parts: FrameParts): void {
       report,
       show: (status) => post({ type: 'status', status }),
       drawn: () => post({ type: 'drawn' }),
+      changed: (changes) => post({ type: 'changes', changes }),
       describe,
     };
     try {
@@ -174,6 +175,11 @@ export function frameMain(parts: FrameParts): void {
         break;
       case 'pause':
         current?.handle.pause?.(message.paused);
+        break;
+      case 'tick':
+        if (current?.run === message.run) {
+          current.handle.tick?.(message.t, message.dt, message.entities);
+        }
         break;
       case 'stop':
         if (current?.run === message.run) {
