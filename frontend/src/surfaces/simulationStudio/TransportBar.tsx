@@ -40,7 +40,7 @@ const ON = 'bg-blue/10 text-blue';
 export function TransportBar(props: TransportBarProps) {
   const { paused, wireframe, recording, drawerOpen, speed } = props;
   return (
-    <div className="flex h-10 shrink-0 items-center gap-1 rounded-md border border-black/10 bg-white/70 px-1.5">
+    <div className="flex min-h-10 shrink-0 flex-wrap items-center gap-1 rounded-md border border-black/10 bg-white/70 px-1.5 py-1">
       <button
         type="button"
         title={paused ? 'Play' : 'Pause'}
@@ -126,13 +126,23 @@ export function TransportBar(props: TransportBarProps) {
         ))}
       </select>
       <span className="flex-1" />
-      <button type="button" className={BUTTON} disabled={!props.canUndo} onClick={props.onUndo}>
-        <Undo2 size={14} />
-        Undo (⌘Z)
+      <button
+        type="button"
+        title="Undo (⌘Z)"
+        className={BUTTON}
+        disabled={!props.canUndo}
+        onClick={props.onUndo}
+      >
+        <Undo2 size={15} />
       </button>
-      <button type="button" className={BUTTON} disabled={!props.canRedo} onClick={props.onRedo}>
-        <Redo2 size={14} />
-        Redo (⇧⌘Z)
+      <button
+        type="button"
+        title="Redo (⇧⌘Z)"
+        className={BUTTON}
+        disabled={!props.canRedo}
+        onClick={props.onRedo}
+      >
+        <Redo2 size={15} />
       </button>
     </div>
   );
