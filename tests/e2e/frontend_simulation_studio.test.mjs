@@ -7,7 +7,7 @@ import { statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { startChromiumSuite, until } from './lib/frontend-page.mjs';
-import { sleep } from './lib/harness.mjs';
+import { sleep, waitFor } from './lib/harness.mjs';
 
 /** The Studio's chunk and the scene's libraries load on a loaded two-core machine. */
 const OPEN_MS = 30_000;
@@ -15,18 +15,20 @@ const OPEN_MS = 30_000;
 const UNREACHABLE_MS = 10_000;
 /** A reply, a sandbox frame's start or a download, on a loaded machine. */
 const STEP_MS = 15_000;
+/** The sun's spin watched to tell the earth's speed against it, radians. */
+const SUN_TURN = 0.03;
+/** The sun turns that far by then, on a machine drawing a few frames a second. */
+const ORBIT_WATCH_MS = 30_000;
 
 const STUDIO = '[data-testid="simulation-studio"]';
 
 function look() {
   const root = document.querySelector('[data-testid="simulation-studio"]');
   if (!root) return null;
-  const button = (text) =>
-    [...root.querySelectorAll('button')].find((b) => b.textContent.trim() === text);
   return {
     title: root.querySelector('[data-testid="sim-title"]')?.textContent ?? null,
     canvas: root.querySelector('[data-testid="sim-preview"] canvas') !== null,
-    undo: button('Undo (⌘Z)')?.disabled ?? null,
+    undo: root.querySelector('button[title="Undo (⌘Z)"]')?.disabled ?? null,
     errorBar: root.querySelector('[data-testid="sim-error-bar"]')?.textContent ?? null,
     fixBar: root.querySelector('[data-testid="sim-fix-bar"] span')?.textContent ?? null,
     fixButton: root.querySelector('[data-testid="sim-fix-bar"] button')?.textContent.trim() ?? null,
@@ -297,6 +299,70 @@ describe('the Simulation Studio in Chromium', { timeout: 280_000 }, () => {
     const video = await downloadOf(() => click('Stop recording'));
     assert.match(video.name, /^counter_\d+\.webm$/);
     assert.ok(video.size > 0, 'the video holds frames');
+  });
+
+  it("speeds the earth's orbit with its slider at once, without a restart or an undo step", async () => {
+    await page
+      .locator(`${STUDIO} select[aria-label="Presets"]`)
+      .selectOption({ label: 'Inner Solar System' });
+    await shows((s) => s.title === 'Inner Solar System' && s.canvas, 'the solar system drawn');
+    const objects = () => page.evaluate(() => window.__devodizProbes.simObjects('studio'));
+    await until(
+      page,
+      () => window.__devodizProbes.simObjects('studio')?.earth !== undefined,
+      null,
+      'the earth drawn',
+      STEP_MS,
+    );
+    // The earth's turn about the sun per turn of the sun's spin: both move on the scene's one
+    // clock, so the ratio is the ratio of their speeds however slowly the machine draws.
+    // The sun's spin about y, from its Euler angles (past a quarter turn they read x = z = π).
+    const angles = async () => {
+      const o = await objects();
+      const [x, y] = o.sun.rotation;
+      return {
+        earth: Math.atan2(o.earth.position[2], o.earth.position[0]),
+        sun: Math.abs(x) > Math.PI / 2 ? Math.PI - y : y,
+      };
+    };
+    const turn = (from, to) => Math.atan2(Math.sin(to - from), Math.cos(to - from));
+    const earthPerSun = async () => {
+      const start = await angles();
+      let end;
+      await waitFor(
+        async () => {
+          end = await angles();
+          return turn(start.sun, end.sun) >= SUN_TURN;
+        },
+        { timeout: ORBIT_WATCH_MS, what: 'the sun turning' },
+      );
+      return {
+        ratio: Math.abs(turn(start.earth, end.earth)) / turn(start.sun, end.sun),
+        sun: end.sun,
+      };
+    };
+    const before = await earthPerSun();
+    // 0.7 to 2 in steps of 0.1, by keys as a person nudges a slider.
+    await page.locator(`${STUDIO} input[aria-label="Earth speed"]`).focus();
+    for (let i = 0; i < 13; i++) await page.keyboard.press('ArrowRight');
+    const label = await page
+      .locator(`${STUDIO} label`, { has: page.locator('input[aria-label="Earth speed"]') })
+      .textContent();
+    assert.match(label, /2\.00/);
+    // The first watch spans the frame where the scene takes the new speed: the orbit's angle
+    // is its clock times its speed, so it jumps there.
+    await earthPerSun();
+    const faster = await earthPerSun();
+    // An orbit's speed is radians a second, a spin's half-turns a second: 0.7 and 2 against
+    // the sun's 0.1 π.
+    assert.ok(
+      before.ratio > 1.8 && before.ratio < 2.7 && faster.ratio > 5.2 && faster.ratio < 7.6,
+      `the earth turned ${before.ratio}, then ${faster.ratio} times the sun's spin`,
+    );
+    assert.ok(faster.sun > before.sun, 'the sun kept its spin: the scene did not restart');
+    // The slider made no undo step: one undo goes back past the preset.
+    await click('Undo (⌘Z)');
+    await shows((s) => s.title !== 'Inner Solar System', 'the spec before the preset');
   });
 
   it('says the agent cannot be reached when it is gone', async () => {
