@@ -9,6 +9,9 @@
 //                                                      namespace with loopback only)
 //   AGENT_BIN and SHELL_BIN as for the suites.
 //   Goals: first opening ≤ 1.5 s, later openings ≤ 0.5 s.
+// Measured on the shared 8-core machine (load average 32-43, far above its cores), 1 shell, 4
+// later openings, in ms: first 6995 (the Studio's chunk and the scene's libraries to parse);
+// later 2304, 1202, 1160, 1066, median 1181. Both goals missed at that load.
 import { waitFor } from "../tests/e2e/lib/harness.mjs";
 import { startRealDesktop } from "../tests/e2e/lib/real-desktop.mjs";
 import { loadAverage, loopbackOnly, spread } from "./lib/shell-bench.mjs";

@@ -22,12 +22,15 @@ const DOWNLOAD_MS = 5_000;
 /** How long a recording runs before it is stopped. */
 const RECORD_MS = 1_500;
 
+/** A shell of its own loads the scene's libraries afresh: only the layout is checked there. */
+const LAYOUT_DRAWN_MS = 30_000;
+
 // Opens the Studio as a user would and waits for its preset's first drawn frame.
-async function openStudio(session) {
+async function openStudio(session, timeout = STUDIO_DRAWN_MS) {
   await session.chord(CONTROL, SHIFT, 'm');
   await waitFor(
     () => session.exec(() => window.__devodizProbes.simScene('studio')?.drawn === true),
-    { timeout: STUDIO_DRAWN_MS, what: 'the studio preset drawn' },
+    { timeout, what: 'the studio preset drawn' },
   );
 }
 
@@ -224,7 +227,7 @@ describe('the Simulation Studio on a large screen', { timeout: 120_000 }, () => 
   });
 
   it('lays the Studio out full screen', async () => {
-    await openStudio(desktop.session);
+    await openStudio(desktop.session, LAYOUT_DRAWN_MS);
     await desktop.screenshot('sim-studio-1920.png');
   });
 });
