@@ -1,8 +1,10 @@
 // Simulation views in the real shell: a p5 sketch and a d3 chart drawn inside their sandbox
 // frames (the screenshot sim-2d.png), and sketch, script and tick code in those frames reaching
-// for the bridge, the shell's commands, storage and the network, and getting none of them.
+// for the bridge, the shell's commands, storage and the network, and getting none of them. Then
+// the Simulation Studio opened from the keyboard, its files landing in the downloads folder
+// (the screenshots sim-studio.png and, on a larger screen, sim-studio-1920.png).
 import assert from 'node:assert/strict';
-import { existsSync } from 'node:fs';
+import { existsSync, readFileSync, readdirSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
@@ -11,6 +13,38 @@ import { startRealDesktop } from './lib/real-desktop.mjs';
 import { escapeCode, escapeRows, escapes, tickEscapeCode } from './lib/sim-escapes.mjs';
 
 const ELEMENT_KEY = 'element-6066-11e4-a52e-4f735466cecf';
+const CONTROL = '\uE009';
+const SHIFT = '\uE008';
+/** From the shortcut to the preset's first drawn frame, chunks loaded. */
+const STUDIO_DRAWN_MS = 5_000;
+/** A file handed to the engine's downloads is in the folder by then. */
+const DOWNLOAD_MS = 5_000;
+/** How long a recording runs before it is stopped. */
+const RECORD_MS = 1_500;
+
+/** A shell of its own loads the scene's libraries afresh: only the layout is checked there. */
+const LAYOUT_DRAWN_MS = 30_000;
+
+// Opens the Studio as a user would and waits for its preset's first drawn frame.
+async function openStudio(session, timeout = STUDIO_DRAWN_MS) {
+  await session.chord(CONTROL, SHIFT, 'm');
+  await waitFor(
+    () => session.exec(() => window.__devodizProbes.simScene('studio')?.drawn === true),
+    { timeout, what: 'the studio preset drawn' },
+  );
+}
+
+// Clicks, as a pointer would, the Studio's button that reads `text` (or carries it as its title).
+async function clickButton(session, text) {
+  await session.exec((t) => {
+    document.querySelector('[data-click-target]')?.removeAttribute('data-click-target');
+    const button = [...document.querySelectorAll('[data-testid="simulation-studio"] button')].find(
+      (b) => b.textContent.trim() === t || b.title === t,
+    );
+    button?.setAttribute('data-click-target', '');
+  }, text);
+  await session.click(await session.find('[data-click-target]'));
+}
 
 describe('simulation views in the real shell', { timeout: 240_000 }, () => {
   let desktop;
@@ -133,5 +167,67 @@ describe('simulation views in the real shell', { timeout: 240_000 }, () => {
     assert.deepEqual(heard, []);
     const reached = (await desktop.agent.requests()).filter((r) => r.target.includes('escape'));
     assert.deepEqual(reached, []);
+  });
+
+  it('opens the Studio with Ctrl+Shift+M and saves its files in the downloads folder', async () => {
+    const { session } = desktop;
+    const downloads = join(desktop.home.home, 'Downloads');
+    const saved = () => (existsSync(downloads) ? readdirSync(downloads) : []);
+    await openStudio(session);
+    await session.exec(() => {
+      window.__studioErrors = [];
+      window.addEventListener('error', (e) => window.__studioErrors.push(String(e.message)));
+      window.addEventListener('unhandledrejection', (e) =>
+        window.__studioErrors.push(String(e.reason)),
+      );
+    });
+    await desktop.screenshot('sim-studio.png');
+    await clickButton(session, 'Spec JSON');
+    await clickButton(session, 'Export .json');
+    await waitFor(() => saved().includes('torus_knot.simspec.json'), {
+      timeout: DOWNLOAD_MS,
+      what: 'the exported spec in the downloads folder',
+    });
+    const exported = JSON.parse(readFileSync(join(downloads, 'torus_knot.simspec.json'), 'utf8'));
+    assert.equal(exported.title, 'Torus Knot');
+    // Recording records a video, or (where the engine has no encoder) changes nothing at all.
+    await clickButton(session, 'Record video');
+    const recording = await session.exec(() =>
+      [...document.querySelectorAll('[data-testid="simulation-studio"] button')].some(
+        (b) => b.textContent.trim() === 'Stop recording',
+      ),
+    );
+    if (recording) {
+      await sleep(RECORD_MS);
+      await clickButton(session, 'Stop recording');
+      const video = await waitFor(() => saved().find((f) => /^torus_knot_\d+\.webm$/.test(f)), {
+        timeout: DOWNLOAD_MS,
+        what: 'the video in the downloads folder',
+      });
+      assert.ok(statSync(join(downloads, video)).size > 0);
+    } else {
+      assert.deepEqual(
+        saved().filter((f) => f.endsWith('.webm')),
+        [],
+      );
+    }
+    assert.deepEqual(await session.exec(() => window.__studioErrors), []);
+  });
+});
+
+describe('the Simulation Studio on a large screen', { timeout: 120_000 }, () => {
+  let desktop;
+
+  before(async () => {
+    desktop = await startRealDesktop('sim-studio-1920', { screen: '1920x1080' });
+  });
+
+  after(async () => {
+    await desktop?.stop();
+  });
+
+  it('lays the Studio out full screen', async () => {
+    await openStudio(desktop.session, LAYOUT_DRAWN_MS);
+    await desktop.screenshot('sim-studio-1920.png');
   });
 });

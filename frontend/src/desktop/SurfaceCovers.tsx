@@ -41,3 +41,14 @@ export function BrowserCover({ zIndex }: { zIndex: number }) {
     <div data-testid="browser-cover" className="absolute inset-0 bg-white" style={{ zIndex }} />
   );
 }
+
+/** Shown at the Simulation Studio's level while its module loads: its own plain backdrop. */
+export function SimulationStudioCover({ zIndex }: { zIndex: number }) {
+  return (
+    <div
+      data-testid="simulation-studio-cover"
+      className="absolute inset-0 bg-[rgba(255,255,255,0.92)] backdrop-blur-[20px]"
+      style={{ zIndex }}
+    />
+  );
+}

@@ -29,6 +29,7 @@ import {
   ChatCover,
   CodeStudioCover,
   MapsCover,
+  SimulationStudioCover,
   TerminalCover,
 } from './SurfaceCovers';
 import { firstRunStore } from '../first-run/first-run-store';
@@ -167,6 +168,10 @@ export const SURFACE_ROWS: SurfaceRows = {
     placement: 'surfaceLayer',
     inputs: none,
     minimisable: false,
+    component: lazySurface(
+      () => import('../surfaces/simulationStudio/SimulationStudio'),
+      (props) => <SimulationStudioCover zIndex={props.zIndex} />,
+    ),
   },
   codeStudio: {
     stacking: band(40),

@@ -1,4 +1,4 @@
-import { useMemo } from 'react';
+import { useEffect } from 'react';
 import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
 import { spawnWidget } from '../desktop/desktop-store';
@@ -6,7 +6,7 @@ import { registerProbe } from '../lib/probe-registry';
 import { createStore, useStore } from '../lib/store';
 import { registerComponent, type RegisteredNodeProps } from '../renderer/registry';
 import { SandboxArea } from './sandbox/SandboxArea';
-import { useSandboxRun } from './sandbox/useSandboxRun';
+import { useTickRunner } from './motion/use-tick-runner';
 import { onSimError } from './sim-errors';
 import { SimulationView } from './SimulationView';
 
@@ -112,26 +112,27 @@ registerProbe('sim', 'mountSimulation', (spec: unknown) => {
 });
 
 const TICK_PROBE_TYPE = 'probe_tick';
-const TICK_MESSAGES = {
-  syntax: 'tick code has a syntax error',
-  failed: 'tick code failed to run',
-  'no-library': 'tick code failed to run',
-  'load-failed': 'tick code failed to run',
-} as const;
+const NO_OBJECTS = new Map<string, never>();
 
-// Tick code in a sandbox frame of its own, with no scene around it (the scene view will hold
-// its own runner); its `data-drawn` mark comes with the code's first frame.
+// Tick code in a sandbox frame of its own, with no scene around it, driven by the page's
+// animation frames as a scene view drives it; its `data-drawn` mark comes with the code's
+// first tick.
 function TickProbe({ node }: RegisteredNodeProps) {
   const code = typeof node.code === 'string' ? node.code : '';
   const key = typeof node.view === 'string' ? node.view : '';
-  const input = useMemo(() => (code === '' ? null : { code }), [code]);
-  const run = useSandboxRun({
-    program: 'tick',
-    input,
-    paused: false,
-    messages: TICK_MESSAGES,
-    failureReport: 'sim/tick error',
-  });
+  const { runner, run } = useTickRunner(code, NO_OBJECTS, false);
+  useEffect(() => {
+    if (!runner) return undefined;
+    let last = performance.now();
+    let id = requestAnimationFrame(function frame(now) {
+      runner.frame((now - last) / 1000, false, 1);
+      last = now;
+      id = requestAnimationFrame(frame);
+    });
+    return () => {
+      cancelAnimationFrame(id);
+    };
+  }, [runner]);
   return (
     <div data-sim-view={key} className="h-[120px] w-full">
       <SandboxArea {...run} />

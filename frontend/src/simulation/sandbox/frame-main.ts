@@ -21,8 +21,8 @@ export interface FrameParts {
 /**
  * The sandbox frame's own script (self-contained: see frame-program.ts). It waits for the
  * page's handshake, which hands it a port, and from then on talks on that port only: the page
- * sends a library's text, runs, pauses and stops; the frame answers "ready", then "started"
- * for each run, and the run's statuses, reports and first drawn frame. Libraries and the
+ * sends a library's text, runs, pauses, ticks and stops; the frame answers "ready", then
+ * "started" for each run, and the run's statuses, reports, first drawn frame and tick changes. Libraries and the
  * port's functions are taken before any assistant code runs, so code that replaces globals
  * later cannot take them over.
  */
@@ -31,6 +31,74 @@ export function frameMain(parts: FrameParts): void {
   const libraries = new Map<string, unknown>();
   let current: { run: number; handle: FrameRun } | undefined;
   let send: ((message: unknown) => void) | undefined;
+  let recorder: MediaRecorder | undefined;
+  let chunks: Blob[] = [];
+
+  const media = (request: number, blob: Blob | null, kind: string | null) => {
+    send?.({ type: 'media', request, blob, kind });
+  };
+
+  // The drawing's picture: the canvas as PNG, else the SVG's markup, else nothing.
+  const capture = (request: number) => {
+    const canvas = root?.querySelector('canvas');
+    const svg = root?.querySelector('svg');
+    if (canvas) {
+      canvas.toBlob((blob) => {
+        media(request, blob, blob ? 'png' : null);
+      }, 'image/png');
+    } else if (svg) {
+      const markup = new XMLSerializer().serializeToString(svg);
+      media(request, new Blob([markup], { type: 'image/svg+xml' }), 'svg');
+    } else {
+      media(request, null, null);
+    }
+  };
+
+  // A video of the canvas; an engine that cannot record answers with no recording.
+  const record = (request: number, on: boolean, fps: number, bitsPerSecond: number) => {
+    if (!on) {
+      const was = recorder;
+      recorder = undefined;
+      if (!was) {
+        media(request, null, null);
+        return;
+      }
+      was.onstop = () => {
+        for (const track of was.stream.getTracks()) track.stop();
+        const blob = new Blob(chunks, { type: 'video/webm' });
+        chunks = [];
+        media(request, blob.size > 0 ? blob : null, 'webm');
+      };
+      try {
+        was.stop();
+      } catch {
+        media(request, null, null);
+      }
+      return;
+    }
+    const canvas = root?.querySelector('canvas');
+    if (recorder || !canvas || typeof MediaRecorder === 'undefined') {
+      media(request, null, null);
+      return;
+    }
+    try {
+      const vp9 = 'video/webm;codecs=vp9';
+      const made = new MediaRecorder(canvas.captureStream(fps), {
+        mimeType: MediaRecorder.isTypeSupported(vp9) ? vp9 : 'video/webm',
+        videoBitsPerSecond: bitsPerSecond,
+      });
+      chunks = [];
+      made.ondataavailable = (event) => {
+        if (event.data.size > 0) chunks.push(event.data);
+      };
+      made.start();
+      recorder = made;
+      media(request, null, 'recording');
+    } catch (error) {
+      console.warn('[sim/sandbox] recording is not available here:', error);
+      media(request, null, null);
+    }
+  };
 
   const describe = (error: unknown): string => {
     const message = (error as { message?: unknown } | null)?.message;
@@ -72,6 +140,7 @@ export function frameMain(parts: FrameParts): void {
       report,
       show: (status) => post({ type: 'status', status }),
       drawn: () => post({ type: 'drawn' }),
+      changed: (changes) => post({ type: 'changes', changes }),
       describe,
     };
     try {
@@ -107,10 +176,21 @@ export function frameMain(parts: FrameParts): void {
       case 'pause':
         current?.handle.pause?.(message.paused);
         break;
+      case 'tick':
+        if (current?.run === message.run) {
+          current.handle.tick?.(message.t, message.dt, message.entities);
+        }
+        break;
       case 'stop':
         if (current?.run === message.run) {
           stopCurrent();
         }
+        break;
+      case 'capture':
+        capture(message.request);
+        break;
+      case 'record':
+        record(message.request, message.on, message.fps, message.bitsPerSecond);
         break;
       default:
         break;

@@ -1,5 +1,5 @@
 import d3Source from 'd3/dist/d3.min.js?raw';
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { runD3Script } from '../d3/run-d3-script';
 import { runP5Sketch } from '../p5/run-p5-sketch';
 import { runTickCode } from '../tick/run-tick-code';
@@ -19,6 +19,7 @@ function context(container: HTMLElement, library: unknown) {
   const report = vi.fn<(text: string) => void>();
   const show = vi.fn();
   const drawn = vi.fn();
+  const changed = vi.fn<(changes: unknown[]) => void>();
   const made: FrameRunContext = {
     container,
     library,
@@ -27,9 +28,10 @@ function context(container: HTMLElement, library: unknown) {
     report,
     show,
     drawn,
+    changed,
     describe: (error) => String((error as { message?: unknown }).message ?? error),
   };
-  return { made, report, show, drawn };
+  return { made, report, show, drawn, changed };
 }
 
 // d3 as the frame has it: its script run in the global scope, leaving `d3` there.
@@ -160,53 +162,63 @@ describe('the p5 steps, from their source', () => {
 
 describe('tick code, from its source', () => {
   const run = fromSource<FrameProgram>(runTickCode);
-
-  afterEach(() => {
-    vi.useRealTimers();
+  const entity = (id: string, serial: number, y = 0) => ({
+    id,
+    serial,
+    position: [0, y, 0],
+    rotation: [0, 0, 0],
+    scale: [1, 1, 1],
   });
 
-  it('runs each frame but paused ones with its state as `this` and its clock times the speed', () => {
-    vi.useFakeTimers({ toFake: ['requestAnimationFrame'] });
-    const { made, drawn } = context(document.createElement('div'), undefined);
+  it('runs once per tick on copies with its state as `this` and answers with what changed', () => {
+    const { made, drawn, changed } = context(document.createElement('div'), undefined);
     const handle = run(
       made,
       {
         code:
-          'const g = Function("return this")(); g.ticks = g.ticks || [];' +
-          'g.ticks.push([this === api.state, Math.round(dt * 1000), Math.round(t * 1000)]);',
-        speed: 2,
+          'this.frames = (this.frames || 0) + 1;' +
+          'const x = api.get("x"); x.position.y += dt; x.rotation.set(x.rotation.x, 1, 0);' +
+          'if (this.frames === 2) api.get("b").setEmissive("#ff0000");' +
+          'api.get("b").setColor(this === api.state ? "red" : "blue");' +
+          'this.seen = [api.count, api.all().length, api.get("nobody"), api.get("x") === this.x];' +
+          'this.x = x;',
       },
       false,
     );
-    vi.advanceTimersByTime(16 * 3);
-    handle.pause?.(true);
-    vi.advanceTimersByTime(16 * 3);
-    handle.pause?.(false);
-    vi.advanceTimersByTime(16);
-    handle.stop();
-    vi.advanceTimersByTime(16 * 3);
-    const ticks = (globalThis as { ticks?: unknown[] }).ticks;
-    // Frames 16 ms apart at speed 2; paused frames neither run nor move the clock.
-    expect(ticks).toEqual([
-      [true, 0, 0],
-      [true, 32, 32],
-      [true, 32, 64],
-      [true, 32, 96],
+    handle.tick?.(0, 0.5, [entity('x', 1, 2), entity('b', 2)]);
+    handle.tick?.(0.5, 0.25, [entity('x', 1, 2.5), entity('b', 2)]);
+    expect(changed.mock.calls).toEqual([
+      [
+        [
+          { id: 'x', position: [null, 2.5, null], rotation: [null, 1, null] },
+          { id: 'b', color: 'red' },
+        ],
+      ],
+      [
+        [
+          // The fixture sends the rotation back unchanged, so the code sets it again.
+          { id: 'x', position: [null, 2.75, null], rotation: [null, 1, null] },
+          { id: 'b', color: 'red', emissive: { color: '#ff0000', intensity: 1 } },
+        ],
+      ],
     ]);
     expect(drawn).toHaveBeenCalledTimes(1);
+    // The handle of x is kept between ticks, and made anew once its object is replaced.
+    handle.tick?.(0.75, 0, [entity('x', 9, 2.75)]);
+    expect(changed.mock.calls.at(-1)?.[0]).toEqual([{ id: 'x', rotation: [null, 1, null] }]);
   });
 
-  it('switches off code that fails every frame after three failures, reported once', () => {
-    vi.useFakeTimers({ toFake: ['requestAnimationFrame'] });
+  it('switches off code that fails every tick after three failures, reported once', () => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
-    const { made, report, show } = context(document.createElement('div'), undefined);
+    const { made, report, show, changed } = context(document.createElement('div'), undefined);
     const failing = run(made, { code: 'return window.location.href;' }, false);
-    vi.advanceTimersByTime(16 * 10);
-    failing.stop();
+    for (let i = 0; i < 10; i += 1) failing.tick?.(i, 0.016, []);
     expect(report).toHaveBeenCalledTimes(1);
     expect(report.mock.calls[0]?.[0]).toMatch(/^sim\/tick runtime error: /);
     expect(warn).toHaveBeenCalledWith('[sim/tick] disabled after 3 errors.');
+    // Every tick is still answered, so the page goes on sending them.
+    expect(changed).toHaveBeenCalledTimes(10);
     run(made, { code: 'this.x = ;' }, false);
     expect(show).toHaveBeenCalledWith('syntax');
   });

@@ -28,6 +28,8 @@ export interface FrameRunContext {
   show: (status: FrameStatus) => void;
   /** Tells the host the run drew its first frame. */
   drawn: () => void;
+  /** Hands the host what one tick changed (tick code only). */
+  changed: (changes: unknown[]) => void;
   /** An error's message, or the error as text when it has none. */
   describe: (error: unknown) => string;
 }
@@ -36,6 +38,8 @@ export interface FrameRunContext {
 export interface FrameRun {
   stop: () => void;
   pause?: (paused: boolean) => void;
+  /** One frame of tick code: the host's clock and its registered entities. */
+  tick?: (t: number, dt: number, entities: unknown) => void;
 }
 
 export type FrameProgram = (context: FrameRunContext, input: unknown, paused: boolean) => FrameRun;

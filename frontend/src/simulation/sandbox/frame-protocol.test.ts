@@ -21,6 +21,10 @@ describe('readFrameMessage', () => {
       { type: 'report', run: 1, text: 'y'.repeat(900) },
       { type: 'report', run: 1, text: 'y'.repeat(500) },
     ],
+    [
+      { type: 'media', request: 2, blob: null, kind: 'recording' },
+      { type: 'media', request: 2, blob: null, kind: 'recording' },
+    ],
   ])('takes %j as data', (data, expected) => {
     expect(readFrameMessage(data)).toEqual(expected);
   });
@@ -34,7 +38,20 @@ describe('readFrameMessage', () => {
     ['a run given as text', { type: 'drawn', run: '1' }],
     ['an unknown status', { type: 'status', run: 1, status: 'owned' }],
     ['a report without text', { type: 'report', run: 1, text: { toString: 'x' } }],
+    ['media that is no blob', { type: 'media', request: 1, blob: 'data:,x', kind: 'png' }],
+    ['media of an unknown kind', { type: 'media', request: 1, blob: null, kind: 'html' }],
+    ['media for no request', { type: 'media', blob: null, kind: 'png' }],
   ])('drops %s', (_what, data) => {
     expect(readFrameMessage(data)).toBeUndefined();
+  });
+
+  it('takes a picture as the blob it is', () => {
+    const blob = new Blob(['png'], { type: 'image/png' });
+    expect(readFrameMessage({ type: 'media', request: 1, blob, kind: 'png' })).toEqual({
+      type: 'media',
+      request: 1,
+      blob,
+      kind: 'png',
+    });
   });
 });

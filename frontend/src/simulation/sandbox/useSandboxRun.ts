@@ -7,6 +7,8 @@ import type {
   FrameMessage,
   FrameProgramName,
   FrameStatus,
+  TickChange,
+  TickEntity,
 } from './frame-protocol';
 import { SandboxFrame } from './sandbox-frame';
 
@@ -21,6 +23,8 @@ export interface SandboxRunOptions {
   messages: Readonly<Record<FrameStatus | 'load-failed', string>>;
   /** What a report of a frame that did not answer begins with ("p5 init error"). */
   failureReport: string;
+  /** Receives each tick's changes of the current run (tick code only). */
+  onChanges?: (changes: TickChange[]) => void;
 }
 
 export interface SandboxRunState {
@@ -30,6 +34,11 @@ export interface SandboxRunState {
   message: string | null;
   /** Whether the current run has drawn its first frame. */
   drawn: boolean;
+  /**
+   * Sends the current run one tick: false while no run has started in the frame (or the
+   * message could not be sent), so the caller waits for the next frame.
+   */
+  tick: (t: number, dt: number, entities: TickEntity[]) => boolean;
 }
 
 interface Run {
@@ -61,11 +70,16 @@ export function useSandboxRun({
   paused,
   messages,
   failureReport,
+  onChanges,
 }: SandboxRunOptions): SandboxRunState {
   const hostRef = useRef<HTMLDivElement | null>(null);
   const frameRef = useRef<SandboxFrame | null>(null);
   const runRef = useRef<Run | null>(null);
   const pausedRef = useRef(paused);
+  const onChangesRef = useRef(onChanges);
+  useEffect(() => {
+    onChangesRef.current = onChanges;
+  }, [onChanges]);
   const [shown, setShown] = useState<{ input: object; text: string } | null>(null);
   const [drawnInput, setDrawnInput] = useState<object | null>(null);
 
@@ -101,7 +115,7 @@ export function useSandboxRun({
       show(messages.failed);
       reportSimError(`${failureReport}: ${why}`);
     };
-    const receive = (message: FrameMessage) => {
+    const receive = (message: Exclude<FrameMessage, { type: 'media' }>) => {
       const current = runRef.current;
       if (message.type === 'ready' || message.run !== current?.id || current.cancelled) {
         return;
@@ -118,6 +132,9 @@ export function useSandboxRun({
           break;
         case 'drawn':
           setDrawnInput(current.input);
+          break;
+        case 'changes':
+          onChangesRef.current?.(message.changes);
           break;
       }
     };
@@ -183,9 +200,17 @@ export function useSandboxRun({
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [input]);
 
+  const [tick] = useState(() => (t: number, dt: number, entities: TickEntity[]) => {
+    const run = runRef.current;
+    const frame = frameRef.current;
+    if (!run?.answered || run.cancelled || !frame) return false;
+    return frame.send({ type: 'tick', run: run.id, t, dt, entities });
+  });
+
   return {
     hostRef,
     message: input && shown?.input === input ? shown.text : null,
     drawn: input !== null && drawnInput === input,
+    tick,
   };
 }

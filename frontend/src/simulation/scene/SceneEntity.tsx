@@ -2,8 +2,9 @@ import { RigidBody } from '@react-three/rapier';
 import { useCallback } from 'react';
 import type { Group } from 'three';
 import { normalizedVector, type SimRecord, type Vector3 } from '../sim-values';
-import { colliderForGeo, shapeName } from './build-geometry';
+import { colliderForGeo } from './build-geometry';
 import { EntityLabel } from './EntityLabel';
+import { entityPosition, entityScale } from './entity-transform';
 import { useEntityMaterial, useEntityShape, useEntityTexture } from './entity-resources';
 import { useSceneParts } from './scene-context';
 
@@ -14,13 +15,6 @@ export interface SceneEntityProps {
 }
 
 const ORIGIN: Vector3 = [0, 0, 0];
-
-function scaleOf(transform: SimRecord, geo: unknown): Vector3 {
-  const given = transform.scale;
-  const scale: Vector3 =
-    typeof given === 'number' ? [given, given, given] : normalizedVector(given, [1, 1, 1]);
-  return shapeName(geo) === 'diamond' ? [scale[0], scale[1] * 1.5, scale[2]] : scale;
-}
 
 function EntityMesh({ entity }: { entity: SimRecord }) {
   const { wireframe } = useSceneParts();
@@ -51,9 +45,9 @@ function EntityGroup({ entity, atOrigin }: { entity: SimRecord; atOrigin: boolea
     <group
       ref={register}
       name={id}
-      position={atOrigin ? ORIGIN : normalizedVector(transform.position, ORIGIN)}
+      position={entityPosition(entity, atOrigin)}
       rotation={normalizedVector(transform.rotation, ORIGIN)}
-      scale={scaleOf(transform, entity.geo)}
+      scale={entityScale(entity)}
     >
       <EntityMesh entity={entity} />
       {entity.label ? (

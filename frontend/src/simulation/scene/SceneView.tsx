@@ -3,6 +3,8 @@ import { Canvas, type CanvasProps } from '@react-three/fiber';
 import { Physics, useAfterPhysicsStep, useRapier } from '@react-three/rapier';
 import { Suspense, useEffect, useMemo, useRef, useState } from 'react';
 import { RectAreaLightUniformsLib } from 'three/examples/jsm/lights/RectAreaLightUniformsLib.js';
+import { StreamDriver } from '../motion/stream-driver';
+import { useTickRunner } from '../motion/use-tick-runner';
 import type { SimSpec } from '../sim-spec';
 import { normalizedVector, type SimRecord, type Vector3 } from '../sim-values';
 import { environmentFile } from './environment-presets';
@@ -12,6 +14,7 @@ import { SceneEffects } from './SceneEffects';
 import { SceneEntity } from './SceneEntity';
 import { SceneJoint } from './SceneJoint';
 import { SceneLights } from './SceneLights';
+import { SceneMovers } from './SceneMovers';
 import { addLiveView, SceneViewState } from './scene-views';
 
 // Rectangular area lights need their lookup tables once per page; a page whose tables fail to
@@ -50,6 +53,32 @@ function cameraSetup(camera: SimRecord): Pick<CanvasProps, 'camera' | 'orthograp
   }
   const fov = typeof camera.fov === 'number' ? camera.fov : 50;
   return { orthographic: false, camera: { position, fov } };
+}
+
+// The stream's description as text, so that only a changed description restarts it; null for
+// none, or for one that cannot be sent.
+function streamTextOf(stream: SimSpec['stream']): string | null {
+  if (!stream) return null;
+  try {
+    return JSON.stringify(stream);
+  } catch {
+    return null;
+  }
+}
+
+/** The live stream of a view's spec, restarted whenever its description changes. */
+function useStreamDriver(stream: SimSpec['stream'], view: SceneViewState): StreamDriver | null {
+  const text = streamTextOf(stream);
+  const present = text !== null;
+  const driver = useMemo(() => (present ? new StreamDriver(view.objects) : null), [present, view]);
+  useEffect(() => {
+    if (!driver || text === null) return undefined;
+    driver.start(JSON.parse(text) as SimRecord);
+    return () => {
+      driver.stop();
+    };
+  }, [driver, text]);
+  return driver;
 }
 
 function physicsOn(spec: SimSpec): boolean {
@@ -139,6 +168,12 @@ export default function SceneView({
   const [bodies] = useState(() => new BodyHandles());
   const [setup] = useState(() => cameraSetup(camera));
   const holder = useRef<HTMLDivElement>(null);
+  const { runner: tickRunner, hostRef: tickHostRef } = useTickRunner(
+    spec.code?.tick,
+    view.objects,
+    paused,
+  );
+  const stream = useStreamDriver(spec.stream, view);
   useEffect(() => (holder.current ? addLiveView(holder.current, view) : undefined), [view]);
   const parts = useMemo<SceneParts>(
     () => ({ view, bodies, wireframe, paused, speed }),
@@ -150,7 +185,13 @@ export default function SceneView({
   const environment = environmentFile(scene.environment);
 
   return (
-    <div ref={holder} data-scene-view="" className="h-full w-full">
+    <div ref={holder} data-scene-view="" className="relative h-full w-full">
+      {/* Tick code's sandbox frame: it draws nothing, so it takes no room. */}
+      <div
+        ref={tickHostRef}
+        aria-hidden="true"
+        className="pointer-events-none absolute h-0 w-0 overflow-hidden"
+      />
       <Canvas
         shadows
         dpr={DPR}
@@ -174,6 +215,7 @@ export default function SceneView({
             {environment ? <Environment files={environment} /> : null}
             <Content spec={spec} paused={paused} />
           </Suspense>
+          <SceneMovers spec={spec} tick={tickRunner} stream={stream} />
           {scene.grid !== false ? (
             <Grid
               name="scene-grid"
