@@ -34,6 +34,16 @@ describe('scene motion in Chromium', { timeout: 280_000 }, () => {
     await waitFor(async () => (await suite.agent.state()).event_streams === 1, {
       what: "the page's event stream",
     });
+    // The scene's chunk loads once, before any timed view: on a loaded machine its loading
+    // would hold back the first view's sandbox frame past the frame's start-up limit.
+    const warm = await page.evaluate(() =>
+      window.__devodizProbes.showSimulation({ entities: [{ id: 'w' }] }),
+    );
+    await waitFor(() => page.evaluate((k) => window.__devodizProbes.simObjects(k)?.w, warm), {
+      timeout: FIRST_DRAW_MS,
+      what: 'the first scene',
+    });
+    await page.evaluate((k) => window.__devodizProbes.closeSimulation(k), warm);
   });
 
   after(async () => {
@@ -89,8 +99,8 @@ describe('scene motion in Chromium', { timeout: 280_000 }, () => {
           timeout: FIRST_DRAW_MS,
           what: 'the tick code running',
         },
-      ).catch((e) =>
-        assert.fail(`${e.message}: x at ${seen}\n${page.consoleLines.slice(-8).join('\n')}`),
+      ).catch(async (e) =>
+        assert.fail(`${e.message}: x at ${seen}; errors ${await probe('simErrors')}`),
       );
       await frames(10);
       const later = await position(key, 'x');
@@ -185,7 +195,10 @@ describe('scene motion in Chromium', { timeout: 280_000 }, () => {
         errors.filter((e) => e.includes('StreamDriver')),
         [],
       );
-      assert.deepEqual(await bodiesOf(STOP), []);
+      // Stops of the streams of earlier tests may still arrive; the refused view sends none.
+      const ownStops = async () =>
+        (await bodiesOf(STOP)).filter((b) => !/^stream-\d+$/.test(b.stream_id));
+      assert.deepEqual(await ownStops(), []);
 
       await suite.agent.route({
         method: 'POST',
@@ -211,7 +224,7 @@ describe('scene motion in Chromium', { timeout: 280_000 }, () => {
         timeout: REQUEST_MS,
         what: 'the new stream started',
       });
-      assert.deepEqual(await bodiesOf(STOP), [{ stream_id: 'one' }]);
+      assert.deepEqual(await ownStops(), [{ stream_id: 'one' }]);
       assert.equal((await bodiesOf(START))[2].stream.fps, 25);
     });
 
@@ -229,11 +242,13 @@ describe('scene motion in Chromium', { timeout: 280_000 }, () => {
         what: 'the start sent',
       });
       await probe('closeSimulation', key);
-      await waitFor(async () => (await bodiesOf(STOP)).length === 1, {
+      // Only the late stream's stop counts: those of earlier tests' streams may still arrive.
+      const late = async () => (await bodiesOf(STOP)).filter((b) => b.stream_id === 'late');
+      await waitFor(async () => (await late()).length === 1, {
         timeout: 1_000 + LATE_STOP_MS,
         what: 'the stop of the late stream',
       });
-      assert.deepEqual(await bodiesOf(STOP), [{ stream_id: 'late' }]);
+      assert.deepEqual(await late(), [{ stream_id: 'late' }]);
     });
   });
 
