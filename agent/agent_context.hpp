@@ -9,6 +9,7 @@
 #include "mcp_catalog.hpp"
 #include "notification_store.hpp"
 #include "settings_store.hpp"
+#include "sim_streams.hpp"
 #include "test_controls.hpp"
 #include "workflow_store.hpp"
 
@@ -44,6 +45,7 @@ struct AgentContext {
     nlohmann::json todos;  // the last reminders list posted; null before any
     AgentsStore agents;
     McpCatalog mcp;
+    SimStreams sim_streams;
 };
 
 }  // namespace devodiz::agent

@@ -34,6 +34,8 @@ class EventHub {
     std::shared_ptr<Subscriber> subscribe();
     void unsubscribe(const std::shared_ptr<Subscriber>& subscriber);
     std::size_t stream_count() const { return subscribers_.size(); }
+    /// The agent's one thread, for work that publishes on a timer of its own.
+    boost::asio::any_io_executor executor() const { return executor_; }
 
     /// Writes `bytes` to every open stream as one write.
     void broadcast(const std::string& bytes);

@@ -12,6 +12,7 @@
 #include "notification_routes.hpp"
 #include "route_table.hpp"
 #include "session_routes.hpp"
+#include "sim_stream_routes.hpp"
 #include "store_routes.hpp"
 #include "system_routes.hpp"
 #include "task_routes.hpp"
@@ -47,6 +48,7 @@ constexpr RouteList k_api_tables[] = {
     browser_routes,
     task_routes,
     mcp_routes,
+    sim_stream_routes,
 };
 constexpr RouteList k_control_tables[] = {
     test_control_routes,

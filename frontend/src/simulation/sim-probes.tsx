@@ -1,4 +1,5 @@
 import { useEffect } from 'react';
+import type { Object3D } from 'three';
 import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
 import { spawnWidget } from '../desktop/desktop-store';
@@ -112,7 +113,20 @@ registerProbe('sim', 'mountSimulation', (spec: unknown) => {
 });
 
 const TICK_PROBE_TYPE = 'probe_tick';
-const NO_OBJECTS = new Map<string, never>();
+// One stand-in entity: tick code waits for a registered entity before it runs. Only its
+// transform is read (three's types, no three code in the test entry).
+const vector = (v: number) => ({ x: v, y: v, z: v, set: () => undefined });
+const PROBE_OBJECTS = new Map([
+  [
+    'probe',
+    {
+      position: vector(0),
+      rotation: vector(0),
+      scale: vector(1),
+      children: [],
+    } as unknown as Object3D,
+  ],
+]);
 
 // Tick code in a sandbox frame of its own, with no scene around it, driven by the page's
 // animation frames as a scene view drives it; its `data-drawn` mark comes with the code's
@@ -120,7 +134,7 @@ const NO_OBJECTS = new Map<string, never>();
 function TickProbe({ node }: RegisteredNodeProps) {
   const code = typeof node.code === 'string' ? node.code : '';
   const key = typeof node.view === 'string' ? node.view : '';
-  const { runner, run } = useTickRunner(code, NO_OBJECTS, false);
+  const { runner, run } = useTickRunner(code, PROBE_OBJECTS, false);
   useEffect(() => {
     if (!runner) return undefined;
     let last = performance.now();

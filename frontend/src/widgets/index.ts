@@ -12,3 +12,4 @@ import './node-graph/register';
 import './pipeline/register';
 import './workflow-wizard/register';
 import './workflow-node-editor/register';
+import './simulation/register';

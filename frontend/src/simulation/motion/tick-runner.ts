@@ -46,7 +46,8 @@ interface ColouredMaterial {
  * not paused it applies the changes of the code's last answer (one frame late, in its place in
  * the frame order) and sends the next tick with the registered entities' transforms. One tick
  * is in flight at a time: code that runs slow gets fewer, longer ticks (their `dt` adds up the
- * frames it missed) instead of a queue that grows without end.
+ * frames it missed) instead of a queue that grows without end. No tick is sent while no entity
+ * is registered.
  */
 export class TickRunner implements FrameMover {
   readonly clock = new ViewClock();
@@ -83,6 +84,12 @@ export class TickRunner implements FrameMover {
       this.pending = null;
     }
     if (!this.send || this.inFlight) {
+      return;
+    }
+    if (this.objects.size === 0) {
+      // The scene's entities are still loading: code written against them would only fail
+      // (and be switched off) before they are there, so it waits, owing them no time.
+      this.owed = 0;
       return;
     }
     const entities: TickEntity[] = [];

@@ -199,7 +199,7 @@ export default function SceneView({
         resize={RESIZE}
         {...setup}
         onCreated={(state) => {
-          view.reportScene(state.scene);
+          view.reportScene(state.scene, state.camera);
           // Offscreen passes (the contact shadows) clear to transparent, not to the opaque
           // black an opaque canvas starts with: nothing would otherwise read as full shadow.
           state.gl.setClearAlpha(0);

@@ -34,15 +34,18 @@ registerProbe('sim', 'simObjects', (key: string) => {
 
 // What else the view draws: whether its canvas draws yet, the physics world's steps so far and
 // its gravity (null without one), the effects in the
-// composer's order, the names of the floor parts present, and the labels' texts once laid out
-// in their font.
+// composer's order, the names of the floor parts present, the labels' texts once laid out
+// in their font, each particle field's turn about the vertical axis, and the camera's position.
 registerProbe('sim', 'simScene', (key: string) => {
   const view = viewOf(key);
   if (!view) return null;
   const floor: string[] = [];
   const labels: string[] = [];
+  const particles: number[] = [];
+  const camera = view.camera();
   view.scene()?.traverse((object) => {
     if (object.name.startsWith('scene-')) floor.push(object.name);
+    if (object.name === 'sim-particles') particles.push(object.rotation.y);
     const text = object as { text?: unknown; textRenderInfo?: unknown };
     if (typeof text.text === 'string' && text.textRenderInfo) labels.push(text.text);
   });
@@ -53,6 +56,8 @@ registerProbe('sim', 'simScene', (key: string) => {
     effects: view.effects(),
     floor: floor.sort(),
     labels: labels.sort(),
+    particles,
+    camera: camera ? triple(camera.position) : null,
   };
 });
 

@@ -17,6 +17,7 @@ export class SceneViewState {
   private gravityOf: (() => [number, number, number]) | null = null;
   private effectsOf: () => string[] = () => [];
   private root: Object3D | null = null;
+  private eye: Object3D | null = null;
   private worldSteps = 0;
 
   /** The physics world's gravity while one runs, else null. */
@@ -51,8 +52,14 @@ export class SceneViewState {
     this.effectsOf = read;
   }
 
-  reportScene(root: Object3D): void {
+  /** The camera the view draws with, once the canvas is made. */
+  camera(): Object3D | null {
+    return this.eye;
+  }
+
+  reportScene(root: Object3D, camera: Object3D): void {
     this.root = root;
+    this.eye = camera;
   }
 }
 
