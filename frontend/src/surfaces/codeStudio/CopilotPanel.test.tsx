@@ -72,6 +72,7 @@ describe('CopilotPanel during a long run', () => {
 describe('CopilotPanel under a burst of agent events', () => {
   afterEach(() => {
     vi.useRealTimers();
+    vi.restoreAllMocks();
   });
 
   it("takes a frame's events in one change and one render, drawing only the new entries", () => {
@@ -131,5 +132,33 @@ describe('CopilotPanel under a burst of agent events', () => {
     expect(screen.getByTestId('work-headline').textContent).toBe('line 198');
     expect(copilot.get().activity).toHaveLength(180);
     expect(screen.queryByText('not mine')).toBeNull();
+  });
+
+  it("takes a finished run's transcript over the events still waiting for a frame", async () => {
+    vi.useFakeTimers({
+      toFake: ['requestAnimationFrame', 'cancelAnimationFrame', 'setTimeout', 'clearTimeout'],
+    });
+    const transcript = [{ kind: 'assistant', text: 'done' }];
+    vi.spyOn(globalThis, 'fetch').mockResolvedValue(
+      new Response(JSON.stringify({ ok: true, running: false, session_id: 's', transcript })),
+    );
+    const copilot = createStore<CopilotState>({
+      entries: [],
+      running: true,
+      activity: [],
+      procs: [],
+      input: '',
+    });
+    const link = { current: { id: 's', root: '/p' }, call: vi.fn(), replace: vi.fn() };
+    const files = {
+      store: createStore<Partial<FilesState>>({ tabs: [] }),
+      refreshTree: vi.fn(),
+    } as unknown as FileModel;
+    const real = createCopilotActions(copilot, link as unknown as SessionLink, files);
+    real.handleEvent({ session_id: 's', event: 'assistant', text: 'done' });
+    await real.pollRun();
+    vi.advanceTimersToNextFrame();
+    expect(copilot.get().entries).toEqual(transcript);
+    expect(copilot.get().running).toBe(false);
   });
 });

@@ -184,6 +184,9 @@ export function createCopilotActions(
     async pollRun() {
       const reply = await codeApi(SESSION_PATH, { path: link.current.root });
       if (!isOk(reply) || reply.running === true || !copilot.get().running) return;
+      // Events that came before this answer are in the transcript: applied now, before it
+      // replaces the conversation, their entries are not added a second time after it.
+      events.flush();
       patch({ running: false, entries: toChatEntries(reply.transcript) });
       const session = sessionFromReply(reply);
       if (session && session.id !== link.current.id) link.replace(session);
