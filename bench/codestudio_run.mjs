@@ -19,13 +19,20 @@
 // 94 frames, p95 851 ms. Web process RSS 334-365 MB when the strip holds 300 lines, 396-431 MB
 // at the end, the page's elements 2,149 (open) and 1,848 (closed) with the 200 entries: the
 // strip itself stays at its 300 lines. Goal missed. The same 2,000 events addressed to another
-// session (the studio ignores them, its run and spinner going) give 710 frames, p50 17 ms: the
-// cost is the studio's handling of each event. The page's event loop is blocked most of the
-// run (gaps median 64 ms with 1,800 status lines alone). Without effect on it: the conversation
-// drawn only when its entries change (it was drawn anew for every strip line; mended), the
-// strip drawn once a frame, and no backdrop blur, filters, shadows or animations; in this
-// virtual machine 37 % of the web process's samples were the kernel's TLB flushes of freed
-// memory.
+// session (the studio ignores them, its run and spinner going) give 710 frames, p50 17 ms.
+// Then each event was applied and drawn on its own and each new entry drew every entry again;
+// now a frame's events are applied in one change and only new entries are drawn. Alternating
+// with the code before, 2 runs of each side each (load 43-55): log open 119-134 frames (before
+// 79-83), p95 555-678 ms (before 608-1,496), worst 1.4-1.8 s (before 15-19 s); log closed
+// 165-172 frames (before 90-94), p95 272-386 ms (before 953-1,131), worst 0.8-0.9 s (before
+// 3-5 s). RSS from 300 lines to the end 321-328 → 394-409 MB, the growth the entries'. Goal
+// still missed: what remains is the engine's, not the studio's handling. With the run over,
+// one text changed each frame anywhere in the studio (the strip's headline, its title; no
+// script, no layout to speak of: 0.2 ms) holds frames at 47-113 ms p50, while the same change
+// in a fixed element over the desktop keeps 17 ms; neither dropping the studio's backdrop blur,
+// every filter and shadow, hiding the editor, nor a layer of the strip's own changes that.
+// In this virtual machine 37 % of the web process's samples were the kernel's TLB flushes of
+// freed memory.
 import { mkdirSync, realpathSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { findWebProcess, sleep, waitFor } from '../tests/e2e/lib/harness.mjs';

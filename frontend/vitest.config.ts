@@ -13,6 +13,7 @@ const DOCUMENT_TESTS = [
   'src/desktop/tour/tour-walk.test.ts',
   'src/desktop/voice/desktop-voice.test.ts',
   'src/desktop/widgets.test.ts',
+  'src/lib/frame-batch.test.ts',
   'src/lib/render-telemetry.test.ts',
   'src/lib/sanitize.test.ts',
   'src/lib/stored-record.test.ts',

@@ -50,6 +50,76 @@ function EmptyConversation({ onSuggest }: { onSuggest: (text: string) => void })
   );
 }
 
+interface EntryProps {
+  entry: ChatEntry;
+  index: number;
+  running: boolean;
+  /** A question that is the conversation's newest entry: only it may take an answer. */
+  last: boolean;
+  onAnswer: (index: number, send: string, show: string) => void;
+  onUndo: (index: number) => void;
+}
+
+/**
+ * One entry. An entry that has not changed is not drawn again when others arrive, so a long
+ * conversation costs only its new entries.
+ */
+const Entry = memo(function Entry({ entry, index, running, last, onAnswer, onUndo }: EntryProps) {
+  switch (entry.kind) {
+    case 'user':
+      return (
+        <div className="group flex items-start justify-end gap-1" data-testid="user-entry">
+          {entry.checkpoint !== undefined && (
+            <button
+              type="button"
+              title="Undo changes up to this point"
+              disabled={running}
+              className={`mt-1 rounded-sm p-0.5 hover:bg-black/10 ${running ? 'opacity-25' : 'opacity-0 group-hover:opacity-100'}`}
+              onClick={() => {
+                onUndo(index);
+              }}
+            >
+              <RotateCcw size={12} />
+            </button>
+          )}
+          <div className="max-w-[85%] rounded-[12px] bg-[rgba(78,160,255,0.28)] px-3 py-2 whitespace-pre-wrap">
+            {entry.text}
+          </div>
+        </div>
+      );
+    case 'assistant':
+      return (
+        <div
+          data-testid="assistant-entry"
+          className="max-w-[92%] rounded-[12px] bg-[rgba(0,0,0,0.07)] px-3 py-2"
+        >
+          <MarkdownView data={entry.text} compact />
+        </div>
+      );
+    case 'error':
+      return (
+        <div
+          data-testid="copilot-error"
+          className="max-w-[92%] rounded-[12px] bg-[rgba(255,59,48,0.16)] px-3 py-2 whitespace-pre-wrap text-[#ff9b95]"
+        >
+          {entry.text}
+        </div>
+      );
+    case 'plan':
+      return <PlanCard plan={entry.plan} />;
+    case 'question':
+      return (
+        <QuestionCard
+          card={entry.card}
+          interactive={running && entry.resolved !== true && last}
+          onAnswer={(send, show) => {
+            onAnswer(index, send, show);
+          }}
+        />
+      );
+  }
+});
+
 /**
  * The conversation, following its newest entry unless the user has scrolled up. A run adds
  * work-strip lines far more often than entries, so the view draws again only when its own
@@ -78,68 +148,17 @@ export const ConversationView = memo(function ConversationView({
       }}
     >
       {entries.length === 0 && <EmptyConversation onSuggest={onSuggest} />}
-      {entries.map((entry, index) => {
-        switch (entry.kind) {
-          case 'user':
-            return (
-              <div
-                key={index}
-                className="group flex items-start justify-end gap-1"
-                data-testid="user-entry"
-              >
-                {entry.checkpoint !== undefined && (
-                  <button
-                    type="button"
-                    title="Undo changes up to this point"
-                    disabled={running}
-                    className={`mt-1 rounded-sm p-0.5 hover:bg-black/10 ${running ? 'opacity-25' : 'opacity-0 group-hover:opacity-100'}`}
-                    onClick={() => {
-                      onUndo(index);
-                    }}
-                  >
-                    <RotateCcw size={12} />
-                  </button>
-                )}
-                <div className="max-w-[85%] rounded-[12px] bg-[rgba(78,160,255,0.28)] px-3 py-2 whitespace-pre-wrap">
-                  {entry.text}
-                </div>
-              </div>
-            );
-          case 'assistant':
-            return (
-              <div
-                key={index}
-                data-testid="assistant-entry"
-                className="max-w-[92%] rounded-[12px] bg-[rgba(0,0,0,0.07)] px-3 py-2"
-              >
-                <MarkdownView data={entry.text} compact />
-              </div>
-            );
-          case 'error':
-            return (
-              <div
-                key={index}
-                data-testid="copilot-error"
-                className="max-w-[92%] rounded-[12px] bg-[rgba(255,59,48,0.16)] px-3 py-2 whitespace-pre-wrap text-[#ff9b95]"
-              >
-                {entry.text}
-              </div>
-            );
-          case 'plan':
-            return <PlanCard key={index} plan={entry.plan} />;
-          case 'question':
-            return (
-              <QuestionCard
-                key={index}
-                card={entry.card}
-                interactive={running && entry.resolved !== true && index === entries.length - 1}
-                onAnswer={(send, show) => {
-                  onAnswer(index, send, show);
-                }}
-              />
-            );
-        }
-      })}
+      {entries.map((entry, index) => (
+        <Entry
+          key={index}
+          entry={entry}
+          index={index}
+          running={running}
+          last={entry.kind === 'question' && index === entries.length - 1}
+          onAnswer={onAnswer}
+          onUndo={onUndo}
+        />
+      ))}
     </div>
   );
 });

@@ -1,7 +1,8 @@
+import { createFrameBatch } from '../../lib/frame-batch';
 import { isPlainObject } from '../../lib/plain-object';
 import { codeApi, errorOf, isOk } from './code-api';
 import { checkpointOf, toChatEntries, type ChatEntry } from './chat-entries';
-import { applyCodeEvent, type CopilotEffect } from './copilot-events';
+import { applyCodeEvents, type ArrivedEvent, type CopilotEffect } from './copilot-events';
 import {
   appendEntry,
   reportError,
@@ -21,9 +22,18 @@ export function processList(procs: unknown): BackgroundProcess[] {
   );
 }
 
+/**
+ * Events held for the next frame at most; a fuller batch is applied at once. A run reports a few
+ * hundred a second, so this is a few seconds of a page that draws no frames.
+ */
+const MAX_HELD_EVENTS = 1000;
+
 /** What the copilot panel does; every request goes through the session link. */
 export interface CopilotActions {
+  /** Takes a `code_agent` payload; the events of a frame are applied together at its start. */
   handleEvent: (payload: unknown) => void;
+  /** Drops the events not yet applied: the workspace goes. */
+  dropEvents: () => void;
   send: () => Promise<void>;
   answer: (index: number, send: string, show: string) => Promise<void>;
   undo: (index: number) => Promise<void>;
@@ -68,20 +78,23 @@ export function createCopilotActions(
     }
   };
 
+  // A run's events come a few milliseconds apart; applied one by one, each drew the panel and
+  // laid the page out again, and a long run held the page's frames for seconds.
+  const events = createFrameBatch<ArrivedEvent>((batch) => {
+    const { state, effects } = applyCodeEvents(copilot.get(), batch, files.store.get().tabs);
+    copilot.set(state);
+    effects.forEach(runEffect);
+  }, MAX_HELD_EVENTS);
+
   const lastUserIndex = (entries: readonly ChatEntry[]) =>
     entries.findLastIndex((entry) => entry.kind === 'user');
 
   return {
     handleEvent(payload) {
-      const { state, effects } = applyCodeEvent(
-        copilot.get(),
-        payload,
-        link.current.id,
-        files.store.get().tabs,
-      );
-      copilot.set(state);
-      effects.forEach(runEffect);
+      // Matched against the session that is current as it arrives, not when it is applied.
+      events.push({ payload, sessionId: link.current.id });
     },
+    dropEvents: events.cancel,
     async send() {
       const text = copilot.get().input.trim();
       if (text === '' || copilot.get().running || sending) return;
@@ -171,6 +184,9 @@ export function createCopilotActions(
     async pollRun() {
       const reply = await codeApi(SESSION_PATH, { path: link.current.root });
       if (!isOk(reply) || reply.running === true || !copilot.get().running) return;
+      // Events that came before this answer are in the transcript: applied now, before it
+      // replaces the conversation, their entries are not added a second time after it.
+      events.flush();
       patch({ running: false, entries: toChatEntries(reply.transcript) });
       const session = sessionFromReply(reply);
       if (session && session.id !== link.current.id) link.replace(session);

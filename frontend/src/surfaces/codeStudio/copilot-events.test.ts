@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { ChatEntry } from './chat-entries';
-import { applyCodeEvent, MAX_ACTIVITY_LINES } from './copilot-events';
+import { applyCodeEvent, applyCodeEvents, MAX_ACTIVITY_LINES } from './copilot-events';
 import type { CopilotState } from './copilot-store';
 import type { OpenFile } from './file-model';
 
@@ -116,5 +116,24 @@ describe('code_agent events', () => {
       state.entries.map((e) => (e.kind === 'question' ? e.resolved === true : e.kind)),
     ).toEqual([true, false, 'error']);
     expect(effects).toEqual([{ kind: 'refreshTree' }, { kind: 'refreshProcs' }]);
+  });
+
+  it('takes a batch in order and asks each effect once', () => {
+    const arrived = (payload: Record<string, unknown>) => ({
+      payload: { session_id: SESSION, ...payload },
+      sessionId: SESSION,
+    });
+    const { state, effects } = applyCodeEvents(
+      fresh(),
+      [
+        arrived({ event: 'file_written', path: 'a.ts' }),
+        arrived({ event: 'file_written', path: 'b.ts' }),
+        arrived({ event: 'file_written', path: 'a.ts' }),
+        { payload: { session_id: 'code-2', event: 'status', text: 'x' }, sessionId: SESSION },
+      ],
+      [{ path: 'a.ts', content: '', dirty: false }],
+    );
+    expect(state.activity).toEqual(['wrote a.ts', 'wrote b.ts', 'wrote a.ts']);
+    expect(effects).toEqual([{ kind: 'refreshTree' }, { kind: 'reread', path: 'a.ts' }]);
   });
 });

@@ -31,7 +31,7 @@ export function commandLine(payload: Readonly<Record<string, unknown>>): string 
   return `$ ${command}  → exit ${String(payload.exit_code)}`;
 }
 
-interface Outcome {
+export interface Outcome {
   state: CopilotState;
   effects: CopilotEffect[];
 }
@@ -132,4 +132,35 @@ export function applyCodeEvent(
   if (typeof event !== 'string' || !Object.hasOwn(HANDLERS, event)) return only(state);
   const handler = HANDLERS[event];
   return handler ? handler(state, payload, tabs) : only(state);
+}
+
+/** A `code_agent` payload as it arrived, with the session that was current then. */
+export interface ArrivedEvent {
+  payload: unknown;
+  sessionId: string;
+}
+
+/**
+ * What a batch of payloads does, in the order they came: one new state for all of them, and
+ * each effect once (a burst of writes refreshes the tree once, not once a file).
+ */
+export function applyCodeEvents(
+  state: CopilotState,
+  events: readonly ArrivedEvent[],
+  tabs: readonly OpenFile[],
+): Outcome {
+  const effects: CopilotEffect[] = [];
+  const asked = new Set<string>();
+  let next = state;
+  for (const { payload, sessionId } of events) {
+    const outcome = applyCodeEvent(next, payload, sessionId, tabs);
+    next = outcome.state;
+    for (const effect of outcome.effects) {
+      const key = JSON.stringify(effect);
+      if (asked.has(key)) continue;
+      asked.add(key);
+      effects.push(effect);
+    }
+  }
+  return { state: next, effects };
 }

@@ -24,7 +24,10 @@ export function useCopilotRun(copilot: CopilotStore, actions: CopilotActions): v
       if (event.type === 'code_agent') actions.handleEvent(event.payload ?? {});
     });
     void actions.fetchProcs();
-    return stop;
+    return () => {
+      stop();
+      actions.dropEvents();
+    };
   }, [actions]);
 
   usePoll({
