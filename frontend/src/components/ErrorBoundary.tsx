@@ -1,4 +1,4 @@
-import { Component, type CSSProperties, type ErrorInfo, type ReactNode } from 'react';
+import { Component, type ErrorInfo, type ReactNode } from 'react';
 import { recordFailure } from '../lib/render-telemetry';
 import { clipboardWrite } from '../platform/clipboard';
 
@@ -25,32 +25,7 @@ const CLEAR: ErrorBoundaryState = {
   detailsOpen: false,
 };
 
-const frameStyle: CSSProperties = {
-  display: 'flex',
-  flexDirection: 'column',
-  alignItems: 'center',
-  justifyContent: 'center',
-  width: '100%',
-  height: '100%',
-  background: 'rgba(0,0,0,0.1)',
-  backdropFilter: 'blur(10px)',
-  WebkitBackdropFilter: 'blur(10px)',
-  borderRadius: 16,
-  padding: 24,
-  color: '#FF3B30',
-  border: '1px solid rgba(255, 59, 48, 0.3)',
-  overflow: 'hidden',
-  textAlign: 'center',
-  gap: 8,
-};
-
-const buttonBase: CSSProperties = {
-  padding: '6px 14px',
-  borderRadius: 8,
-  fontSize: 13,
-  fontWeight: 600,
-  cursor: 'pointer',
-};
+const BUTTON = 'cursor-pointer rounded-sm px-3.5 py-1.5 font-semibold';
 
 function messageOf(error: unknown): string {
   if (error instanceof Error && error.message) {
@@ -131,61 +106,39 @@ export class ErrorBoundary extends Component<ErrorBoundaryProps, ErrorBoundarySt
       return this.props.fallback;
     }
     return (
-      <div role="alert" style={frameStyle}>
+      <div
+        role="alert"
+        className="flex size-full flex-col items-center justify-center gap-2 overflow-hidden rounded-lg border border-[rgba(255,59,48,0.3)] bg-[rgba(0,0,0,0.1)] p-6 text-center text-red backdrop-blur-[10px]"
+      >
         <AlertIcon />
-        <div style={{ fontSize: 18, fontWeight: 600 }}>Something went wrong</div>
-        <div style={{ fontSize: 13, opacity: 0.8 }}>{messageOf(error)}</div>
-        <div style={{ display: 'flex', gap: 8, marginTop: 8 }}>
+        <div className="text-[18px] font-semibold">Something went wrong</div>
+        <div className="text-[13px] opacity-80">{messageOf(error)}</div>
+        <div className="mt-2 flex gap-2">
           <button
             type="button"
             onClick={this.retry}
-            style={{ ...buttonBase, background: '#FF3B30', color: '#fff', border: 'none' }}
+            className={`${BUTTON} border-none bg-red text-[13px] text-white`}
           >
             Try Again
           </button>
           <button
             type="button"
             onClick={this.toggleDetails}
-            style={{
-              ...buttonBase,
-              background: 'transparent',
-              color: '#FF3B30',
-              border: '1px solid #FF3B30',
-            }}
+            className={`${BUTTON} border border-red bg-transparent text-[13px] text-red`}
           >
             {detailsOpen ? 'Hide Details' : 'Show Details'}
           </button>
         </div>
         {detailsOpen && (
-          <div
-            style={{
-              position: 'relative',
-              width: '100%',
-              marginTop: 8,
-              overflow: 'auto',
-              background: 'rgba(255,255,255,0.75)',
-              borderRadius: 8,
-              padding: 12,
-              textAlign: 'left',
-            }}
-          >
+          <div className="relative mt-2 w-full overflow-auto rounded-sm bg-[rgba(255,255,255,0.75)] p-3 text-left">
             <button
               type="button"
               onClick={this.copyDetails}
-              style={{ ...buttonBase, position: 'absolute', top: 6, right: 6, fontSize: 11 }}
+              className={`${BUTTON} absolute top-1.5 right-1.5 text-[11px]`}
             >
               {' Copy'}
             </button>
-            <pre
-              style={{
-                margin: 0,
-                fontFamily: 'monospace',
-                fontSize: 11,
-                color: '#C62828',
-                whiteSpace: 'pre-wrap',
-                wordBreak: 'break-word',
-              }}
-            >
+            <pre className="m-0 text-[11px] [font-family:monospace] whitespace-pre-wrap text-[#C62828] [word-break:break-word]">
               {stackOf(error)}
               {'\n'}
               {errorInfo?.componentStack ?? ''}

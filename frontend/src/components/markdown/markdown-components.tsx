@@ -5,7 +5,6 @@ import { LIGHT_CODE } from './code-theme';
 import { HighlightedCode } from './HighlightedCode';
 
 const HEADING_FONT = 'Nunito, sans-serif';
-const HEADING_SIZES = { h1: 28, h2: 24, h3: 20 } as const;
 
 function classNames(value: unknown): string | undefined {
   return Array.isArray(value) ? value.join(' ') : undefined;
@@ -34,6 +33,10 @@ function domProps<P extends ExtraProps>(props: P): Omit<P, 'node'> {
   return copy;
 }
 
+function withClass(own: string, given: string | undefined): string {
+  return given === undefined ? own : `${own} ${given}`;
+}
+
 // A code element's text: react-markdown gives it as one string, or pieces of one.
 function textOf(children: ReactNode): string {
   if (typeof children === 'string' || typeof children === 'number') {
@@ -48,25 +51,17 @@ function openOutside(event: MouseEvent<HTMLAnchorElement>, href: string): void {
 }
 
 // The compact look (a narrow side panel): small headings and code, links in light blue.
-const COMPACT_HEADING_PX = 13;
-const COMPACT_CODE: CSSProperties = {
-  fontFamily: "'Roboto Mono', monospace",
-  fontSize: 11.5,
-  background: 'rgba(0,0,0,0.1)',
-  borderRadius: 4,
-  padding: '0 3px',
-};
-const COMPACT_BLOCK: CSSProperties = {
-  background: 'rgba(0,0,0,0.55)',
-  border: '1px solid rgba(255,255,255,0.12)',
-  borderRadius: 8,
-  overflowX: 'auto',
-  padding: '8px 10px',
-  margin: '0 0 8px 0',
-  color: '#e8e8ea',
-  fontFamily: "'Roboto Mono', monospace",
-  fontSize: 11.5,
-};
+const COMPACT_CODE =
+  "rounded-[4px] bg-[rgba(0,0,0,0.1)] px-[3px] py-0 [font-family:'Roboto_Mono',monospace] text-[11.5px]";
+const COMPACT_BLOCK =
+  "mx-0 mt-0 mb-2 overflow-x-auto rounded-sm border border-[rgba(255,255,255,0.12)] bg-[rgba(0,0,0,0.55)] px-2.5 py-2 [font-family:'Roboto_Mono',monospace] text-[11.5px] text-[#e8e8ea]";
+// Headings by level, in the full and the compact look.
+const HEADINGS = {
+  h1: 'mx-0 mt-4 mb-2 [font-family:Nunito,sans-serif] text-[28px]',
+  h2: 'mx-0 mt-4 mb-2 [font-family:Nunito,sans-serif] text-[24px]',
+  h3: 'mx-0 mt-4 mb-2 [font-family:Nunito,sans-serif] text-[20px]',
+  compact: 'mx-0 mt-2 mb-1.5 [font-family:Nunito,sans-serif] text-[13px]',
+} as const;
 
 /** The look of a paragraph of Markdown text, large or not, in `color` when given. */
 export function paragraphStyle(
@@ -97,18 +92,14 @@ export function markdownComponents(
   compact = false,
 ): Components {
   const paragraph = paragraphStyle(large, color, compact);
-  const heading = (size: number): CSSProperties => ({
-    color: color ?? (compact ? 'inherit' : '#1d1d1f'),
-    margin: compact ? '8px 0 6px 0' : '16px 0 8px 0',
-    fontSize: compact ? COMPACT_HEADING_PX : size,
-    fontFamily: HEADING_FONT,
-  });
-  const list: CSSProperties = {
-    color: color ?? (compact ? 'inherit' : '#3c3c43'),
-    paddingLeft: compact ? 18 : 24,
-    margin: compact ? '0 0 8px 0' : '8px 0',
-  };
-  const linkColor = compact ? '#8ab8ff' : '#007aff';
+  // A colour the caller gives comes with its data; the rest is the theme's.
+  const given = color === undefined ? undefined : { color };
+  const heading = (level: 'h1' | 'h2' | 'h3') =>
+    `${compact ? HEADINGS.compact : HEADINGS[level]} ${given !== undefined || compact ? '' : 'text-ink'}`;
+  const list = `${compact ? 'mx-0 mt-0 mb-2 pl-[18px]' : 'mx-0 my-2 pl-6'} ${
+    given !== undefined || compact ? '' : 'text-[#3c3c43]'
+  }`;
+  const link = `underline ${compact ? 'text-[#8ab8ff]' : 'text-blue'}`;
   return {
     p: (props) => <p {...domProps(props)} style={paragraph} />,
     a: ({ href, children }) =>
@@ -118,7 +109,7 @@ export function markdownComponents(
           href={href}
           target="_blank"
           rel="noopener noreferrer"
-          style={{ color: linkColor, textDecoration: 'underline' }}
+          className={link}
           onClick={(event) => {
             openOutside(event, href);
           }}
@@ -131,17 +122,23 @@ export function markdownComponents(
       ) : (
         <span>{children}</span>
       ),
-    h1: (props) => <h1 {...domProps(props)} style={heading(HEADING_SIZES.h1)} />,
-    h2: (props) => <h2 {...domProps(props)} style={heading(HEADING_SIZES.h2)} />,
-    h3: (props) => <h3 {...domProps(props)} style={heading(HEADING_SIZES.h3)} />,
-    ul: (props) => <ul {...domProps(props)} style={list} />,
-    ol: (props) => <ol {...domProps(props)} style={list} />,
-    li: (props) => <li {...domProps(props)} style={{ marginBottom: 4 }} />,
+    h1: (props) => <h1 {...domProps(props)} className={heading('h1')} style={given} />,
+    h2: (props) => <h2 {...domProps(props)} className={heading('h2')} style={given} />,
+    h3: (props) => <h3 {...domProps(props)} className={heading('h3')} style={given} />,
+    // A task list keeps the class names its syntax gives it.
+    ul: (props) => (
+      <ul {...domProps(props)} className={withClass(list, props.className)} style={given} />
+    ),
+    ol: (props) => (
+      <ol {...domProps(props)} className={withClass(list, props.className)} style={given} />
+    ),
+    li: (props) => <li {...domProps(props)} className={withClass('mb-1', props.className)} />,
     table: (props) => (
       <div style={{ overflowX: 'auto', margin: '16px 0' }}>
         <table
           {...domProps(props)}
-          style={{ borderCollapse: 'collapse', width: '100%', color: color ?? '#1d1d1f' }}
+          className={`w-full border-collapse ${given !== undefined ? '' : 'text-ink'}`}
+          style={given}
         />
       </div>
     ),
@@ -156,26 +153,17 @@ export function markdownComponents(
         }}
       />
     ),
-    td: (props) => (
-      <td
-        {...props}
-        style={{ ...props.style, borderBottom: '1px solid rgba(128,128,128,0.1)', padding: 8 }}
-      />
-    ),
+    // A cell's own style is the column's alignment.
+    td: (props) => <td {...props} className="border-b border-[rgba(128,128,128,0.1)] p-2" />,
     blockquote: (props) => (
       <blockquote
         {...props}
-        style={{
-          borderLeft: '4px solid #007aff',
-          margin: '12px 0',
-          paddingLeft: 12,
-          color: 'rgba(128,128,128,0.8)',
-        }}
+        className="mx-0 my-3 border-l-4 border-blue pl-3 text-[rgba(128,128,128,0.8)]"
       />
     ),
     pre: ({ node, children, ...props }) =>
       compact ? (
-        <pre {...props} style={COMPACT_BLOCK}>
+        <pre {...props} className={COMPACT_BLOCK}>
           {children}
         </pre>
       ) : preHoldsTaggedCode(node) ? (
@@ -188,7 +176,9 @@ export function markdownComponents(
       const text = textOf(children);
       if (compact) {
         // Inside a block the block draws the background; inline code has its own.
-        return <code style={language === undefined ? COMPACT_CODE : undefined}>{children}</code>;
+        return (
+          <code className={language === undefined ? COMPACT_CODE : undefined}>{children}</code>
+        );
       }
       if (language !== undefined) {
         return <HighlightedCode language={language} code={text.replace(/\n$/, '')} />;

@@ -1,39 +1,33 @@
 import type { Analytics } from './records';
+import { CARD, TAB_TITLE } from './tab-looks';
 
 const FIGURES = [
-  ['Total Processed', 'total_processed', '#1D1D1F'],
-  ['Spam Dropped', 'spam_suppressed', '#FF3B30'],
-  ['Critical Elevated', 'critical_elevated', '#FF9500'],
-  ['LLM Summaries', 'llm_synthesized', '#007AFF'],
+  ['Total Processed', 'total_processed', 'text-ink'],
+  ['Spam Dropped', 'spam_suppressed', 'text-red'],
+  ['Critical Elevated', 'critical_elevated', 'text-orange'],
+  ['LLM Summaries', 'llm_synthesized', 'text-blue'],
 ] as const;
 
 /** The sorting pipeline's four figures. */
 export function AnalyticsTab({ analytics }: { analytics: Analytics | null }) {
   return (
     <div>
-      <h2 style={{ margin: '0 0 20px', fontSize: 22, color: '#1D1D1F' }}>
-        Triage Pipeline Analytics
-      </h2>
+      <h2 className={`${TAB_TITLE} mb-5`}>Triage Pipeline Analytics</h2>
       {analytics === null ? (
-        <p style={{ color: '#8E8E93' }}>Loading analytics...</p>
+        <p className="text-grey">Loading analytics...</p>
       ) : (
-        <div className="grid grid-cols-2 lg:grid-cols-4" style={{ gap: 12 }}>
-          {FIGURES.map(([label, field, color]) => {
+        <div className="grid grid-cols-2 gap-3 lg:grid-cols-4">
+          {FIGURES.map(([label, field, tone]) => {
             const value = analytics[field];
             return (
               <div
                 key={field}
                 data-testid="analytics-figure"
                 data-field={field}
-                style={{
-                  background: '#fff',
-                  borderRadius: 16,
-                  padding: 20,
-                  boxShadow: '0 1px 3px rgba(0,0,0,0.06)',
-                }}
+                className={`${CARD} p-5`}
               >
-                <div style={{ fontSize: 12, color: '#8E8E93' }}>{label}</div>
-                <div style={{ fontSize: 32, fontWeight: 700, color }}>
+                <div className="text-[12px] text-grey">{label}</div>
+                <div className={`text-[32px] font-bold ${tone}`}>
                   {typeof value === 'number' ? value : 0}
                 </div>
               </div>

@@ -3,7 +3,8 @@ import { useEffect, useRef, useState } from 'react';
 import { unreadCount, type NotificationFeed, type Records } from './notification-feed';
 import { idKey, isUnread, textOf, timestampOf, type NotificationRecord } from './records';
 import { requestSummary } from './summarize';
-import { textBox } from './NotificationToast';
+import { TAB_TITLE } from './tab-looks';
+import { TEXT_BOX } from './NotificationToast';
 
 export interface HistoryTabProps {
   feed: NotificationFeed;
@@ -39,46 +40,29 @@ function RecordCard({
       data-selected={selected ? 'true' : 'false'}
       data-read={unread ? 'false' : 'true'}
       onClick={onToggle}
-      style={{
-        textAlign: 'left',
-        border: selected ? '2px solid #007AFF' : '1px solid rgba(0,0,0,0.06)',
-        borderRadius: 16,
-        padding: 16,
-        cursor: 'pointer',
-        background: selected ? '#E8F1FF' : unread ? '#fff' : 'rgba(255,255,255,0.6)',
-        boxShadow: unread && !selected ? '0 4px 14px rgba(0,0,0,0.06)' : 'none',
-        opacity: unread || selected ? 1 : 0.6,
-        display: 'flex',
-        flexDirection: 'column',
-        gap: 6,
-        // Cards below the fold are laid out only when scrolled to: a long history opens fast.
-        contentVisibility: 'auto',
-        containIntrinsicSize: 'auto 96px',
-      }}
+      // Cards below the fold are laid out only when scrolled to: a long history opens fast.
+      className={`flex cursor-pointer flex-col gap-1.5 rounded-lg p-4 text-left [contain-intrinsic-size:auto_96px] [content-visibility:auto] ${
+        selected
+          ? 'border-2 border-blue bg-[#E8F1FF] opacity-100 shadow-none'
+          : unread
+            ? 'border border-[rgba(0,0,0,0.06)] bg-white opacity-100 shadow-[0_4px_14px_rgba(0,0,0,0.06)]'
+            : 'border border-[rgba(0,0,0,0.06)] bg-[rgba(255,255,255,0.6)] opacity-60 shadow-none'
+      }`}
     >
-      <span style={{ display: 'flex', justifyContent: 'space-between', gap: 12 }}>
-        <strong dir="auto" style={{ ...textBox, minWidth: 0, fontSize: 14, color: '#1D1D1F' }}>
+      <span className="flex justify-between gap-3">
+        <strong dir="auto" className={`${TEXT_BOX} min-w-0 text-[14px] text-ink`}>
           {textOf(record.title)}
         </strong>
-        <span style={{ fontSize: 12, color: '#8E8E93', flexShrink: 0 }}>
-          {clockTime(timestampOf(record))}
-        </span>
+        <span className="shrink-0 text-[12px] text-grey">{clockTime(timestampOf(record))}</span>
       </span>
-      <span dir="auto" style={{ ...textBox, fontSize: 13, color: '#4B5563' }}>
+      <span dir="auto" className={`${TEXT_BOX} text-[13px] text-[#4B5563]`}>
         {textOf(record.body)}
       </span>
     </button>
   );
 }
 
-const footerButton = {
-  border: 'none',
-  borderRadius: 12,
-  padding: '10px 16px',
-  fontSize: 13,
-  fontWeight: 600,
-  cursor: 'pointer',
-} as const;
+const FOOTER_BUTTON = 'cursor-pointer rounded-md border-none px-4 py-2.5 text-[13px] font-semibold';
 
 /**
  * Cards drawn at first, and added each time the end of the grid scrolls near:
@@ -130,41 +114,29 @@ export function HistoryTab({ feed, records, selected, setSelected }: HistoryTabP
   };
 
   return (
-    <div style={{ display: 'flex', flexDirection: 'column', height: '100%', minHeight: 0 }}>
-      <div style={{ display: 'flex', alignItems: 'center', gap: 12, marginBottom: 20 }}>
-        <h2 style={{ margin: 0, fontSize: 22, color: '#1D1D1F' }}>Notification History</h2>
+    <div className="flex h-full min-h-0 flex-col">
+      <div className="mb-5 flex items-center gap-3">
+        <h2 className={TAB_TITLE}>Notification History</h2>
         <span
           data-testid="unread-badge"
-          style={{
-            fontSize: 12,
-            fontWeight: 600,
-            padding: '4px 10px',
-            borderRadius: 999,
-            background: unread > 0 ? '#007AFF' : '#E5E7EB',
-            color: unread > 0 ? '#fff' : '#4B5563',
-          }}
+          className={`rounded-full px-2.5 py-1 text-[12px] font-semibold ${
+            unread > 0 ? 'bg-blue text-white' : 'bg-[#E5E7EB] text-[#4B5563]'
+          }`}
         >
           {unread > 0 ? `${String(unread)} unread` : 'Caught up'}
         </span>
       </div>
-      <div style={{ flex: 1, minHeight: 0, overflowY: 'auto' }}>
+      <div className="min-h-0 flex-1 overflow-y-auto">
         {records.length === 0 ? (
           <div
             data-testid="history-empty"
-            style={{
-              display: 'flex',
-              flexDirection: 'column',
-              alignItems: 'center',
-              gap: 12,
-              paddingTop: 80,
-              color: '#8E8E93',
-            }}
+            className="flex flex-col items-center gap-3 pt-20 text-grey"
           >
             <BellOff size={40} aria-hidden="true" />
             <span>No notifications yet</span>
           </div>
         ) : (
-          <div className="grid grid-cols-1 lg:grid-cols-2" style={{ gap: 12 }}>
+          <div className="grid grid-cols-1 gap-3 lg:grid-cols-2">
             {records.slice(0, drawnCards).map((record) => (
               <RecordCard
                 key={idKey(record.id)}
@@ -177,36 +149,23 @@ export function HistoryTab({ feed, records, selected, setSelected }: HistoryTabP
             ))}
           </div>
         )}
-        {more && <div ref={end} style={{ height: 1 }} />}
+        {more && <div ref={end} className="h-px" />}
       </div>
-      <div
-        style={{
-          display: 'flex',
-          alignItems: 'center',
-          justifyContent: 'space-between',
-          gap: 12,
-          paddingTop: 16,
-        }}
-      >
-        <div style={{ display: 'flex', alignItems: 'center', gap: 12 }}>
+      <div className="flex items-center justify-between gap-3 pt-4">
+        <div className="flex items-center gap-3">
           {chosen.length > 0 && (
             <button
               type="button"
               data-testid="summarize"
               disabled={summarizing}
               onClick={() => void summarize()}
-              style={{
-                ...footerButton,
-                background: '#007AFF',
-                color: '#fff',
-                opacity: summarizing ? 0.6 : 1,
-              }}
+              className={`${FOOTER_BUTTON} bg-blue text-white ${summarizing ? 'opacity-60' : 'opacity-100'}`}
             >
               {summarizing ? 'Summarizing…' : `Summarize ${String(chosen.length)} selected`}
             </button>
           )}
           {error !== null && (
-            <span data-testid="summarize-error" style={{ color: '#FF3B30', fontSize: 13 }}>
+            <span data-testid="summarize-error" className="text-[13px] text-red">
               {error}
             </span>
           )}
@@ -214,7 +173,7 @@ export function HistoryTab({ feed, records, selected, setSelected }: HistoryTabP
         <button
           type="button"
           onClick={() => void feed.clearAll()}
-          style={{ ...footerButton, background: '#E5E7EB', color: '#1D1D1F' }}
+          className={`${FOOTER_BUTTON} bg-[#E5E7EB] text-ink`}
         >
           Clear All
         </button>

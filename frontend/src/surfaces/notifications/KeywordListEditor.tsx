@@ -1,10 +1,18 @@
 import { X } from 'lucide-react';
 import { useState } from 'react';
+import { CARD } from './tab-looks';
+
+// Each tone's dot, and its chips: the tone at 14 % over white, mixed in sRGB.
+const TONES = {
+  red: ['bg-red', 'bg-[color-mix(in_srgb,#FF3B30_14%,white)]'],
+  orange: ['bg-orange', 'bg-[color-mix(in_srgb,#FF9500_14%,white)]'],
+  grey: ['bg-grey', 'bg-[color-mix(in_srgb,#8E8E93_14%,white)]'],
+} as const;
 
 export interface KeywordListEditorProps {
   title: string;
-  /** The card's dot and the chips' tone. */
-  color: string;
+  /** The tone of the card's dot and its chips. */
+  color: keyof typeof TONES;
   keywords: readonly string[];
   onChange: (keywords: string[]) => void;
   placeholder?: string;
@@ -22,6 +30,7 @@ export function KeywordListEditor({
   placeholder = 'Add keyword, press Enter…',
 }: KeywordListEditorProps) {
   const [text, setText] = useState('');
+  const [dot, chip] = TONES[color];
   const commit = () => {
     const keyword = keywordOf(text);
     setText('');
@@ -32,39 +41,19 @@ export function KeywordListEditor({
     <section
       data-testid="keyword-list"
       data-title={title}
-      style={{
-        background: '#fff',
-        borderRadius: 16,
-        padding: 16,
-        boxShadow: '0 1px 3px rgba(0,0,0,0.06)',
-        display: 'flex',
-        flexDirection: 'column',
-        gap: 12,
-      }}
+      className={`${CARD} flex flex-col gap-3 p-4`}
     >
-      <h4 style={{ margin: 0, display: 'flex', alignItems: 'center', gap: 8, fontSize: 14 }}>
-        <span
-          aria-hidden="true"
-          style={{ width: 10, height: 10, borderRadius: '50%', background: color }}
-        />
+      <h4 className="m-0 flex items-center gap-2 text-[14px]">
+        <span aria-hidden="true" className={`size-2.5 rounded-full ${dot}`} />
         {title}
       </h4>
-      <div style={{ display: 'flex', flexWrap: 'wrap', gap: 6 }}>
-        {keywords.length === 0 && <span style={{ fontSize: 12, color: '#8E8E93' }}>None yet</span>}
+      <div className="flex flex-wrap gap-1.5">
+        {keywords.length === 0 && <span className="text-[12px] text-grey">None yet</span>}
         {keywords.map((keyword) => (
           <span
             key={keyword}
             data-keyword={keyword}
-            style={{
-              display: 'inline-flex',
-              alignItems: 'center',
-              gap: 4,
-              padding: '4px 8px 4px 10px',
-              borderRadius: 999,
-              fontSize: 12,
-              background: `color-mix(in srgb, ${color} 14%, white)`,
-              color: '#1D1D1F',
-            }}
+            className={`inline-flex items-center gap-1 rounded-full py-1 pr-2 pl-2.5 text-[12px] text-ink ${chip}`}
           >
             {keyword}
             <button
@@ -74,13 +63,7 @@ export function KeywordListEditor({
               onClick={() => {
                 onChange(keywords.filter((k) => k !== keyword));
               }}
-              style={{
-                border: 'none',
-                background: 'transparent',
-                padding: 0,
-                display: 'flex',
-                cursor: 'pointer',
-              }}
+              className="flex cursor-pointer border-none bg-transparent p-0"
             >
               <X size={12} aria-hidden="true" />
             </button>
@@ -97,13 +80,7 @@ export function KeywordListEditor({
           if (event.key === 'Enter') commit();
         }}
         onBlur={commit}
-        style={{
-          border: '1px solid rgba(0,0,0,0.10)',
-          borderRadius: 10,
-          padding: '8px 10px',
-          fontSize: 13,
-          outline: 'none',
-        }}
+        className="rounded-[10px] border border-[rgba(0,0,0,0.10)] px-2.5 py-2 text-[13px] outline-none"
       />
     </section>
   );

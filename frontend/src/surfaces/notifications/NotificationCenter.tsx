@@ -1,7 +1,6 @@
 import { Bell, CheckCheck } from 'lucide-react';
 import { Activity, useLayoutEffect, useRef, useState } from 'react';
 import { CloseButton } from '../../ui/CloseButton';
-import { layers } from '../../ui/tokens';
 import { AnalyticsTab } from './AnalyticsTab';
 import { CENTER_TABS, useCenterData, type CenterTab } from './center-data';
 import { HistoryTab } from './HistoryTab';
@@ -47,43 +46,19 @@ export function NotificationCenter({ isOpen, onClose }: NotificationCenterProps)
         ref={panel}
         data-testid="notification-center"
         data-tab={tab}
-        style={{
-          position: 'fixed',
-          inset: 0,
-          zIndex: layers.overlay,
-          background: '#FAFAFA',
-          display: 'flex',
-          flexDirection: 'column',
-          fontFamily: "'Nunito Sans', 'Nunito', system-ui, sans-serif",
-        }}
+        className="fixed inset-0 z-overlay flex flex-col bg-[#FAFAFA] font-nunito-sans"
       >
-        <header
-          style={{
-            display: 'flex',
-            alignItems: 'center',
-            gap: 24,
-            padding: '20px 32px',
-            borderBottom: '1px solid rgba(0,0,0,0.06)',
-          }}
-        >
-          <div style={{ display: 'flex', alignItems: 'center', gap: 12 }}>
+        <header className="flex items-center gap-6 border-b border-[rgba(0,0,0,0.06)] px-8 py-5">
+          <div className="flex items-center gap-3">
             <span
               aria-hidden="true"
-              style={{
-                width: 36,
-                height: 36,
-                borderRadius: 10,
-                background: '#007AFF',
-                display: 'flex',
-                alignItems: 'center',
-                justifyContent: 'center',
-              }}
+              className="flex size-9 items-center justify-center rounded-[10px] bg-blue"
             >
               <Bell size={18} color="#fff" />
             </span>
-            <h1 style={{ margin: 0, fontSize: 18, color: '#1D1D1F' }}>AI Notification Center</h1>
+            <h1 className="m-0 text-[18px] text-ink">AI Notification Center</h1>
           </div>
-          <nav role="tablist" style={{ display: 'flex', gap: 4, flex: 1 }}>
+          <nav role="tablist" className="flex flex-1 gap-1">
             {CENTER_TABS.map((name) => (
               <button
                 key={name}
@@ -93,16 +68,9 @@ export function NotificationCenter({ isOpen, onClose }: NotificationCenterProps)
                 onClick={() => {
                   setTab(name);
                 }}
-                style={{
-                  border: 'none',
-                  borderRadius: 10,
-                  padding: '8px 14px',
-                  fontSize: 13,
-                  fontWeight: 600,
-                  cursor: 'pointer',
-                  background: tab === name ? '#1D1D1F' : 'transparent',
-                  color: tab === name ? '#fff' : '#4B5563',
-                }}
+                className={`cursor-pointer rounded-[10px] border-none px-3.5 py-2 text-[13px] font-semibold ${
+                  tab === name ? 'bg-ink text-white' : 'bg-transparent text-[#4B5563]'
+                }`}
               >
                 {name}
               </button>
@@ -113,20 +81,13 @@ export function NotificationCenter({ isOpen, onClose }: NotificationCenterProps)
             title="Mark all as read"
             aria-label="Mark all as read"
             onClick={() => void feed.markAllAsRead()}
-            style={{
-              border: 'none',
-              background: 'rgba(0,0,0,0.05)',
-              borderRadius: 10,
-              padding: 8,
-              display: 'flex',
-              cursor: 'pointer',
-            }}
+            className="flex cursor-pointer rounded-[10px] border-none bg-[rgba(0,0,0,0.05)] p-2"
           >
             <CheckCheck size={18} color="#1D1D1F" aria-hidden="true" />
           </button>
           <CloseButton onClose={onClose} size={32} />
         </header>
-        <div style={{ flex: 1, minHeight: 0, overflowY: 'auto', padding: '24px 32px' }}>
+        <div className="min-h-0 flex-1 overflow-y-auto px-8 py-6">
           {tab === 'History' && (
             <HistoryTab
               feed={feed}

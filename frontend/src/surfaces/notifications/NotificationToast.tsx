@@ -20,7 +20,7 @@ function CategoryIcon({ category }: { category: unknown }) {
  * Another application's text: wrapped even without spaces, and isolated for direction, so
  * a right-to-left override inside it cannot turn the text around it.
  */
-export const textBox = { overflowWrap: 'anywhere', unicodeBidi: 'isolate' } as const;
+export const TEXT_BOX = 'wrap-anywhere [unicode-bidi:isolate]';
 
 /** One toast: icon, title and body (a click discusses it), the offered actions, a close cross. */
 export function NotificationToast({
@@ -32,28 +32,14 @@ export function NotificationToast({
   const actions = actionsOf(notification);
   return (
     <div
-      className="group"
       data-testid="notification-toast"
-      style={{
-        position: 'relative',
-        width: 340,
-        boxSizing: 'border-box',
-        padding: 20,
-        borderRadius: 28,
-        background: '#F3F4F6',
-        boxShadow: '0 10px 40px rgba(0,0,0,0.08)',
-        display: 'flex',
-        gap: 12,
-        pointerEvents: 'auto',
-        // However long the text, the toast and its cross stay on screen.
-        maxHeight: '40vh',
-        overflow: 'hidden',
-      }}
+      // However long the text, the toast and its cross stay on screen (at most 40 % of its height).
+      className="group pointer-events-auto relative box-border flex max-h-[40vh] w-[340px] gap-3 overflow-hidden rounded-[28px] bg-[#F3F4F6] p-5 shadow-[0_10px_40px_rgba(0,0,0,0.08)]"
     >
-      <div style={{ flexShrink: 0, paddingTop: 2 }}>
+      <div className="shrink-0 pt-0.5">
         <CategoryIcon category={notification.category} />
       </div>
-      <div style={{ minWidth: 0, flex: 1, display: 'flex', flexDirection: 'column' }}>
+      <div className="flex min-w-0 flex-1 flex-col">
         <div
           role="button"
           tabIndex={0}
@@ -64,17 +50,17 @@ export function NotificationToast({
             if (event.key === 'Enter') onPivot();
           }}
           // The text gives way to the actions: it is clipped, they stay.
-          style={{ cursor: 'pointer', minHeight: 0, overflow: 'hidden' }}
+          className="min-h-0 cursor-pointer overflow-hidden"
         >
-          <div dir="auto" style={{ ...textBox, fontSize: 15, fontWeight: 700, color: '#111827' }}>
+          <div dir="auto" className={`${TEXT_BOX} text-[15px] font-bold text-[#111827]`}>
             {textOf(notification.title)}
           </div>
-          <div dir="auto" style={{ ...textBox, fontSize: 13, color: '#6B7280', marginTop: 4 }}>
+          <div dir="auto" className={`${TEXT_BOX} mt-1 text-[13px] text-[#6B7280]`}>
             {textOf(notification.body)}
           </div>
         </div>
         {actions.length > 0 && (
-          <div style={{ display: 'flex', flexWrap: 'wrap', gap: 8, marginTop: 12, flexShrink: 0 }}>
+          <div className="mt-3 flex shrink-0 flex-wrap gap-2">
             {actions.map((action) => (
               <button
                 key={action}
@@ -82,16 +68,7 @@ export function NotificationToast({
                 onClick={() => {
                   onAction(action);
                 }}
-                style={{
-                  border: 'none',
-                  borderRadius: 999,
-                  padding: '6px 14px',
-                  background: '#111827',
-                  color: '#fff',
-                  fontSize: 13,
-                  fontWeight: 600,
-                  cursor: 'pointer',
-                }}
+                className="cursor-pointer rounded-full border-none bg-[#111827] px-3.5 py-1.5 text-[13px] font-semibold text-white"
               >
                 {action}
               </button>
@@ -103,24 +80,8 @@ export function NotificationToast({
         type="button"
         aria-label="Dismiss"
         data-testid="toast-dismiss"
-        className="opacity-0 group-hover:opacity-100 focus:opacity-100"
+        className="absolute top-3 right-3 flex size-6 cursor-pointer items-center justify-center rounded-full border-none bg-[rgba(0,0,0,0.06)] p-0 opacity-0 transition-opacity duration-150 ease-[ease] group-hover:opacity-100 focus:opacity-100"
         onClick={onDismiss}
-        style={{
-          position: 'absolute',
-          top: 12,
-          right: 12,
-          width: 24,
-          height: 24,
-          border: 'none',
-          borderRadius: '50%',
-          background: 'rgba(0,0,0,0.06)',
-          display: 'flex',
-          alignItems: 'center',
-          justifyContent: 'center',
-          padding: 0,
-          cursor: 'pointer',
-          transition: 'opacity 0.15s',
-        }}
       >
         <X size={14} color="#4B5563" aria-hidden="true" />
       </button>

@@ -1,6 +1,5 @@
 import { motion } from 'framer-motion';
 import { useCallback, useEffect, useState } from 'react';
-import { layers } from '../../ui/tokens';
 import { useFrameValue } from '../../lib/store';
 import { useNotificationFeed } from './notification-feed';
 import { textOf, type NotificationRecord } from './records';
@@ -52,17 +51,7 @@ export function NotificationToasts({ onPivot }: NotificationToastsProps) {
   return (
     <div
       data-testid="notification-toasts"
-      style={{
-        position: 'fixed',
-        bottom: 80,
-        left: 16,
-        zIndex: layers.overlay,
-        display: 'flex',
-        flexDirection: 'column',
-        justifyContent: 'flex-end',
-        gap: 12,
-        pointerEvents: 'none',
-      }}
+      className="pointer-events-none fixed bottom-20 left-4 z-overlay flex flex-col justify-end gap-3"
     >
       {visible.map(({ record, leaving: gone }) => (
         <motion.div

@@ -1,10 +1,11 @@
 import { isObject, textOf, type Rules } from './records';
 import { KeywordListEditor } from './KeywordListEditor';
+import { TAB_TITLE } from './tab-looks';
 
 const LISTS = [
-  ['Spam Keywords (Drop)', '#FF3B30', 'spam_keywords', undefined],
-  ['Critical Keywords (Elevate)', '#FF9500', 'critical_keywords', undefined],
-  ['Blocked Apps', '#8E8E93', 'blocked_apps', 'Add app (bundle id)…'],
+  ['Spam Keywords (Drop)', 'red', 'spam_keywords', undefined],
+  ['Critical Keywords (Elevate)', 'orange', 'critical_keywords', undefined],
+  ['Blocked Apps', 'grey', 'blocked_apps', 'Add app (bundle id)…'],
 ] as const;
 
 const textsOf = (value: unknown): string[] =>
@@ -22,7 +23,7 @@ export interface RulesTabProps {
 /** The sorting rules: three keyword lists and the contextual switches, saved whole. */
 export function RulesTab({ rules, onSave }: RulesTabProps) {
   if (rules === null) {
-    return <p style={{ color: '#8E8E93' }}>Loading rules...</p>;
+    return <p className="text-grey">Loading rules...</p>;
   }
   const replaceList = (key: string, keywords: string[]) => {
     onSave({ ...rules, level_1: { ...levelOne(rules), [key]: keywords } });
@@ -37,11 +38,11 @@ export function RulesTab({ rules, onSave }: RulesTabProps) {
   };
 
   return (
-    <div style={{ display: 'flex', flexDirection: 'column', gap: 24 }}>
-      <h2 style={{ margin: 0, fontSize: 22, color: '#1D1D1F' }}>Rule Configuration Hub</h2>
+    <div className="flex flex-col gap-6">
+      <h2 className={TAB_TITLE}>Rule Configuration Hub</h2>
       <section>
-        <h3 style={{ margin: '0 0 12px', fontSize: 16 }}>Level 1: Fast Heuristics</h3>
-        <div className="grid grid-cols-1 lg:grid-cols-3" style={{ gap: 12 }}>
+        <h3 className={SECTION_TITLE}>Level 1: Fast Heuristics</h3>
+        <div className="grid grid-cols-1 gap-3 lg:grid-cols-3">
           {LISTS.map(([title, color, key, placeholder]) => (
             <KeywordListEditor
               key={key}
@@ -57,8 +58,8 @@ export function RulesTab({ rules, onSave }: RulesTabProps) {
         </div>
       </section>
       <section>
-        <h3 style={{ margin: '0 0 12px', fontSize: 16 }}>Level 3: LLM Contextual Analysis</h3>
-        <div style={{ display: 'flex', flexDirection: 'column', gap: 8 }}>
+        <h3 className={SECTION_TITLE}>Level 3: LLM Contextual Analysis</h3>
+        <div className="flex flex-col gap-2">
           {contextual(rules).map((rule, index) => {
             if (!isObject(rule)) return null;
             const enabled = rule.enabled === true;
@@ -66,17 +67,9 @@ export function RulesTab({ rules, onSave }: RulesTabProps) {
               <div
                 key={textOf(rule.id) || index}
                 data-testid="contextual-rule"
-                style={{
-                  display: 'flex',
-                  alignItems: 'center',
-                  justifyContent: 'space-between',
-                  gap: 12,
-                  background: '#fff',
-                  borderRadius: 12,
-                  padding: '12px 16px',
-                }}
+                className="flex items-center justify-between gap-3 rounded-md bg-white px-4 py-3"
               >
-                <span style={{ fontSize: 13 }}>{textOf(rule.description)}</span>
+                <span className="text-[13px]">{textOf(rule.description)}</span>
                 <button
                   type="button"
                   role="switch"
@@ -85,21 +78,11 @@ export function RulesTab({ rules, onSave }: RulesTabProps) {
                   onClick={() => {
                     flip(index);
                   }}
-                  style={{
-                    width: 44,
-                    height: 26,
-                    borderRadius: 13,
-                    border: 'none',
-                    padding: 3,
-                    cursor: 'pointer',
-                    background: enabled ? '#34C759' : '#D1D5DB',
-                    display: 'flex',
-                    justifyContent: enabled ? 'flex-end' : 'flex-start',
-                  }}
+                  className={`flex h-[26px] w-11 cursor-pointer rounded-[13px] border-none p-[3px] ${
+                    enabled ? 'justify-end bg-green' : 'justify-start bg-[#D1D5DB]'
+                  }`}
                 >
-                  <span
-                    style={{ width: 20, height: 20, borderRadius: '50%', background: '#fff' }}
-                  />
+                  <span className="size-5 rounded-full bg-white" />
                 </button>
               </div>
             );
@@ -109,3 +92,5 @@ export function RulesTab({ rules, onSave }: RulesTabProps) {
     </div>
   );
 }
+
+const SECTION_TITLE = 'mx-0 mt-0 mb-3 text-[16px]';

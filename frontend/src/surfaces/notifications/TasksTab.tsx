@@ -1,4 +1,5 @@
 import { textOf, type BackgroundTask } from './records';
+import { CARD, TAB_TITLE } from './tab-looks';
 
 const percent = (value: unknown): number =>
   typeof value === 'number' && Number.isFinite(value) ? Math.min(100, Math.max(0, value)) : 0;
@@ -7,56 +8,31 @@ const percent = (value: unknown): number =>
 export function TasksTab({ tasks }: { tasks: readonly BackgroundTask[] }) {
   return (
     <div>
-      <h2 style={{ margin: '0 0 20px', fontSize: 22, color: '#1D1D1F' }}>
-        Active Background Tasks
-      </h2>
+      <h2 className={`${TAB_TITLE} mb-5`}>Active Background Tasks</h2>
       {tasks.length === 0 ? (
-        <p style={{ color: '#8E8E93' }}>No active tasks</p>
+        <p className="text-grey">No active tasks</p>
       ) : (
-        <div className="grid grid-cols-1 lg:grid-cols-2" style={{ gap: 12 }}>
+        <div className="grid grid-cols-1 gap-3 lg:grid-cols-2">
           {tasks.map((task, index) => {
             const progress = percent(task.progress);
             return (
               <div
                 key={textOf(task.id) || index}
                 data-testid="task-card"
-                style={{
-                  background: '#fff',
-                  borderRadius: 16,
-                  padding: 16,
-                  boxShadow: '0 1px 3px rgba(0,0,0,0.06)',
-                  display: 'flex',
-                  flexDirection: 'column',
-                  gap: 10,
-                }}
+                className={`${CARD} flex flex-col gap-2.5 p-4`}
               >
-                <div style={{ display: 'flex', justifyContent: 'space-between', gap: 12 }}>
-                  <strong className="line-clamp-2" style={{ fontSize: 14 }}>
-                    {textOf(task.name)}
-                  </strong>
-                  <span
-                    style={{
-                      fontSize: 11,
-                      fontWeight: 700,
-                      padding: '3px 8px',
-                      borderRadius: 999,
-                      background: '#E8F1FF',
-                      color: '#007AFF',
-                      alignSelf: 'flex-start',
-                    }}
-                  >
+                <div className="flex justify-between gap-3">
+                  <strong className="line-clamp-2 text-[14px]">{textOf(task.name)}</strong>
+                  <span className="self-start rounded-full bg-[#E8F1FF] px-2 py-[3px] text-[11px] font-bold text-blue">
                     {textOf(task.status).toUpperCase()}
                   </span>
                 </div>
-                <span style={{ fontSize: 12, color: '#8E8E93' }}>{`${String(progress)}%`}</span>
-                <div style={{ height: 6, borderRadius: 3, background: '#E5E7EB' }}>
+                <span className="text-[12px] text-grey">{`${String(progress)}%`}</span>
+                <div className="h-1.5 rounded-[3px] bg-[#E5E7EB]">
                   <div
-                    style={{
-                      width: `${String(progress)}%`,
-                      height: '100%',
-                      borderRadius: 3,
-                      background: '#007AFF',
-                    }}
+                    className="h-full rounded-[3px] bg-blue"
+                    // The task's own progress.
+                    style={{ width: `${String(progress)}%` }}
                   />
                 </div>
               </div>

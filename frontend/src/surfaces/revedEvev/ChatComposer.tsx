@@ -1,4 +1,3 @@
-import { LISTENING_BLUE, MIC_PULSE } from '../../ui/tokens';
 import { ArrowUp, Mic, Paperclip, Square, VolumeX, X } from 'lucide-react';
 import { useLayoutEffect, useRef, type KeyboardEvent } from 'react';
 import { baseName } from './file-kinds';
@@ -37,11 +36,19 @@ export function ChatComposer(props: ChatComposerProps) {
     }
   };
   return (
-    <div data-composer style={frame}>
+    <div
+      data-composer
+      className="w-full rounded-xl border border-[rgba(0,0,0,0.12)] bg-white p-2.5 shadow-[0_4px_18px_rgba(0,0,0,0.06)]"
+    >
       {props.attachments.length > 0 && (
-        <div style={{ display: 'flex', flexWrap: 'wrap', gap: 6, padding: '0 4px 6px' }}>
+        <div className="flex flex-wrap gap-1.5 px-1 pt-0 pb-1.5">
           {props.attachments.map((path, i) => (
-            <span key={path} title={path} data-attachment style={chip}>
+            <span
+              key={path}
+              title={path}
+              data-attachment
+              className="inline-flex items-center gap-1 rounded-sm bg-surface-grey py-[3px] pr-1.5 pl-2.5 text-[12px]"
+            >
               {baseName(path)}
               <button
                 type="button"
@@ -50,7 +57,7 @@ export function ChatComposer(props: ChatComposerProps) {
                 onClick={() => {
                   props.removeAttachment(i);
                 }}
-                style={iconButton}
+                className="flex cursor-pointer border-none bg-transparent p-0.5"
               >
                 <X size={12} aria-hidden="true" />
               </button>
@@ -58,16 +65,15 @@ export function ChatComposer(props: ChatComposerProps) {
           ))}
         </div>
       )}
-      <div style={{ display: 'flex', alignItems: 'flex-end', gap: 6 }}>
+      <div className="flex items-end gap-1.5">
         <button
           type="button"
           aria-label="Attach files"
           title="Attach files"
           onClick={props.attach}
-          style={{
-            ...roundButton,
-            background: props.attachments.length > 0 ? '#E3F2FD' : 'transparent',
-          }}
+          className={`${ROUND_BUTTON} cursor-pointer ${
+            props.attachments.length > 0 ? 'bg-[#E3F2FD]' : 'bg-transparent'
+          }`}
         >
           <Paperclip size={18} aria-hidden="true" />
         </button>
@@ -76,10 +82,9 @@ export function ChatComposer(props: ChatComposerProps) {
           aria-label={props.listening ? 'Stop listening' : 'Speak to Tarni'}
           title={props.listening ? 'Stop listening' : 'Speak to Tarni'}
           onClick={props.toggleMic}
-          style={{
-            ...roundButton,
-            ...(props.listening && { color: LISTENING_BLUE, animation: MIC_PULSE }),
-          }}
+          className={`${ROUND_BUTTON} cursor-pointer bg-transparent ${
+            props.listening ? 'animate-mic-pulse text-blue' : ''
+          }`}
         >
           <Mic size={18} aria-hidden="true" />
         </button>
@@ -97,7 +102,8 @@ export function ChatComposer(props: ChatComposerProps) {
             props.setInput(e.target.value);
           }}
           onKeyDown={onKey}
-          style={textBox}
+          // Grows with its text up to MAX_INPUT_HEIGHT_PX (the effect above sets the height).
+          className="max-h-[180px] flex-1 resize-none border-none bg-transparent px-1 py-2 text-[15px] outline-none"
         />
         {props.speaking && (
           <button
@@ -105,7 +111,7 @@ export function ChatComposer(props: ChatComposerProps) {
             aria-label="Stop speaking"
             title="Stop speaking"
             onClick={props.stopSpeaking}
-            style={roundButton}
+            className={`${ROUND_BUTTON} cursor-pointer bg-transparent`}
           >
             <VolumeX size={18} aria-hidden="true" />
           </button>
@@ -116,7 +122,7 @@ export function ChatComposer(props: ChatComposerProps) {
             aria-label="Stop generating"
             title="Stop generating"
             onClick={props.stop}
-            style={{ ...roundButton, background: '#1d1d1f', color: '#fff' }}
+            className={`${ROUND_BUTTON} cursor-pointer bg-ink text-white`}
           >
             <Square size={14} fill="#fff" aria-hidden="true" />
           </button>
@@ -127,12 +133,9 @@ export function ChatComposer(props: ChatComposerProps) {
             title="Send message"
             disabled={!canSend}
             onClick={props.send}
-            style={{
-              ...roundButton,
-              background: canSend ? '#1d1d1f' : '#D1D1D6',
-              color: '#fff',
-              cursor: canSend ? 'pointer' : 'default',
-            }}
+            className={`${ROUND_BUTTON} text-white ${
+              canSend ? 'cursor-pointer bg-ink' : 'cursor-default bg-[#D1D1D6]'
+            }`}
           >
             <ArrowUp size={18} aria-hidden="true" />
           </button>
@@ -142,50 +145,4 @@ export function ChatComposer(props: ChatComposerProps) {
   );
 }
 
-const frame = {
-  background: '#fff',
-  border: '1px solid rgba(0,0,0,0.12)',
-  borderRadius: 24,
-  padding: 10,
-  boxShadow: '0 4px 18px rgba(0,0,0,0.06)',
-  width: '100%',
-} as const;
-const chip = {
-  display: 'inline-flex',
-  alignItems: 'center',
-  gap: 4,
-  background: '#F2F2F7',
-  borderRadius: 8,
-  padding: '3px 6px 3px 10px',
-  fontSize: 12,
-} as const;
-const iconButton = {
-  border: 'none',
-  background: 'transparent',
-  cursor: 'pointer',
-  padding: 2,
-  display: 'flex',
-} as const;
-const roundButton = {
-  width: 36,
-  height: 36,
-  borderRadius: '50%',
-  border: 'none',
-  background: 'transparent',
-  cursor: 'pointer',
-  display: 'flex',
-  alignItems: 'center',
-  justifyContent: 'center',
-  flexShrink: 0,
-} as const;
-const textBox = {
-  flex: 1,
-  border: 'none',
-  outline: 'none',
-  resize: 'none',
-  font: 'inherit',
-  fontSize: 15,
-  padding: '8px 4px',
-  maxHeight: MAX_INPUT_HEIGHT_PX,
-  background: 'transparent',
-} as const;
+const ROUND_BUTTON = 'flex size-9 shrink-0 items-center justify-center rounded-full border-none';

@@ -21,11 +21,11 @@ export function ThinkingLine(props: { statusText: string | null; streaming: bool
     props.statusText ??
     (props.streaming ? 'Writing' : (THINKING_WORDS[turn % THINKING_WORDS.length] ?? 'Thinking'));
   return (
-    <div data-thinking style={{ display: 'flex', alignItems: 'center', gap: 10, color: '#666' }}>
+    <div data-thinking className="flex items-center gap-2.5 text-[#666]">
       <motion.span
         animate={{ opacity: [0.3, 1, 0.3] }}
         transition={{ duration: 1.2, repeat: Infinity }}
-        style={{ width: 10, height: 10, borderRadius: '50%', background: '#7C4DFF' }}
+        className="size-2.5 rounded-full bg-[#7C4DFF]"
       />
       <AnimatePresence mode="wait">
         <motion.span
@@ -61,38 +61,17 @@ export function ChatWelcome(props: {
   return (
     <div
       data-welcome
-      style={{
-        flex: 1,
-        display: 'flex',
-        flexDirection: 'column',
-        alignItems: 'center',
-        justifyContent: 'center',
-        gap: 24,
-        width: '100%',
-        maxWidth: 800,
-        margin: '0 auto',
-        padding: 24,
-      }}
+      className="mx-auto flex w-full max-w-[800px] flex-1 flex-col items-center justify-center gap-6 p-6"
     >
-      <div
-        style={{
-          width: 56,
-          height: 56,
-          borderRadius: 18,
-          background: 'linear-gradient(135deg, #7C4DFF, #E040FB)',
-          display: 'flex',
-          alignItems: 'center',
-          justifyContent: 'center',
-        }}
-      >
+      <div className="flex size-14 items-center justify-center rounded-[18px] bg-[linear-gradient(135deg,#7C4DFF,#E040FB)]">
         <Sparkles size={28} color="#fff" aria-hidden="true" />
       </div>
-      <h1 style={{ fontSize: 32, fontWeight: 700, textAlign: 'center', margin: 0 }}>
-        <span style={{ display: 'block' }}>Hi there,</span>
-        <span style={{ display: 'block', color: '#666' }}>Where should we start?</span>
+      <h1 className="m-0 text-center text-[32px] font-bold">
+        <span className="block">Hi there,</span>
+        <span className="block text-[#666]">Where should we start?</span>
       </h1>
       {props.composer}
-      <div style={{ display: 'flex', flexWrap: 'wrap', gap: 8, justifyContent: 'center' }}>
+      <div className="flex flex-wrap justify-center gap-2">
         {CHIPS.map((chip) => (
           <button
             key={chip.label}
@@ -101,13 +80,7 @@ export function ChatWelcome(props: {
               if (chip.send !== undefined) props.send(chip.send);
               else props.fill(chip.fill ?? '');
             }}
-            style={{
-              border: '1px solid rgba(0,0,0,0.12)',
-              borderRadius: 999,
-              padding: '8px 16px',
-              background: '#fff',
-              cursor: 'pointer',
-            }}
+            className="cursor-pointer rounded-full border border-[rgba(0,0,0,0.12)] bg-white px-4 py-2"
           >
             {chip.label}
           </button>
@@ -120,7 +93,7 @@ export function ChatWelcome(props: {
 function StepIcon({ status }: { status: string }) {
   if (status === 'completed') return <Check size={16} color="#2E7D32" aria-label="completed" />;
   if (status === 'failed') return <X size={16} color="#E53935" aria-label="failed" />;
-  if (status === 'pending') return <span style={{ width: 16, display: 'inline-block' }} />;
+  if (status === 'pending') return <span className="inline-block w-4" />;
   return <Loader2 size={16} className="animate-spin" aria-label="running" />;
 }
 
@@ -129,37 +102,26 @@ export function ReasoningPanel(props: { plan: PlanStep[]; workingFiles: CreatedF
   return (
     <aside
       data-reasoning
-      style={{
-        width: 320,
-        flexShrink: 0,
-        borderLeft: '1px solid rgba(0,0,0,0.08)',
-        padding: 20,
-        overflowY: 'auto',
-        background: 'rgba(250,250,252,0.9)',
-      }}
+      className="w-80 shrink-0 overflow-y-auto border-l border-[rgba(0,0,0,0.08)] bg-[rgba(250,250,252,0.9)] p-5"
     >
-      <h2 style={{ fontSize: 16, fontWeight: 700, marginBottom: 12 }}>AI Reasoning</h2>
-      <ol
-        style={{ listStyle: 'none', padding: 0, display: 'flex', flexDirection: 'column', gap: 10 }}
-      >
+      <h2 className="mb-3 text-[16px] font-bold">AI Reasoning</h2>
+      <ol className="flex list-none flex-col gap-2.5 p-0">
         {props.plan.map((step, i) => (
-          <li key={`${String(i)}-${String(step.step)}`} style={{ display: 'flex', gap: 8 }}>
+          <li key={`${String(i)}-${String(step.step)}`} className="flex gap-2">
             <StepIcon status={step.status} />
             <div>
               <div>{step.title}</div>
-              {step.tool !== '' && (
-                <div style={{ fontSize: 12, color: '#666' }}>Tool: {step.tool}</div>
-              )}
+              {step.tool !== '' && <div className="text-[12px] text-[#666]">Tool: {step.tool}</div>}
             </div>
           </li>
         ))}
       </ol>
-      <h3 style={{ fontSize: 14, fontWeight: 700, margin: '16px 0 8px' }}>Working Files</h3>
-      <ul style={{ listStyle: 'none', padding: 0 }}>
+      <h3 className="mx-0 mt-4 mb-2 text-[14px] font-bold">Working Files</h3>
+      <ul className="list-none p-0">
         {props.workingFiles.map((file, i) => (
-          <li key={`${String(i)}-${file.path ?? ''}`} style={{ marginBottom: 6 }}>
-            <div style={{ fontWeight: 600 }}>{file.name}</div>
-            <div style={{ fontSize: 12, color: '#666', wordBreak: 'break-all' }}>{file.path}</div>
+          <li key={`${String(i)}-${file.path ?? ''}`} className="mb-1.5">
+            <div className="font-semibold">{file.name}</div>
+            <div className="text-[12px] break-all text-[#666]">{file.path}</div>
           </li>
         ))}
       </ul>
@@ -173,21 +135,7 @@ export function LatestButton(props: { onClick: () => void }) {
     <button
       type="button"
       onClick={props.onClick}
-      style={{
-        position: 'absolute',
-        left: '50%',
-        transform: 'translateX(-50%)',
-        bottom: 8,
-        borderRadius: 999,
-        border: '1px solid rgba(0,0,0,0.12)',
-        background: '#fff',
-        padding: '6px 14px',
-        display: 'flex',
-        alignItems: 'center',
-        gap: 6,
-        boxShadow: '0 2px 10px rgba(0,0,0,0.12)',
-        cursor: 'pointer',
-      }}
+      className="absolute bottom-2 left-1/2 flex -translate-x-1/2 cursor-pointer items-center gap-1.5 rounded-full border border-[rgba(0,0,0,0.12)] bg-white px-3.5 py-1.5 shadow-[0_2px_10px_rgba(0,0,0,0.12)]"
     >
       <ArrowDown size={14} aria-hidden="true" />
       Latest
@@ -200,23 +148,7 @@ export function DropHint() {
   return (
     <div
       data-drop-overlay
-      style={{
-        position: 'absolute',
-        inset: 0,
-        zIndex: 40,
-        pointerEvents: 'none',
-        border: '3px dashed #007AFF',
-        borderRadius: 12,
-        background: 'rgba(0,122,255,0.08)',
-        display: 'flex',
-        flexDirection: 'column',
-        alignItems: 'center',
-        justifyContent: 'center',
-        gap: 12,
-        color: '#007AFF',
-        fontSize: 20,
-        fontWeight: 600,
-      }}
+      className="pointer-events-none absolute inset-0 z-40 flex flex-col items-center justify-center gap-3 rounded-md border-[3px] border-dashed border-blue bg-[rgba(0,122,255,0.08)] text-[20px] font-semibold text-blue"
     >
       <Upload size={56} aria-hidden="true" />
       Drop files to share with Tarni

@@ -26,7 +26,7 @@ export function ChatRow(props: ChatRowProps) {
 
   if (renameText !== null) {
     return (
-      <div data-chat-row={session.session_id} style={{ ...rowBox, gap: 4 }}>
+      <div data-chat-row={session.session_id} className={`${ROW} gap-1`}>
         <input
           aria-label="Rename chat"
           value={renameText}
@@ -44,21 +44,14 @@ export function ChatRow(props: ChatRowProps) {
               props.onCancelRename();
             }
           }}
-          style={{
-            flex: 1,
-            minWidth: 0,
-            padding: '4px 6px',
-            borderRadius: 6,
-            border: '1px solid #007AFF',
-            font: 'inherit',
-          }}
+          className="min-w-0 flex-1 rounded-[6px] border border-blue px-1.5 py-1"
         />
         <button
           type="button"
           aria-label="Save name"
           title="Save name"
           onClick={props.onSubmitRename}
-          style={tool}
+          className={TOOL}
         >
           <Check size={14} aria-hidden="true" />
         </button>
@@ -67,7 +60,7 @@ export function ChatRow(props: ChatRowProps) {
           aria-label="Cancel"
           title="Cancel"
           onClick={props.onCancelRename}
-          style={tool}
+          className={TOOL}
         >
           <X size={14} aria-hidden="true" />
         </button>
@@ -77,14 +70,14 @@ export function ChatRow(props: ChatRowProps) {
 
   if (confirmingDelete) {
     return (
-      <div data-chat-row={session.session_id} style={{ ...rowBox, gap: 4 }}>
-        <span style={{ flex: 1, fontSize: 13, color: '#D32F2F' }}>Delete chat?</span>
+      <div data-chat-row={session.session_id} className={`${ROW} gap-1`}>
+        <span className="flex-1 text-[13px] text-[#D32F2F]">Delete chat?</span>
         <button
           type="button"
           aria-label="Confirm delete"
           title="Confirm delete"
           onClick={props.onConfirmDelete}
-          style={{ ...tool, color: '#D32F2F' }}
+          className={`${TOOL_BASE} text-[#D32F2F]`}
         >
           <Check size={14} aria-hidden="true" />
         </button>
@@ -93,7 +86,7 @@ export function ChatRow(props: ChatRowProps) {
           aria-label="Keep chat"
           title="Keep chat"
           onClick={props.onCancelDelete}
-          style={tool}
+          className={TOOL}
         >
           <X size={14} aria-hidden="true" />
         </button>
@@ -115,31 +108,17 @@ export function ChatRow(props: ChatRowProps) {
       onMouseLeave={() => {
         setHovered(false);
       }}
-      style={{
-        ...rowBox,
-        background: active ? 'rgba(0,122,255,0.12)' : hovered ? 'rgba(0,0,0,0.04)' : 'transparent',
-      }}
+      className={`${ROW} ${
+        active ? 'bg-[rgba(0,122,255,0.12)]' : hovered ? 'bg-[rgba(0,0,0,0.04)]' : 'bg-transparent'
+      }`}
     >
       <button
         type="button"
         aria-current={active ? 'true' : undefined}
         onClick={props.onOpen}
-        style={{
-          flex: 1,
-          minWidth: 0,
-          textAlign: 'left',
-          border: 'none',
-          background: 'transparent',
-          cursor: 'pointer',
-          padding: '4px 2px',
-          font: 'inherit',
-          fontSize: 13,
-          fontWeight: active ? 600 : 400,
-          color: active ? '#007AFF' : '#1d1d1f',
-          overflow: 'hidden',
-          textOverflow: 'ellipsis',
-          whiteSpace: 'nowrap',
-        }}
+        className={`min-w-0 flex-1 cursor-pointer truncate border-none bg-transparent px-0.5 py-1 text-left text-[13px] ${
+          active ? 'font-semibold text-blue' : 'font-normal text-ink'
+        }`}
       >
         {title}
       </button>
@@ -150,7 +129,7 @@ export function ChatRow(props: ChatRowProps) {
             aria-label="Rename"
             title="Rename"
             onClick={props.onStartRename}
-            style={tool}
+            className={TOOL}
           >
             <Pencil size={14} aria-hidden="true" />
           </button>
@@ -159,7 +138,7 @@ export function ChatRow(props: ChatRowProps) {
             aria-label="Delete"
             title="Delete"
             onClick={props.onAskDelete}
-            style={tool}
+            className={TOOL}
           >
             <Trash2 size={14} aria-hidden="true" />
           </button>
@@ -169,20 +148,6 @@ export function ChatRow(props: ChatRowProps) {
   );
 }
 
-const rowBox = {
-  display: 'flex',
-  alignItems: 'center',
-  borderRadius: 8,
-  padding: '2px 6px',
-  minHeight: 32,
-} as const;
-
-const tool = {
-  border: 'none',
-  background: 'transparent',
-  cursor: 'pointer',
-  padding: 4,
-  borderRadius: 6,
-  display: 'flex',
-  color: 'rgba(0,0,0,0.55)',
-} as const;
+const ROW = 'flex min-h-8 items-center rounded-sm px-1.5 py-0.5';
+const TOOL_BASE = 'flex cursor-pointer rounded-[6px] border-none bg-transparent p-1';
+const TOOL = `${TOOL_BASE} text-[rgba(0,0,0,0.55)]`;

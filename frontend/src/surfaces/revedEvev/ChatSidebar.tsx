@@ -7,7 +7,7 @@ import { ChatRow } from './ChatRow';
 import type { ChatSession } from './conversation';
 
 const rowFailed = (
-  <div data-chat-row-failed style={{ padding: '6px 10px', fontSize: 13, color: '#B71C1C' }}>
+  <div data-chat-row-failed className="px-2.5 py-1.5 text-[13px] text-[#B71C1C]">
     This chat could not be shown.
   </div>
 );
@@ -56,7 +56,7 @@ export function ChatSidebar({
         if (!open) setNow(Date.now());
         setOpen(!open);
       }}
-      style={iconButton}
+      className={ICON_BUTTON}
     >
       {open ? (
         <PanelLeftClose size={20} aria-hidden="true" />
@@ -71,11 +71,7 @@ export function ChatSidebar({
       aria-label="New Chat"
       title="New Chat"
       onClick={onNewChat}
-      style={
-        open
-          ? { ...iconButton, gap: 8, width: '100%', padding: '8px 10px', fontSize: 14 }
-          : iconButton
-      }
+      className={open ? `${ICON_BUTTON_BASE} w-full gap-2 px-2.5 py-2 text-[14px]` : ICON_BUTTON}
     >
       <SquarePen size={18} aria-hidden="true" />
       {open && <span>New Chat</span>}
@@ -88,36 +84,16 @@ export function ChatSidebar({
       initial={false}
       animate={{ width: open ? OPEN_PX : COLLAPSED_PX }}
       transition={{ duration: WIDTH_SECONDS }}
-      style={{
-        flexShrink: 0,
-        height: '100%',
-        overflow: 'hidden',
-        display: 'flex',
-        flexDirection: 'column',
-        borderRight: '1px solid rgba(0,0,0,0.06)',
-        background: 'rgba(245,245,247,0.8)',
-      }}
+      className="flex h-full shrink-0 flex-col overflow-hidden border-r border-[rgba(0,0,0,0.06)] bg-[rgba(245,245,247,0.8)]"
     >
-      <div
-        style={{
-          display: 'flex',
-          flexDirection: 'column',
-          gap: 6,
-          padding: 10,
-          alignItems: open ? 'stretch' : 'center',
-        }}
-      >
+      <div className={`flex flex-col gap-1.5 p-2.5 ${open ? 'items-stretch' : 'items-center'}`}>
         {toggle}
         {newChat}
       </div>
       {open && (
         <>
-          <div style={{ position: 'relative', margin: '0 10px 8px' }}>
-            <Search
-              size={14}
-              aria-hidden="true"
-              style={{ position: 'absolute', left: 8, top: 9, color: '#8e8e93' }}
-            />
+          <div className="relative mx-2.5 mt-0 mb-2">
+            <Search size={14} aria-hidden="true" className="absolute top-[9px] left-2 text-grey" />
             <input
               aria-label="Search chats"
               placeholder="Search chats"
@@ -125,15 +101,7 @@ export function ChatSidebar({
               onChange={(event) => {
                 setSearch(event.target.value);
               }}
-              style={{
-                width: '100%',
-                boxSizing: 'border-box',
-                padding: '6px 28px',
-                borderRadius: 8,
-                border: '1px solid rgba(0,0,0,0.1)',
-                font: 'inherit',
-                fontSize: 13,
-              }}
+              className="box-border w-full rounded-sm border border-[rgba(0,0,0,0.1)] px-7 py-1.5 text-[13px]"
             />
             {search !== '' && (
               <button
@@ -143,23 +111,21 @@ export function ChatSidebar({
                 onClick={() => {
                   setSearch('');
                 }}
-                style={{ ...iconButton, position: 'absolute', right: 2, top: 2, padding: 5 }}
+                className={`${ICON_BUTTON_BASE} absolute top-0.5 right-0.5 p-[5px]`}
               >
                 <X size={14} aria-hidden="true" />
               </button>
             )}
           </div>
-          <nav aria-label="Chats" style={{ flex: 1, overflowY: 'auto', padding: '0 8px' }}>
+          <nav aria-label="Chats" className="flex-1 overflow-y-auto px-2 py-0">
             {groups.length === 0 && (
-              <p style={{ color: '#8e8e93', fontSize: 13, padding: '8px 6px' }}>
+              <p className="px-1.5 py-2 text-[13px] text-grey">
                 {search.trim() !== '' ? 'No matching chats.' : 'No recent chats.'}
               </p>
             )}
             {groups.map((group) => (
-              <section key={group.label} data-chat-group={group.label} style={{ marginBottom: 10 }}>
-                <h3
-                  style={{ fontSize: 11, fontWeight: 600, color: '#8e8e93', margin: '6px 6px 4px' }}
-                >
+              <section key={group.label} data-chat-group={group.label} className="mb-2.5">
+                <h3 className="mx-1.5 mt-1.5 mb-1 text-[11px] font-semibold text-grey">
                   {group.label}
                 </h3>
                 {group.sessions.map((session) => {
@@ -207,31 +173,14 @@ export function ChatSidebar({
               </section>
             ))}
           </nav>
-          <div
-            style={{
-              display: 'flex',
-              alignItems: 'center',
-              gap: 8,
-              padding: 12,
-              borderTop: '1px solid rgba(0,0,0,0.06)',
-            }}
-          >
+          <div className="flex items-center gap-2 border-t border-[rgba(0,0,0,0.06)] p-3">
             <span
               aria-hidden="true"
-              style={{
-                width: 28,
-                height: 28,
-                borderRadius: '50%',
-                background: 'linear-gradient(135deg, #7B61FF, #00C6FF)',
-                color: '#fff',
-                display: 'flex',
-                alignItems: 'center',
-                justifyContent: 'center',
-              }}
+              className="flex size-7 items-center justify-center rounded-full bg-[linear-gradient(135deg,#7B61FF,#00C6FF)] text-white"
             >
               <User size={16} />
             </span>
-            <span style={{ fontSize: 13, fontWeight: 500 }}>You</span>
+            <span className="text-[13px] font-medium">You</span>
           </div>
         </>
       )}
@@ -239,14 +188,7 @@ export function ChatSidebar({
   );
 }
 
-const iconButton = {
-  border: 'none',
-  background: 'transparent',
-  cursor: 'pointer',
-  padding: 6,
-  borderRadius: 8,
-  display: 'flex',
-  alignItems: 'center',
-  color: 'rgba(0,0,0,0.65)',
-  font: 'inherit',
-} as const;
+// The sidebar's buttons: a bare icon that lights no background of its own.
+const ICON_BUTTON_BASE =
+  'flex cursor-pointer items-center rounded-sm border-none bg-transparent text-[rgba(0,0,0,0.65)]';
+const ICON_BUTTON = `${ICON_BUTTON_BASE} p-1.5`;

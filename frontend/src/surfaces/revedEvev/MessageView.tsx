@@ -31,13 +31,13 @@ export interface MessageViewProps {
 }
 
 const fileFailed = (
-  <div data-created-file-failed style={{ color: '#B71C1C', padding: 8 }}>
+  <div data-created-file-failed className="p-2 text-[#B71C1C]">
     This file could not be shown.
   </div>
 );
 
 const widgetFailed = (
-  <div style={{ display: 'flex', gap: 8, alignItems: 'center', color: '#B71C1C', padding: 8 }}>
+  <div className="flex items-center gap-2 p-2 text-[#B71C1C]">
     <AlertTriangle size={16} aria-hidden="true" />
     <span>This widget failed to render.</span>
   </div>
@@ -52,7 +52,7 @@ function MessageComponent(props: {
   if (!isPlainObject(component)) return null;
   return (
     <ErrorBoundary fallback={widgetFailed}>
-      <div style={{ marginTop: 8 }}>
+      <div className="mt-2">
         {component.type === 'user_input_card' ? (
           <UserInputCard
             data={component.data}
@@ -73,30 +73,21 @@ function CreatedFileCard({ file }: { file: CreatedFile }) {
   return (
     <div
       data-created-file
-      style={{
-        display: 'flex',
-        alignItems: 'center',
-        gap: 12,
-        border: '1px solid rgba(0,0,0,0.1)',
-        borderRadius: 12,
-        padding: '10px 12px',
-        background: '#fff',
-        maxWidth: 420,
-      }}
+      className="flex max-w-[420px] items-center gap-3 rounded-md border border-[rgba(0,0,0,0.1)] bg-white px-3 py-2.5"
     >
       <FileText size={28} color={color} aria-hidden="true" data-kind-color={color} />
-      <div style={{ flex: 1, minWidth: 0 }}>
-        <div style={{ fontWeight: 600, overflow: 'hidden', textOverflow: 'ellipsis' }}>
+      <div className="min-w-0 flex-1">
+        <div className="overflow-hidden font-semibold text-ellipsis">
           {file.name !== undefined && file.name !== '' ? file.name : 'Unknown File'}
         </div>
-        <div style={{ fontSize: 12, color: '#666' }}>Document · {kind}</div>
+        <div className="text-[12px] text-[#666]">Document · {kind}</div>
       </div>
       <button
         type="button"
         onClick={() => {
           if (path !== '') void openPath(path).catch(() => undefined);
         }}
-        style={smallButton}
+        className={SMALL_BUTTON}
       >
         Open
       </button>
@@ -106,18 +97,14 @@ function CreatedFileCard({ file }: { file: CreatedFile }) {
 
 function FileChips({ names }: { names: readonly string[] }) {
   return (
-    <div style={{ display: 'flex', flexWrap: 'wrap', gap: 6, justifyContent: 'flex-end' }}>
+    <div className="flex flex-wrap justify-end gap-1.5">
       {names.map((name, i) => (
         <span
           key={`${String(i)}-${name}`}
           data-file-chip
-          style={{
-            background: chipColor(name),
-            color: '#fff',
-            borderRadius: 8,
-            padding: '3px 8px',
-            fontSize: 12,
-          }}
+          className="rounded-sm px-2 py-[3px] text-[12px] text-white"
+          // The colour stands for the file's kind, picked from its name.
+          style={{ background: chipColor(name) }}
         >
           {name}
         </span>
@@ -142,7 +129,7 @@ function EditBox(props: {
     }
   };
   return (
-    <div style={{ display: 'flex', flexDirection: 'column', gap: 6, width: '70%' }}>
+    <div className="flex w-[70%] flex-col gap-1.5">
       <textarea
         aria-label="Edit message"
         value={props.text}
@@ -152,17 +139,13 @@ function EditBox(props: {
           props.onText(e.target.value);
         }}
         onKeyDown={onKey}
-        style={{ borderRadius: 12, padding: 10, font: 'inherit', border: '1px solid #ccc' }}
+        className="rounded-md border border-[#ccc] p-2.5 [font:inherit]"
       />
-      <div style={{ display: 'flex', gap: 6, justifyContent: 'flex-end' }}>
-        <button type="button" onClick={props.onCancel} style={smallButton}>
+      <div className="flex justify-end gap-1.5">
+        <button type="button" onClick={props.onCancel} className={SMALL_BUTTON}>
           Cancel
         </button>
-        <button
-          type="button"
-          onClick={props.onSubmit}
-          style={{ ...smallButton, background: '#1d1d1f', color: '#fff' }}
-        >
+        <button type="button" onClick={props.onSubmit} className={SMALL_BUTTON_DARK}>
           Update
         </button>
       </div>
@@ -177,7 +160,7 @@ function ToolButton(props: { label: string; onClick: () => void; children: React
       title={props.label}
       aria-label={props.label}
       onClick={props.onClick}
-      style={{ border: 'none', background: 'transparent', cursor: 'pointer', padding: 4 }}
+      className="cursor-pointer border-none bg-transparent p-1"
     >
       {props.children}
     </button>
@@ -205,7 +188,7 @@ export function MessageView(props: MessageViewProps) {
         onMouseLeave={() => {
           setHover(false);
         }}
-        style={{ display: 'flex', flexDirection: 'column', alignItems: 'flex-end', gap: 6 }}
+        className="flex flex-col items-end gap-1.5"
       >
         {message.files && message.files.length > 0 && <FileChips names={message.files} />}
         {editing ? (
@@ -218,22 +201,15 @@ export function MessageView(props: MessageViewProps) {
         ) : (
           <div
             data-bubble
-            style={{
-              maxWidth: '70%',
-              background: '#F2F2F7',
-              borderRadius: 18,
-              padding: '10px 14px',
-              whiteSpace: 'pre-wrap',
-              wordBreak: 'break-word',
-            }}
+            className="max-w-[70%] rounded-[18px] bg-surface-grey px-3.5 py-2.5 whitespace-pre-wrap [word-break:break-word]"
           >
             {message.content}
           </div>
         )}
-        <div style={{ display: 'flex', gap: 4, alignItems: 'center', minHeight: 24 }}>
+        <div className="flex min-h-6 items-center gap-1">
           {tools && (
             <>
-              {time !== '' && <span style={timeStyle}>{time}</span>}
+              {time !== '' && <span className={TIME}>{time}</span>}
               <ToolButton label="Copy" onClick={copy}>
                 <Copy size={14} aria-hidden="true" />
               </ToolButton>
@@ -277,16 +253,17 @@ export function MessageView(props: MessageViewProps) {
       onMouseLeave={() => {
         setHover(false);
       }}
-      style={{ display: 'flex', gap: 12, alignItems: 'flex-start' }}
+      className="flex items-start gap-3"
     >
-      <div style={avatarStyle} aria-hidden="true">
+      <div
+        className="flex size-[30px] shrink-0 items-center justify-center rounded-full bg-[linear-gradient(135deg,#7C4DFF,#448AFF)]"
+        aria-hidden="true"
+      >
         <Sparkles size={16} color="#fff" />
       </div>
-      <div style={{ flex: 1, minWidth: 0, display: 'flex', flexDirection: 'column', gap: 6 }}>
+      <div className="flex min-w-0 flex-1 flex-col gap-1.5">
         {message.content !== '' && <div data-answer>{body}</div>}
-        {empty && !message.stopped && (
-          <div style={{ color: '#8E8E93', fontStyle: 'italic' }}>No response.</div>
-        )}
+        {empty && !message.stopped && <div className="text-grey italic">No response.</div>}
         <MessageComponent
           message={message}
           interactive={props.isLastAssistant && !busy}
@@ -298,21 +275,28 @@ export function MessageView(props: MessageViewProps) {
           </ErrorBoundary>
         ))}
         {message.stopped && (
-          <span data-stopped style={stoppedChip}>
+          <span
+            data-stopped
+            className="self-start rounded-full bg-[#EEE] px-2.5 py-[3px] text-[12px] text-[#555]"
+          >
             Generation stopped
           </span>
         )}
         {message.error !== undefined && (
-          <div role="alert" data-error style={errorBox}>
-            <span style={{ flex: 1 }}>{message.error}</span>
+          <div
+            role="alert"
+            data-error
+            className="flex items-center gap-2 rounded-[10px] border border-[#FFCDD2] bg-[#FFEBEE] px-3 py-2 text-[#B71C1C]"
+          >
+            <span className="flex-1">{message.error}</span>
             {!busy && (
-              <button type="button" onClick={props.onRetry} style={smallButton}>
+              <button type="button" onClick={props.onRetry} className={SMALL_BUTTON}>
                 Retry
               </button>
             )}
           </div>
         )}
-        <div style={{ display: 'flex', gap: 4, alignItems: 'center', minHeight: 24 }}>
+        <div className="flex min-h-6 items-center gap-1">
           {tools && (message.content !== '' || message.error !== undefined) && (
             <>
               {message.content !== '' && (
@@ -325,7 +309,7 @@ export function MessageView(props: MessageViewProps) {
                   <RotateCcw size={14} aria-hidden="true" />
                 </ToolButton>
               )}
-              {time !== '' && <span style={timeStyle}>{time}</span>}
+              {time !== '' && <span className={TIME}>{time}</span>}
             </>
           )}
         </div>
@@ -334,39 +318,8 @@ export function MessageView(props: MessageViewProps) {
   );
 }
 
-const smallButton = {
-  border: '1px solid rgba(0,0,0,0.15)',
-  borderRadius: 8,
-  padding: '4px 10px',
-  background: '#fff',
-  cursor: 'pointer',
-} as const;
-const timeStyle = { fontSize: 12, color: '#8E8E93', padding: '0 4px' } as const;
-const avatarStyle = {
-  width: 30,
-  height: 30,
-  borderRadius: '50%',
-  background: 'linear-gradient(135deg, #7C4DFF, #448AFF)',
-  display: 'flex',
-  alignItems: 'center',
-  justifyContent: 'center',
-  flexShrink: 0,
-} as const;
-const stoppedChip = {
-  alignSelf: 'flex-start',
-  fontSize: 12,
-  color: '#555',
-  background: '#EEE',
-  borderRadius: 999,
-  padding: '3px 10px',
-} as const;
-const errorBox = {
-  display: 'flex',
-  gap: 8,
-  alignItems: 'center',
-  background: '#FFEBEE',
-  color: '#B71C1C',
-  border: '1px solid #FFCDD2',
-  borderRadius: 10,
-  padding: '8px 12px',
-} as const;
+const SMALL_BUTTON =
+  'cursor-pointer rounded-sm border border-[rgba(0,0,0,0.15)] bg-white px-2.5 py-1';
+const SMALL_BUTTON_DARK =
+  'cursor-pointer rounded-sm border border-[rgba(0,0,0,0.15)] bg-ink px-2.5 py-1 text-white';
+const TIME = 'px-1 text-[12px] text-grey';

@@ -3,7 +3,6 @@ import { Brain, Volume2, VolumeX, X } from 'lucide-react';
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { MarkdownView } from '../../components/markdown/LazyMarkdownView';
 import { Toast } from '../../ui/Toast';
-import { desktopAreaBackground } from '../../ui/tokens';
 import { useToast } from '../../ui/useToast';
 import { AD_PUBLISHER_KEY, AdMeshProvider } from './ad-mesh';
 import { FilePickerDialog } from '../../components/file-picker/FilePickerDialog';
@@ -16,14 +15,6 @@ import { MessageView } from './MessageView';
 import { useChatDrops } from './use-chat-drops';
 import { useConversation } from './use-conversation';
 import { useStickScroll } from './use-stick-scroll';
-
-// White at 95 % over the blurred desktop area, painted opaque: the frame covers that area
-// whole, and blurred, its gradient is itself (the widgets show through at 5 % only). A
-// see-through frame makes the compositor blur the full-screen layer beneath again for
-// every frame in which the answer grows: drawn without a GPU that held frames for hundreds
-// of milliseconds; over an opaque frame it is skipped. No backdrop blur of its own either,
-// for the same cost.
-const FRAME_BACKGROUND = `linear-gradient(rgba(255,255,255,0.95), rgba(255,255,255,0.95)), ${desktopAreaBackground}`;
 
 export interface RevedEvevDashboardProps {
   onClose: () => void;
@@ -161,13 +152,14 @@ export function RevedEvevDashboard({
       <div
         data-chat-view
         {...drops.handlers}
-        style={{
-          position: 'absolute',
-          inset: 0,
-          display: 'flex',
-          background: FRAME_BACKGROUND,
-          color: '#1d1d1f',
-        }}
+        // White at 95 % over the desktop area's own gradient (ui/tokens.ts
+        // desktopAreaBackground), painted opaque: the frame covers that area whole, and
+        // blurred, its gradient is itself (the widgets show through at 5 % only). A
+        // see-through frame makes the compositor blur the full-screen layer beneath again for
+        // every frame in which the answer grows: drawn without a GPU that held frames for
+        // hundreds of milliseconds; over an opaque frame it is skipped. No backdrop blur of
+        // its own either, for the same cost.
+        className="absolute inset-0 flex bg-[linear-gradient(rgba(255,255,255,0.95),rgba(255,255,255,0.95)),linear-gradient(135deg,#4CA1AF_0%,#C4E0E5_100%)] text-ink"
       >
         <ChatSidebar
           sessions={conversation.sessions}
@@ -177,8 +169,8 @@ export function RevedEvevDashboard({
           onRename={(id, title) => void conversation.renameChat(id, title)}
           onDelete={(id) => void conversation.deleteChat(id)}
         />
-        <div style={{ flex: 1, display: 'flex', flexDirection: 'column', minWidth: 0 }}>
-          <header style={{ display: 'flex', justifyContent: 'flex-end', gap: 6, padding: 12 }}>
+        <div className="flex min-w-0 flex-1 flex-col">
+          <header className="flex justify-end gap-1.5 p-3">
             <button
               type="button"
               onClick={toggleSpeaker}
@@ -188,7 +180,7 @@ export function RevedEvevDashboard({
               aria-label={
                 speakerOn ? 'Voice replies on (spoken for voice questions)' : 'Voice replies off'
               }
-              style={headerButton}
+              className={HEADER_BUTTON}
             >
               {speakerOn ? (
                 <Volume2 size={20} aria-hidden="true" />
@@ -204,7 +196,7 @@ export function RevedEvevDashboard({
                 }}
                 title={reasoningShown ? 'Hide AI Reasoning' : 'Show AI Reasoning'}
                 aria-label={reasoningShown ? 'Hide AI Reasoning' : 'Show AI Reasoning'}
-                style={headerButton}
+                className={HEADER_BUTTON}
               >
                 <Brain size={20} aria-hidden="true" />
               </button>
@@ -214,7 +206,7 @@ export function RevedEvevDashboard({
               onClick={onClose}
               title="Close"
               aria-label="Close"
-              style={headerButton}
+              className={HEADER_BUTTON}
             >
               <X size={20} aria-hidden="true" />
             </button>
@@ -223,23 +215,14 @@ export function RevedEvevDashboard({
             <ChatWelcome composer={composer} fill={setInput} send={sendText} />
           ) : (
             <>
-              <div style={{ flex: 1, position: 'relative', minHeight: 0 }}>
+              <div className="relative min-h-0 flex-1">
                 <div
                   ref={listRef}
                   data-message-list
                   onScroll={onListScroll}
-                  style={{ position: 'absolute', inset: 0, overflowY: 'auto' }}
+                  className="absolute inset-0 overflow-y-auto"
                 >
-                  <div
-                    style={{
-                      maxWidth: 800,
-                      margin: '0 auto',
-                      padding: '12px 24px 24px',
-                      display: 'flex',
-                      flexDirection: 'column',
-                      gap: 18,
-                    }}
-                  >
+                  <div className="mx-auto flex max-w-[800px] flex-col gap-[18px] px-6 pt-3 pb-6">
                     {messages.map((message, index) => {
                       const placeholder =
                         message.id === running &&
@@ -299,11 +282,7 @@ export function RevedEvevDashboard({
                   />
                 )}
               </div>
-              <div
-                style={{ maxWidth: 800, width: '100%', margin: '0 auto', padding: '8px 24px 20px' }}
-              >
-                {composer}
-              </div>
+              <div className="mx-auto w-full max-w-[800px] px-6 pt-2 pb-5">{composer}</div>
             </>
           )}
         </div>
@@ -328,12 +307,5 @@ export function RevedEvevDashboard({
   );
 }
 
-const headerButton = {
-  border: 'none',
-  background: 'transparent',
-  cursor: 'pointer',
-  padding: 6,
-  borderRadius: 8,
-  display: 'flex',
-  color: 'rgba(0,0,0,0.6)',
-} as const;
+const HEADER_BUTTON =
+  'flex cursor-pointer rounded-sm border-none bg-transparent p-1.5 text-[rgba(0,0,0,0.6)]';

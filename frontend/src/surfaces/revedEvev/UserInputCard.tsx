@@ -79,22 +79,14 @@ export function UserInputCard({ data, interactive, respond }: UserInputCardProps
   return (
     <div
       data-user-input-card
-      style={{
-        opacity: live ? 1 : 0.75,
-        border: '1px solid rgba(0,0,0,0.1)',
-        borderRadius: 14,
-        padding: 16,
-        background: '#fff',
-        marginTop: 8,
-        display: 'flex',
-        flexDirection: 'column',
-        gap: 10,
-      }}
+      className={`mt-2 flex flex-col gap-2.5 rounded-[14px] border border-[rgba(0,0,0,0.1)] bg-white p-4 ${
+        live ? 'opacity-100' : 'opacity-75'
+      }`}
     >
-      <div style={{ fontWeight: 700 }}>{card.title}</div>
-      <div style={{ color: '#444' }}>{card.question}</div>
+      <div className="font-bold">{card.title}</div>
+      <div className="text-[#444]">{card.question}</div>
       {card.options.length > 0 && (
-        <div style={{ display: 'flex', flexWrap: 'wrap', gap: 8 }}>
+        <div className="flex flex-wrap gap-2">
           {card.options.map((option, i) => (
             <button
               key={`${String(i)}-${option}`}
@@ -103,7 +95,7 @@ export function UserInputCard({ data, interactive, respond }: UserInputCardProps
               onClick={() => {
                 answer(option);
               }}
-              style={chipButton}
+              className={`${CHIP_BUTTON} bg-[#f6f6f8]`}
             >
               {option}
             </button>
@@ -111,11 +103,8 @@ export function UserInputCard({ data, interactive, respond }: UserInputCardProps
         </div>
       )}
       {card.fields.map((field, i) => (
-        <label
-          key={`${String(i)}-${field.label}`}
-          style={{ display: 'flex', flexDirection: 'column', gap: 4 }}
-        >
-          <span style={{ fontSize: 13, color: '#555' }}>{field.label}</span>
+        <label key={`${String(i)}-${field.label}`} className="flex flex-col gap-1">
+          <span className="text-[13px] text-[#555]">{field.label}</span>
           <input
             value={values[i] ?? ''}
             placeholder={field.placeholder}
@@ -126,7 +115,7 @@ export function UserInputCard({ data, interactive, respond }: UserInputCardProps
               setValues(next);
             }}
             onKeyDown={onFieldKey}
-            style={inputStyle}
+            className={FIELD}
           />
         </label>
       ))}
@@ -140,7 +129,7 @@ export function UserInputCard({ data, interactive, respond }: UserInputCardProps
             setFree(e.target.value);
           }}
           onKeyDown={onFreeKey}
-          style={inputStyle}
+          className={FIELD}
         />
       )}
       {(card.fields.length > 0 || card.freeText) && (
@@ -148,31 +137,19 @@ export function UserInputCard({ data, interactive, respond }: UserInputCardProps
           type="button"
           disabled={!live}
           onClick={sendTyped}
-          style={{ ...chipButton, alignSelf: 'flex-end', background: '#1d1d1f', color: '#fff' }}
+          className={`${CHIP_BUTTON} self-end bg-ink text-white`}
         >
           Send
         </button>
       )}
-      {sent && <div style={{ fontSize: 13, color: '#2E7D32' }}>Answer sent</div>}
+      {sent && <div className="text-[13px] text-[#2E7D32]">Answer sent</div>}
       {!sent && !interactive && (
-        <div style={{ fontSize: 13, color: '#777' }}>Answered in the conversation below.</div>
+        <div className="text-[13px] text-[#777]">Answered in the conversation below.</div>
       )}
     </div>
   );
 }
 
-const chipButton = {
-  border: '1px solid rgba(0,0,0,0.15)',
-  borderRadius: 999,
-  padding: '6px 14px',
-  background: '#f6f6f8',
-  cursor: 'pointer',
-} as const;
+const CHIP_BUTTON = 'cursor-pointer rounded-full border border-[rgba(0,0,0,0.15)] px-3.5 py-1.5';
 
-const inputStyle = {
-  border: '1px solid rgba(0,0,0,0.15)',
-  borderRadius: 8,
-  padding: '8px 10px',
-  font: 'inherit',
-  resize: 'vertical',
-} as const;
+const FIELD = 'resize-y rounded-sm border border-[rgba(0,0,0,0.15)] px-2.5 py-2';
