@@ -9,6 +9,9 @@
 //                                           namespace with loopback only)
 //   AGENT_BIN, SHELL_BIN and FRONTEND_DIST as for the suites.
 //   Goal: the preset's median frame ≤ 33 ms on both sides; the 500-entity figure is recorded.
+// Measured on the shared 8-core machine (no GPU: both sides draw WebGL in software), 1 round,
+// load 5-14: preset median 200 ms in Chromium (p95 417), 106 ms in the shell (p95 147); 500
+// boxes median 117 ms in Chromium (p95 233), 137 ms in the shell (p95 211). Goal missed.
 import { frameFigures, machineLoad } from "./lib/figures.mjs";
 import { loopbackOnly } from "./lib/shell-bench.mjs";
 import { startChromiumSuite, until } from "../tests/e2e/lib/frontend-page.mjs";
