@@ -15,6 +15,8 @@ const OPEN_MS = 30_000;
 const UNREACHABLE_MS = 10_000;
 /** A reply, a sandbox frame's start or a download, on a loaded machine. */
 const STEP_MS = 15_000;
+/** A paused scene is watched this long for a change (several frames on a loaded machine). */
+const PAUSE_WATCH_MS = 3_000;
 /** The sun's spin watched to tell the earth's speed against it, radians. */
 const SUN_TURN = 0.03;
 /** The sun turns that far by then, on a machine drawing a few frames a second. */
@@ -236,6 +238,48 @@ describe('the Simulation Studio in Chromium', { timeout: 280_000 }, () => {
     });
     await click('Reset');
     await shows((s) => s.canvas && !s.preview.includes('Rendering failed'), 'the preview back');
+  });
+
+  it('keeps a paused 3D scene paused through Reset', async () => {
+    await page
+      .locator(`${STUDIO} select[aria-label="Presets"]`)
+      .selectOption({ label: 'Torus Knot' });
+    await shows((s) => s.title === 'Torus Knot' && s.canvas, 'the torus knot drawn');
+    const turn = () =>
+      until(
+        page,
+        () => {
+          const rotation = window.__devodizProbes.simObjects('studio')?.knot?.rotation;
+          return rotation ? JSON.stringify(rotation) : null;
+        },
+        null,
+        'the knot drawn',
+        STEP_MS,
+      );
+    // Spinning: its angle changes soon (a loaded machine draws a few frames a second).
+    const spins = async () => {
+      const a = await turn();
+      await until(
+        page,
+        (was) => {
+          const rotation = window.__devodizProbes.simObjects('studio')?.knot?.rotation;
+          return rotation && JSON.stringify(rotation) !== was;
+        },
+        a,
+        'the knot turning',
+        STEP_MS,
+      );
+    };
+    await spins();
+    await page.locator(`${STUDIO} button[title="Pause"]`).click();
+    await click('Reset');
+    await shows((s) => s.canvas, 'the scene made again');
+    // Paused: the angle stays over a watch of several frames.
+    const before = await turn();
+    await sleep(PAUSE_WATCH_MS);
+    assert.equal(await turn(), before, 'the new scene is paused');
+    await page.locator(`${STUDIO} button[title="Play"]`).click();
+    await spins();
   });
 
   it('keeps a paused p5 sketch paused through Reset', async () => {
