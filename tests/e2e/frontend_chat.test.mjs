@@ -6,6 +6,8 @@ import { after, before, describe, it } from 'node:test';
 import { chatViewText, runClock, startChromiumSuite, until } from './lib/frontend-page.mjs';
 import { waitFor } from './lib/harness.mjs';
 
+/** One frame of the page's clock. */
+const FRAME_MS = 20;
 const line = (event) => ({ text: `data: ${JSON.stringify(event)}\n\n`, delay_ms: 0 });
 
 describe('the chat view in Chromium', { timeout: 180_000 }, () => {
@@ -80,7 +82,15 @@ describe('the chat view in Chromium', { timeout: 180_000 }, () => {
     });
     await freshChat();
     await ask('slow');
-    await untilChatHas('partial');
+    // A reply still streaming reaches the view on its next frame, and this page's clock is
+    // paused: it is moved a frame at a time until the piece shows.
+    await waitFor(
+      async () => {
+        await page.clock.runFor(FRAME_MS);
+        return (await chatText()).includes('partial');
+      },
+      { what: 'chat text "partial"' },
+    );
     await page.getByRole('button', { name: 'Stop generating' }).click();
     await untilChatHas('Generation stopped');
     const stops = await waitFor(

@@ -6,6 +6,7 @@ import { chatRequestBody, type ChatQuestion } from './chat-request';
 import { readCreatedFile } from './chat-shapes';
 import { localId } from './local-id';
 import { isPlainObject } from '../../lib/plain-object';
+import { createFrameBatch } from '../../lib/frame-batch';
 
 /** A file the agent wrote while answering. */
 export interface CreatedFile {
@@ -76,6 +77,9 @@ const DONE_MARK = '[DONE]';
 export const MAX_LINE_CHARS = 16 * 1024 * 1024;
 // A reply that sends nothing at all for this long is given up: the agent is hung.
 export const REPLY_SILENCE_LIMIT_MS = 10 * 60_000;
+// Changes gathered before the view is told regardless of the frame: a page that draws no
+// frames for long still sees a long answer grow.
+const CHANGES_PER_TELLING = 1_000;
 
 type EventVerdict = 'go' | 'end';
 
@@ -271,14 +275,12 @@ export function startChatStream(question: ChatQuestion, hooks: ChatStreamHooks):
   // Pieces come by the dozen in one delivery when the agent is quicker than the page, and
   // each change re-renders the answer, which reads its whole text: while the reply streams
   // the view hears of it at most once per frame, and at once when it ends.
-  let frame: number | undefined;
   const tell = () => {
-    if (frame !== undefined) cancelAnimationFrame(frame);
-    frame = undefined;
     if (!abandoned) hooks.onChange?.({ ...reply });
   };
+  const changes = createFrameBatch<true>(tell, CHANGES_PER_TELLING);
   const changed = () => {
-    frame ??= requestAnimationFrame(tell);
+    changes.push(true);
   };
   const live: ChatStreamHooks = {
     ...hooks,
@@ -372,6 +374,7 @@ export function startChatStream(question: ChatQuestion, hooks: ChatStreamHooks):
     reply.streaming = false;
     reply.statusText = null;
     if (!abandoned) hooks.onEnd?.({ ...reply }, stopRequested);
+    changes.cancel();
     tell();
     return { ...reply };
   };
@@ -397,6 +400,7 @@ export function startChatStream(question: ChatQuestion, hooks: ChatStreamHooks):
       if (abandoned) return;
       abandoned = true;
       stopRequested = true;
+      changes.cancel();
       cancelTransport();
     },
   };
