@@ -294,8 +294,12 @@ describe('scene motion in Chromium', { timeout: 280_000 }, () => {
         shapes: [{ type: 'sphere', x: 1 }],
         autoRotate: false,
       });
-      const sphere = await untilObject(key, 's0');
-      assert.deepEqual(sphere.position, [1, 0, 0]);
+      // Registered as soon as it is made; placed once the scene has run its first step.
+      await untilObject(key, 's0');
+      await waitFor(
+        async () => JSON.stringify(await position(key, 's0')) === JSON.stringify([1, 0, 0]),
+        { timeout: FIRST_DRAW_MS, what: 'the sphere at x = 1' },
+      );
       assert.equal(await frame.evaluate((e) => e.offsetHeight), 300);
       const header = frame.locator('xpath=..').locator('span', { hasText: /3D Scene/i });
       assert.equal(await header.innerText(), '3D SCENE');
