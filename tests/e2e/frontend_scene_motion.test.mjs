@@ -253,11 +253,18 @@ describe('scene motion in Chromium', { timeout: 280_000 }, () => {
   });
 
   describe('the simulation widgets', () => {
+    // The earlier tests' widgets stay on the desktop: the new one is the frame whose view key
+    // was not there before.
+    const viewKeys = () =>
+      page.getByTestId('sim-frame').evaluateAll((all) => all.map((e) => e.dataset.simView));
     const spawn = async (component) => {
+      const known = new Set(await viewKeys());
       await suite.agent.emit('SPAWN_UI', { query: 'a scene', components: [component] });
-      const frame = page.getByTestId('sim-frame').last();
-      await frame.waitFor({ timeout: FIRST_DRAW_MS });
-      const key = await frame.getAttribute('data-sim-view');
+      const key = await waitFor(
+        async () => (await viewKeys()).find((k) => k && !known.has(k)) ?? null,
+        { timeout: FIRST_DRAW_MS, what: 'the new simulation widget' },
+      );
+      const frame = page.locator(`[data-testid="sim-frame"][data-sim-view="${key}"]`);
       return { frame, key };
     };
     const camera = async (key) => (await probe('simScene', key))?.camera;
@@ -294,12 +301,8 @@ describe('scene motion in Chromium', { timeout: 280_000 }, () => {
         shapes: [{ type: 'sphere', x: 1 }],
         autoRotate: false,
       });
-      // Registered as soon as it is made; placed once the scene has run its first step.
-      await untilObject(key, 's0');
-      await waitFor(
-        async () => JSON.stringify(await position(key, 's0')) === JSON.stringify([1, 0, 0]),
-        { timeout: FIRST_DRAW_MS, what: 'the sphere at x = 1' },
-      );
+      const sphere = await untilObject(key, 's0');
+      assert.deepEqual(sphere.position, [1, 0, 0]);
       assert.equal(await frame.evaluate((e) => e.offsetHeight), 300);
       const header = frame.locator('xpath=..').locator('span', { hasText: /3D Scene/i });
       assert.equal(await header.innerText(), '3D SCENE');
