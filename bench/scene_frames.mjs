@@ -2,7 +2,7 @@
 // and in the real shell (WebKitGTK through WebKitWebDriver under Xvfb at 1280 × 800), the two
 // sides alternated round by round. Two scenes: the Studio's "Inner Solar System" preset
 // (1,500 stars, bloom; the Studio opened with Ctrl+Shift+M and the preset picked from its
-// drop-down, as a user does) and a spec of 500 boxes shown through the `showSimulation` probe.
+// drop-down, as a user does) and a description of 500 boxes shown through the `showSimulation` probe.
 // Each scene is watched for MEASURE_MS once it has drawn; prints frames, median, p95 and the
 // longest interval per side and scene, with the load before and after.
 //   node bench/scene_frames.mjs [ROUNDS]   (default 2; runs itself in a private network
@@ -80,7 +80,7 @@ async function chromiumRound() {
       .locator('[data-testid="simulation-studio"] button[title="Close"]')
       .click();
     const key = await page.evaluate(
-      (spec) => window.__devodizProbes.showSimulation(spec),
+      (scene) => window.__devodizProbes.showSimulation(scene),
       boxes,
     );
     await until(page, drawn, key, "the 500 boxes drawn", DRAW_MS);
@@ -138,7 +138,7 @@ async function shellRound() {
       ),
     );
     const key = await exec(
-      (spec) => window.__devodizProbes.showSimulation(spec),
+      (scene) => window.__devodizProbes.showSimulation(scene),
       boxes,
     );
     await waitFor(() => exec(drawn, key), {

@@ -5,10 +5,15 @@
 //   goal: frame p95 < 32 ms; memory growth under 10 %
 // Run: node bench/sim_stream.mjs   (SHELL_BIN and AGENT_BIN as for the real-shell suites; it
 // runs itself again inside a network namespace with loopback only)
-import { frameFigures, machineLoad } from './lib/figures.mjs';
-import { isWebProcess, loopbackOnly, shellProcesses, sumMemory } from './lib/shell-bench.mjs';
-import { waitFor } from '../tests/e2e/lib/harness.mjs';
-import { startRealDesktop } from '../tests/e2e/lib/real-desktop.mjs';
+import { frameFigures, machineLoad } from "./lib/figures.mjs";
+import {
+  isWebProcess,
+  loopbackOnly,
+  shellProcesses,
+  sumMemory,
+} from "./lib/shell-bench.mjs";
+import { waitFor } from "../tests/e2e/lib/harness.mjs";
+import { startRealDesktop } from "../tests/e2e/lib/real-desktop.mjs";
 
 loopbackOnly();
 
@@ -19,28 +24,38 @@ const STREAM_MS = 30_000;
 const FIRST_DRAW_MS = 60_000;
 
 const ids = Array.from({ length: ENTITIES }, (_, i) => `e${i}`);
-const spec = {
-  entities: ids.map((id) => ({ id, geo: 'sphere', size: 0.08 })),
+const scene = {
+  entities: ids.map((id) => ({ id, geo: "sphere", size: 0.08 })),
   scene: { grid: false, controls: { autoRotate: false } },
-  stream: { solver: 'custom', fps: FPS, params: { ids } },
+  stream: { solver: "custom", fps: FPS, params: { ids } },
 };
 
-const desktop = await startRealDesktop('sim-stream-bench');
+const desktop = await startRealDesktop("sim-stream-bench");
 try {
   const exec = (fn, ...args) => desktop.session.exec(fn, ...args);
-  await desktop.agent.emit('SPAWN_UI', { components: [{ type: 'simulation', spec, height: 420 }] });
+  await desktop.agent.emit("SPAWN_UI", {
+    components: [{ type: "simulation", spec: scene, height: 420 }],
+  });
   const key = await waitFor(
-    () => exec(() => document.querySelector('[data-testid="sim-frame"]')?.dataset.simView ?? null),
-    { timeout: FIRST_DRAW_MS, what: 'the simulation widget' },
+    () =>
+      exec(
+        () =>
+          document.querySelector('[data-testid="sim-frame"]')?.dataset
+            .simView ?? null,
+      ),
+    { timeout: FIRST_DRAW_MS, what: "the simulation widget" },
   );
   await waitFor(
     async () => {
-      const last = (await exec((k) => window.__devodizProbes.simObjects(k), key))?.e499;
+      const last = (
+        await exec((k) => window.__devodizProbes.simObjects(k), key)
+      )?.e499;
       return last && Math.hypot(...last.position) > 1.5;
     },
-    { timeout: FIRST_DRAW_MS, what: 'the stream moving the entities' },
+    { timeout: FIRST_DRAW_MS, what: "the stream moving the entities" },
   );
-  const web = () => sumMemory(shellProcesses(desktop.driver.group.pid).filter(isWebProcess));
+  const web = () =>
+    sumMemory(shellProcesses(desktop.driver.group.pid).filter(isWebProcess));
   const start = web();
   const loadBefore = machineLoad();
   // The page keeps its own frame intervals while the stream plays; read once at the end.

@@ -269,7 +269,7 @@ describe('scene motion in Chromium', { timeout: 280_000 }, () => {
     };
     const camera = async (key) => (await probe('simScene', key))?.camera;
 
-    it('draws one blue cube under a circling camera when a node has no spec or shapes', async () => {
+    it('draws one blue cube under a circling camera when a node has neither `spec` nor shapes', async () => {
       const { frame, key } = await spawn({ type: 'simulation' });
       await untilObject(key, 's0');
       assert.deepEqual(Object.keys(await objects(key)), ['s0']);

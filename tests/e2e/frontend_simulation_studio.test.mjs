@@ -1,6 +1,6 @@
 // The Simulation Studio in Chromium (WebGL drawn in software) against the stand-in agent:
 // opening on its preset, generating, editing and repairing through scripted agent replies,
-// the keys of undo, the spec drawer, the files it hands to downloads, the fix bar fed by a
+// the keys of undo, the JSON drawer, the files it hands to downloads, the fix bar fed by a
 // sketch that does not compile, a preview whose graphics fail, and Reset while paused.
 import assert from 'node:assert/strict';
 import { statSync, writeFileSync } from 'node:fs';
@@ -137,7 +137,7 @@ describe('the Simulation Studio in Chromium', { timeout: 280_000 }, () => {
     await page.keyboard.press('Control+z');
     const typed = await shows((s) => s.prompt !== 'a double pendulum now', 'the field undone');
     assert.equal(typed.title, 'Physics Stack');
-    // Outside a field the same keys undo and redo the spec.
+    // Outside a field the same keys undo and redo the description.
     await page.click(`${STUDIO} [data-testid="sim-title"]`);
     await page.keyboard.press('Control+z');
     await shows((s) => s.title === 'Torus Knot' && s.undo === true, 'the spec undone');
@@ -159,7 +159,7 @@ describe('the Simulation Studio in Chromium', { timeout: 280_000 }, () => {
     await click('Spec JSON');
   });
 
-  it("hands export, snapshot and video to downloads under the spec's name", async () => {
+  it("hands export, snapshot and video to downloads under the description's name", async () => {
     const spec = {
       title: 'My  Cool Sim',
       scene: { background: '0xFF203040' },
@@ -412,7 +412,9 @@ describe('the Simulation Studio in Chromium', { timeout: 280_000 }, () => {
   it('says the agent cannot be reached when it is gone', async () => {
     await suite.agent.stop();
     try {
-      await page.fill(`${STUDIO} input[aria-label="Simulation prompt"]`, '');
+      await page.click(`${STUDIO} input[aria-label="Simulation prompt"]`);
+      await page.keyboard.press('Control+A');
+      await page.keyboard.press('Backspace');
       await typeInto(`${STUDIO} input[aria-label="Simulation prompt"]`, 'galaxy');
       await page.keyboard.press('Enter');
       const shown = await shows(

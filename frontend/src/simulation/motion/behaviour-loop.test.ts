@@ -92,7 +92,7 @@ describe('behaviours on the view clock', () => {
     expect(Number.isFinite(at('far').position.x)).toBe(true);
   });
 
-  it('swings displaced objects about the spec’s rest values however often the spec is renewed', () => {
+  it('swings displaced objects about the description’s rest values however often the description is renewed', () => {
     const entities: SimRecord[] = [
       { id: 'buoy', transform: { position: [0, 2, 0] } },
       { id: 'ball', physics: {}, transform: { position: [0, 5, 0], scale: 2 } },
@@ -105,7 +105,7 @@ describe('behaviours on the view clock', () => {
     ];
     at('buoy').position.y = 2;
     for (let edit = 0; edit < 100; edit += 1) {
-      // Every slider move is a new spec object with the same entities.
+      // Every slider move is a new description object with the same entities.
       loop.setSpec(
         systems.map((s) => ({ ...s })),
         restTransforms(entities),

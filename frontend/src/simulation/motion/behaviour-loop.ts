@@ -3,7 +3,7 @@ import { entityPosition, entityScale } from '../scene/entity-transform';
 import type { SimRecord, Vector3 } from '../sim-values';
 import { ViewClock } from './view-clock';
 
-/** Where the spec puts an entity's drawn group: what displacing behaviours swing about. */
+/** Where the description puts an entity's drawn group: what displacing behaviours swing about. */
 export interface RestTransform {
   position: Vector3;
   scale: Vector3;
@@ -21,7 +21,7 @@ function num(value: unknown, fallback: number): number {
 }
 
 /**
- * Every entity's rest transform by id, children included: the values the spec gives the
+ * Every entity's rest transform by id, children included: the values the description gives the
  * groups as drawn (a group inside a physics body sits at its body's origin).
  */
 export function restTransforms(entities: readonly SimRecord[]): Map<string, RestTransform> {
@@ -50,12 +50,12 @@ const scratch = new Vec();
 const centre = new Vec();
 
 /**
- * The declarative behaviours of a spec's `systems`, applied to the objects registry every frame
+ * The declarative behaviours of a description's `systems`, applied to the objects registry every frame
  * in list order on the loop's own clock. Entries whose object is not registered do nothing that
  * frame; types the loop does not know are left to other movers.
  *
  * The bases of the displacing behaviours ("float", "pulse", "oscillate", "wave") come from the
- * spec's rest transforms, not from the objects' current values: a new spec object (every edit)
+ * description's rest transforms, not from the objects' current values: a new description object (every edit)
  * gives fresh records, and reading bases off displaced objects would make them drift a little
  * with each edit.
  */
@@ -70,7 +70,7 @@ export class BehaviourLoop {
     this.objects = objects;
   }
 
-  /** Takes a new spec's systems and rest transforms; every entry starts a fresh record. */
+  /** Takes a new description's systems and rest transforms; every entry starts a fresh record. */
   setSpec(systems: readonly SimRecord[], rests: ReadonlyMap<string, RestTransform>): void {
     this.systems = systems;
     this.rests = rests;

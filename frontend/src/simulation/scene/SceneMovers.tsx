@@ -21,7 +21,7 @@ export function SceneMovers({ spec, tick, stream }: SceneMoversProps) {
   const { view, paused, speed } = useSceneParts();
   const [behaviours] = useState(() => new BehaviourLoop(view.objects));
   const [order] = useState(() => new MoverOrder());
-  // Each new spec object gives the behaviours fresh records before the next frame runs.
+  // Each new description object gives the behaviours fresh records before the next frame runs.
   useLayoutEffect(() => {
     behaviours.setSpec(spec.systems, restTransforms(spec.entities));
   }, [behaviours, spec]);

@@ -66,7 +66,7 @@ function streamTextOf(stream: SimSpec['stream']): string | null {
   }
 }
 
-/** The live stream of a view's spec, restarted whenever its description changes. */
+/** The live stream of a view's description, restarted whenever its description changes. */
 function useStreamDriver(stream: SimSpec['stream'], view: SceneViewState): StreamDriver | null {
   const text = streamTextOf(stream);
   const present = text !== null;

@@ -14,7 +14,7 @@ interface Slider {
   value: number;
 }
 
-/** A control as its slider reads it; the value is the spec's, else `min`, else 0. */
+/** A control as its slider reads it; the value is the description's, else `min`, else 0. */
 function sliderOf(spec: SimSpec, control: unknown): Slider | null {
   if (!isPlainObject(control)) return null;
   const min = finite(control.min) ?? 0;
@@ -40,7 +40,7 @@ export interface EntityRailProps {
   onParameter: (pointer: string, value: number) => void;
 }
 
-/** The left rail: what the spec holds, and a slider for each of its parameters. */
+/** The left rail: what the description holds, and a slider for each of its parameters. */
 export function EntityRail({ spec, onParameter }: EntityRailProps) {
   const sliders = spec.controls.map((control) => sliderOf(spec, control));
   return (

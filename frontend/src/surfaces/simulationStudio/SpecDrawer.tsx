@@ -17,7 +17,7 @@ export interface SpecDrawerProps {
   spec: SimSpec;
   drawer: DrawerState;
   onDrawer: (next: DrawerState) => void;
-  /** Applies a parsed spec with the assistant's message. */
+  /** Applies a parsed description with the assistant's message. */
   onApply: (spec: unknown, message: string) => void;
   onImportError: (text: string) => void;
 }
@@ -26,7 +26,7 @@ const messageOf = (error: unknown) => (error instanceof Error ? error.message : 
 const specText = (spec: SimSpec) => JSON.stringify(spec, null, 2);
 
 /**
- * The spec as JSON, to read and edit by hand. Until the user types, the text follows the spec
+ * The description as JSON, to read and edit by hand. Until the user types, the text follows the description
  * shown; once typed into, it is theirs until applied or the drawer is closed.
  */
 export function SpecDrawer({ spec, drawer, onDrawer, onApply, onImportError }: SpecDrawerProps) {

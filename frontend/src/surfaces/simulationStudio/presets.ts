@@ -1,4 +1,4 @@
-// The specs the Studio offers ready-made. Colours are 0xAARRGGBB values, as the assistant
+// The descriptions the Studio offers ready-made. Colours are 0xAARRGGBB values, as the assistant
 // writes them.
 
 export interface StudioPreset {

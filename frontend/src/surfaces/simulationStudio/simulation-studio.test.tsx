@@ -39,7 +39,7 @@ const assistantTexts = (chat: readonly { role: string; text: string }[]) =>
   chat.filter((m) => m.role === 'assistant').map((m) => m.text);
 
 describe('history', () => {
-  it('keeps the last 50 specs for undo', () => {
+  it('keeps the last 50 descriptions for undo', () => {
     let history: History = { spec: normalizeSimSpec({ title: 's0' }), undo: [], redo: [] };
     for (let i = 1; i <= 51; i++) {
       history = withHistory(history, normalizeSimSpec({ title: `s${String(i)}` }));
@@ -76,7 +76,7 @@ describe('names and paths', () => {
     expect(valueAtPointer(spec, pointerOf('constructor.name'))).toBeUndefined();
   });
 
-  it('refuses patches through the prototype and leaves the spec as it was', () => {
+  it('refuses patches through the prototype and leaves the description as it was', () => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
     const spec = normalizeSimSpec(TORUS_KNOT.spec);
     const before = JSON.stringify(spec);
@@ -110,7 +110,7 @@ describe('library', () => {
 });
 
 describe('agent replies', () => {
-  it('shows a generated spec with its warnings and meta line, with no undo', async () => {
+  it('shows a generated description with its warnings and meta line, with no undo', async () => {
     const bodies = agentReplies({
       ok: true,
       spec: { title: 'Three Balls', entities: [{}, {}, {}] },

@@ -3,7 +3,7 @@ import { isPlainObject } from '../../lib/plain-object';
 import { readStoredList, writeStored } from '../../lib/stored-record';
 import type { SimSpec } from '../../simulation/sim-spec';
 
-/** Earlier specs kept for undo: enough for a long session, small enough to hold in memory. */
+/** Earlier descriptions kept for undo: enough for a long session, small enough to hold in memory. */
 export const UNDO_LIMIT = 50;
 /** Saved simulations kept in local storage, newest first: a page's storage is a few MB. */
 export const LIBRARY_LIMIT = 30;
@@ -17,7 +17,7 @@ export interface History {
   redo: readonly SimSpec[];
 }
 
-/** `next` shown, the spec before it kept for undo (the oldest dropped past the limit). */
+/** `next` shown, the description before it kept for undo (the oldest dropped past the limit). */
 export function withHistory(history: History, next: SimSpec): History {
   return {
     spec: next,
@@ -72,7 +72,7 @@ export function valueAtPointer(root: unknown, pointer: string): unknown {
   let value = root;
   for (const raw of pointer.split('/').slice(1)) {
     const piece = raw.replace(/~1/g, '/').replace(/~0/g, '~');
-    // Own fields only: a path through "__proto__" or "constructor" names nothing of the spec.
+    // Own fields only: a path through "__proto__" or "constructor" names nothing of the description.
     if (value === null || typeof value !== 'object' || !Object.hasOwn(value, piece)) {
       return undefined;
     }
@@ -103,7 +103,7 @@ export function patchedCopy(spec: SimSpec, patch: readonly unknown[]): unknown {
 const numberOr = (value: unknown) =>
   typeof value === 'number' && Number.isFinite(value) ? value : undefined;
 
-/** The assistant's message for a generated spec, and its meta line. */
+/** The assistant's message for a generated description, and its meta line. */
 export function composeMessage(
   spec: SimSpec,
   prompt: string,

@@ -30,7 +30,7 @@ export interface ChatMessage {
 const START: History = { spec: normalizeSimSpec(TORUS_KNOT.spec), undo: [], redo: [] };
 
 /**
- * The Studio's state and what changes it. Replies act on the spec shown when they arrive, so
+ * The Studio's state and what changes it. Replies act on the description shown when they arrive, so
  * the history is read through a ref that is always the latest, not a render's copy.
  */
 export function useStudio() {

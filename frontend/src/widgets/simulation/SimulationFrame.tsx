@@ -4,7 +4,7 @@ import { NamedIcon } from '../../renderer/icons/NamedIcon';
 import { SimulationView } from '../../simulation/SimulationView';
 
 export interface SimulationFrameProps {
-  /** The simulation spec, as the node gave it or as made from its shapes. */
+  /** The simulation description, as the node gave it or as made from its shapes. */
   spec: unknown;
   /** The view's height in px. */
   height?: number;

@@ -6,7 +6,7 @@ const controls = (node: Record<string, unknown>) =>
 const entities = (node: Record<string, unknown>) =>
   shapesToSpec(node).entities as Record<string, unknown>[];
 
-describe('shapes to a spec', () => {
+describe('shapes to a description', () => {
   it.each([{}, { shapes: [] }, { shapes: 'cube' }])('draws one blue cube for %j', (node) => {
     expect(entities(node)).toEqual([
       {

@@ -9,10 +9,10 @@ const numberOr = (value: unknown, fallback: number): number =>
   value === undefined || value === null ? fallback : Number(value);
 
 /**
- * The simulation spec of a node that lists shapes instead of carrying a spec: one entity per
+ * The simulation description of a node that lists shapes instead of carrying a `spec`: one entity per
  * shape (one blue cube when it lists none) on a dark stage with a grid, three lights and a
  * camera that circles slowly unless the node's `autoRotate` is false. The normalizer checks
- * every value afterwards, so a shape's odd field is handled there, like any spec's.
+ * every value afterwards, so a shape's odd field is handled there, like any description's.
  */
 export function shapesToSpec(node: Node): Node {
   const listed = Array.isArray(node.shapes) ? (node.shapes as unknown[]) : [];
