@@ -17,7 +17,10 @@
 # script may run on (taskset -c 0-7 bench/shell_api.sh), the servers the others; before the rounds
 # nginx is measured with 1 to CLIENT_THREADS+1 client threads, to show the client is not the
 # limit. Needs h2load (apt nghttp2-client), nginx (apt nginx-light) and, for the real shell,
-# Xvfb. Not run by ctest.
+# Xvfb. Not run by ctest. Goals: HTTP/1.1 at least 1.2x nginx's requests per second with CPU per
+# request at most 1.5x nginx's; h2c at least 1.5x nginx's requests per second. Each side's CPU at
+# rest is printed too: the real shell's page and toolkit spend some whatever the requests do,
+# and that counts in its CPU per request.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/test}
@@ -196,6 +199,15 @@ done
 [[ " ${sides[*]} " == *shell* ]] && sleep "${SHELL_SETTLE:-5}"
 for side in "${sides[@]}"; do
   h2load -B "unix:${side_sock[$side]}" -n 5000 -c 8 -m 8 -d "$body" "$url" >/dev/null
+done
+rest=${REST_SECONDS:-5}
+declare -A rest_before=()
+for side in "${sides[@]}"; do rest_before[$side]=$(cpu_ticks "${server_pid[$side]}"); done
+sleep "$rest"
+for side in "${sides[@]}"; do
+  awk -v t=$(($(cpu_ticks "${server_pid[$side]}") - rest_before[$side])) -v s="$rest" \
+    -v hz="$(getconf CLK_TCK)" -v side="$side" -v load="$(cut -d' ' -f1 /proc/loadavg)" \
+    'BEGIN { printf "%s at rest: %.1f ms CPU per second   load %s\n", side, t * 1000 / hz / s, load }'
 done
 
 declare -A samples=()
