@@ -17,8 +17,10 @@ namespace {
 /// a small request's cost (the server makes one read and one write per HTTP/1.1 request, and
 /// half a wait). But the HTTP/2 streams of a connection all run on its loop, so too few loops cap
 /// a multiplexing client. Against nginx (one worker), 8 connections flooding small requests
-/// (shared machine at load 17-23), CPU per HTTP/1.1 request: 1.8x nginx's with two connections
-/// per loop, 1.1x with four, and h2c requests per second 1.4x and 1.5x nginx's.
+/// (shared machine at load 9-23), CPU per HTTP/1.1 request: 1.8x nginx's with two connections
+/// per loop, 1.1x-1.4x with four, and h2c requests per second 1.4x and 1.5x nginx's; with all
+/// eight on one loop the CPU per request stays that of four, but HTTP/1.1 requests per second
+/// fall to 0.7 of four's.
 constexpr std::size_t k_connections_per_loop = 4;
 
 }  // namespace
