@@ -4,7 +4,8 @@
 //   bus_round_trip DESTINATION < CALLS
 //
 // CALLS holds one call per line: "PATH INTERFACE METHOD [TEXT ...]", each TEXT one string
-// argument. Prints "<total ms> <median µs of the GetAll calls> <calls>" on one line; the bus is
+// argument. Prints "<total ms> <median µs of the GetAll calls> <calls> <ms of the other calls>" on
+// one line (the last: where the walk departs from calls x one GetAll); the bus is
 // DBUS_SYSTEM_BUS_ADDRESS's. The first call is made twice, the first time untimed.
 
 #include <systemd/sd-bus.h>
@@ -80,23 +81,27 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<double> get_all;
+    double others = 0;  // ms
     const auto start = std::chrono::steady_clock::now();
     for (const auto& call : calls) {
         const auto before = std::chrono::steady_clock::now();
         if (!make(bus, argv[1], call)) {
             return 1;
         }
+        const double took =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - before)
+                .count();
         if (call.method == "GetAll") {
-            get_all.push_back(
-                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - before)
-                    .count());
+            get_all.push_back(took);
+        } else {
+            others += took / 1000;
         }
     }
     const double total =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     sd_bus_flush_close_unref(bus);
     std::sort(get_all.begin(), get_all.end());
-    std::printf("%.3f %.1f %zu\n", total, get_all.empty() ? 0.0 : get_all[get_all.size() / 2],
-                calls.size());
+    std::printf("%.3f %.1f %zu %.3f\n", total, get_all.empty() ? 0.0 : get_all[get_all.size() / 2],
+                calls.size(), others);
     return 0;
 }

@@ -27,6 +27,7 @@ dbus-daemon, nmcli (network-manager) and bluetoothctl (bluez); not run by ctest.
 import argparse
 import json
 import os
+import resource
 import shutil
 import signal
 import statistics
@@ -132,6 +133,22 @@ class Peers:
             support.stop_process(process)
 
 
+def shell_process(root, program):
+    """The pid below `root` (with-xvfb, the session bus) whose program is `program`."""
+    waiting = [root]
+    while waiting:
+        pid = waiting.pop()
+        try:
+            if os.path.realpath(f"/proc/{pid}/exe") == program:
+                return pid
+            for task in os.listdir(f"/proc/{pid}/task"):
+                with open(f"/proc/{pid}/task/{task}/children", encoding="ascii") as children:
+                    waiting.extend(int(child) for child in children.read().split())
+        except OSError:
+            continue
+    raise SystemExit(f"no process of {program} under {root}")
+
+
 class Shell:
     """One shell on a private Xvfb display with a session bus of its own and the private bus as
     its system bus, as the Xvfb end-to-end suites start it."""
@@ -156,6 +173,10 @@ class Shell:
         if not support.wait_until_serving(self.socket, self.process, 60):
             self.stop()
             raise SystemExit(f"{program} did not serve its API")
+        self.pid = shell_process(self.process.pid, os.path.realpath(program))
+
+    def cpu_ms(self):
+        return process_cpu_ms(self.pid)
 
     def post(self, route, body):
         status, text = support.post(self.socket, route, body, CALL_TIMEOUT)
@@ -185,14 +206,29 @@ def run_tool(argv, env):
     return done.stdout.decode()
 
 
+def children_cpu_ms():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return (usage.ru_utime + usage.ru_stime) * 1000
+
+
+def process_cpu_ms(pid):
+    """User + system CPU time of a process so far, all its threads."""
+    with open(f"/proc/{pid}/stat", encoding="ascii") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) * 1000 / os.sysconf("SC_CLK_TCK")
+
+
 def walk(tool, env, service, calls):
-    """(whole walk ms, median GetAll ms) of a plain client making `calls`."""
+    """(whole walk ms, median GetAll ms, ms of the calls that are not GetAll, CPU ms) of a plain
+    client making `calls`."""
+    cpu = children_cpu_ms()
     done = subprocess.run([tool, service], env=env, input="\n".join(calls).encode(),
                           capture_output=True, timeout=CALL_TIMEOUT, check=False)
+    cpu = children_cpu_ms() - cpu
     if done.returncode != 0:
         raise SystemExit(f"{tool} exited {done.returncode}: {done.stderr.decode()!r}")
-    total, median_us, _ = done.stdout.decode().split()
-    return float(total), float(median_us) / 1000
+    total, median_us, _, others = done.stdout.decode().split()
+    return float(total), float(median_us) / 1000, float(others), cpu
 
 
 def main():
@@ -202,9 +238,13 @@ def main():
     parser.add_argument("--baseline", help="a second build whose shell is measured beside")
     parser.add_argument("--calls", type=int, default=15)
     options = parser.parse_args()
-    for tool in ("nmcli", "bluetoothctl", "Xvfb", "dbus-daemon", "gdbus"):
+    for tool in ("Xvfb", "dbus-daemon", "gdbus"):
         if not shutil.which(tool):
             raise SystemExit(f"{tool} is missing")
+    # A missing command-line tool drops only its own column.
+    missing = [tool for tool in ("nmcli", "bluetoothctl") if not shutil.which(tool)]
+    for tool in missing:
+        print(f"{tool} is not installed: its figures are left out")
     builds = [("shell", options.build)]
     if options.baseline:
         builds.append(("baseline", options.baseline))
@@ -251,40 +291,67 @@ def main():
                                  f"not {len(peers.ssids)}")
             if sorted(lists["list_paired_devices"]["sides"][name]()) != peers.macs:
                 raise SystemExit(f"{name}: list_paired_devices did not list the paired devices")
-        listed = [line.split()[1] for line in lists["list_paired_devices"]["tool"][1]().splitlines()
-                  if line.startswith("Device ")]
-        if sorted(listed) != peers.macs:
-            raise SystemExit(f"bluetoothctl listed {len(listed)} addresses, not the paired ones")
+        for entry in lists.values():
+            if entry["tool"][0] in missing:
+                entry["tool"] = None
+        if lists["list_paired_devices"]["tool"]:
+            listed = [line.split()[1]
+                      for line in lists["list_paired_devices"]["tool"][1]().splitlines()
+                      if line.startswith("Device ")]
+            if sorted(listed) != peers.macs:
+                raise SystemExit(f"bluetoothctl listed {len(listed)} addresses, "
+                                 "not the paired ones")
 
         samples = {(kind, side): [] for kind, entry in lists.items()
                    for side in list(entry["sides"]) + ["tool", "floor"]}
+        cpu = {(kind, side): [] for kind, entry in lists.items() for side in entry["sides"]}
         loads = []
-        for _ in range(options.calls):
+        for round_number in range(options.calls):
             for list_name, entry in lists.items():
-                for side, call in list(entry["sides"].items()) + [("tool", entry["tool"][1])]:
+                calls = list(entry["sides"].items())
+                if entry["tool"]:
+                    calls.append(("tool", entry["tool"][1]))
+                calls.append(("floor", entry["floor"]))
+                # Each round starts at the next side, so no side always follows the same one.
+                shift = round_number % len(calls)
+                for side, call in calls[shift:] + calls[:shift]:
+                    shell = shells.get(side)
+                    cpu_before = shell.cpu_ms() if shell else 0
                     started = time.perf_counter()
-                    call()
-                    samples[(list_name, side)].append((time.perf_counter() - started) * 1000)
-                samples[(list_name, "floor")].append(entry["floor"]())
+                    result = call()
+                    took = (time.perf_counter() - started) * 1000
+                    samples[(list_name, side)].append(result if side == "floor" else took)
+                    if shell:
+                        cpu[(list_name, side)].append(shell.cpu_ms() - cpu_before)
             loads.append(float(load()))
 
         print(f"{options.calls} rounds, each side once per round in turn; median ms per call; "
               f"load average during the rounds {min(loads):.1f} to {max(loads):.1f}")
         for list_name, entry in lists.items():
-            trip = statistics.median(w[1] for w in samples[(list_name, "floor")])
-            whole = statistics.median(w[0] for w in samples[(list_name, "floor")])
+            walks = samples[(list_name, "floor")]
+            trip = statistics.median(w[1] for w in walks)
+            whole = statistics.median(w[0] for w in walks)
+            others = statistics.median(w[2] for w in walks)
+            client_cpu = statistics.mean(w[3] for w in walks)
             floor = trip * entry["reads"]
-            tool_name = entry["tool"][0]
-            tool = statistics.median(samples[(list_name, "tool")])
+            if entry["tool"]:
+                tool_name = entry["tool"][0]
+                tool = statistics.median(samples[(list_name, "tool")])
+                tool_text = f"; {tool_name} {tool:.2f} ms"
+            else:
+                tool_text = ""
             print(f"{list_name}: {entry['reads']} reads x GetAll round trip {trip * 1000:.0f} µs"
-                  f" = floor {floor:.2f} ms; the plain client's walk {whole:.2f} ms;"
-                  f" {tool_name} {tool:.2f} ms")
+                  f" = floor {floor:.2f} ms; the plain client's walk {whole:.2f} ms, of which"
+                  f" {others:.2f} ms in its calls other than GetAll, CPU {client_cpu:.1f} ms"
+                  f" (the whole process){tool_text}")
             for side in entry["sides"]:
                 ours = statistics.median(samples[(list_name, side)])
                 best = min(samples[(list_name, side)])
+                side_cpu = statistics.mean(cpu[(list_name, side)])
+                versus_tool = f"   {tool_name} x {ours / tool:5.2f}" if entry["tool"] else ""
                 print(f"  {side:<9} {ours:9.2f} ms (best {best:.2f})  floor x {ours / floor:5.2f}"
                       f" {'met' if ours <= 1.2 * floor else 'MISSED'} (goal 1.2)"
-                      f"   walk x {ours / whole:5.2f}   {tool_name} x {ours / tool:5.2f}")
+                      f"   walk x {ours / whole:5.2f}{versus_tool}   CPU {side_cpu:.1f} ms")
         print(f"load average at end {load()}")
     finally:
         for shell in shells.values():

@@ -8,7 +8,8 @@
 #                without the GTK application around it;
 #   shell        the test build's shell on a private Xvfb display with a session bus of its own
 #                (as the Xvfb end-to-end suites start it; no agent beside it);
-#   baseline     the test server of another build (BASELINE_BUILD=DIR), to compare two builds.
+#   baseline     the test server of another build (BASELINE_BUILD=DIR), to compare two builds;
+#   baseline_shell  the shell of another build (BASELINE_BUILD=DIR), started as the shell is.
 #   bench/shell_api.sh [BUILD_DIR]    (default: build/test; needs DEVODIZ_TEST_BUILD=ON)
 #   SIDES="server shell" (default), ROUNDS=5, CLIENT_THREADS=3, H2_REQUESTS, H1_REQUESTS
 # All sides are started first, then every round measures each side and nginx in turn, so a change
@@ -16,7 +17,10 @@
 # script may run on (taskset -c 0-7 bench/shell_api.sh), the servers the others; before the rounds
 # nginx is measured with 1 to CLIENT_THREADS+1 client threads, to show the client is not the
 # limit. Needs h2load (apt nghttp2-client), nginx (apt nginx-light) and, for the real shell,
-# Xvfb. Not run by ctest.
+# Xvfb. Not run by ctest. Goals: HTTP/1.1 at least 1.2x nginx's requests per second with CPU per
+# request at most 1.5x nginx's; h2c at least 1.5x nginx's requests per second. Each side's CPU at
+# rest is printed too: the real shell's page and toolkit spend some whatever the requests do,
+# and that counts in its CPU per request.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/test}
@@ -36,7 +40,8 @@ side_program() {
     server) echo "$build/tests/integration/server/shell_api_test_server" ;;
     shell) echo "$build/shell" ;;
     baseline) echo "${BASELINE_BUILD:?set BASELINE_BUILD for the baseline side}/tests/integration/server/shell_api_test_server" ;;
-    *) echo "unknown side $1 (server, shell, baseline)" >&2; exit 2 ;;
+    baseline_shell) echo "${BASELINE_BUILD:?set BASELINE_BUILD for the baseline_shell side}/shell" ;;
+    *) echo "unknown side $1 (server, shell, baseline, baseline_shell)" >&2; exit 2 ;;
   esac
 }
 for side in "${sides[@]}"; do
@@ -121,7 +126,7 @@ start_side() {
     server | baseline)
       XDG_RUNTIME_DIR=$home/xdg setsid "${servers_on[@]}" "$program" 2>"$work/$side.log" &
       ;;
-    shell)
+    shell | baseline_shell)
       env -u DISPLAY -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS HOME="$home" \
         XDG_RUNTIME_DIR="$home/xdg" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
         XDG_CACHE_HOME="$home/cache" TARNI_AGENT_MANAGED=1 \
@@ -167,23 +172,42 @@ echo "POST /audio/set_sink, body $(cat "$body"); servers on cores $servers_list,
   "$client_threads threads on cores $client_list; $rounds rounds, each side then nginx in turn;" \
   "load average $(cut -d' ' -f1-3 /proc/loadavg)"
 
-# The client's ceiling: nginx's figure with more client threads than the rounds use.
+# The client's ceiling: nginx's figure with 1 to CLIENT_THREADS+1 client threads, the counts
+# taken in turn for ROUNDS passes, so that the load falls on all alike. When the client is not the
+# limit, nginx's best no longer rises past CLIENT_THREADS.
+declare -A ceiling=()
+for ((pass = 1; pass <= rounds; pass++)); do
+  for ((t = 1; t <= client_threads + 1; t++)); do
+    on=("${client_on[@]}")
+    ((t > client_cores)) && on=()
+    ceiling[$t]+="$("${on[@]}" h2load --h1 -n "$h1_requests" -c 8 -t "$t" -d "$body" \
+      -B "unix:$work/nginx/h1.sock" "$url" 2>&1 | sed -n 's/^finished in .*, \([0-9.]*\) req\/s.*/\1/p') "
+  done
+done
 for ((t = 1; t <= client_threads + 1; t++)); do
-  on=("${client_on[@]}")
-  ((t > client_cores)) && on=()
-  h1=$("${on[@]}" h2load --h1 -n "$h1_requests" -c 8 -t "$t" -d "$body" \
-    -B "unix:$work/nginx/h1.sock" "$url" 2>&1 | sed -n 's/^finished in .*, \([0-9.]*\) req\/s.*/\1/p')
-  printf 'nginx HTTP/1.1 with %d client thread(s)%s: %8.0f req/s   load %s\n' "$t" \
-    "$( ((t > client_cores)) && echo ' (unpinned)')" "$h1" "$(cut -d' ' -f1 /proc/loadavg)"
+  printf 'nginx HTTP/1.1 with %d client thread(s)%s: best %8.0f req/s, median %8.0f   load %s\n' \
+    "$t" "$( ((t > client_cores)) && echo ' (unpinned)')" \
+    "$(tr ' ' '\n' <<<"${ceiling[$t]}" | awk 'NF' | sort -g | tail -n1)" \
+    "$(tr ' ' '\n' <<<"${ceiling[$t]}" | awk 'NF' | sort -g |
+      awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')" "$(cut -d' ' -f1 /proc/loadavg)"
 done
 
 for side in "${sides[@]}"; do
   start_side "$side"
 done
 # The shell's first answers come while its page still loads; let it settle.
-[[ " ${sides[*]} " == *" shell "* ]] && sleep "${SHELL_SETTLE:-5}"
+[[ " ${sides[*]} " == *shell* ]] && sleep "${SHELL_SETTLE:-5}"
 for side in "${sides[@]}"; do
   h2load -B "unix:${side_sock[$side]}" -n 5000 -c 8 -m 8 -d "$body" "$url" >/dev/null
+done
+rest=${REST_SECONDS:-5}
+declare -A rest_before=()
+for side in "${sides[@]}"; do rest_before[$side]=$(cpu_ticks "${server_pid[$side]}"); done
+sleep "$rest"
+for side in "${sides[@]}"; do
+  awk -v t=$(($(cpu_ticks "${server_pid[$side]}") - rest_before[$side])) -v s="$rest" \
+    -v hz="$(getconf CLK_TCK)" -v side="$side" -v load="$(cut -d' ' -f1 /proc/loadavg)" \
+    'BEGIN { printf "%s at rest: %.1f ms CPU per second   load %s\n", side, t * 1000 / hz / s, load }'
 done
 
 declare -A samples=()
@@ -224,7 +248,7 @@ for side in "${sides[@]}"; do
 done
 echo "(rps x: best against nginx's best; CPU x: median CPU per request against nginx's median)"
 for side in "${sides[@]}"; do
-  if [[ -s $work/$side.log && $side != shell ]]; then
+  if [[ -s $work/$side.log && $side != *shell ]]; then
     echo "the $side side logged:" >&2
     cat "$work/$side.log" >&2
   fi

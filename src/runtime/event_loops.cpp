@@ -13,12 +13,15 @@ namespace {
 
 /// Connections that share one event loop before the next loop takes new ones. A loop with
 /// several busy connections finds some ready at more of its waits, where a loop with one sleeps
-/// and is woken for nearly every request, which costs CPU on both ends; but the HTTP/2 streams of
-/// a connection all run on its loop, so too few loops cap a multiplexing client. Against nginx,
-/// 8 connections flooding small requests (shared machine at load 15-45), CPU per HTTP/1.1
-/// request: 2.4x nginx's with one connection per loop, 1.7x with two, 1.3x with four; h2c
-/// requests per second: 1.4x nginx's with two, 1.0x with four.
-constexpr std::size_t k_connections_per_loop = 2;
+/// and is woken for nearly every request; on a virtual machine that sleep and wake-up is most of
+/// a small request's cost (the server makes one read and one write per HTTP/1.1 request, and
+/// half a wait). But the HTTP/2 streams of a connection all run on its loop, so too few loops cap
+/// a multiplexing client. Against nginx (one worker), 8 connections flooding small requests
+/// (shared machine at load 9-23), CPU per HTTP/1.1 request: 1.8x nginx's with two connections
+/// per loop, 1.1x-1.4x with four, and h2c requests per second 1.4x and 1.5x nginx's; with all
+/// eight on one loop the CPU per request stays that of four, but HTTP/1.1 requests per second
+/// fall to 0.7 of four's.
+constexpr std::size_t k_connections_per_loop = 4;
 
 }  // namespace
 

@@ -36,15 +36,6 @@ struct Outcome {
     std::optional<Values> values;
 };
 
-/// The socket's readiness and the deadline's timer, shared with the timer's handler, which runs
-/// once more after each wait (cancelled) and so may outlive the call.
-struct Readiness {
-    Readiness(const asio::any_io_executor& executor, int own_fd)
-        : socket(executor, own_fd), timer(executor) {}
-    asio::posix::stream_descriptor socket;  // a duplicate: closing it leaves the library's fd
-    asio::steady_timer timer;
-};
-
 /// Hands every message that has arrived to its handler (replies, signals); never waits.
 std::optional<BusError> process_arrived(sdbus::IConnection& connection) {
     try {
@@ -60,8 +51,15 @@ std::optional<BusError> process_arrived(sdbus::IConnection& connection) {
 
 }  // namespace
 
+/// The socket's readiness, shared with the deadline timers' handlers, which run once more after
+/// each wait (cancelled) and so may outlive the call and the connection.
+struct Readiness {
+    Readiness(const asio::any_io_executor& executor, int own_fd) : socket(executor, own_fd) {}
+    asio::posix::stream_descriptor socket;  // a duplicate: closing it leaves the library's fd
+};
+
 asio::awaitable<Values> awaited_call(sdbus::IProxy& proxy, const sdbus::MethodCall& message,
-                                     SystemBus::Clock::time_point deadline) {
+                                     SystemBus::Clock::time_point deadline, CallWatch& watch) {
     auto outcome = std::make_shared<Outcome>();
     auto on_reply = [outcome](sdbus::MethodReply& reply, const sdbus::Error* error) {
         // Runs from the library's message dispatch, a C callback: nothing may escape.
@@ -78,23 +76,31 @@ asio::awaitable<Values> awaited_call(sdbus::IProxy& proxy, const sdbus::MethodCa
         }
     };
     sdbus::IConnection& connection = proxy.getConnection();
+    const asio::any_io_executor executor = co_await asio::this_coro::executor;
     sdbus::PendingAsyncCall pending;
-    int own_fd = -1;
     try {
         pending = proxy.callMethod(message, std::move(on_reply),
                                    time_left(deadline) + k_library_grace_us);
-        own_fd = ::fcntl(connection.getEventLoopPollData().fd, F_DUPFD_CLOEXEC, 0);
     } catch (const sdbus::Error& e) {
         co_return std::unexpected(BusError::from(e));
     } catch (const std::exception& e) {
         co_return std::unexpected(BusError::local(e));
     }
-    if (own_fd < 0) {
-        pending.cancel();
-        co_return std::unexpected(BusError{
-            "", "Cannot watch the bus connection: " + std::generic_category().message(errno)});
+    if (!watch.ready || watch.ready->socket.get_executor() != executor) {
+        const int own_fd = ::fcntl(connection.getEventLoopPollData().fd, F_DUPFD_CLOEXEC, 0);
+        if (own_fd < 0) {
+            pending.cancel();
+            co_return std::unexpected(BusError{
+                "", "Cannot watch the bus connection: " + std::generic_category().message(errno)});
+        }
+        watch.ready = std::make_shared<Readiness>(executor, own_fd);
     }
-    auto ready = std::make_shared<Readiness>(co_await asio::this_coro::executor, own_fd);
+    // Edges the watch saw while no call waited are lost, which is safe: every wait below follows
+    // a pass that takes in all that has arrived, and only this loop's thread takes events.
+    const std::shared_ptr<Readiness> ready = watch.ready;
+    // Each call has a timer of its own: calls awaited side by side on one connection keep their
+    // deadlines. A timer that ends another call's wait only makes it look again.
+    asio::steady_timer timer(executor);
     auto on_deadline = [ready](const boost::system::error_code& error) {
         if (!error) {
             ready->socket.cancel();  // ends the wait below, which then sees the deadline passed
@@ -115,13 +121,13 @@ asio::awaitable<Values> awaited_call(sdbus::IProxy& proxy, const sdbus::MethodCa
         }
         // The library asks to write when its queue holds what the socket did not take at once.
         const bool must_write = (connection.getEventLoopPollData().events & POLLOUT) != 0;
-        ready->timer.expires_at(deadline);
-        ready->timer.async_wait(on_deadline);
+        timer.expires_at(deadline);
+        timer.async_wait(on_deadline);
         boost::system::error_code waited;
         co_await ready->socket.async_wait(must_write ? asio::posix::descriptor_base::wait_write
                                                      : asio::posix::descriptor_base::wait_read,
                                           asio::redirect_error(asio::use_awaitable, waited));
-        ready->timer.cancel();
+        timer.cancel();
     }
 }
 

@@ -14,12 +14,14 @@ constexpr const char* k_properties_interface = "org.freedesktop.DBus.Properties"
 }  // namespace
 
 BusProxy::BusProxy(std::unique_ptr<sdbus::IProxy> proxy, std::string path, std::string interface,
-                   Reads reads, std::shared_ptr<const SystemBus::Clock::time_point> deadline)
+                   Reads reads, std::shared_ptr<const SystemBus::Clock::time_point> deadline,
+                   std::shared_ptr<CallWatch> call_watch)
     : proxy_(std::move(proxy)),
       path_(std::move(path)),
       interface_(std::move(interface)),
       reads_(reads),
-      deadline_(std::move(deadline)) {}
+      deadline_(std::move(deadline)),
+      call_watch_(std::move(call_watch)) {}
 
 BusProxy::BusProxy(BusProxy&&) noexcept = default;
 BusProxy& BusProxy::operator=(BusProxy&&) noexcept = default;
@@ -30,7 +32,8 @@ std::expected<BusProxy, BusError> BusProxy::create(SystemBus& bus, const std::st
                                                    Reads reads) {
     try {
         auto proxy = sdbus::createProxy(bus.connection(), destination, path);
-        return BusProxy(std::move(proxy), path, std::move(interface), reads, bus.deadline());
+        return BusProxy(std::move(proxy), path, std::move(interface), reads, bus.deadline(),
+                        bus.call_watch());
     } catch (const sdbus::Error& e) {
         return std::unexpected(BusError::from(e));
     } catch (const std::exception& e) {
@@ -111,7 +114,7 @@ BusTask<std::vector<BusValue>> BusProxy::async_call_on(std::string interface, st
     } catch (const std::exception& e) {
         co_return std::unexpected(BusError::local(e));
     }
-    co_return co_await awaited_call(*proxy_, *message, *deadline_);
+    co_return co_await awaited_call(*proxy_, *message, *deadline_, *call_watch_);
 }
 
 BusTask<std::vector<BusValue>> BusProxy::async_call(std::string method, ArgumentWriter arguments) {

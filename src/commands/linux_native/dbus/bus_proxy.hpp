@@ -67,7 +67,8 @@ class BusProxy {
 
   private:
     BusProxy(std::unique_ptr<sdbus::IProxy> proxy, std::string path, std::string interface,
-             Reads reads, std::shared_ptr<const SystemBus::Clock::time_point> deadline);
+             Reads reads, std::shared_ptr<const SystemBus::Clock::time_point> deadline,
+             std::shared_ptr<CallWatch> call_watch);
     std::expected<std::vector<BusValue>, BusError> call_on(const std::string& interface,
                                                            const std::string& method,
                                                            const ArgumentWriter& arguments);
@@ -82,6 +83,7 @@ class BusProxy {
     Reads reads_;
     std::optional<BusValue> all_properties_;  // a{sv}, filled by the first read when caching
     std::shared_ptr<const SystemBus::Clock::time_point> deadline_;  // the connection's
+    std::shared_ptr<CallWatch> call_watch_;                         // the connection's
 };
 
 /// The single value of a reply, or an error naming what was expected.

@@ -1,5 +1,7 @@
 #include "commands/linux_native/dbus/system_bus.hpp"
 
+#include "commands/linux_native/dbus/awaited_call.hpp"
+
 #include <sdbus-c++/Error.h>
 #include <sdbus-c++/IConnection.h>
 #include <sdbus-c++/Message.h>
@@ -8,7 +10,8 @@ namespace devodiz::commands::linux_native::dbus {
 
 SystemBus::SystemBus(std::unique_ptr<sdbus::IConnection> connection, Clock::time_point deadline)
     : connection_(std::move(connection)),
-      deadline_(std::make_shared<Clock::time_point>(deadline)) {}
+      deadline_(std::make_shared<Clock::time_point>(deadline)),
+      call_watch_(std::make_shared<CallWatch>()) {}
 
 SystemBus::SystemBus(SystemBus&&) noexcept = default;
 SystemBus& SystemBus::operator=(SystemBus&&) noexcept = default;

@@ -16,6 +16,8 @@ class Message;
 
 namespace devodiz::commands::linux_native::dbus {
 
+struct CallWatch;  // awaited_call.hpp
+
 /// One connection of one command to the system bus (the address of DBUS_SYSTEM_BUS_ADDRESS, else
 /// the standard one). Every call on it blocks its thread until the peer answers or the
 /// connection's deadline passes, so it is used on the runtime's blocking pool, by one thread at
@@ -38,6 +40,9 @@ class SystemBus {
     void set_deadline(Clock::time_point deadline) { *deadline_ = deadline; }
     /// Shared with the proxies built on this connection, which read it at every call.
     std::shared_ptr<const Clock::time_point> deadline() const { return deadline_; }
+    /// Shared with the proxies too: the watch of the socket that the calls awaited on this
+    /// connection reuse, one call after another.
+    std::shared_ptr<CallWatch> call_watch() const { return call_watch_; }
 
     /// A watch for signals that match `rule`; `on_signal` runs inside `dispatch_pending`. The
     /// watch ends when the returned handle is dropped (before this bus).
@@ -51,6 +56,7 @@ class SystemBus {
     SystemBus(std::unique_ptr<sdbus::IConnection> connection, Clock::time_point deadline);
     std::unique_ptr<sdbus::IConnection> connection_;
     std::shared_ptr<Clock::time_point> deadline_;
+    std::shared_ptr<CallWatch> call_watch_;
 };
 
 /// The time a call may still wait for `deadline`, as the library takes it: never 0 (which would
