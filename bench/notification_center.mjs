@@ -7,13 +7,19 @@
 //   AGENT_BIN, SHELL_BIN and FRONTEND_DIST as for the suites. Goal: Chromium ≤ 150 ms.
 // Measured on the shared 8-core machine (load average about 20), in ms as first / median:
 // Chromium 74 / 43 with the feed of 50, 61 / 48 with 1,000; WebKitGTK 316 / 92 and 110 / 155.
+// At load average 24-29: Chromium 347 / 195 and 51 / 61; WebKitGTK 346 / 171 and 144 / 124.
 // Then live notifications, posted to the agent as the shell forwards an application's (so the
 // agent keeps them and marking one read succeeds), with the page's frame intervals while they
 // arrive and for 2 s after, and the most toast nodes mounted at once (a frame sample): a burst
 // of 50 a second for 10 s (the rate really sent is printed beside it) with the center closed,
 // the same burst with the center open on its history, and a flood of 1,000 sent as fast as the
 // agent takes them. Goal: no frame over 100 ms after each, five toasts at most; the load average
-// is printed beside the figures (before and after the live phases).
+// is printed beside the figures (before and after the live phases). Measured (same machine, load
+// average 24-29), worst frame during / after in ms, five toasts at most throughout:
+//   Chromium   burst 467 / 183, center open 517 / 83, flood 267 / 433
+//   WebKitGTK  burst 137 / 113, center open 298 / 146 (79 frames in 10 s), flood 282 / 324
+// Before the feed and the toasts took each arrival alone, a flood held the real shell's page
+// for 0.8-1.0 s at a time (worst frames 779 / 1038 ms at load 23).
 import { sleep, waitFor } from "../tests/e2e/lib/harness.mjs";
 import {
   overSocket,
