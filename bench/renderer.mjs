@@ -18,6 +18,13 @@
 // above a quiet machine's): Markdown widgets of 20 KB drawn in 1.4-4.0 s, worst frame
 // 1.1-2.8 s; of 256 KB 8.6-12.1 s, 1.8-2.1 s; of 2 MB 5.7-11.6 s, 1.0-1.5 s; 2,000 leaves with
 // one changed: median 168 ms, p95 478 ms.
+// With every Markdown block changed (before, only the title changed and the view redrew that
+// block alone: median 2.3 ms in Chromium), load average 17-34:
+//   Chromium   2,000 leaves median 35 ms, p95 337 ms; MarkdownView median 159 ms, p95 706 ms;
+//              widgets drawn in 169-269 ms (20 KB), 1.2-2.8 s (256 KB), 1.2-1.7 s (2 MB),
+//              worst frames 107-517 ms
+//   WebKitGTK  2,000 leaves median 105 ms, p95 378 ms; MarkdownView median 517 ms, p95 1178 ms;
+//              widgets drawn in 0.8-1.1 s, 4.6-5.7 s, 6.3-7.5 s, worst frames 0.6-1.4 s
 
 import { startRealDesktop } from '../tests/e2e/lib/real-desktop.mjs';
 import { waitFor } from '../tests/e2e/lib/harness.mjs';
