@@ -3,24 +3,33 @@
 // the style and layout of what it committed (a layout forced right after each update, as the
 // next frame would do it), so a change that moves cost from React into the engine still shows.
 //   2,000 "text" leaves re-rendered with one leaf changed        goal ≤ 16 ms per update
-//   MarkdownView of 20 KB with ten tagged code blocks, highlighter loaded   goal ≤ 50 ms
+//   MarkdownView of 20 KB with ten tagged code blocks, every block changed, highlighter loaded:
+//   the first frame's worth of it (the view draws long texts a frame's budget at a time)
+//                                                                            goal ≤ 50 ms
 //   Markdown widgets of 20 KB, 256 KB and 2 MB shown on the desktop: from showing to drawn
 //   (the drawn part whole, the rest behind "Show all") and the worst frame meanwhile
 //                                                  goal: 2 MB ≤ 2 s, no frame over 50 ms
 // Engines:
-//   node bench/renderer.mjs chromium   (default) Debian's Chromium on the test build of dist, the
-//                                      stand-in agent on 127.0.0.1:8000: run inside `unshare -n`
+//   node bench/renderer.mjs chromium   (default) Debian's Chromium on the test build of dist
+//                                      against the stand-in agent: run inside `unshare -n`
 //   node bench/renderer.mjs webkit     the real shell (build/test/shell, SHELL_BIN) under Xvfb
 // Prints median, p95 and max per figure; the machine may be shared, so several runs count.
 // Figures (real shell, 1280×800, Xvfb, 8 cores shared with other suites, load 49-50, so far
 // above a quiet machine's): Markdown widgets of 20 KB drawn in 1.4-4.0 s, worst frame
 // 1.1-2.8 s; of 256 KB 8.6-12.1 s, 1.8-2.1 s; of 2 MB 5.7-11.6 s, 1.0-1.5 s; 2,000 leaves with
 // one changed: median 168 ms, p95 478 ms.
+// With every Markdown block changed (before, only the title changed and the view redrew that
+// block alone: median 2.3 ms in Chromium), load average 17-34:
+//   Chromium   2,000 leaves median 35 ms, p95 337 ms; MarkdownView median 159 ms, p95 706 ms;
+//              widgets drawn in 169-269 ms (20 KB), 1.2-2.8 s (256 KB), 1.2-1.7 s (2 MB),
+//              worst frames 107-517 ms
+//   WebKitGTK  2,000 leaves median 105 ms, p95 378 ms; MarkdownView median 517 ms, p95 1178 ms;
+//              widgets drawn in 0.8-1.1 s, 4.6-5.7 s, 6.3-7.5 s, worst frames 0.6-1.4 s
 
 import { startRealDesktop } from '../tests/e2e/lib/real-desktop.mjs';
-import { loopbackOnly, startChromiumSuite, until } from '../tests/e2e/lib/frontend-page.mjs';
 import { waitFor } from '../tests/e2e/lib/harness.mjs';
-import { machineLoad } from './lib/figures.mjs';
+import { machineLoad, spread } from './lib/figures.mjs';
+import { withChromiumDesktop } from './lib/page-bench.mjs';
 
 const engine = process.argv[2] ?? 'chromium';
 const UPDATES = 60;
@@ -49,24 +58,27 @@ const LANGUAGES = [
   'cpp',
 ];
 
-// About 20 KB: headings, paragraphs, a table and ten tagged blocks; `run` changes one word so
-// each render parses afresh.
+// About 20 KB: headings, paragraphs, a table and ten tagged blocks. The view parses block by
+// block and keeps the blocks that did not change, so `run` changes a word in every block: each
+// render parses and highlights all of it afresh, as a new answer would.
 function markdown(run) {
   const parts = [`# Report ${run}`];
   for (const [i, language] of LANGUAGES.entries()) {
     parts.push(
-      `## Section ${i}`,
-      'A paragraph with **bold**, _emphasis_, `inline code` and a link to https://example.org. '.repeat(
-        10,
-      ),
-      '| Name | Value | Note |\n| --- | --- | --- |\n' +
+      `## Section ${i} of run ${run}`,
+      `Run ${run}: ` +
+        'A paragraph with **bold**, _emphasis_, `inline code` and a link to https://example.org. '.repeat(
+          10,
+        ),
+      `| Name | Value | Run ${run} |\n| --- | --- | --- |\n` +
         Array.from({ length: 6 }, (_, r) => `| row ${r} | ${r * i} | ~~old~~ new |`).join('\n'),
       '```' +
         language +
         '\n' +
         Array.from(
           { length: 14 },
-          (_, l) => `function step${l}(value) { return value * ${l} + "text ${i}"; } // note`,
+          (_, l) =>
+            `function step${l}(value) { return value * ${l} + "run ${run} text ${i}"; } // note`,
         ).join('\n') +
         '\n```',
     );
@@ -74,14 +86,11 @@ function markdown(run) {
   return parts.join('\n\n');
 }
 
-const quantile = (sorted, q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-
 function report(name, goal, times) {
-  const sorted = [...times].sort((a, b) => a - b);
-  const fmt = (v) => v.toFixed(2);
+  const { n, median, p95, max } = spread(times);
   console.log(
-    `${engine} ${name} (render, style and layout): n ${sorted.length}, median ${fmt(quantile(sorted, 0.5))} ms, ` +
-      `p95 ${fmt(quantile(sorted, 0.95))} ms, max ${fmt(sorted.at(-1))} ms (goal ≤ ${goal} ms)`,
+    `${engine} ${name} (render, style and layout): n ${n}, median ${median} ms, ` +
+      `p95 ${p95} ms, max ${max} ms (goal ≤ ${goal} ms)`,
   );
 }
 
@@ -146,7 +155,7 @@ async function measure(run) {
   for (let r = 0; r < MARKDOWN_RUNS; r += 1) {
     renders.push(await run(renderAndLayOut, { type: 'markdown', content: markdown(r) }));
   }
-  report('MarkdownView 20 KB, ten tagged blocks', 50, renders);
+  report('MarkdownView 20 KB, ten tagged blocks, every block changed', 50, renders);
   for (const [name, size] of [
     ['20 KB', 20 * 1024],
     ['256 KB', 256 * 1024],
@@ -165,26 +174,12 @@ async function measure(run) {
 }
 
 if (engine === 'chromium') {
-  const suite = await startChromiumSuite('bench-renderer');
-  try {
-    // A real clock: the suites' paused clock would stop performance.now() too.
-    const context = await suite.browser.newContext({
-      viewport: { width: 1280, height: 800 },
-    });
-    await loopbackOnly(context);
-    const page = await context.newPage();
-    await page.goto(suite.site.url);
-    await until(
-      page,
-      () => document.querySelector('[data-testid="desktop"]') !== null,
-      null,
-      'desktop',
-      40_000,
-    );
-    await measure((fn, arg) => page.evaluate(fn, arg));
-  } finally {
-    await suite.cleanup();
-  }
+  await withChromiumDesktop(
+    'bench-renderer',
+    '[data-testid="desktop"]',
+    ({ page }) => measure((fn, arg) => page.evaluate(fn, arg)),
+    { viewport: { width: 1280, height: 800 } },
+  );
 } else if (engine === 'webkit') {
   const desktop = await startRealDesktop('bench-renderer');
   try {

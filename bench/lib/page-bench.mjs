@@ -12,13 +12,19 @@ import { machineLoad } from './figures.mjs';
 const INTRO_MS = 20_000;
 
 /**
- * Opens the desktop at 1920×1080 once `ready` (a selector) shows, then resolves with what
- * `run({page, agent})` gives; `beforeLoad(agent)` may fill the stand-in before the page loads.
+ * Opens the desktop (at 1920×1080 unless `viewport` says otherwise) once `ready` (a selector)
+ * shows, then resolves with what `run({page, agent})` gives; `beforeLoad(agent)` may fill the
+ * stand-in before the page loads. The page keeps the real clock, so its timings are real.
  */
-export async function withChromiumDesktop(name, ready, run, { beforeLoad } = {}) {
+export async function withChromiumDesktop(
+  name,
+  ready,
+  run,
+  { beforeLoad, viewport = { width: 1920, height: 1080 } } = {},
+) {
   const suite = await startChromiumSuite(name, { prepare: beforeLoad });
   try {
-    const context = await suite.browser.newContext({ viewport: { width: 1920, height: 1080 } });
+    const context = await suite.browser.newContext({ viewport });
     // Nothing leaves the machine: a request to anywhere but loopback is refused.
     await loopbackOnly(context);
     const page = await context.newPage();

@@ -55,11 +55,16 @@ export function createNotificationFeed(): NotificationFeed {
   // events: taking them into the list together costs one pass over it, where one pass each
   // made a thousand-record burst cost a million steps and stalled the page.
   let arriving: NotificationRecord[] = [];
+  // The ids of the list this feed made last. The shell may hand over each event of a flood in a
+  // task of its own: building the ids anew for each made a thousand-record flood cost a million
+  // steps again and held the page for seconds. Built anew only when the list came from elsewhere.
+  let knownList: Records | null = null;
+  let known = new Set<string>();
   const takeArrivals = () => {
     const batch = arriving;
     arriving = [];
     records.set((list) => {
-      const known = new Set(list.map((r) => idKey(r.id)));
+      if (list !== knownList) known = new Set(list.map((r) => idKey(r.id)));
       const fresh: NotificationRecord[] = [];
       // In arrival order, so that the first record of an id wins, as it would one by one.
       for (const record of batch) {
@@ -68,7 +73,15 @@ export function createNotificationFeed(): NotificationFeed {
         known.add(key);
         fresh.push(record);
       }
-      return fresh.length === 0 ? list : bounded([...fresh.reverse(), ...list]);
+      if (fresh.length === 0) {
+        knownList = list;
+        return list;
+      }
+      const next = [...fresh.reverse(), ...list];
+      const kept = bounded(next);
+      for (const dropped of next.slice(kept.length)) known.delete(idKey(dropped.id));
+      knownList = kept;
+      return kept;
     });
   };
 

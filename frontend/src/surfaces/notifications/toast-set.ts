@@ -42,8 +42,13 @@ export function createToastSet(feed: NotificationFeed, startSeconds: number): To
     rest.delete(key);
     return rest;
   };
-  // Ids that were toasts once; only ids still in the list are kept, so it stays bounded.
+  // Ids that were toasts once. Ids no longer in the list are let go whenever the set outgrows
+  // the list twice over, so it stays bounded at a cost spread over the arrivals.
   let seen = new Set<string>();
+  // The records already looked at. The list keeps its records' objects when one arrives, so
+  // each arrival looks at the new record alone: looking at the whole list each time made a flood
+  // delivered one event a task cost a million steps and held the page for seconds.
+  let examined = new WeakSet<NotificationRecord>();
   const timers = new Map<string, ReturnType<typeof setTimeout>>();
 
   const dismiss = (record: NotificationRecord) => {
@@ -65,11 +70,18 @@ export function createToastSet(feed: NotificationFeed, startSeconds: number): To
   };
 
   const follow = (list: Records) => {
-    const inList = new Set(list.map((r) => idKey(r.id)));
-    seen = new Set([...seen].filter((key) => inList.has(key)));
-    const fresh = list.filter(
-      (r) => isUnread(r) && !seen.has(idKey(r.id)) && timestampOf(r) >= startSeconds,
-    );
+    if (seen.size > 2 * list.length) {
+      const inList = new Set(list.map((r) => idKey(r.id)));
+      seen = new Set([...seen].filter((key) => inList.has(key)));
+    }
+    const fresh: NotificationRecord[] = [];
+    for (const record of list) {
+      if (examined.has(record)) continue;
+      examined.add(record);
+      if (isUnread(record) && !seen.has(idKey(record.id)) && timestampOf(record) >= startSeconds) {
+        fresh.push(record);
+      }
+    }
     if (fresh.length === 0) return;
     for (const record of fresh) {
       const key = idKey(record.id);
@@ -111,6 +123,7 @@ export function createToastSet(feed: NotificationFeed, startSeconds: number): To
         timers.clear();
         leaveTimers.clear();
         seen = new Set();
+        examined = new WeakSet();
         shown.set(new Set());
         leaving.set(new Set());
       };

@@ -6,9 +6,10 @@ import { desktopStore, resetDesktop } from '../../desktop/desktop-store';
 import { pivotText, pivotToChat } from '../../desktop/notification-pivot';
 import { getStateClient } from '../../platform/state-client';
 import { stubAgent, type AgentStub } from '../../test-support/agent-stub';
-import { createNotificationFeed } from './notification-feed';
+import { createNotificationFeed, MAX_FEED_RECORDS } from './notification-feed';
 import { NotificationToasts } from './NotificationToasts';
 import type { NotificationRecord } from './records';
+import { createToastSet } from './toast-set';
 
 MotionGlobalConfig.skipAnimations = true;
 
@@ -176,5 +177,42 @@ describe('notification feed', () => {
     await (operation === 'markAsRead' ? feed.markAsRead(1) : feed[operation]());
     expect(feed.records.get()).toBe(before);
     expect(error).toHaveBeenCalledWith(line, expect.any(Error));
+  });
+});
+
+describe('a flood handed over one event a task', () => {
+  // The shell may run each event of a flood in a task of its own: the feed and the toasts must
+  // then look at each arrival, not at the whole list again for every one.
+  it('reads the held records once, toasts every arrival and keeps the bound', async () => {
+    let idReads = 0;
+    const counted = (n: number): NotificationRecord =>
+      new Proxy(record(`held-${String(n)}`, { is_read: true }), {
+        get(target, key, receiver) {
+          if (key === 'id') idReads += 1;
+          return Reflect.get(target, key, receiver) as unknown;
+        },
+      });
+    const feed = createNotificationFeed();
+    const toasts = createToastSet(feed, NOW);
+    const stop = toasts.start();
+    const held = MAX_FEED_RECORDS - 10;
+    feed.records.set(Array.from({ length: held }, (_, n) => counted(n)));
+    const oneTask = async (payload: object) => {
+      feed.receive({ type: 'new_notification', payload });
+      for (let turn = 0; turn < 4; turn += 1) await Promise.resolve();
+    };
+    for (let n = 0; n < 30; n += 1) await oneTask(record(`live-${String(n)}`));
+    // Once to learn the list the feed did not make itself, and once more for each of the 20
+    // pushed out past the bound; a pass over the list per arrival would read 30 times as many.
+    expect(idReads).toBeLessThanOrEqual(held + 20);
+    expect(toasts.shown.get().size).toBe(30);
+    const list = feed.records.get();
+    expect(list).toHaveLength(MAX_FEED_RECORDS);
+    expect(list[0]?.id).toBe('live-29');
+    expect(list.at(-1)?.id).toBe(`held-${String(held - 21)}`);
+    // A record pushed out of the list is unknown again: it comes back first.
+    await oneTask(record(`held-${String(held - 1)}`, { title: 'Back' }));
+    expect(feed.records.get()[0]?.title).toBe('Back');
+    stop();
   });
 });
