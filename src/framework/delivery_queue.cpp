@@ -61,10 +61,43 @@ void DeliveryQueue::push_event(std::optional<std::string> target, std::string_vi
           std::move(watch)});
 }
 
+void DeliveryQueue::push_event_text(std::optional<std::string> target, std::string_view name,
+                                    std::string text) {
+    GVariantPtr beside = side_text(text);
+    if (!beside) {
+        push_event(
+            std::move(target), name,
+            nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        return;
+    }
+    // "t": the payload is the next text beside the script.
+    std::string item = "{\"e\":" + nlohmann::json(name).dump() + ",\"t\":1}";
+    std::vector<GVariantPtr> texts;
+    texts.push_back(std::move(beside));
+    push({std::move(target), std::move(item), nullptr, std::move(texts)});
+}
+
 void DeliveryQueue::push_channel(const std::string& target, std::uint64_t channel_id,
-                                 const std::string& payload_json) {
+                                 const std::string& payload_json, std::function<void()> refused) {
     std::string item = "{\"c\":" + std::to_string(channel_id) + ",\"p\":" + payload_json + '}';
-    push({target, std::move(item), nullptr});
+    push({target, std::move(item), nullptr, {}, nullptr, std::move(refused)});
+}
+
+void DeliveryQueue::push_channel_text(const std::string& target, std::uint64_t channel_id,
+                                      std::string text, std::function<void()> refused) {
+    GVariantPtr beside = side_text(text);
+    if (!beside) {
+        push_channel(
+            target, channel_id,
+            nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+            std::move(refused));
+        return;
+    }
+    // "t": the message is the next text beside the script.
+    std::string item = "{\"c\":" + std::to_string(channel_id) + ",\"t\":1}";
+    std::vector<GVariantPtr> texts;
+    texts.push_back(std::move(beside));
+    push({target, std::move(item), nullptr, std::move(texts), nullptr, std::move(refused)});
 }
 
 void DeliveryQueue::push(Item item) {
