@@ -63,18 +63,7 @@ void DeliveryQueue::push_event(std::optional<std::string> target, std::string_vi
 
 void DeliveryQueue::push_event_text(std::optional<std::string> target, std::string_view name,
                                     std::string text) {
-    GVariantPtr beside = side_text(text);
-    if (!beside) {
-        push_event(
-            std::move(target), name,
-            nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-        return;
-    }
-    // "t": the payload is the next text beside the script.
-    std::string item = "{\"e\":" + nlohmann::json(name).dump() + ",\"t\":1}";
-    std::vector<GVariantPtr> texts;
-    texts.push_back(std::move(beside));
-    push({std::move(target), std::move(item), nullptr, std::move(texts)});
+    push_text(std::move(target), "{\"e\":" + nlohmann::json(name).dump(), std::move(text), nullptr);
 }
 
 void DeliveryQueue::push_channel(const std::string& target, std::uint64_t channel_id,
@@ -85,19 +74,22 @@ void DeliveryQueue::push_channel(const std::string& target, std::uint64_t channe
 
 void DeliveryQueue::push_channel_text(const std::string& target, std::uint64_t channel_id,
                                       std::string text, std::function<void()> refused) {
-    GVariantPtr beside = side_text(text);
-    if (!beside) {
-        push_channel(
-            target, channel_id,
-            nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
-            std::move(refused));
-        return;
-    }
-    // "t": the message is the next text beside the script.
-    std::string item = "{\"c\":" + std::to_string(channel_id) + ",\"t\":1}";
+    push_text(target, "{\"c\":" + std::to_string(channel_id), std::move(text), std::move(refused));
+}
+
+void DeliveryQueue::push_text(std::optional<std::string> target, std::string head, std::string text,
+                              std::function<void()> refused) {
     std::vector<GVariantPtr> texts;
-    texts.push_back(std::move(beside));
-    push({target, std::move(item), nullptr, std::move(texts), nullptr, std::move(refused)});
+    if (GVariantPtr beside = side_text(text)) {
+        head += ",\"t\":1}";  // "t": the payload is the next text beside the script
+        texts.push_back(std::move(beside));
+    } else {
+        head += ",\"p\":";
+        head += nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        head += '}';
+    }
+    push({std::move(target), std::move(head), nullptr, std::move(texts), nullptr,
+          std::move(refused)});
 }
 
 void DeliveryQueue::push(Item item) {

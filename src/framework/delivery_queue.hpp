@@ -67,6 +67,9 @@ class DeliveryQueue : public std::enable_shared_from_this<DeliveryQueue> {
                            std::function<void()> refused = nullptr);
 
   private:
+    /// An item that starts with `head` (its "e" or "c" member) and whose payload is `text`.
+    void push_text(std::optional<std::string> target, std::string head, std::string text,
+                   std::function<void()> refused);
     void push(Item item);
     void drain();
 
