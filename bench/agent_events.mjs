@@ -3,6 +3,11 @@
 // timed again in the desktop page when its listener runs.
 //   node bench/agent_events.mjs            (needs build/test/shell and build/test/devodiz-agent)
 // Prints one line per scenario: count, lost, out-of-order, p50/p99/max in ms.
+// Figures (Xvfb, 8 cores shared, load 21-24), one delivery to a page at a time, what waits
+// meanwhile going together, against one delivery per main-thread turn: 2,000 lines as fast as
+// possible p50 164 ms, p99 230 ms (was 536 and 588); 60 lines/s p50 1.8 ms, p99 84 ms (was 2.0
+// and 56); the first chat piece p50 1.4 ms, p99 30 ms (was 1.7 and 87). Nothing lost or out of
+// order on either side.
 import { existsSync } from 'node:fs';
 import { request } from 'node:http';
 import { dirname, join } from 'node:path';

@@ -16,6 +16,10 @@
 // Figures (real shell, 1280×800, Xvfb, 8 cores shared, load 43-55):
 //   the view told of every piece: 76 frames, p50 42 ms, p95 947 ms, max 1,481 ms, complete.
 //   told at most once per frame: 466 frames, p50 19 ms, p95 119 ms, max 408 ms, complete.
+// Figures (real shell, the same, load 9-40, five runs a side alternated), one delivery to the
+// page at a time against one per main-thread turn: 189-354 frames, p50 22-62 ms, p95 102-137
+// ms, max 176-305 ms, against 260-426 frames, p50 19-38 ms, p95 73-126 ms, max 93-433 ms; all
+// complete. The spread of either side covers the other at this load.
 import { waitFor } from '../tests/e2e/lib/harness.mjs';
 import { startRealDesktop } from '../tests/e2e/lib/real-desktop.mjs';
 import { frameFigures } from './lib/figures.mjs';

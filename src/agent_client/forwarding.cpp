@@ -89,6 +89,7 @@ boost::asio::awaitable<std::expected<void, std::string>> forward_stream(
 
     text::Utf8PieceDecoder decoder;
     bool stopped = false;
+    bool refused = false;
     auto end = co_await exchange_with_agent(
         agent, std::move(*request),
         [&](std::string_view bytes) {
@@ -96,8 +97,10 @@ boost::asio::awaitable<std::expected<void, std::string>> forward_stream(
                 stopped = true;
                 return BodyStep::Stop;
             }
-            if (std::string text = decoder.take(bytes); !text.empty()) {
-                on_piece(std::move(text));
+            if (std::string text = decoder.take(bytes);
+                !text.empty() && !on_piece(std::move(text))) {
+                refused = true;
+                return BodyStep::Stop;
             }
             return BodyStep::Continue;
         },
@@ -110,11 +113,14 @@ boost::asio::awaitable<std::expected<void, std::string>> forward_stream(
         }
         co_return std::unexpected(end.error());
     }
+    if (refused) {
+        co_return std::unexpected(k_stream_page_behind);
+    }
     if (stopped || (end->body_error && cancelled())) {
         co_return std::expected<void, std::string>{};
     }
-    if (std::string tail = decoder.finish(); !tail.empty()) {
-        on_piece(std::move(tail));
+    if (std::string tail = decoder.finish(); !tail.empty() && !on_piece(std::move(tail))) {
+        co_return std::unexpected(k_stream_page_behind);
     }
     co_return std::expected<void, std::string>{};
 }

@@ -14,8 +14,13 @@
 
 namespace devodiz::agent_client {
 
-/// Receives the text pieces of a forwarded stream, in order; each is valid UTF-8.
-using PieceSink = std::function<void(std::string piece)>;
+/// Receives the text pieces of a forwarded stream, in order; each is valid UTF-8. False when it
+/// can take no more (its page fell too far behind): the stream ends there.
+using PieceSink = std::function<bool(std::string piece)>;
+
+/// The failure of a forwarded stream whose page stopped taking its pieces.
+inline constexpr const char* k_stream_page_behind =
+    "the page fell too far behind the answer to take the rest of it";
 
 /// Sends one request to the agent (headers `Host` and `Content-Type: application/json`) and
 /// returns its answer as the text {"__status":…,"__body":"…"}, whatever the status. Fails,
@@ -40,7 +45,8 @@ inline constexpr const char* k_request_cancelled = "the request was cancelled";
 /// forgotten first, and a cancellation during the stream closes the connection at once: nothing
 /// more is sent and the call succeeds. Fails, with nothing sent, on a bad method or endpoint,
 /// and with the transport's error text when the request cannot be sent; a read error after the
-/// head just ends the stream. With `interrupt`, interrupting it closes the connection too.
+/// head just ends the stream; a piece `on_piece` refuses ends it with `k_stream_page_behind`. With
+/// `interrupt`, interrupting it closes the connection too.
 boost::asio::awaitable<std::expected<void, std::string>> forward_stream(
     const AgentEndpoint& agent, StreamCancellations& cancellations, std::string method,
     std::string endpoint, std::optional<std::string> body, std::optional<std::string> stream_id,

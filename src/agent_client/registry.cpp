@@ -48,9 +48,12 @@ boost::asio::awaitable<std::expected<void, std::string>> proxy_http_stream(
     }
     auto interrupt = std::make_shared<ExchangeInterrupt>();
     const auto membership = pages->join(page, interrupt);
-    // A page that is gone cannot take the piece; the stream goes on regardless. Named first:
-    // g++ 12 destroys the captures of a lambda written inside a co_await expression twice.
-    auto forward_piece = [on_chunk](std::string piece) { on_chunk.send_text(piece); };
+    // A page that is gone cannot take the piece, and one that refused a piece would get an
+    // answer with a hole: either ends the stream. Named first: g++ 12 destroys the captures of
+    // a lambda written inside a co_await expression twice.
+    auto forward_piece = [on_chunk](std::string piece) {
+        return on_chunk.send_text(std::move(piece));
+    };
     co_return co_await forward_stream(shell_agent_endpoint(), *cancellations, std::move(method),
                                       std::move(endpoint), std::move(body), std::move(stream_id),
                                       std::move(forward_piece), std::move(interrupt));

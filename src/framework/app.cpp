@@ -36,23 +36,20 @@ std::string user_dir(const char* base, const std::string& identifier) {
     return std::string(base) + "/" + identifier;
 }
 
-/// Runs `body` as a function in the page's main world with `args` (an a{sv} of its parameters,
-/// or empty) and keeps `held` until the page has run it, or the run failed (the engine calls back
-/// for every call, also when the page or view goes away).
-void call_holding(WebKitWebView* view, const std::string& body, const GVariantPtr& args,
-                  std::vector<TakenNotice> held) {
-    using Held = std::vector<TakenNotice>;
-    auto done = +[](GObject* source, GAsyncResult* result, gpointer data) {
-        std::unique_ptr<Held> release(static_cast<Held*>(data));
-        GErrorPtr error;
-        auto value =
-            GObjectPtr<JSCValue>::adopt(webkit_web_view_call_async_javascript_function_finish(
-                WEBKIT_WEB_VIEW(source), result, error.out()));
-    };
-    webkit_web_view_call_async_javascript_function(
-        view, body.data(), static_cast<gssize>(body.size()), args.get(), nullptr, nullptr, nullptr,
-        done, new Held(std::move(held)));
-}
+/// What a delivery's answer needs: the notices it holds until the page has run it, and where
+/// to report the answer.
+struct PendingDelivery {
+    std::weak_ptr<AppCore> core;
+    std::string label;
+    std::uint64_t serial;
+    std::vector<TakenNotice> held;
+};
+
+struct DeliveryDeadline {
+    std::weak_ptr<AppCore> core;
+    std::string label;
+    std::uint64_t serial;
+};
 
 }  // namespace
 
@@ -162,40 +159,32 @@ WebKitWebContext* AppCore::browser_context() {
 }
 
 void AppCore::flush(std::vector<DeliveryQueue::Item> items) {
-    // One call per web view keeps each view's items in push order. Long strings go as the
-    // call's arguments t0, t1, … in item order; the page puts them back into their payloads.
-    struct Batch {
-        std::string body;
-        std::vector<GVariant*> texts;   // borrowed from `items`, which outlive the call
-        std::vector<TakenNotice> held;  // notices of items that must learn when they ran
-    };
-    std::unordered_map<std::string, Batch> batches;
-    std::vector<std::string> order;
+    std::vector<std::string> touched;
     auto append = [&](const std::string& label, const DeliveryQueue::Item& item) {
-        std::optional<TakenNotice> watched;
+        PageOutbox::Entry entry{item.json, item.texts, {}, item.refused, item.taken || item.watch};
         if (item.watch) {
-            watched = item.watch->deliver_to(label);
+            auto watched = item.watch->deliver_to(label);
             if (!watched) {
                 return;  // the producer leaves this view out
             }
-        }
-        auto [it, inserted] = batches.try_emplace(label);
-        Batch& batch = it->second;
-        if (inserted) {
-            order.push_back(label);
-            batch.body = "window.__DEVODIZ_IPC__&&window.__DEVODIZ_IPC__.deliver([";
-        } else {
-            batch.body += ',';
-        }
-        batch.body += item.json;
-        for (const auto& text : item.texts) {
-            batch.texts.push_back(text.get());
+            if (*watched) {
+                entry.held.push_back(std::move(*watched));
+            }
         }
         if (item.taken) {
-            batch.held.push_back(item.taken);
+            entry.held.push_back(item.taken);
         }
-        if (watched && *watched) {
-            batch.held.push_back(std::move(*watched));
+        auto [it, inserted] = deliveries.try_emplace(label);
+        PageOutbox& outbox = it->second.outbox;
+        const std::size_t behind = outbox.backlog();
+        if (outbox.add(std::move(entry)) == PageOutbox::Added::RefusedFirst) {
+            std::fprintf(stderr,
+                         "[delivery] the page of %s has %zu bytes it has not run; its events are "
+                         "refused until it catches up\n",
+                         label.c_str(), behind);
+        }
+        if (std::find(touched.begin(), touched.end(), label) == touched.end()) {
+            touched.push_back(label);
         }
     };
     for (const auto& item : items) {
@@ -216,33 +205,96 @@ void AppCore::flush(std::vector<DeliveryQueue::Item> items) {
             }
         }
     }
-    for (const auto& label : order) {
-        auto it = webviews.find(label);
-        if (it == webviews.end()) {
-            continue;
-        }
-        Batch& batch = batches[label];
-        batch.body += "],[";
-        GVariantPtr args;
-        if (!batch.texts.empty()) {
-            GVariantBuilder builder;
-            g_variant_builder_init(&builder, G_VARIANT_TYPE_VARDICT);
-            for (std::size_t i = 0; i < batch.texts.size(); ++i) {
-                const std::string name = "t" + std::to_string(i);
-                batch.body += i == 0 ? name : ',' + name;
-                // Adds a reference: every view shares one copy of each text.
-                g_variant_builder_add(&builder, "{sv}", name.c_str(), batch.texts[i]);
-            }
-            // Sunk here: the engine adds a reference of its own, so a floating one would keep
-            // every text of the batch alive for good.
-            args = GVariantPtr::adopt(g_variant_builder_end(&builder));
-        }
-        batch.body += "]);";
-        call_holding(it->second->view(), batch.body, args, std::move(batch.held));
+    for (const auto& label : touched) {
+        send_delivery(label);
     }
 }
 
+void AppCore::send_delivery(const std::string& label) {
+    auto it = deliveries.find(label);
+    if (it == deliveries.end()) {
+        return;
+    }
+    auto view = webviews.find(label);
+    if (view == webviews.end()) {
+        // The view is gone: its waiting items with it (a delivery in flight has been answered,
+        // or is answered into nothing).
+        if (it->second.deadline != 0) {
+            g_source_remove(it->second.deadline);
+        }
+        deliveries.erase(it);
+        return;
+    }
+    auto delivery = it->second.outbox.next();
+    if (!delivery) {
+        if (it->second.outbox.idle()) {
+            deliveries.erase(it);
+        }
+        return;
+    }
+    // Runs the body as a function in the page's main world with the texts as its parameters;
+    // the engine calls back for every call, also when the page or view goes away.
+    auto done = +[](GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<PendingDelivery> pending(static_cast<PendingDelivery*>(data));
+        GErrorPtr error;
+        auto value =
+            GObjectPtr<JSCValue>::adopt(webkit_web_view_call_async_javascript_function_finish(
+                WEBKIT_WEB_VIEW(source), result, error.out()));
+        // Let go first: a producer that keeps pace with the page may send again at once.
+        pending->held.clear();
+        if (auto core = pending->core.lock()) {
+            core->delivery_answered(pending->label, pending->serial);
+        }
+    };
+    webkit_web_view_call_async_javascript_function(
+        view->second->view(), delivery->body.data(), static_cast<gssize>(delivery->body.size()),
+        delivery->args.get(), nullptr, nullptr, nullptr, done,
+        new PendingDelivery{weak_from_this(), label, delivery->serial, std::move(delivery->held)});
+    it->second.deadline = g_timeout_add_full(
+        G_PRIORITY_DEFAULT, static_cast<guint>(k_delivery_answer_deadline.count()),
+        +[](gpointer data) -> gboolean {
+            const auto* deadline = static_cast<const DeliveryDeadline*>(data);
+            if (auto core = deadline->core.lock()) {
+                core->delivery_overdue(deadline->label, deadline->serial);
+            }
+            return G_SOURCE_REMOVE;
+        },
+        new DeliveryDeadline{weak_from_this(), label, delivery->serial},
+        +[](gpointer data) { delete static_cast<DeliveryDeadline*>(data); });
+}
+
+void AppCore::delivery_answered(const std::string& label, std::uint64_t serial) {
+    auto it = deliveries.find(label);
+    if (it == deliveries.end() || !it->second.outbox.answered(serial)) {
+        return;
+    }
+    if (it->second.deadline != 0) {
+        g_source_remove(std::exchange(it->second.deadline, 0));
+    }
+    send_delivery(label);
+}
+
+void AppCore::delivery_overdue(const std::string& label, std::uint64_t serial) {
+    auto it = deliveries.find(label);
+    if (it == deliveries.end()) {
+        return;
+    }
+    if (!it->second.outbox.answered(serial)) {
+        return;
+    }
+    it->second.deadline = 0;  // this very source, which ends now
+    std::fprintf(stderr,
+                 "[delivery] the page of %s has not run a delivery in %lld ms; the next goes "
+                 "without waiting for it\n",
+                 label.c_str(), static_cast<long long>(k_delivery_answer_deadline.count()));
+    send_delivery(label);
+}
+
 void AppCore::page_left(const std::string& label) {
+    // What waited for the page that is left was never meant for the next one.
+    if (auto it = deliveries.find(label); it != deliveries.end()) {
+        it->second.outbox.clear();
+    }
     for (auto& plugin : plugins) {
         if (auto* http = dynamic_cast<plugins::HttpPlugin*>(plugin.get())) {
             http->on_page_left(label);
@@ -343,7 +395,12 @@ std::expected<void, std::string> AppHandle::emit_to(std::string_view label, std:
         return ok;
     }
     if (core_->delivery) {
-        core_->delivery->push_event(std::string(label), name, json_text(payload));
+        if (payload.is_string()) {
+            core_->delivery->push_event_text(std::string(label), name,
+                                             payload.get_ref<const std::string&>());
+        } else {
+            core_->delivery->push_event(std::string(label), name, json_text(payload));
+        }
     }
     return {};
 }

@@ -6,6 +6,7 @@
 #include "framework/delivery_queue.hpp"
 #include "framework/event_bus.hpp"
 #include "framework/gobject_ptr.hpp"
+#include "framework/page_outbox.hpp"
 #include "runtime/runtime.hpp"
 
 #include <webkit2/webkit2.h>
@@ -47,6 +48,11 @@ class AppCore : public std::enable_shared_from_this<AppCore> {
     std::map<std::string, std::unique_ptr<Window>, std::less<>> windows;
     std::unordered_map<std::string, WebView*> webviews;  // not owned; registered by WebView
     std::string plugin_scripts;                          // page scripts of the plugins, joined
+    struct ViewDeliveries {
+        PageOutbox outbox;
+        guint deadline = 0;  // the timeout of the delivery in flight; 0 for none
+    };
+    std::unordered_map<std::string, ViewDeliveries> deliveries;  // by view label
 
     std::atomic<int> exit_code{0};
     std::atomic<bool> restart_requested{false};
@@ -64,8 +70,14 @@ class AppCore : public std::enable_shared_from_this<AppCore> {
                                                     nlohmann::json payload);
     /// Main thread: the web context of views that show other sites' pages.
     WebKitWebContext* browser_context();
-    /// Main thread: delivers a batch of queued items to the pages.
+    /// Main thread: hands a batch of queued items to the pages' outboxes and sends what may go.
     void flush(std::vector<DeliveryQueue::Item> items);
+    /// Main thread: the page of `label` has run delivery `serial` (or the run failed).
+    void delivery_answered(const std::string& label, std::uint64_t serial);
+    /// Main thread: delivery `serial` of `label` has gone unanswered past its deadline.
+    void delivery_overdue(const std::string& label, std::uint64_t serial);
+    /// Main thread: sends the next delivery of view `label` if it may go now.
+    void send_delivery(const std::string& label);
     /// Main thread: the close button or the compositor asked to close a window.
     bool close_requested(Window& window);
     /// Main thread: the page of view `label` is left; the plugins and hooks let go of its work.

@@ -87,11 +87,13 @@ constexpr std::string_view k_common = R"JS(
     byId.set(id, handlerFn);
     return Promise.resolve(() => { const m = listeners.get(name); if (m) { m.delete(id); if (m.size === 0) listeners.delete(name); } });
   };
-  // Long strings of a payload arrive beside the items, in order; "s" names where each goes.
+  // Long strings of a payload arrive beside the items, in order; "s" names where each goes, and
+  // "t" says that the whole payload is the next one.
   const deliver = (items, texts) => {
     let next = 0;
     for (const item of items) {
       try {
+        if (item.t !== undefined) item.p = texts[next++];
         if (item.s !== undefined) for (const key of item.s) item.p[key] = texts[next++];
         if (item.c !== undefined) {
           const ch = channels.get(item.c);

@@ -11,7 +11,10 @@ constexpr std::string_view k_channel_prefix = "__CHANNEL__:";
 }
 
 Channel::Channel(std::weak_ptr<DeliveryQueue> queue, std::string webview_label, std::uint64_t id)
-    : queue_(std::move(queue)), label_(std::move(webview_label)), id_(id) {}
+    : queue_(std::move(queue)),
+      label_(std::move(webview_label)),
+      id_(id),
+      refused_(std::make_shared<std::atomic<bool>>(false)) {}
 
 std::expected<Channel, std::string> Channel::from_arg(const nlohmann::json& arg,
                                                       std::weak_ptr<DeliveryQueue> queue,
@@ -33,13 +36,27 @@ std::expected<Channel, std::string> Channel::from_arg(const nlohmann::json& arg,
     return Channel(std::move(queue), std::move(webview_label), id);
 }
 
+std::function<void()> Channel::on_refused() const {
+    return [refused = refused_] { refused->store(true); };
+}
+
 bool Channel::send(const nlohmann::json& message) const {
     auto queue = queue_.lock();
-    if (!queue) {
+    if (!queue || refused_->load()) {
         return false;
     }
     queue->push_channel(label_, id_,
-                        message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+                        message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                        on_refused());
+    return true;
+}
+
+bool Channel::send_text(std::string text) const {
+    auto queue = queue_.lock();
+    if (!queue || refused_->load()) {
+        return false;
+    }
+    queue->push_channel_text(label_, id_, std::move(text), on_refused());
     return true;
 }
 

@@ -2,8 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,17 +25,23 @@ class Channel {
                                                         std::weak_ptr<DeliveryQueue> queue,
                                                         std::string webview_label);
 
-    /// Sends a JSON value; false once the application is gone.
+    /// Sends a JSON value; false once the application is gone, or once the page has refused a
+    /// message of this channel (its backlog was too long): a channel's messages arrive all, in
+    /// order, or stop there.
     bool send(const nlohmann::json& message) const;
-    bool send_text(std::string_view text) const { return send(nlohmann::json(text)); }
+    /// Sends one text; a long one travels without being escaped into the delivery script.
+    bool send_text(std::string text) const;
 
     std::uint64_t id() const { return id_; }
     const std::string& webview_label() const { return label_; }
 
   private:
+    std::function<void()> on_refused() const;
+
     std::weak_ptr<DeliveryQueue> queue_;
     std::string label_;
     std::uint64_t id_;
+    std::shared_ptr<std::atomic<bool>> refused_;  // shared by the copies of this channel
 };
 
 }  // namespace devodiz::framework

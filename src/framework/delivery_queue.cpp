@@ -61,10 +61,35 @@ void DeliveryQueue::push_event(std::optional<std::string> target, std::string_vi
           std::move(watch)});
 }
 
+void DeliveryQueue::push_event_text(std::optional<std::string> target, std::string_view name,
+                                    std::string text) {
+    push_text(std::move(target), "{\"e\":" + nlohmann::json(name).dump(), std::move(text), nullptr);
+}
+
 void DeliveryQueue::push_channel(const std::string& target, std::uint64_t channel_id,
-                                 const std::string& payload_json) {
+                                 const std::string& payload_json, std::function<void()> refused) {
     std::string item = "{\"c\":" + std::to_string(channel_id) + ",\"p\":" + payload_json + '}';
-    push({target, std::move(item), nullptr});
+    push({target, std::move(item), nullptr, {}, nullptr, std::move(refused)});
+}
+
+void DeliveryQueue::push_channel_text(const std::string& target, std::uint64_t channel_id,
+                                      std::string text, std::function<void()> refused) {
+    push_text(target, "{\"c\":" + std::to_string(channel_id), std::move(text), std::move(refused));
+}
+
+void DeliveryQueue::push_text(std::optional<std::string> target, std::string head, std::string text,
+                              std::function<void()> refused) {
+    std::vector<GVariantPtr> texts;
+    if (GVariantPtr beside = side_text(text)) {
+        head += ",\"t\":1}";  // "t": the payload is the next text beside the script
+        texts.push_back(std::move(beside));
+    } else {
+        head += ",\"p\":";
+        head += nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        head += '}';
+    }
+    push({std::move(target), std::move(head), nullptr, std::move(texts), nullptr,
+          std::move(refused)});
 }
 
 void DeliveryQueue::push(Item item) {

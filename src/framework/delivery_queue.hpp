@@ -33,8 +33,8 @@ class DeliveryWatch {
 };
 
 /// Ordered messages from native code to pages (events and channel messages). Producers on any
-/// thread only take a short lock; the main thread drains the queue in one batch per web view,
-/// so order is kept per web view and a burst costs one script evaluation per page.
+/// thread only take a short lock; the main thread drains the queue in one batch and hands each
+/// web view's items to its `PageOutbox`, so order is kept per web view.
 class DeliveryQueue : public std::enable_shared_from_this<DeliveryQueue> {
   public:
     /// `flush` runs on the main thread with the items in the order they were pushed.
@@ -44,6 +44,7 @@ class DeliveryQueue : public std::enable_shared_from_this<DeliveryQueue> {
         TakenNotice taken;                     // may be empty
         std::vector<GVariantPtr> texts;        // the payload's long strings (`SplitPayload`)
         std::shared_ptr<DeliveryWatch> watch;  // may be empty
+        std::function<void()> refused;         // told when a page refuses it; may be empty
     };
     using Flush = std::function<void(std::vector<Item>)>;
 
@@ -54,10 +55,21 @@ class DeliveryQueue : public std::enable_shared_from_this<DeliveryQueue> {
     /// An event whose long strings travel beside its JSON: the item names them under "s".
     void push_event(std::optional<std::string> target, std::string_view name, SplitPayload payload,
                     TakenNotice taken, std::shared_ptr<DeliveryWatch> watch = nullptr);
+    /// An event whose payload is one text: a long one travels beside the script.
+    void push_event_text(std::optional<std::string> target, std::string_view name,
+                         std::string text);
+    /// A channel message; `refused` is told, on the main thread, when the page's backlog is
+    /// too long to take it.
     void push_channel(const std::string& target, std::uint64_t channel_id,
-                      const std::string& payload_json);
+                      const std::string& payload_json, std::function<void()> refused = nullptr);
+    /// A channel message that is one text: a long one travels beside the script.
+    void push_channel_text(const std::string& target, std::uint64_t channel_id, std::string text,
+                           std::function<void()> refused = nullptr);
 
   private:
+    /// An item that starts with `head` (its "e" or "c" member) and whose payload is `text`.
+    void push_text(std::optional<std::string> target, std::string head, std::string text,
+                   std::function<void()> refused);
     void push(Item item);
     void drain();
 

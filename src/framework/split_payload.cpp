@@ -32,6 +32,10 @@ GVariantPtr variant_string(std::string&& text) {
 
 }  // namespace
 
+GVariantPtr side_text(std::string& text) {
+    return travels_beside(text) ? variant_string(std::move(text)) : GVariantPtr();
+}
+
 SplitPayload split_payload(nlohmann::json payload) {
     SplitPayload split;
     if (!payload.is_object()) {

@@ -31,4 +31,8 @@ struct SplitPayload {
 /// strings are moved out of `payload`, not copied. Never fails.
 SplitPayload split_payload(nlohmann::json payload);
 
+/// `text` as a GVariant string to travel beside a script, moved out of `text`; empty (and `text`
+/// left as it is) when it is short, not valid UTF-8 or holds a NUL.
+GVariantPtr side_text(std::string& text);
+
 }  // namespace devodiz::framework

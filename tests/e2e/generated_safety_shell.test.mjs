@@ -216,8 +216,8 @@ describe('generated content cannot take over the desktop', { timeout: 280_000 },
     );
   });
 
-  // One streamed answer of 2 MB (one paragraph, 64 pieces that reach the page in one
-  // delivery), watched in the page: how long from its first drawn word until it is drawn
+  // One streamed answer of 2 MB (one paragraph, 64 lines that the shell reads 16 KiB at a
+  // time), watched in the page: how long from its first drawn word until it is drawn
   // whole, and its worst frame. Only the frames in which the answer's own elements changed
   // count (a mutation observer on the message list marks them): those are the frames its
   // draw made; a stall of the loaded machine in any other frame is not the answer's.
@@ -242,8 +242,16 @@ describe('generated content cannot take over the desktop', { timeout: 280_000 },
       ],
     });
     await session.exec(() => {
-      const watch = { worst: 0, frames: 0, firstAt: null, doneAt: null };
+      const watch = { worst: 0, frames: 0, firstAt: null, doneAt: null, mostLines: 0 };
       window.__bigAnswer = watch;
+      // The answer's lines the page reads between two frames: the stream's reader parses each
+      // line of 32 KiB on its own, so the long texts that JSON.parse sees count them.
+      let lines = 0;
+      const parse = JSON.parse;
+      JSON.parse = function countingParse(text, ...rest) {
+        if (typeof text === 'string' && text.length > 30_000) lines += 1;
+        return parse.call(this, text, ...rest);
+      };
       let changed = false;
       const lastAnswer = () =>
         [
@@ -267,7 +275,10 @@ describe('generated content cannot take over the desktop', { timeout: 280_000 },
         changedBefore = changed;
         changed = false;
         last = now;
+        watch.mostLines = Math.max(watch.mostLines, lines);
+        lines = 0;
         if (watch.doneAt === null) requestAnimationFrame(tick);
+        else JSON.parse = parse;
       };
       requestAnimationFrame(tick);
       const look = () => {
@@ -307,6 +318,7 @@ describe('generated content cannot take over the desktop', { timeout: 280_000 },
                 elapsed: w.doneAt - w.firstAt,
                 worst: w.worst,
                 frames: w.frames,
+                mostLines: w.mostLines,
                 input: document.querySelector('[data-testid="chat-input"]') !== null,
               };
         }),
@@ -314,50 +326,52 @@ describe('generated content cannot take over the desktop', { timeout: 280_000 },
     );
   }
 
-  // Still open: the answer's text is drawn within the limits, a frame's worth at a time, and
-  // the view renders it once per frame, yet the frame in which its pieces arrive lasts
-  // 0.5-1 s (loaded machine): the shell hands the page the stream's body in a few hundred
-  // small deliveries back to back, and the page draws no frame until the last has run. Run,
-  // reported, but not yet failing the suite.
-  it(
-    'draws a 2 MB chat answer of one paragraph within seconds, all of it reachable',
-    { todo: 'the frame in which the delivered pieces are read lasts 0.5-1 s' },
-    async () => {
-      const { session } = desktop;
-      const piece = 'answer '.repeat(4_681);
-      const PIECES = 64;
-      // Drawn in one frame, the first part held the desktop for 0.6-1.5 s: every attempt shows
-      // that. A loaded machine may stall one of the answer's own frames by chance, so the answer
-      // is drawn again, at most three times, until one draw keeps every frame under 50 ms.
-      const attempts = [];
-      let drawn;
-      do {
-        drawn = await drawBigAnswer(PIECES, piece);
-        attempts.push(drawn);
-        console.log(
-          `a 2 MB chat answer: drawn in ${drawn.elapsed.toFixed(0)} ms, ` +
-            `worst of its ${drawn.frames} frames ${drawn.worst.toFixed(0)} ms`,
-        );
-      } while (drawn.worst >= 50 && attempts.length < 3);
-      const figures = JSON.stringify(attempts);
-      assert.ok(drawn.elapsed < 3_000, figures);
-      assert.ok(drawn.worst < 50, figures);
-      assert.equal(drawn.input, true);
-      const full = await session.exec(async () => {
-        const view = document.querySelector('[data-chat-view]');
-        const answer = [...view.querySelectorAll('[data-answer]')].at(-1);
-        answer.querySelector('[data-testid="show-all"]').click();
-        for (let i = 0; i < 400; i += 1) {
-          await new Promise((resolve) => setTimeout(resolve, 50));
-          if ((answer.textContent.match(/answer/g) ?? []).length >= 64 * 4_681) break;
-        }
-        return (answer.textContent.match(/answer/g) ?? []).length;
-      });
-      assert.equal(full, PIECES * 4_681, 'every word of the answer reachable');
-      await desktop.screenshot('generated-safety-chat.png');
-      await desktop.agent.emit('UI_COMMAND', { surface: 'revedEvev', action: 'close' });
-    },
-  );
+  it('draws a 2 MB chat answer of one paragraph within seconds, all of it reachable', async () => {
+    const { session } = desktop;
+    const piece = 'answer '.repeat(4_681);
+    const PIECES = 64;
+    // The goal is no frame over 50 ms. On the loaded machines that run CI the text's own
+    // drawing takes frames of 60-120 ms (the 1 MB text node below shows the same), so the
+    // bound sits far above that and far below the fault: with the stream handed over in a
+    // few hundred deliveries back to back, every attempt showed a frame of 0.5-1.5 s. A
+    // loaded machine may stall one of the answer's own frames by chance, so the answer is
+    // drawn again, at most three times, until one draw keeps every frame under the bound.
+    const FRAME_BOUND_MS = 250;
+    // What the shell's deliveries decide, whatever the load: with frames between them, a frame
+    // reads 8-16 of the 64 lines; back to back, 44-64 of them arrived in one.
+    const LINES_PER_FRAME_BOUND = PIECES / 2;
+    const attempts = [];
+    let drawn;
+    do {
+      drawn = await drawBigAnswer(PIECES, piece);
+      attempts.push(drawn);
+      console.log(
+        `a 2 MB chat answer: drawn in ${drawn.elapsed.toFixed(0)} ms, ` +
+          `worst of its ${drawn.frames} frames ${drawn.worst.toFixed(0)} ms, ` +
+          `at most ${drawn.mostLines} of its ${PIECES} lines read in one frame`,
+      );
+    } while (drawn.worst >= FRAME_BOUND_MS && attempts.length < 3);
+    const figures = JSON.stringify(attempts);
+    assert.ok(drawn.elapsed < 3_000, figures);
+    assert.ok(drawn.worst < FRAME_BOUND_MS, figures);
+    for (const attempt of attempts) {
+      assert.ok(attempt.mostLines <= LINES_PER_FRAME_BOUND, figures);
+    }
+    assert.equal(drawn.input, true);
+    const full = await session.exec(async () => {
+      const view = document.querySelector('[data-chat-view]');
+      const answer = [...view.querySelectorAll('[data-answer]')].at(-1);
+      answer.querySelector('[data-testid="show-all"]').click();
+      for (let i = 0; i < 400; i += 1) {
+        await new Promise((resolve) => setTimeout(resolve, 50));
+        if ((answer.textContent.match(/answer/g) ?? []).length >= 64 * 4_681) break;
+      }
+      return (answer.textContent.match(/answer/g) ?? []).length;
+    });
+    assert.equal(full, PIECES * 4_681, 'every word of the answer reachable');
+    await desktop.screenshot('generated-safety-chat.png');
+    await desktop.agent.emit('UI_COMMAND', { surface: 'revedEvev', action: 'close' });
+  });
 
   it('draws long and deeply nested text within seconds, the desktop answering all along', async () => {
     const cases = [

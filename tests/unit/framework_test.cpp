@@ -7,6 +7,7 @@
 #include "framework/downloads.hpp"
 #include "framework/event_name.hpp"
 #include "framework/invoke.hpp"
+#include "framework/page_outbox.hpp"
 #include "framework/plugins/opener.hpp"
 #include "framework/split_payload.hpp"
 #include "runtime/main_thread.hpp"
@@ -102,6 +103,112 @@ TEST(DeliveryQueue, KeepsOrderAcrossThreadsAndBatches) {
         EXPECT_EQ(item.contains("c"), i % 2 == 1);
         EXPECT_EQ(seen[i].target.has_value(), i % 2 == 1);
     }
+}
+
+namespace {
+
+/// An outbox entry of `bytes` bytes of JSON (a string of "x"), numbered in its text.
+framework::PageOutbox::Entry entry_of(int number, std::size_t bytes, bool paced = false) {
+    std::string json = "\"" + std::to_string(number) + ":";
+    json.resize(bytes - 1, 'x');
+    json += '"';
+    return {std::move(json), {}, {}, nullptr, paced};
+}
+
+/// The numbers of the entries a delivery carries, in its order.
+std::vector<int> numbers_in(const framework::PageOutbox::Delivery& delivery) {
+    const std::string_view body = delivery.body;
+    const auto open = body.find("deliver([") + 8;
+    const auto close = body.find("],[");
+    std::vector<int> numbers;
+    for (const auto& item : json::parse(body.substr(open, close - open + 1))) {
+        numbers.push_back(std::stoi(item.get<std::string>()));
+    }
+    return numbers;
+}
+
+}  // namespace
+
+TEST(PageOutbox, HandsOverOneDeliveryAtATimeInOrderUpToItsSize) {
+    using Added = framework::PageOutbox::Added;
+    framework::PageOutbox outbox(100, 10'000);
+    int taken = 0;
+    for (int i = 0; i < 5; ++i) {
+        auto entry = entry_of(i, 30);
+        entry.held.push_back(framework::make_taken_notice([&] { ++taken; }));
+        ASSERT_EQ(outbox.add(std::move(entry)), Added::Queued);
+    }
+    auto first = outbox.next();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(numbers_in(*first), (std::vector<int>{0, 1, 2})) << "as many as fit in 100 bytes";
+    EXPECT_FALSE(first->args) << "no texts beside";
+    EXPECT_FALSE(outbox.next()) << "nothing more goes while one is in flight";
+    ASSERT_EQ(outbox.add(entry_of(5, 250)), Added::Queued);
+    const auto serial = first->serial;
+    first.reset();
+    EXPECT_EQ(taken, 3) << "a delivery's notices go with it";
+    EXPECT_FALSE(outbox.answered(serial + 1));
+    ASSERT_TRUE(outbox.answered(serial));
+    EXPECT_FALSE(outbox.answered(serial)) << "answered once";
+
+    // What waited meanwhile goes together; an entry larger than a delivery goes alone.
+    auto second = outbox.next();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(numbers_in(*second), (std::vector<int>{3, 4}));
+    ASSERT_TRUE(outbox.answered(second->serial));
+    auto third = outbox.next();
+    ASSERT_TRUE(third);
+    EXPECT_EQ(numbers_in(*third), (std::vector<int>{5}));
+    ASSERT_TRUE(outbox.answered(third->serial));
+    EXPECT_TRUE(outbox.idle());
+
+    // Texts beside the script become its parameters, in entry order.
+    auto with_texts = entry_of(6, 10);
+    std::string long_text(framework::k_side_text_min_bytes, 'y');
+    with_texts.texts.push_back(framework::side_text(long_text));
+    ASSERT_TRUE(with_texts.texts.back());
+    ASSERT_EQ(outbox.add(std::move(with_texts)), Added::Queued);
+    auto fourth = outbox.next();
+    ASSERT_TRUE(fourth);
+    EXPECT_TRUE(fourth->body.ends_with("],[t0]);")) << fourth->body;
+    ASSERT_TRUE(fourth->args);
+    const auto text = framework::GVariantPtr::adopt(
+        g_variant_lookup_value(fourth->args.get(), "t0", G_VARIANT_TYPE_STRING));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(g_variant_get_string(text.get(), nullptr),
+              std::string(framework::k_side_text_min_bytes, 'y'));
+}
+
+TEST(PageOutbox, RefusesUnpacedEntriesPastItsBoundUntilHalfIsTaken) {
+    using Added = framework::PageOutbox::Added;
+    framework::PageOutbox outbox(1'000, 100);
+    int refusals = 0;
+    auto counted = [&](int number, std::size_t bytes) {
+        auto entry = entry_of(number, bytes);
+        entry.refused = [&] { ++refusals; };
+        return entry;
+    };
+    ASSERT_EQ(outbox.add(counted(0, 60)), Added::Queued);
+    EXPECT_EQ(outbox.add(counted(1, 60)), Added::RefusedFirst);
+    EXPECT_EQ(outbox.add(counted(2, 10)), Added::Refused) << "refused until half is taken";
+    EXPECT_EQ(refusals, 2);
+    EXPECT_EQ(outbox.add(entry_of(3, 60, true)), Added::Queued) << "paced entries always go";
+    auto delivery = outbox.next();
+    ASSERT_TRUE(delivery);
+    EXPECT_EQ(numbers_in(*delivery), (std::vector<int>{0, 3}));
+    EXPECT_EQ(outbox.add(counted(4, 10)), Added::Refused) << "in flight counts as behind";
+    ASSERT_TRUE(outbox.answered(delivery->serial));
+    EXPECT_EQ(outbox.add(counted(5, 60)), Added::Queued);
+
+    // A page that is left drops what waits for it, letting its notices go.
+    int taken = 0;
+    auto held = entry_of(6, 10);
+    held.held.push_back(framework::make_taken_notice([&] { ++taken; }));
+    ASSERT_EQ(outbox.add(std::move(held)), Added::Queued);
+    outbox.clear();
+    EXPECT_EQ(taken, 1);
+    EXPECT_TRUE(outbox.idle());
+    EXPECT_EQ(outbox.backlog(), 0u);
 }
 
 TEST(SplitPayload, CarriesOnlyLongValidTextBeside) {

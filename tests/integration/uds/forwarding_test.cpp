@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <limits>
 #include <mutex>
 
 namespace devodiz::test {
@@ -95,8 +96,9 @@ TEST_F(Forwarding, RefusesBadMethodsAndEndpointsWithoutSendingAnything) {
         auto answer = request(method, target, std::nullopt);
         ASSERT_FALSE(answer) << method << " " << target;
         EXPECT_TRUE(answer.error().starts_with("invalid ")) << answer.error();
-        auto stream = io_.run(agent_client::forward_stream(
-            endpoint_, cancellations_, method, target, std::nullopt, "id", [](std::string) {}));
+        auto stream = io_.run(agent_client::forward_stream(endpoint_, cancellations_, method,
+                                                           target, std::nullopt, "id",
+                                                           [](std::string) { return true; }));
         EXPECT_FALSE(stream);
     }
     EXPECT_EQ(request_count(), before);
@@ -123,8 +125,17 @@ class Pieces {
     agent_client::PieceSink sink() {
         return [this](std::string piece) {
             std::lock_guard lock(mutex_);
+            if (pieces_.size() >= refuse_after_) {
+                return false;
+            }
             pieces_.push_back(std::move(piece));
+            return true;
         };
+    }
+    /// The sink takes this many pieces and refuses the next (its page fell behind).
+    void refuse_after(std::size_t count) {
+        std::lock_guard lock(mutex_);
+        refuse_after_ = count;
     }
     std::vector<std::string> get() {
         std::lock_guard lock(mutex_);
@@ -134,6 +145,7 @@ class Pieces {
   private:
     std::mutex mutex_;
     std::vector<std::string> pieces_;
+    std::size_t refuse_after_ = std::numeric_limits<std::size_t>::max();
 };
 
 // A write of the scripted chat answer. The pause is long enough for the client to read each
@@ -194,6 +206,19 @@ TEST_F(Forwarding, TheStandInsChatAnswerArrivesInOrder) {
               "data: [DONE]\n\n");
     const json seen = last_request();
     EXPECT_EQ(seen["headers"][1], json::parse(R"(["Content-Type","application/json"])"));
+}
+
+TEST_F(Forwarding, APieceThePageRefusesEndsTheStreamWithAClearError) {
+    agent_.control(io_, "/_test/chat/script",
+                   {{"pieces", {piece("61", 0), piece("62"), piece("63")}}});
+    Pieces pieces;
+    pieces.refuse_after(1);
+    auto done = io_.run(agent_client::forward_stream(endpoint_, cancellations_, "POST",
+                                                     "/chat/stream", "{}", "s0", pieces.sink()));
+    ASSERT_FALSE(done);
+    EXPECT_EQ(done.error(), agent_client::k_stream_page_behind);
+    EXPECT_EQ(pieces.get(), std::vector<std::string>{"a"}) << "nothing after the refused piece";
+    EXPECT_TRUE(wait_until([&] { return last_request().contains("client_closed_at_ms"); }));
 }
 
 TEST_F(Forwarding, CancelStopsAStalledStreamAndClosesTheConnection) {
