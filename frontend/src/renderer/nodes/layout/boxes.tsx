@@ -33,7 +33,8 @@ function boxed(
   );
 }
 
-const none = () => undefined;
+// A box whose look is all classes.
+const noStyle = () => undefined;
 
 function transformOf(node: NodeObject): string | undefined {
   // One transform only, the values inserted as given.
@@ -115,7 +116,7 @@ export const BOX_DRAWERS: DrawerTable = {
     }),
     'flex w-full',
   ),
-  center: boxed(none, 'flex w-full items-center justify-center'),
+  center: boxed(noStyle, 'flex w-full items-center justify-center'),
   transform: boxed((node) => ({ transform: transformOf(node) })),
   fractionally_sized_box: boxed((node) => {
     const width = toNumber(node.widthFactor);
@@ -140,8 +141,8 @@ export const BOX_DRAWERS: DrawerTable = {
   ),
   sized_box: sized,
   constrained_box: sized,
-  intrinsic_width: boxed(none, 'h-full w-max'),
-  intrinsic_height: boxed(none, 'h-max w-full'),
+  intrinsic_width: boxed(noStyle, 'h-full w-max'),
+  intrinsic_height: boxed(noStyle, 'h-max w-full'),
   bottom_sheet: panel,
   dialog: panel,
   alert_dialog: panel,
@@ -149,5 +150,5 @@ export const BOX_DRAWERS: DrawerTable = {
   animated_container: animated,
   animated_opacity: animated,
   animated_size: animated,
-  safe_area: boxed(none, 'h-full w-full py-4'),
+  safe_area: boxed(noStyle, 'h-full w-full py-4'),
 };
