@@ -35,10 +35,7 @@ export function GeneratedContent({ data, widgetId }: GeneratedContentProps) {
   }
   if (Array.isArray(components)) {
     return (
-      <div
-        data-testid="generated-content"
-        style={{ display: 'flex', flexDirection: 'column', width: '100%' }}
-      >
+      <div data-testid="generated-content" className="flex w-full flex-col">
         {(components as unknown[]).map((node, index) => {
           const limit = overLimits[index];
           // The list is validated afresh on every change; the index is the node's place.

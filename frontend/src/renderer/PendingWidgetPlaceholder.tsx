@@ -7,19 +7,10 @@ export function PendingWidgetPlaceholder({ type }: PendingWidgetPlaceholderProps
   return (
     <div
       data-testid="pending-widget"
-      style={{
-        padding: 16,
-        background: 'rgba(0,122,255,0.06)',
-        border: '1px dashed rgba(0,122,255,0.4)',
-        borderRadius: 16,
-        color: '#007AFF',
-        fontFamily: "'Nunito Sans', 'Nunito', system-ui, sans-serif",
-        fontSize: 13,
-        textAlign: 'center',
-      }}
+      className="rounded-lg border border-dashed border-[rgba(0,122,255,0.4)] bg-[rgba(0,122,255,0.06)] p-4 text-center font-nunito-sans text-[13px] text-blue"
     >
-      <div style={{ fontWeight: 700, marginBottom: 4 }}>{type}</div>
-      <div style={{ fontSize: 11, opacity: 0.7 }}>smart widget — pending port</div>
+      <div className="mb-1 font-bold">{type}</div>
+      <div className="text-[11px] opacity-70">smart widget — pending port</div>
     </div>
   );
 }

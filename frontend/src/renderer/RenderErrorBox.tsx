@@ -8,14 +8,7 @@ export function RenderErrorBox({ reason }: RenderErrorBoxProps) {
   return (
     <div
       data-testid="render-error"
-      style={{
-        padding: 8,
-        background: 'rgba(255,0,0,0.1)',
-        border: '1px solid rgba(255,0,0,0.3)',
-        borderRadius: 8,
-        color: 'red',
-        fontSize: 10,
-      }}
+      className="rounded-sm border border-[rgba(255,0,0,0.3)] bg-[rgba(255,0,0,0.1)] p-2 text-[10px] text-[red]"
     >
       ⚠ Render error
       {reason !== undefined && <div data-testid="render-error-reason">{reason}</div>}

@@ -14,14 +14,11 @@ export function Skeleton({ width, height, borderRadius, shape }: SkeletonProps) 
   return (
     <div
       data-testid="skeleton"
-      className="shimmer"
+      className="shimmer bg-[linear-gradient(90deg,rgba(0,0,0,0.05)_25%,rgba(0,0,0,0.1)_50%,rgba(0,0,0,0.05)_75%)] bg-size-[200%_100%]"
       style={{
         width: sizeOrDefault(width, '100%'),
         height: sizeOrDefault(height, 20),
         borderRadius: radius,
-        background:
-          'linear-gradient(90deg, rgba(0,0,0,0.05) 25%, rgba(0,0,0,0.1) 50%, rgba(0,0,0,0.05) 75%)',
-        backgroundSize: '200% 100%',
       }}
     />
   );

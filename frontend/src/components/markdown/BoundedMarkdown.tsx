@@ -55,13 +55,8 @@ function partsOf(blocks: readonly TextBlock[]): string[][] {
   return blocks.map((block) => (block.plain ? chunks(block.text) : [block.text]));
 }
 
-function plainStyle(large: boolean, color: string | undefined, compact: boolean): CSSProperties {
-  return {
-    ...paragraphStyle(large, color, compact),
-    whiteSpace: 'pre-wrap',
-    overflowWrap: 'anywhere',
-  };
-}
+// Plain text keeps its own line breaks and wraps anywhere, a long word included.
+const PLAIN_TEXT = 'whitespace-pre-wrap wrap-anywhere';
 
 interface PlainTextProps {
   text: string;
@@ -74,7 +69,7 @@ function ProgressivePlainText({ text, style }: PlainTextProps) {
   const sizes = useMemo(() => parts.map((part) => part.length), [parts]);
   const shown = useProgressiveCount(sizes);
   return (
-    <div data-testid="plain-text" style={style}>
+    <div data-testid="plain-text" className={PLAIN_TEXT} style={style}>
       {parts.slice(0, shown).map((part, index) => (
         <div key={index}>{part}</div>
       ))}
@@ -124,7 +119,7 @@ export function BoundedMarkdown({ data, large, color, compact = false }: Bounded
   const parts = useMemo(() => partsOf(blocks), [blocks]);
   const sizes = useMemo(() => parts.flat().map((part) => part.length), [parts]);
   const shown = useProgressiveCount(sizes);
-  const plain = plainStyle(large, color, compact);
+  const plain = paragraphStyle(large, color, compact);
   const drawn: ReactNode[] = [];
   let left = shown;
   blocks.forEach((block, index) => {
@@ -135,7 +130,7 @@ export function BoundedMarkdown({ data, large, color, compact = false }: Bounded
     }
     drawn.push(
       block.plain ? (
-        <div key={index} data-testid="plain-text" style={plain}>
+        <div key={index} data-testid="plain-text" className={PLAIN_TEXT} style={plain}>
           {own.map((part, chunk) => (
             <div key={chunk}>{part}</div>
           ))}

@@ -31,7 +31,7 @@ export function RingDrawing({
   const circumference = 2 * Math.PI * radius;
   const centre = size / 2;
   return (
-    <svg width={size} height={size} style={{ transform: 'rotate(-90deg)' }} aria-hidden="true">
+    <svg width={size} height={size} className="[transform:rotate(-90deg)]" aria-hidden="true">
       <circle
         cx={centre}
         cy={centre}

@@ -1,6 +1,7 @@
 import type { ReactNode } from 'react';
 import { toNumber } from '../../fields';
 import { textField } from '../field-text';
+import { WHITE_CARD } from '../looks';
 import { AxisBarChart } from './AxisBarChart';
 import { BarChart } from './BarChart';
 import { chartData } from './chart-entries';
@@ -33,31 +34,9 @@ function drawing(node: Record<string, unknown>): ReactNode {
 export function ChartCard({ node }: ChartCardProps) {
   const title = textField(node.title) ?? '';
   return (
-    <div
-      data-testid="chart-card"
-      style={{
-        margin: '8px 0',
-        padding: 24,
-        borderRadius: 24,
-        background: 'white',
-        boxShadow: '0 4px 10px rgba(0,0,0,0.05)',
-        display: 'flex',
-        flexDirection: 'column',
-        alignItems: 'center',
-      }}
-    >
+    <div data-testid="chart-card" className={`${WHITE_CARD} my-2 rounded-xl p-6`}>
       {title !== '' && (
-        <div
-          style={{
-            fontFamily: 'Nunito, sans-serif',
-            fontSize: 18,
-            fontWeight: 'bold',
-            color: '#1D1D1F',
-            marginBottom: 20,
-          }}
-        >
-          {title}
-        </div>
+        <div className="mb-5 font-nunito text-[18px] font-bold text-ink">{title}</div>
       )}
       {drawing(node)}
     </div>

@@ -1,5 +1,6 @@
 import { useEffect, useState } from 'react';
 import { clamp } from '../field-text';
+import { RING_BOX, RING_CENTRE } from '../looks';
 import { RingDrawing } from '../RingDrawing';
 
 export interface GaugeProps {
@@ -38,10 +39,7 @@ export function Gauge({ value, max, label, color, size }: GaugeProps) {
   }, [fraction]);
 
   return (
-    <div
-      data-testid="gauge"
-      style={{ position: 'relative', width: size, height: size, display: 'inline-block' }}
-    >
+    <div data-testid="gauge" className={RING_BOX} style={{ width: size, height: size }}>
       <RingDrawing
         size={size}
         strokeWidth={size * 0.08}
@@ -50,32 +48,18 @@ export function Gauge({ value, max, label, color, size }: GaugeProps) {
         track={{ color, opacity: 0.2 }}
         arcTestId="gauge-arc"
       />
-      <div
-        style={{
-          position: 'absolute',
-          inset: 0,
-          display: 'flex',
-          flexDirection: 'column',
-          alignItems: 'center',
-          justifyContent: 'center',
-        }}
-      >
+      <div className={`${RING_CENTRE} flex-col`}>
         <span
           data-testid="gauge-value"
-          style={{ fontWeight: 'bold', fontSize: size * 0.25, color: 'rgba(0,0,0,0.87)' }}
+          className="font-bold text-[rgba(0,0,0,0.87)]"
+          style={{ fontSize: size * 0.25 }}
         >
           {Math.round(value)}
         </span>
         {label !== '' && (
           <span
-            style={{
-              fontSize: size * 0.12,
-              color: 'grey',
-              maxWidth: size,
-              whiteSpace: 'nowrap',
-              overflow: 'hidden',
-              textOverflow: 'ellipsis',
-            }}
+            className="overflow-hidden text-ellipsis whitespace-nowrap text-[grey]"
+            style={{ fontSize: size * 0.12, maxWidth: size }}
           >
             {label}
           </span>

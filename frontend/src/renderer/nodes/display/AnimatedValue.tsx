@@ -51,7 +51,7 @@ export function AnimatedValue({
   }, [from, to, duration]);
 
   return (
-    <span data-testid="animated-value" style={{ fontWeight: 'bold', fontSize, color }}>
+    <span data-testid="animated-value" className="font-bold" style={{ fontSize, color }}>
       {`${Math.round(run.value)}${suffix}`}
     </span>
   );

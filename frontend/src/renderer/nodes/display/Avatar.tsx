@@ -14,38 +14,25 @@ export function Avatar({ size, picture, initials, color, square, border, alt }: 
   return (
     <div
       data-testid="avatar"
+      className={`box-border flex shrink-0 items-center justify-center overflow-hidden ${
+        border ? 'border-2 border-[rgba(0,0,0,0.2)]' : ''
+      }`}
       style={{
         width: size,
         height: size,
-        flexShrink: 0,
-        boxSizing: 'border-box',
         borderRadius: square ? size * 0.2 : '50%',
-        border: border ? '2px solid rgba(0,0,0,0.2)' : undefined,
-        overflow: 'hidden',
         backgroundColor: picture === undefined ? color : undefined,
-        display: 'flex',
-        alignItems: 'center',
-        justifyContent: 'center',
       }}
     >
       {picture === undefined ? (
         <span
-          style={{
-            color: 'white',
-            fontWeight: 'bold',
-            fontFamily: 'Nunito, sans-serif',
-            fontSize: size * 0.38,
-            letterSpacing: 0.5,
-          }}
+          className="font-nunito font-bold tracking-[0.5px] text-white"
+          style={{ fontSize: size * 0.38 }}
         >
           {initials}
         </span>
       ) : (
-        <img
-          src={picture}
-          alt={alt}
-          style={{ width: '100%', height: '100%', objectFit: 'cover' }}
-        />
+        <img src={picture} alt={alt} className="h-full w-full object-cover" />
       )}
     </div>
   );

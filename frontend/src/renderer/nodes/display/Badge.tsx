@@ -1,3 +1,4 @@
+import { ANCHOR_BOX } from '../looks';
 import type { ReactNode } from 'react';
 
 export interface BadgeProps {
@@ -11,32 +12,13 @@ export interface BadgeProps {
 /** The child with a count bubble or a dot at its top right corner. */
 export function Badge({ bubble, dot, color, child }: BadgeProps) {
   return (
-    <div
-      data-testid="badge"
-      style={{ position: 'relative', display: 'inline-flex', width: 'fit-content' }}
-    >
+    <div data-testid="badge" className={ANCHOR_BOX}>
       {child}
       {bubble !== undefined ? (
         <span
           data-testid="badge-count"
-          style={{
-            position: 'absolute',
-            top: -4,
-            right: -4,
-            height: 18,
-            minWidth: 18,
-            boxSizing: 'border-box',
-            borderRadius: 9,
-            padding: '0 5px',
-            backgroundColor: color,
-            color: 'white',
-            fontSize: 10,
-            fontWeight: 'bold',
-            display: 'flex',
-            alignItems: 'center',
-            justifyContent: 'center',
-            boxShadow: '0 1px 3px rgba(0,0,0,0.3)',
-          }}
+          className="absolute -top-1 -right-1 box-border flex h-[18px] min-w-[18px] items-center justify-center rounded-[9px] px-[5px] text-[10px] font-bold text-white shadow-[0_1px_3px_rgba(0,0,0,0.3)]"
+          style={{ backgroundColor: color }}
         >
           {bubble}
         </span>
@@ -44,15 +26,8 @@ export function Badge({ bubble, dot, color, child }: BadgeProps) {
         dot && (
           <span
             data-testid="badge-dot"
-            style={{
-              position: 'absolute',
-              top: -2,
-              right: -2,
-              width: 10,
-              height: 10,
-              borderRadius: '50%',
-              backgroundColor: color,
-            }}
+            className="absolute -top-0.5 -right-0.5 h-2.5 w-2.5 rounded-full"
+            style={{ backgroundColor: color }}
           />
         )
       )}

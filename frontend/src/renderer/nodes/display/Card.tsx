@@ -50,21 +50,12 @@ export function Card({
       }}
     >
       {(title !== undefined || subtitle !== undefined) && (
-        <div style={{ padding: '14px 16px 0 16px' }}>
+        <div className="px-4 pt-3.5">
           {title !== undefined && (
-            <div
-              style={{
-                fontSize: 16,
-                fontWeight: 'bold',
-                fontFamily: 'Nunito, sans-serif',
-                color: 'rgba(0,0,0,0.95)',
-              }}
-            >
-              {title}
-            </div>
+            <div className="font-nunito text-[16px] font-bold text-[rgba(0,0,0,0.95)]">{title}</div>
           )}
           {subtitle !== undefined && (
-            <div style={{ fontSize: 13, color: 'rgba(0,0,0,0.5)', marginTop: 2 }}>{subtitle}</div>
+            <div className="mt-0.5 text-[13px] text-[rgba(0,0,0,0.5)]">{subtitle}</div>
           )}
         </div>
       )}

@@ -23,7 +23,7 @@ export function Carousel({ entries, spacing, width }: CarouselProps) {
       }}
     >
       {entries.map((entry, i) => (
-        <div key={i} style={{ flex: '0 0 auto', scrollSnapAlign: 'start' }}>
+        <div key={i} className="flex-none snap-start">
           {entry}
         </div>
       ))}

@@ -9,31 +9,18 @@ export interface MapBoxProps {
   height: number;
 }
 
-const BOX = {
-  background: 'rgba(0,0,0,0.04)',
-  borderRadius: 12,
-  border: '1px solid rgba(0,0,0,0.1)',
-} as const;
+const BOX = 'rounded-md border border-[rgba(0,0,0,0.1)] bg-[rgba(0,0,0,0.04)]';
 
 /** A map page in a box, or the box with "Map: lat,lng" in its middle. */
 export function MapBox({ plan, coordinates, width, height }: MapBoxProps) {
   if (plan) {
-    return <EmbeddedFrame plan={plan} boxStyle={{ ...BOX, width, height }} />;
+    return <EmbeddedFrame plan={plan} look={BOX} boxStyle={{ width, height }} />;
   }
   return (
     <div
       data-testid="map"
-      style={{
-        ...BOX,
-        width,
-        height,
-        boxSizing: 'border-box',
-        display: 'flex',
-        alignItems: 'center',
-        justifyContent: 'center',
-        fontSize: 14,
-        color: 'rgba(0,0,0,0.4)',
-      }}
+      className={`${BOX} box-border flex items-center justify-center text-[14px] text-[rgba(0,0,0,0.4)]`}
+      style={{ width, height }}
     >
       Map: {coordinates}
     </div>

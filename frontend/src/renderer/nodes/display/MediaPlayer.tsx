@@ -37,7 +37,8 @@ export function MediaPlayer({
         controls={controls}
         autoPlay={autoplay}
         loop={loop}
-        style={{ width, borderRadius, display: 'block' }}
+        className="block"
+        style={{ width, borderRadius }}
         onClick={stopAtControl}
       />
     );
@@ -51,14 +52,8 @@ export function MediaPlayer({
       loop={loop}
       muted={muted}
       poster={poster}
-      style={{
-        width,
-        height,
-        borderRadius,
-        background: 'black',
-        objectFit: 'contain',
-        display: 'block',
-      }}
+      className="block bg-black object-contain"
+      style={{ width, height, borderRadius }}
       onClick={stopAtControl}
     />
   );

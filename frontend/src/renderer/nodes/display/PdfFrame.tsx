@@ -1,12 +1,16 @@
 import { useEffect, useState, type CSSProperties } from 'react';
 import { frameUrl } from '../../../lib/url-policy';
 import { stopAtControl } from '../../ui-action';
+import { FRAME_BOX, FRAME_PAGE } from '../looks';
 import { pdfFrameSource } from './pdf-bytes';
 
 export interface PdfFrameProps {
   /** The address the node gives; anything frameUrl refuses gets the error view. */
   url: unknown;
   title: string;
+  /** The box's border and background, as classes; none when absent. */
+  look?: string;
+  /** The box's size and radius, as the node gives them. */
   boxStyle: CSSProperties;
 }
 
@@ -23,7 +27,7 @@ type Found = { address: string } & (
  * (pdf-bytes.ts): a page that only claims to be one (by its address or a
  * flag) is never framed and the box shows the error view.
  */
-export function PdfFrame({ url, title, boxStyle }: PdfFrameProps) {
+export function PdfFrame({ url, title, look = '', boxStyle }: PdfFrameProps) {
   const address = frameUrl(url);
   const [found, setFound] = useState<Found | undefined>(undefined);
   let shown: Shown = { state: 'loading' };
@@ -62,16 +66,11 @@ export function PdfFrame({ url, title, boxStyle }: PdfFrameProps) {
     <div
       data-testid="embedded-frame"
       data-pdf={shown.state}
-      style={{ boxSizing: 'border-box', overflow: 'hidden', ...boxStyle }}
+      className={`${FRAME_BOX} ${look}`}
+      style={boxStyle}
       onClick={stopAtControl}
     >
-      {shown.state === 'shown' && (
-        <iframe
-          src={shown.src}
-          title={title}
-          style={{ width: '100%', height: '100%', border: 'none', display: 'block' }}
-        />
-      )}
+      {shown.state === 'shown' && <iframe src={shown.src} title={title} className={FRAME_PAGE} />}
       {shown.state === 'error' && (
         <div
           data-testid="frame-error"

@@ -23,32 +23,20 @@ export function ProgressBar({
   width,
 }: ProgressBarProps) {
   return (
-    <div data-testid="progress" style={{ width, padding: '4px 0', boxSizing: 'border-box' }}>
+    <div data-testid="progress" className="box-border py-1" style={{ width }}>
       {label !== undefined && (
-        <div
-          style={{
-            display: 'flex',
-            justifyContent: 'space-between',
-            fontSize: 13,
-            color: 'rgba(0,0,0,0.7)',
-            marginBottom: 6,
-          }}
-        >
+        <div className="mb-1.5 flex justify-between text-[13px] text-[rgba(0,0,0,0.7)]">
           <span>{label}</span>
           {!indeterminate && (
-            <span data-testid="progress-percent" style={{ fontWeight: 600 }}>
+            <span data-testid="progress-percent" className="font-semibold">
               {Math.round(percent)}%
             </span>
           )}
         </div>
       )}
       <div
-        style={{
-          height,
-          borderRadius: height / 2,
-          background: 'rgba(0,0,0,0.1)',
-          overflow: 'hidden',
-        }}
+        className="overflow-hidden bg-[rgba(0,0,0,0.1)]"
+        style={{ height, borderRadius: height / 2 }}
       >
         <div
           data-testid="progress-bar"

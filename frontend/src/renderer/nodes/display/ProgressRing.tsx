@@ -1,3 +1,4 @@
+import { RING_BOX, RING_CENTRE } from '../looks';
 import { RingDrawing } from '../RingDrawing';
 
 export interface ProgressRingProps {
@@ -13,10 +14,7 @@ export interface ProgressRingProps {
 /** A ring filled from the top by `fraction`, with the rounded percentage in its middle. */
 export function ProgressRing({ fraction, size, strokeWidth, color, showValue }: ProgressRingProps) {
   return (
-    <div
-      data-testid="progress-ring"
-      style={{ position: 'relative', width: size, height: size, display: 'inline-block' }}
-    >
+    <div data-testid="progress-ring" className={RING_BOX} style={{ width: size, height: size }}>
       <RingDrawing
         size={size}
         strokeWidth={strokeWidth}
@@ -29,16 +27,8 @@ export function ProgressRing({ fraction, size, strokeWidth, color, showValue }: 
       {showValue && (
         <div
           data-testid="progress-ring-value"
-          style={{
-            position: 'absolute',
-            inset: 0,
-            display: 'flex',
-            alignItems: 'center',
-            justifyContent: 'center',
-            fontWeight: 'bold',
-            fontSize: size * 0.25,
-            color: 'rgba(0,0,0,0.9)',
-          }}
+          className={`${RING_CENTRE} font-bold text-[rgba(0,0,0,0.9)]`}
+          style={{ fontSize: size * 0.25 }}
         >
           {Math.round(fraction * 100)}%
         </div>

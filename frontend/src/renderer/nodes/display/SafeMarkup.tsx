@@ -5,6 +5,9 @@ import { guardLinkClick } from '../../../lib/url-policy';
 export interface SafeMarkupProps {
   /** Assistant SVG markup; cleaned before it is inserted. */
   markup: string;
+  /** Classes of the box, beside its own. */
+  className?: string;
+  /** The box's values that come with the node (its size, its background). */
   style?: CSSProperties;
 }
 
@@ -33,7 +36,7 @@ function keepPageInPlace(event: MouseEvent) {
  * so nothing in it (a fixed position, a huge z-index, a :host rule) reaches
  * outside the box.
  */
-export function SafeMarkup({ markup, style }: SafeMarkupProps) {
+export function SafeMarkup({ markup, className = '', style }: SafeMarkupProps) {
   const html = useMemo(() => sanitizeSvg(markup), [markup]);
   const host = useRef<HTMLDivElement>(null);
   useLayoutEffect(() => {
@@ -47,7 +50,7 @@ export function SafeMarkup({ markup, style }: SafeMarkupProps) {
   return (
     <div
       data-testid="safe-markup"
-      className="relative isolate overflow-hidden [contain:layout_paint]"
+      className={`relative isolate overflow-hidden [contain:layout_paint] ${className}`}
       style={style}
       onClick={keepPageInPlace}
       onAuxClick={keepPageInPlace}

@@ -25,20 +25,9 @@ export function Tag({ text, color, icon }: TagProps) {
   return (
     <span
       data-testid="tag"
-      style={{
-        display: 'inline-flex',
-        // An inline pill: never stretched across a column.
-        width: 'fit-content',
-        alignItems: 'center',
-        gap: 4,
-        padding: '2px 8px',
-        borderRadius: 4,
-        fontSize: 12,
-        fontWeight: 600,
-        color,
-        background: tint(color, '33'),
-        border: `1px solid ${tint(color, '66')}`,
-      }}
+      // An inline pill: never stretched across a column.
+      className="inline-flex w-fit items-center gap-1 rounded-[4px] px-2 py-0.5 text-[12px] font-semibold"
+      style={{ color, background: tint(color, '33'), border: `1px solid ${tint(color, '66')}` }}
     >
       {icon !== undefined && icon !== null && <NamedIcon name={icon} size={12} color={color} />}
       {text}

@@ -1,4 +1,5 @@
 import { useState, type ReactNode } from 'react';
+import { ANCHOR_BOX } from '../looks';
 
 export interface TooltipProps {
   message: string;
@@ -11,7 +12,7 @@ export function Tooltip({ message, child }: TooltipProps) {
   return (
     <div
       data-testid="tooltip"
-      style={{ position: 'relative', display: 'inline-flex', width: 'fit-content' }}
+      className={ANCHOR_BOX}
       onMouseEnter={() => {
         setOver(true);
       }}
@@ -42,17 +43,7 @@ export function Tooltip({ message, child }: TooltipProps) {
           }}
         >
           {message}
-          <span
-            style={{
-              position: 'absolute',
-              top: '100%',
-              left: '50%',
-              transform: 'translateX(-50%)',
-              borderStyle: 'solid',
-              borderWidth: '5px 5px 0 5px',
-              borderColor: 'rgba(0,0,0,0.85) transparent transparent transparent',
-            }}
-          />
+          <span className="absolute top-full left-1/2 border-[5px] border-b-0 border-solid border-transparent border-t-[rgba(0,0,0,0.85)] [transform:translateX(-50%)]" />
         </div>
       )}
     </div>

@@ -4,6 +4,7 @@ import type { NodeObject } from '../../family';
 import { drawChildren } from '../children';
 import type { DrawerTable, NodeDrawer } from '../drawer';
 import { AnimatedValue } from './AnimatedValue';
+import { WHITE_CARD } from '../looks';
 import { SafeMarkup } from './SafeMarkup';
 
 const text = (value: unknown): string | undefined =>
@@ -31,27 +32,15 @@ function Legend({ labels }: { labels: unknown[] }) {
     (entry): entry is NodeObject => typeof entry === 'object' && entry !== null,
   );
   return (
-    <div
-      style={{
-        display: 'flex',
-        flexWrap: 'wrap',
-        justifyContent: 'center',
-        gap: 8,
-        marginTop: 16,
-      }}
-    >
+    <div className="mt-4 flex flex-wrap justify-center gap-2">
       {entries.map((entry, index) => (
         // The legend is drawn afresh from the node; an entry's place is its identity.
-        <span key={index} style={{ display: 'flex', alignItems: 'center', gap: 4 }}>
+        <span key={index} className="flex items-center gap-1">
           <span
-            style={{
-              width: 12,
-              height: 12,
-              borderRadius: '50%',
-              backgroundColor: toCssColor(entry.color, '#000'),
-            }}
+            className="h-3 w-3 rounded-full"
+            style={{ backgroundColor: toCssColor(entry.color, '#000') }}
           />
-          <span style={{ fontSize: 12, color: 'gray' }}>{text(entry.text) ?? ''}</span>
+          <span className="text-[12px] text-[gray]">{text(entry.text) ?? ''}</span>
         </span>
       ))}
     </div>
@@ -64,21 +53,11 @@ const diagram: NodeDrawer = (node) => {
   const labels = Array.isArray(node.labels) && node.labels.length > 0 ? node.labels : undefined;
   return (
     <div
-      style={{
-        width: toNumber(node.width),
-        height: toNumber(node.height),
-        padding: 16,
-        background: 'white',
-        borderRadius: 16,
-        boxShadow: '0 4px 10px rgba(0,0,0,0.05)',
-        display: 'flex',
-        flexDirection: 'column',
-        alignItems: 'center',
-        justifyContent: 'center',
-      }}
+      className={`${WHITE_CARD} justify-center rounded-lg p-4`}
+      style={{ width: toNumber(node.width), height: toNumber(node.height) }}
     >
-      {title && <div style={{ fontSize: 16, fontWeight: 'bold', marginBottom: 12 }}>{title}</div>}
-      {svg && <SafeMarkup markup={svg} style={{ width: '100%' }} />}
+      {title && <div className="mb-3 text-[16px] font-bold">{title}</div>}
+      {svg && <SafeMarkup markup={svg} className="w-full" />}
       {labels && <Legend labels={labels} />}
     </div>
   );
@@ -119,10 +98,8 @@ export const BASIC_DISPLAY_DRAWERS: DrawerTable = {
     return (
       <SafeMarkup
         markup={content}
+        className="flex items-center justify-center"
         style={{
-          display: 'flex',
-          justifyContent: 'center',
-          alignItems: 'center',
           width: toNumber(node.width),
           height: toNumber(node.height),
           backgroundColor: toCssColor(node.backgroundColor),
@@ -131,15 +108,7 @@ export const BASIC_DISPLAY_DRAWERS: DrawerTable = {
     );
   },
   fade_in_column: (node, widgetId) => (
-    <div
-      style={{
-        display: 'flex',
-        flexDirection: 'column',
-        alignItems: 'flex-start',
-        gap: toNumber(node.spacing) ?? 8,
-        width: '100%',
-      }}
-    >
+    <div className="flex w-full flex-col items-start" style={{ gap: toNumber(node.spacing) ?? 8 }}>
       {drawChildren(node, widgetId)}
     </div>
   ),

@@ -170,17 +170,16 @@ const media =
 const page: NodeDrawer = (node) => {
   const url = textField(firstPresent(node, 'url', 'src')) ?? '';
   const plan = pagePlan(url, givenText(node.title), node.pdf, node.mime);
+  const look = 'border border-[rgba(0,0,0,0.1)] bg-white';
   const boxStyle = {
     width: sizeOrDefault(node.width, '100%'),
     height: sizeOrDefault(node.height, '100%'),
-    border: '1px solid rgba(0,0,0,0.1)',
     borderRadius: toNumber(node.borderRadius) ?? 12,
-    background: 'white',
   };
   return plan.sandbox === undefined ? (
-    <PdfFrame url={url} title={plan.title} boxStyle={boxStyle} />
+    <PdfFrame url={url} title={plan.title} look={look} boxStyle={boxStyle} />
   ) : (
-    <EmbeddedFrame plan={plan} boxStyle={boxStyle} />
+    <EmbeddedFrame plan={plan} look={look} boxStyle={boxStyle} />
   );
 };
 
@@ -189,11 +188,11 @@ const pdfViewer: NodeDrawer = (node) => (
   <PdfFrame
     url={firstPresent(node, 'url', 'src')}
     title={givenText(node.title) ?? 'PDF document'}
+    look="bg-white"
     boxStyle={{
       width: sizeOrDefault(node.width, '100%'),
       height: sizeOrDefault(node.height, 400),
       borderRadius: toNumber(node.borderRadius) ?? 12,
-      background: 'white',
     }}
   />
 );

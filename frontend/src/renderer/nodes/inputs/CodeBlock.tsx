@@ -9,7 +9,7 @@ import { useControlTimer } from './useControlTimer';
 
 /** ms that "Copied!" stays after a copy. */
 export const COPIED_MS = 2000;
-const MONO = "ui-monospace, 'DejaVu Sans Mono', Menlo, Consolas, monospace";
+const MONO = "[font-family:ui-monospace,'DejaVu_Sans_Mono',Menlo,Consolas,monospace]";
 
 /** Unhighlighted code under a header of its language and a "Copy" button. */
 export function CodeBlock({ node, widgetId }: ControlProps) {
@@ -31,55 +31,23 @@ export function CodeBlock({ node, widgetId }: ControlProps) {
     <div
       data-control="code_block"
       onClick={stopAtControl}
-      style={{
-        boxSizing: 'border-box',
-        width: controlWidth(node),
-        height: 'fit-content',
-        background: '#F6F8FA',
-        border: '1px solid #D0D7DE',
-        borderRadius: 8,
-        overflow: 'hidden',
-      }}
+      className="box-border h-fit overflow-hidden rounded-sm border border-[#D0D7DE] bg-[#F6F8FA]"
+      style={{ width: controlWidth(node) }}
     >
-      <div
-        style={{
-          display: 'flex',
-          justifyContent: 'space-between',
-          alignItems: 'center',
-          padding: '6px 12px',
-          background: '#EFF2F5',
-          borderBottom: '1px solid #D0D7DE',
-        }}
-      >
-        <span style={{ fontSize: 11, fontFamily: MONO, color: '#57606A' }}>
+      <div className="flex items-center justify-between border-b border-b-[#D0D7DE] bg-[#EFF2F5] px-3 py-1.5">
+        <span className={`${MONO} text-[11px] text-[#57606A]`}>
           {textOf(node.language, 'text')}
         </span>
         <button
           type="button"
           data-part="copy"
           onClick={copy}
-          style={{
-            fontSize: 11,
-            color: '#57606A',
-            background: 'transparent',
-            border: 'none',
-            cursor: 'pointer',
-            padding: 0,
-          }}
+          className="cursor-pointer border-none bg-transparent p-0 text-[11px] text-[#57606A]"
         >
           {copied ? 'Copied!' : 'Copy'}
         </button>
       </div>
-      <pre
-        style={{
-          margin: 0,
-          padding: 12,
-          fontSize: 13,
-          fontFamily: MONO,
-          color: '#1F2328',
-          overflowX: 'auto',
-        }}
-      >
+      <pre className={`${MONO} m-0 overflow-x-auto p-3 text-[13px] text-[#1F2328]`}>
         <code>{code}</code>
       </pre>
     </div>

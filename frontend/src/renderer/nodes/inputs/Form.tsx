@@ -21,12 +21,8 @@ export function Form({ node, widgetId }: ControlProps) {
       data-control="form"
       onSubmit={onSubmit}
       onClick={stopAtControl}
-      style={{
-        display: 'flex',
-        flexDirection: 'column',
-        gap: toNumber(node.spacing) ?? 16,
-        width: '100%',
-      }}
+      className="flex w-full flex-col"
+      style={{ gap: toNumber(node.spacing) ?? 16 }}
     >
       {children.map((child, index) => (
         <GeneratedNode key={index} node={child} widgetId={widgetId} />
@@ -36,16 +32,7 @@ export function Form({ node, widgetId }: ControlProps) {
         type="submit"
         tabIndex={-1}
         aria-hidden="true"
-        style={{
-          position: 'absolute',
-          width: 1,
-          height: 1,
-          padding: 0,
-          margin: -1,
-          overflow: 'hidden',
-          clipPath: 'inset(50%)',
-          border: 0,
-        }}
+        className="absolute -m-px h-px w-px overflow-hidden border-none p-0 [clip-path:inset(50%)]"
       />
     </form>
   );

@@ -18,21 +18,8 @@ export function SignaturePad({ node, widgetId }: ControlProps) {
       <div
         data-part="pad"
         onClick={onBox}
-        style={{
-          boxSizing: 'border-box',
-          height: toNumber(node.height) ?? 150,
-          background: 'rgba(0,0,0,0.04)',
-          borderRadius: 12,
-          border: '2px dashed rgba(0,0,0,0.2)',
-          cursor: 'crosshair',
-          display: 'flex',
-          alignItems: 'center',
-          justifyContent: 'center',
-          fontSize: 24,
-          fontFamily: 'cursive',
-          color: 'rgba(0,0,0,0.3)',
-          userSelect: 'none',
-        }}
+        className="box-border flex cursor-crosshair items-center justify-center rounded-md border-2 border-dashed border-[rgba(0,0,0,0.2)] bg-[rgba(0,0,0,0.04)] font-[cursive] text-[24px] text-[rgba(0,0,0,0.3)] select-none"
+        style={{ height: toNumber(node.height) ?? 150 }}
       >
         Sign Here
       </div>

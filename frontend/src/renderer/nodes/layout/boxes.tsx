@@ -21,10 +21,20 @@ function written(value: unknown): string | undefined {
   return typeof value === 'boolean' ? undefined : textField(value);
 }
 
-/** A plain box of `style` around the node's child. */
-function boxed(style: (node: NodeObject, type: string) => CSSProperties): NodeDrawer {
-  return (node, widgetId, type) => <div style={style(node, type)}>{drawChild(node, widgetId)}</div>;
+/** A plain box of the classes `look` and of `style` (the node's own values) around its child. */
+function boxed(
+  style: (node: NodeObject, type: string) => CSSProperties | undefined,
+  look?: string,
+): NodeDrawer {
+  return (node, widgetId, type) => (
+    <div className={look} style={style(node, type)}>
+      {drawChild(node, widgetId)}
+    </div>
+  );
 }
+
+// A box whose look is all classes.
+const noStyle = () => undefined;
 
 function transformOf(node: NodeObject): string | undefined {
   // One transform only, the values inserted as given.
@@ -64,16 +74,7 @@ function panel(node: NodeObject, widgetId: string | undefined): ReactNode {
 }
 
 const scrollable: NodeDrawer = (node, widgetId) => (
-  <div
-    style={{
-      display: 'flex',
-      flexDirection: 'column',
-      flex: 1,
-      width: '100%',
-      height: '100%',
-      overflow: 'auto',
-    }}
-  >
+  <div className="flex h-full w-full flex-1 flex-col overflow-auto">
     {drawChildrenOrChild(node, widgetId)}
   </div>
 );
@@ -108,18 +109,14 @@ export const BOX_DRAWERS: DrawerTable = {
     overflow: 'auto',
   })),
   padding: boxed((node) => ({ padding: toCssPadding(node.padding) })),
-  align: boxed((node) => ({
-    display: 'flex',
-    width: '100%',
-    justifyContent: alignToFlex(toNumber(node.x) ?? 0),
-    alignItems: alignToFlex(toNumber(node.y) ?? 0),
-  })),
-  center: boxed(() => ({
-    display: 'flex',
-    width: '100%',
-    justifyContent: 'center',
-    alignItems: 'center',
-  })),
+  align: boxed(
+    (node) => ({
+      justifyContent: alignToFlex(toNumber(node.x) ?? 0),
+      alignItems: alignToFlex(toNumber(node.y) ?? 0),
+    }),
+    'flex w-full',
+  ),
+  center: boxed(noStyle, 'flex w-full items-center justify-center'),
   transform: boxed((node) => ({ transform: transformOf(node) })),
   fractionally_sized_box: boxed((node) => {
     const width = toNumber(node.widthFactor);
@@ -138,14 +135,14 @@ export const BOX_DRAWERS: DrawerTable = {
   clip_oval: clip,
   clip_path: clip,
   opacity: boxed((node) => ({ opacity: toNumber(node.opacity) ?? 1 })),
-  aspect_ratio: boxed((node) => ({
-    width: '100%',
-    aspectRatio: toNumber(node.aspectRatio) ?? toNumber(node.ratio) ?? 1,
-  })),
+  aspect_ratio: boxed(
+    (node) => ({ aspectRatio: toNumber(node.aspectRatio) ?? toNumber(node.ratio) ?? 1 }),
+    'w-full',
+  ),
   sized_box: sized,
   constrained_box: sized,
-  intrinsic_width: boxed(() => ({ width: 'max-content', height: '100%' })),
-  intrinsic_height: boxed(() => ({ width: '100%', height: 'max-content' })),
+  intrinsic_width: boxed(noStyle, 'h-full w-max'),
+  intrinsic_height: boxed(noStyle, 'h-max w-full'),
   bottom_sheet: panel,
   dialog: panel,
   alert_dialog: panel,
@@ -153,5 +150,5 @@ export const BOX_DRAWERS: DrawerTable = {
   animated_container: animated,
   animated_opacity: animated,
   animated_size: animated,
-  safe_area: boxed(() => ({ width: '100%', height: '100%', padding: '16px 0' })),
+  safe_area: boxed(noStyle, 'h-full w-full py-4'),
 };

@@ -58,20 +58,12 @@ export const FLEX_DRAWERS: DrawerTable = {
     </div>
   ),
   expanded: (node, widgetId) => (
-    <div style={{ flex: toNumber(node.flex) ?? 1, minWidth: 0, minHeight: 0 }}>
+    <div className="min-h-0 min-w-0" style={{ flex: toNumber(node.flex) ?? 1 }}>
       {drawChild(node, widgetId)}
     </div>
   ),
   flexible: (node, widgetId) => (
-    <div
-      style={{
-        flexGrow: toNumber(node.flex) ?? 1,
-        flexShrink: 1,
-        flexBasis: 0,
-        minWidth: 0,
-        minHeight: 0,
-      }}
-    >
+    <div className="min-h-0 min-w-0 shrink basis-0" style={{ flexGrow: toNumber(node.flex) ?? 1 }}>
       {drawChild(node, widgetId)}
     </div>
   ),
