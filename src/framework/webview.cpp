@@ -472,7 +472,9 @@ void WebView::handle_message(BridgeMessage message, WebKitScriptMessageReply* re
         if (!msg[1].is_object()) {
             return fail("command arguments must be an object");
         }
-        // Moved, not copied: a pasted megabyte is copied on the main thread often enough.
+        // Moved, not copied: a pasted megabyte is copied on the main thread often enough. Every
+        // call goes to the permission check, also from pages that may only emit: they are
+        // refused there with the same text as any other caller outside its grants.
         start_call(std::move(msg[0].get_ref<std::string&>()), std::move(msg[1]), reply, js_context,
                    std::move(page));
         return;
@@ -496,22 +498,6 @@ void WebView::handle_message(BridgeMessage message, WebKitScriptMessageReply* re
     const std::string& k = kind->get_ref<const std::string&>();
     ReplyRef reply_ref(reply);
     GObjectPtr<JSCContext> js = GObjectPtr<JSCContext>::ref(js_context);
-    // Every call goes to the permission check, also from pages that may only emit: they are
-    // refused there with the same text as any other caller outside its grants.
-    if (k == "invoke") {
-        auto cmd = msg.find("cmd");
-        if (cmd == msg.end() || !cmd->is_string()) {
-            return fail("Malformed bridge message");
-        }
-        auto given = msg.find("args");
-        nlohmann::json args = given == msg.end() ? nlohmann::json::object() : std::move(*given);
-        if (!args.is_object()) {
-            return fail("command arguments must be an object");
-        }
-        start_call(std::move(cmd->get_ref<std::string&>()), std::move(args), reply, js_context,
-                   uri());
-        return;
-    }
     if (k == "piece") {
         auto id = msg.find("id");
         if (id == msg.end() || !id->is_number_unsigned() ||
