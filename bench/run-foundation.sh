@@ -12,9 +12,9 @@
 #                          against the same probe runs
 #   PAINT_GOAL=1.2         the first-paint ratio the table holds the shell to (an app whose code
 #                          must stay out of the start, as the code studio's editor, asks 1.3)
-#   PROBE_WIRE=bridge      the probe's calls travel as the shell's bridge messages do (JSON text
-#                          with a token, checked and answered natively): what is left between
-#                          the two is the cost of the shell's own machinery
+#   PROBE_WIRE=bridge      the probe's calls travel as the shell's bridge messages do (a mark and
+#                          a token, then JSON text, checked and decoded natively, answered as
+#                          JSON text): what is left between the two is the shell's own machinery
 #
 # BUILD_DIR must be a test build (DEVODIZ_TEST_BUILD=ON) holding `shell` and `webkit_probe`.
 # Each program has its own private HOME/XDG folders for the whole benchmark and one discarded
