@@ -4,21 +4,26 @@
 # private Xvfb display.
 #
 #   bench/run-foundation.sh [BUILD_DIR]      (default: build/bench)
-#   RUNS=5                 runs of each program per figure
+#   RUNS=N                 runs of each program per figure (default: 15 for invoke and paint,
+#                          5 for memory, whose runs take 20 s each)
 #   MODES="invoke paint memory"   the figures to take
+#   BEFORE=DIR             also run DIR/shell, an earlier build of the shell (a copy taken before
+#                          a change), in the same rounds: before and after side by side, both
+#                          against the same probe runs
 #   PAINT_GOAL=1.2         the first-paint ratio the table holds the shell to (an app whose code
 #                          must stay out of the start, as the code studio's editor, asks 1.3)
-#   PROBE_WIRE=bridge      the probe's calls travel as the shell's bridge messages do (JSON text
-#                          with a token, checked and answered natively): what is left between
-#                          the two is the cost of the shell's own machinery
+#   PROBE_WIRE=bridge      the probe's calls travel as the shell's bridge messages do (a mark and
+#                          a token, then JSON text, checked and decoded natively, answered as
+#                          JSON text): what is left between the two is the shell's own machinery
 #
 # BUILD_DIR must be a test build (DEVODIZ_TEST_BUILD=ON) holding `shell` and `webkit_probe`.
 # Each program has its own private HOME/XDG folders for the whole benchmark and one discarded
 # warm-up run first, so the figures are of a usual start, not the first ever. Every run gets a
 # private session bus, so no run reuses a service that another one started; GTK's accessibility
 # bridge is off in both.
-# The two programs take turns going first; the table shows the median of each and the median
-# ratio of the pairs of runs. Figures:
+# Each round runs every program once, each round starting with the next program, so all go first
+# equally often; the table shows the median of each and the median ratio of the rounds' runs,
+# with the load average beside every run. Figures:
 #   invoke  1,000 sequential round trips page -> native -> page, in 5 batches per run after
 #           100 warm-up calls: the best batch and the median batch of each run, and the CPU
 #           time all processes of the program spent per batch
@@ -36,7 +41,8 @@ set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$(cd "${1:-$repo/build/bench}" && pwd)
-runs=${RUNS:-5}
+runs_given=${RUNS:-}
+before_dir=${BEFORE:-}
 modes=${MODES:-invoke paint memory}
 probe_wire=${PROBE_WIRE:-}
 paint_goal=${PAINT_GOAL:-1.2}
@@ -45,11 +51,14 @@ probe_bin=$build/webkit_probe
 dist=$build/frontend-dist-e2e
 run_timeout=90  # s, one program run
 
-for f in "$shell_bin" "$probe_bin"; do
+before_bin=
+[[ -n $before_dir ]] && before_bin=$(cd "$before_dir" && pwd)/shell
+for f in "$shell_bin" "$probe_bin" $before_bin; do
   [[ -x $f ]] || { echo "run-foundation: $f is missing; build the test build first" >&2; exit 2; }
 done
 [[ -f $dist/index.html ]] || { echo "run-foundation: $dist has no index.html" >&2; exit 2; }
-[[ $runs =~ ^[1-9][0-9]*$ ]] || { echo "run-foundation: RUNS must be a positive number" >&2; exit 2; }
+[[ -z $runs_given || $runs_given =~ ^[1-9][0-9]*$ ]] ||
+  { echo "run-foundation: RUNS must be a positive number" >&2; exit 2; }
 [[ $paint_goal =~ ^[0-9]+(\.[0-9]+)?$ ]] ||
   { echo "run-foundation: PAINT_GOAL must be a ratio such as 1.3" >&2; exit 2; }
 [[ -z $probe_wire || $probe_wire == bridge ]] ||
@@ -79,7 +88,9 @@ run_processes() {
   grep -lzxF "HOME=$1" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 || true
 }
 
-for program in shell probe; do
+programs=(probe shell)
+[[ -n $before_bin ]] && programs+=(before)
+for program in "${programs[@]}"; do
   mkdir -p "$work/$program/home/.local/share" "$work/$program/home/.cache" \
     "$work/$program/home/.config" "$work/$program/run"
   chmod 700 "$work/$program/run"
@@ -91,6 +102,8 @@ run_one() {
   local -a command
   if [[ $program == shell ]]; then
     command=("$shell_bin")
+  elif [[ $program == before ]]; then
+    command=("$before_bin")
   else
     command=("$probe_bin" "$mode" "$dist")
     [[ -n $probe_wire ]] && command+=(--bridge-wire)
@@ -149,13 +162,23 @@ record() {  # record PROGRAM MODE LINES...
   done
 }
 
-echo "run-foundation: $runs runs each on display $DISPLAY${probe_wire:+ (probe on the bridge wire format)}; load average $(cut -d' ' -f1-3 /proc/loadavg)" >&2
-for program in probe shell; do
+# runs_of MODE: how many runs of each program the figure takes.
+runs_of() {
+  if [[ -n $runs_given ]]; then echo "$runs_given"; elif [[ $1 == memory ]]; then echo 5; else echo 15; fi
+}
+
+echo "run-foundation: ${programs[*]} on display $DISPLAY${probe_wire:+ (probe on the bridge wire format)}; load average $(cut -d' ' -f1-3 /proc/loadavg)" >&2
+for program in "${programs[@]}"; do
   run_one "$program" paint >/dev/null
 done
 for mode in $modes; do
+  runs=$(runs_of "$mode")
   for ((i = 1; i <= runs; i++)); do
-    if ((i % 2)); then order=(probe shell); else order=(shell probe); fi
+    # Each round starts with the next program: every program goes first as often as the others.
+    order=()
+    for ((k = 0; k < ${#programs[@]}; k++)); do
+      order+=("${programs[(i + k) % ${#programs[@]}]}")
+    done
     for program in "${order[@]}"; do
       lines=$(run_one "$program" "$mode")
       record "$program" "$mode" "$lines"
@@ -165,36 +188,46 @@ for mode in $modes; do
 done
 echo "run-foundation: done; load average $(cut -d' ' -f1-3 /proc/loadavg)" >&2
 
-# The ratio is the median of the ratios of the runs taken one after the other (run i of the
-# shell against run i of the probe): the load of a busy machine drifts, and a pair sees the same.
-row() {  # row LABEL KEY GOAL
-  local label=$1 key=$2 goal=$3 p s r
-  [[ -n ${samples[probe.$key]:-} ]] || return 0
+# The ratio is the median of the ratios of the runs taken in one round (run i of a shell against
+# run i of the probe): the load of a busy machine drifts, and a round sees the same.
+row() {  # row LABEL KEY GOAL PROGRAM
+  local label=$1 key=$2 goal=$3 program=${4:-shell} p s r
+  [[ -n ${samples[probe.$key]:-} && -n ${samples[$program.$key]:-} ]] || return 0
   p=$(printf '%s' "${samples[probe.$key]}" | median)
-  s=$(printf '%s' "${samples[shell.$key]}" | median)
-  r=$(paste <(printf '%s' "${samples[probe.$key]}") <(printf '%s' "${samples[shell.$key]}") |
+  s=$(printf '%s' "${samples[$program.$key]}" | median)
+  r=$(paste <(printf '%s' "${samples[probe.$key]}") <(printf '%s' "${samples[$program.$key]}") |
     awk '{ print $2 / $1 }' | median)
   awk -v l="$label" -v p="$p" -v s="$s" -v r="$r" -v g="$goal" 'BEGIN {
     printf "%-34s %12.1f %12.1f %7.3f %7s  %s\n", l, p, s, r, "<= " g, (r <= g ? "met" : "MISSED")
   }'
 }
 
+table() {  # table PROGRAM
+  echo
+  printf '%-34s %12s %12s %7s %7s  %s\n' "median of the runs" probe "$1" ratio goal verdict
+  row "invoke, 1,000 calls, best (ms)" invoke_best_ms 1.05 "$1"
+  row "invoke, 1,000 calls, median (ms)" invoke_median_ms 1.05 "$1"
+  row "invoke, 1,000 calls, CPU (ms)" invoke_cpu_ms 1.05 "$1"
+  row "start to first paint (ms)" paint_ms "$paint_goal" "$1"
+  row "idle memory, distinct (KiB)" distinct_kib 1.1 "$1"
+  row "idle memory, PSS sum (KiB)" pss_kib 1.1 "$1"
+  row "idle memory, RSS sum (KiB)" rss_kib 1.1 "$1"
+}
+
 echo "load average now $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-34s %12s %12s %7s %7s  %s\n' "median of $runs runs" probe shell ratio goal verdict
-row "invoke, 1,000 calls, best (ms)" invoke_best_ms 1.05
-row "invoke, 1,000 calls, median (ms)" invoke_median_ms 1.05
-row "invoke, 1,000 calls, CPU (ms)" invoke_cpu_ms 1.05
-row "start to first paint (ms)" paint_ms "$paint_goal"
-row "idle memory, distinct (KiB)" distinct_kib 1.1
-row "idle memory, PSS sum (KiB)" pss_kib 1.1
-row "idle memory, RSS sum (KiB)" rss_kib 1.1
+[[ -n $before_bin ]] && table before
+table shell
 
 echo
 echo "where the time goes (medians, ms):"
 detail() {  # detail LABEL KEY
   [[ -n ${samples[probe.$2]:-} ]] || return 0
-  printf '  %-52s probe %8.1f   shell %8.1f\n' "$1" \
-    "$(printf '%s' "${samples[probe.$2]}" | median)" "$(printf '%s' "${samples[shell.$2]}" | median)"
+  local program line
+  line=$(printf '  %-52s' "$1")
+  for program in "${programs[@]}"; do
+    line+=$(printf ' %s %8.1f  ' "$program" "$(printf '%s' "${samples[$program.$2]}" | median)")
+  done
+  echo "$line"
 }
 detail "invoke CPU per 1,000 calls: the program's own process" invoke_cpu_program_ms
 detail "invoke CPU per 1,000 calls: the engine's processes" invoke_cpu_engine_ms

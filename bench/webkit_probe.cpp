@@ -6,9 +6,9 @@
 //   webkit_probe invoke|paint|memory DIST_DIR [--bridge-wire]
 //
 // It injects the shell's benchmark page script and prints the same "bench <name> <value>" lines.
-// With --bridge-wire each call travels as the shell's bridge sends it (JSON text with a token,
-// read and checked natively, the answer written back as JSON text), which tells the cost of that
-// message format apart from the cost of the shell's own machinery.
+// With --bridge-wire each call travels as the shell's bridge sends it (a mark and the token, then
+// JSON text, checked and decoded natively, the answer written back as JSON text), which tells the
+// cost of that message format apart from the cost of the shell's own machinery.
 
 #include "framework/gobject_ptr.hpp"
 #include "lib/rendering_env.hpp"
@@ -51,12 +51,13 @@ constexpr devodiz::bench::BenchPageHooks k_hooks{
         "(window.webkit.messageHandlers.report)",
 };
 
-// The bridge's message and answer, minus everything behind them.
+// The bridge's message and answer, minus everything behind them: a call is a mark, the token and
+// the JSON text of [command, arguments]; the answer is JSON text.
 constexpr std::string_view k_wire_token = "0123456789abcdef0123456789abcdef";
 constexpr devodiz::bench::BenchPageHooks k_bridge_wire_hooks{
     .call =
-        "((h) => (i) => h.postMessage(JSON.stringify({ kind: 'invoke', cmd: 'test_echo', "
-        "args: { i }, token: '0123456789abcdef0123456789abcdef' }))"
+        "((h) => (i) => h.postMessage('\\x04' + '0123456789abcdef0123456789abcdef' + "
+        "JSON.stringify(['test_echo', { i }]))"
         ".then((text) => JSON.parse(text), (e) => { throw String(e); }))"
         "(window.webkit.messageHandlers.bridge)",
     .report = k_hooks.report,
@@ -227,17 +228,18 @@ class Probe {
     static gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* value,
                                       WebKitScriptMessageReply* reply, gpointer) {
         GCharPtr text(jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr);
-        const auto message =
-            text.get() ? nlohmann::json::parse(text.get(), nullptr, false) : nlohmann::json();
-        const auto token = message.is_object() ? message.find("token") : message.end();
-        const auto args = message.is_object() ? message.find("args") : message.end();
-        if (token == message.end() || *token != k_wire_token || args == message.end() ||
-            !args->is_object() || message.value("kind", "") != "invoke") {
+        std::string_view received = text.get() ? std::string_view(text.get()) : std::string_view();
+        nlohmann::json call;
+        if (received.starts_with('\x04') && received.substr(1).starts_with(k_wire_token)) {
+            received.remove_prefix(1 + k_wire_token.size());
+            call = nlohmann::json::parse(received.begin(), received.end(), nullptr, false);
+        }
+        if (!call.is_array() || call.size() != 2 || !call[0].is_string() || !call[1].is_object()) {
             webkit_script_message_reply_return_error_message(reply, "Malformed bridge message");
             return TRUE;
         }
         auto answer = GObjectPtr<JSCValue>::adopt(
-            jsc_value_new_string(jsc_value_get_context(value), args->dump().c_str()));
+            jsc_value_new_string(jsc_value_get_context(value), call[1].dump().c_str()));
         webkit_script_message_reply_return_value(reply, answer.get());
         return TRUE;
     }

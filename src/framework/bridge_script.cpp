@@ -44,14 +44,16 @@ constexpr std::string_view k_common = R"JS(
     }
     pumping = false;
   };
-  const post = (msg) => {
-    msg.token = TOKEN;
-    const text = JSON.stringify(msg);
+  const postText = (text) => {
     if (!pumping && text.length <= PIECE) return handler.postMessage(text);
     return new Promise((settle) => {
       waiting.push({ text, settle });
       if (!pumping) pump();
     });
+  };
+  const post = (msg) => {
+    msg.token = TOKEN;
+    return postText(JSON.stringify(msg));
   };
   // A long answer comes as [id, count]: its text is taken in pieces, each asked for once the one
   // before it has come, so the shell never hands the engine the whole of it at once. Answers
@@ -60,16 +62,36 @@ constexpr std::string_view k_common = R"JS(
   const answered = async (reply) => {
     if (!Array.isArray(reply)) return reply;
     const parts = [];
-    for (let i = 0; i < reply[1]; i += 1) parts.push(await post({ kind: 'piece', id: reply[0] }));
+    try {
+      for (let i = 0; i < reply[1]; i += 1) parts.push(await post({ kind: 'piece', id: reply[0] }));
+    } finally {
+      taking -= 1;
+    }
     return parts.join('');
   };
+  // Long answers being taken. While there is none, every earlier answer has settled already
+  // (each settles within the turn it came in), so an answer settles at once, without a turn of
+  // the order chain below.
+  let taking = 0;
   let arrived = Promise.resolve();
   const inOrder = (take) => {
     const settled = arrived.then(take);
     arrived = settled.then(() => {}, () => {});
     return settled;
   };
-  const call = (msg) => post(msg).then((reply) => inOrder(() => answered(reply)), (e) => inOrder(() => { throw e; }));
+  // A call is the mark CALL, the token and the JSON text of [command, arguments]: the shell
+  // checks the token without decoding anything and decodes the rest once.
+  const CALL = '\x04';
+  const call = (cmd, args) =>
+    postText(CALL + TOKEN + JSON.stringify([cmd, args])).then(
+      (reply) => {
+        const long = Array.isArray(reply);
+        if (!long && taking === 0) return reply;
+        if (long) taking += 1;
+        return inOrder(() => answered(reply));
+      },
+      (e) => (taking === 0 ? Promise.reject(e) : inOrder(() => { throw e; })),
+    );
   const errorText = (e) => (typeof e === 'string' ? e : (e && e.message !== undefined ? String(e.message) : String(e)));
   const validName = (n) => typeof n === 'string' && /^[A-Za-z0-9\-/:_]+$/.test(n);
   const listeners = new Map();
@@ -126,7 +148,7 @@ constexpr std::string_view k_full = R"JS(
   const invoke = (cmd, args) => {
     if (typeof cmd !== 'string') return Promise.reject('command name must be a string');
     const a = args === undefined || args === null ? {} : args;
-    return call({ kind: 'invoke', cmd, args: a }).then((text) => JSON.parse(text), (e) => { throw errorText(e); });
+    return call(cmd, a).then((text) => JSON.parse(text), (e) => { throw errorText(e); });
   };
   const bridge = Object.freeze({
     invoke,
@@ -154,7 +176,7 @@ constexpr std::string_view k_emit_only = R"JS(
   // Calls are posted like any other page's; the native permission check refuses them all.
   const invoke = (cmd, args) => {
     if (typeof cmd !== 'string') return Promise.reject('command name must be a string');
-    return call({ kind: 'invoke', cmd, args: args === undefined || args === null ? {} : args }).then((text) => JSON.parse(text), (e) => { throw errorText(e); });
+    return call(cmd, args === undefined || args === null ? {} : args).then((text) => JSON.parse(text), (e) => { throw errorText(e); });
   };
   const bridge = Object.freeze({ invoke, event: Object.freeze({ emit }), metadata: Object.freeze({ label: LABEL }) });
   Object.defineProperty(window, '__DEVODIZ__', { value: bridge, writable: false, configurable: false, enumerable: false });

@@ -7,6 +7,11 @@ namespace devodiz::framework {
 
 /// Name of the script-message handler that carries every page-to-native message.
 inline constexpr std::string_view k_message_handler = "devodiz";
+/// The first character of a command call: the call is this mark, the view's token, then the JSON
+/// text of [command name, arguments]. The token is checked before anything is decoded, and the
+/// rest is decoded once, straight into the call's arguments. Other messages (events, requests for
+/// the pieces of a long answer) are JSON objects carrying the token as a member.
+inline constexpr char k_call_mark = '\x04';
 /// Scheme and origin of the application's own pages.
 inline constexpr std::string_view k_app_scheme = "devodiz";
 inline constexpr std::string_view k_app_origin = "devodiz://localhost";

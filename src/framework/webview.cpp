@@ -7,6 +7,7 @@
 #include "framework/bridge_script.hpp"
 #include "framework/file_drops.hpp"
 #include "framework/loopback_only.hpp"
+#include "framework/permissions/permission_authority.hpp"
 #include "framework/random_token.hpp"
 
 #include "runtime/main_thread.hpp"
@@ -96,6 +97,30 @@ constexpr std::size_t k_main_thread_decode_limit = 64 * 1024;  // bytes
 
 }  // namespace
 
+/// One decoded bridge message: a command call's [command, arguments], or a message object.
+struct BridgeMessage {
+    nlohmann::json value;  // discarded when the text was not JSON, or not of this view
+    bool call = false;
+};
+
+namespace {
+
+/// Decodes the whole text of a message. A call's token is checked again here for a call that
+/// came in pieces (a whole call's is checked before it is decoded).
+BridgeMessage decode_message(std::string_view text, std::string_view token) {
+    if (!text.empty() && text.front() == k_call_mark) {
+        text.remove_prefix(1);
+        if (!text.starts_with(token)) {
+            return {nlohmann::json(nlohmann::json::value_t::discarded), true};
+        }
+        text.remove_prefix(token.size());
+        return {nlohmann::json::parse(text.begin(), text.end(), nullptr, false), true};
+    }
+    return {nlohmann::json::parse(text.begin(), text.end(), nullptr, false), false};
+}
+
+}  // namespace
+
 /// The bridge messages of one view in arrival order, from the first one still being decoded off
 /// the main thread: those behind it wait, so commands are always dispatched in the order the
 /// page sent them. Main thread only; a decoding job holds it weakly, so a job whose view has
@@ -103,7 +128,7 @@ constexpr std::size_t k_main_thread_decode_limit = 64 * 1024;  // bytes
 struct BridgeMessages {
     struct Entry {
         std::uint64_t number;
-        std::optional<nlohmann::json> message;  // none while its decoding runs
+        std::optional<BridgeMessage> message;  // none while its decoding runs
         ReplyRef reply;
         GObjectPtr<JSCContext> js;
     };
@@ -328,29 +353,38 @@ void WebView::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminat
 }
 
 void WebView::on_message(JSCValue* value, WebKitScriptMessageReply* reply) {
-    GObjectPtr<JSCContext> js = GObjectPtr<JSCContext>::ref(jsc_value_get_context(value));
+    JSCContext* js = jsc_value_get_context(value);
     if (!jsc_value_is_string(value)) {
-        answer(ReplyRef(reply), js.get(), false, "Malformed bridge message");
+        answer(ReplyRef(reply), js, false, "Malformed bridge message");
         return;
     }
-    const std::shared_ptr<char> text(jsc_value_to_string(value), g_free);
-    const std::string_view received(text.get());
+    std::unique_ptr<char, decltype(&g_free)> owned(jsc_value_to_string(value), &g_free);
+    const std::string_view received(owned.get());
     if (!PiecedMessage::is_piece(received)) {
+        // The token is known only to the script injected into this view's top frame.
+        if (received.starts_with(k_call_mark) && received.substr(1, token_.size()) != token_) {
+            answer(ReplyRef(reply), js, false, "The bridge is not available in this frame");
+            return;
+        }
+        if (messages_->entries.empty() && received.size() <= k_main_thread_decode_limit) {
+            handle_message(decode_message(received, token_), reply, js);
+            return;
+        }
         const std::size_t size = received.size();
         receive(
-            [text, size] {
-                return nlohmann::json::parse(text.get(), text.get() + size, nullptr, false);
+            [text = std::shared_ptr<char>(std::move(owned)), size, token = token_] {
+                return decode_message({text.get(), size}, token);
             },
-            size, reply, std::move(js));
+            size, reply, GObjectPtr<JSCContext>::ref(js));
         return;
     }
     auto taken = messages_->pieces.take(received, token_);
     if (!taken) {
-        answer(ReplyRef(reply), js.get(), false, taken.error());
+        answer(ReplyRef(reply), js, false, taken.error());
         return;
     }
     if (!*taken) {
-        answer(ReplyRef(reply), js.get(), true, "null");  // the page sends the next piece
+        answer(ReplyRef(reply), js, true, "null");  // the page sends the next piece
         return;
     }
     // The last piece's reply is the message's answer. The pieces are joined where the message
@@ -361,18 +395,18 @@ void WebView::on_message(JSCValue* value, WebKitScriptMessageReply* reply) {
         size += piece.size();
     }
     receive(
-        [texts, size] {
+        [texts, size, token = token_] {
             std::string whole;
             whole.reserve(size);
             for (const auto& piece : *texts) {
                 whole += piece;
             }
-            return nlohmann::json::parse(whole, nullptr, false);
+            return decode_message(whole, token);
         },
-        size, reply, std::move(js));
+        size, reply, GObjectPtr<JSCContext>::ref(js));
 }
 
-void WebView::receive(std::function<nlohmann::json()> decode, std::size_t size,
+void WebView::receive(std::function<BridgeMessage()> decode, std::size_t size,
                       WebKitScriptMessageReply* reply, GObjectPtr<JSCContext> js) {
     if (messages_->entries.empty() && size <= k_main_thread_decode_limit) {
         handle_message(decode(), reply, js.get());
@@ -387,12 +421,13 @@ void WebView::receive(std::function<nlohmann::json()> decode, std::size_t size,
         return;
     }
     auto decoding = [this, number, decode, queue = std::weak_ptr(messages_)]() noexcept {
-        std::shared_ptr<nlohmann::json> decoded;
+        std::shared_ptr<BridgeMessage> decoded;
         try {
-            decoded = std::make_shared<nlohmann::json>(decode());
+            decoded = std::make_shared<BridgeMessage>(decode());
         } catch (const std::exception&) {
             // Out of memory: the message reads as malformed, and is answered so.
-            decoded = std::make_shared<nlohmann::json>(nlohmann::json::value_t::discarded);
+            decoded = std::make_shared<BridgeMessage>(
+                BridgeMessage{nlohmann::json(nlohmann::json::value_t::discarded)});
         }
         runtime::post_to_main([this, number, queue, decoded] {
             auto messages = queue.lock();
@@ -422,12 +457,28 @@ void WebView::handle_decoded() {
     }
 }
 
-void WebView::handle_message(nlohmann::json msg, WebKitScriptMessageReply* reply,
+void WebView::handle_message(BridgeMessage message, WebKitScriptMessageReply* reply,
                              JSCContext* js_context) {
-    ReplyRef reply_ref(reply);
-    GObjectPtr<JSCContext> js = GObjectPtr<JSCContext>::ref(js_context);
-    auto fail = [&](const std::string& text) { answer(reply_ref, js.get(), false, text); };
-
+    auto fail = [&](const std::string& text) { answer(ReplyRef(reply), js_context, false, text); };
+    nlohmann::json& msg = message.value;
+    if (message.call) {
+        if (!msg.is_array() || msg.size() != 2 || !msg[0].is_string()) {
+            return fail("Malformed bridge message");
+        }
+        std::string page = uri();
+        if (bridge_ == BridgeKind::Full && !permissions::PermissionAuthority::is_own_page(page)) {
+            return fail("The bridge is not available on this page");
+        }
+        if (!msg[1].is_object()) {
+            return fail("command arguments must be an object");
+        }
+        // Moved, not copied: a pasted megabyte is copied on the main thread often enough. Every
+        // call goes to the permission check, also from pages that may only emit: they are
+        // refused there with the same text as any other caller outside its grants.
+        start_call(std::move(msg[0].get_ref<std::string&>()), std::move(msg[1]), reply, js_context,
+                   std::move(page));
+        return;
+    }
     if (msg.is_discarded() || !msg.is_object()) {
         return fail("Malformed bridge message");
     }
@@ -445,40 +496,8 @@ void WebView::handle_message(nlohmann::json msg, WebKitScriptMessageReply* reply
         return fail("Malformed bridge message");
     }
     const std::string& k = kind->get_ref<const std::string&>();
-    // Every call goes to the permission check, also from pages that may only emit: they are
-    // refused there with the same text as any other caller outside its grants.
-    if (k == "invoke") {
-        auto cmd = msg.find("cmd");
-        if (cmd == msg.end() || !cmd->is_string()) {
-            return fail("Malformed bridge message");
-        }
-        // Moved, not copied: a pasted megabyte is copied on the main thread often enough.
-        auto given = msg.find("args");
-        nlohmann::json args = given == msg.end() ? nlohmann::json::object() : std::move(*given);
-        if (!args.is_object()) {
-            return fail("command arguments must be an object");
-        }
-        Resolver resolver(
-            [reply_ref, js, queue = std::weak_ptr(messages_)](bool ok, std::string text) {
-                // A long answer waits for the page to take it in pieces: whole, the engine's
-                // copies of it would take the shell up by several times its size.
-                auto messages = queue.lock();
-                if (!ok || !messages || !messages->answers.wants_pieces(text)) {
-                    answer(reply_ref, js.get(), ok, std::move(text));
-                    return;
-                }
-                auto held = messages->answers.hold(std::move(text));
-                if (!held) {
-                    answer(reply_ref, js.get(), false, held.error());
-                    return;
-                }
-                answer_held(reply_ref, js.get(), *held);
-            });
-        Invoke invoke{cmd->get<std::string>(), std::move(args), label_, uri(), std::move(resolver)};
-        invoke.window_label = window_label_;
-        core_.dispatch(std::move(invoke));
-        return;
-    }
+    ReplyRef reply_ref(reply);
+    GObjectPtr<JSCContext> js = GObjectPtr<JSCContext>::ref(js_context);
     if (k == "piece") {
         auto id = msg.find("id");
         if (id == msg.end() || !id->is_number_unsigned() ||
@@ -507,6 +526,30 @@ void WebView::handle_message(nlohmann::json msg, WebKitScriptMessageReply* reply
         return;
     }
     fail("Unknown bridge message");
+}
+
+void WebView::start_call(std::string command, nlohmann::json args, WebKitScriptMessageReply* reply,
+                         JSCContext* js_context, std::string page_url) {
+    Resolver resolver([reply_ref = ReplyRef(reply), js = GObjectPtr<JSCContext>::ref(js_context),
+                       queue = std::weak_ptr(messages_)](bool ok, std::string text) {
+        // A long answer waits for the page to take it in pieces: whole, the engine's copies of
+        // it would take the shell up by several times its size.
+        auto messages = queue.lock();
+        if (!ok || !messages || !messages->answers.wants_pieces(text)) {
+            answer(reply_ref, js.get(), ok, std::move(text));
+            return;
+        }
+        auto held = messages->answers.hold(std::move(text));
+        if (!held) {
+            answer(reply_ref, js.get(), false, held.error());
+            return;
+        }
+        answer_held(reply_ref, js.get(), *held);
+    });
+    Invoke invoke{std::move(command), std::move(args), label_, std::move(page_url),
+                  std::move(resolver)};
+    invoke.window_label = window_label_;
+    core_.dispatch(std::move(invoke));
 }
 
 }  // namespace devodiz::framework

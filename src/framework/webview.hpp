@@ -23,6 +23,7 @@ using UserScriptPtr =
 class AppCore;
 class FileDropWatch;
 struct BridgeMessages;
+struct BridgeMessage;
 
 /// How much of the bridge a web view's pages get.
 enum class BridgeKind {
@@ -72,10 +73,13 @@ class WebView {
     void on_message(JSCValue* value, WebKitScriptMessageReply* reply);
     /// Decodes one whole message of `size` bytes with `decode` (off the main thread when it is
     /// large) and acts on it in arrival order.
-    void receive(std::function<nlohmann::json()> decode, std::size_t size,
+    void receive(std::function<BridgeMessage()> decode, std::size_t size,
                  WebKitScriptMessageReply* reply, GObjectPtr<JSCContext> js);
     /// Acts on one decoded bridge message (main thread).
-    void handle_message(nlohmann::json msg, WebKitScriptMessageReply* reply, JSCContext* js);
+    void handle_message(BridgeMessage msg, WebKitScriptMessageReply* reply, JSCContext* js);
+    /// Dispatches one command call (main thread).
+    void start_call(std::string command, nlohmann::json args, WebKitScriptMessageReply* reply,
+                    JSCContext* js, std::string page_url);
     /// Handles the messages at the front of the queue whose decoding is done, in arrival order.
     void handle_decoded();
     static gboolean on_script_message_with_reply(WebKitUserContentManager*, JSCValue* value,

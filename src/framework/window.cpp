@@ -26,6 +26,22 @@ void apply_icon(GtkWindow* window, const Icon& icon) {
 }  // namespace
 
 Window::Window(AppCore& core, const WindowConfig& config) : core_(core), label_(config.label) {
+    WebViewOptions options;
+    options.label = label_;
+    options.window_label = label_;
+    options.url = app_url(config.url);
+    options.devtools = config.devtools;
+    options.transparent = config.transparent;
+    options.controlled_by_automation = core_.automation.enabled;
+    options.file_drops = config.drag_drop;
+    // The view starts loading its page as it is made: made first, the engine starts its web
+    // process and fetches the page while the window below is built (the first window of the
+    // process also loads the toolkit's theme, tens of milliseconds of the main thread).
+    webview_ = std::make_unique<WebView>(core_, options);
+    if (permissions::PermissionAuthority::is_own_page(options.url)) {
+        keep_to_app_origin(webview_->view(), label_);
+    }
+
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     GtkWindow* w = GTK_WINDOW(window_);
     gtk_window_set_title(w, config.title.c_str());
@@ -47,19 +63,7 @@ Window::Window(AppCore& core, const WindowConfig& config) : core_(core), label_(
     overlay_ = gtk_overlay_new();
     gtk_container_add(GTK_CONTAINER(window_), overlay_);
 
-    WebViewOptions options;
-    options.label = label_;
-    options.window_label = label_;
-    options.url = app_url(config.url);
-    options.devtools = config.devtools;
-    options.transparent = config.transparent;
-    options.controlled_by_automation = core_.automation.enabled;
-    options.file_drops = config.drag_drop;
-    webview_ = std::make_unique<WebView>(core_, options);
     gtk_container_add(GTK_CONTAINER(overlay_), webview_->widget());
-    if (permissions::PermissionAuthority::is_own_page(options.url)) {
-        keep_to_app_origin(webview_->view(), label_);
-    }
     if (!config.drag_drop) {
         gtk_drag_dest_unset(webview_->widget());
     }

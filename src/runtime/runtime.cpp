@@ -15,6 +15,15 @@ std::string lane_full_text(Lane lane) {
            " jobs already queued); try again shortly";
 }
 
+asio::thread_pool& Runtime::pool(Lane lane) {
+    const std::size_t i = index(lane);
+    std::call_once(lane_made_[i], [&] {
+        const unsigned size = lane == Lane::general ? general_threads_ : k_lane_threads[i];
+        lanes_[i] = std::make_unique<asio::thread_pool>(size == 0 ? 1 : size);
+    });
+    return *lanes_[i];
+}
+
 bool Runtime::admit(Lane lane) {
     auto& waiting = waiting_[index(lane)];
     if (waiting.fetch_add(1) >= k_lane_queue_limits[index(lane)]) {
@@ -25,12 +34,7 @@ bool Runtime::admit(Lane lane) {
 }
 
 Runtime::Runtime(unsigned task_threads, unsigned blocking_threads)
-    : loops_(task_threads), work_(asio::make_work_guard(io_)) {
-    for (std::size_t i = 0; i < k_lane_count; ++i) {
-        unsigned size =
-            i == static_cast<std::size_t>(Lane::general) ? blocking_threads : k_lane_threads[i];
-        lanes_[i] = std::make_unique<asio::thread_pool>(size == 0 ? 1 : size);
-    }
+    : loops_(task_threads), work_(asio::make_work_guard(io_)), general_threads_(blocking_threads) {
     if (task_threads == 0) {
         task_threads = 1;
     }
@@ -83,8 +87,11 @@ void Runtime::shutdown() {
         }
     }
     loops_.shutdown();
-    for (auto& lane : lanes_) {
-        lane->stop();
+    for (std::size_t i = 0; i < k_lane_count; ++i) {
+        // A lane that never started gets no threads: what is posted to it from now on, like to
+        // any stopped lane, never runs.
+        std::call_once(lane_made_[i], [&] { lanes_[i] = std::make_unique<asio::thread_pool>(0); });
+        lanes_[i]->stop();
     }
     for (auto& lane : lanes_) {
         lane->join();

@@ -18,6 +18,7 @@
 #include <exception>
 #include <expected>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -101,7 +102,10 @@ class Runtime {
 
   private:
     static std::size_t index(Lane lane) { return static_cast<std::size_t>(lane); }
-    asio::thread_pool& pool(Lane lane) { return *lanes_[index(lane)]; }
+    /// The pool of `lane`, whose threads start with its first job: most lanes serve a device
+    /// or a feature that a session may never use, and making all of their threads at start
+    /// held up the main thread before the first page.
+    asio::thread_pool& pool(Lane lane);
     /// Counts a job in as waiting on `lane`; false (and nothing counted) when the lane is full.
     bool admit(Lane lane);
     /// A thread of `lane` has taken one of its waiting jobs.
@@ -112,6 +116,8 @@ class Runtime {
     asio::io_context io_;
     std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work_;
     std::vector<std::thread> threads_;
+    unsigned general_threads_;
+    std::array<std::once_flag, k_lane_count> lane_made_;
     std::array<std::unique_ptr<asio::thread_pool>, k_lane_count> lanes_;
     std::array<std::atomic<std::size_t>, k_lane_count> waiting_{};
     bool stopped_ = false;

@@ -117,6 +117,32 @@ describe('bridge of the real shell', { timeout: 300_000 }, () => {
     });
   });
 
+  it('checks the token of a call before its text, and cuts a call whole at its own head', async () => {
+    const result = await session.exec(async () => {
+      const h = window.webkit.messageHandlers.devodiz;
+      const outcome = (text) =>
+        h.postMessage(text).then(
+          (v) => 'resolved ' + v,
+          (e) => String(e?.message ?? e),
+        );
+      const guessed = await Promise.all([
+        outcome('\x04' + '0'.repeat(32) + '["test_echo",{"x":1}]'),
+        outcome('\x04'),
+        outcome('\x04' + '0'.repeat(31)),
+      ]);
+      // A call's text starts with its mark, the 32 characters of the token and this head: the
+      // filler puts the first half of a surrogate pair last in an evenly cut first piece.
+      const head = '["test_echo",{"large":"';
+      const large = 'x'.repeat(65535 - 33 - head.length) + '\u{1F389}' + 'y'.repeat(70_000);
+      const echoed = await window.__DEVODIZ__.invoke('test_echo', { large });
+      return { guessed, whole: echoed.large === large };
+    });
+    assert.deepEqual(result, {
+      guessed: Array(3).fill('The bridge is not available in this frame'),
+      whole: true,
+    });
+  });
+
   it('rejects an unknown command with its name', async () => {
     const outcome = await session.exec(() =>
       window.__DEVODIZ__.invoke('nope', {}).then(
