@@ -47,10 +47,6 @@ export default mergeConfig(
           test: {
             name: 'document',
             environment: 'jsdom',
-            // Setting jsdom up again for every file was three quarters of the run's CPU; in VM
-            // contexts each worker loads it once and every file still gets a fresh document and
-            // fresh modules (run with `--pool=forks` to check a suspected leak between files).
-            pool: 'vmThreads',
             include: DOCUMENT_TESTS,
             setupFiles: ['test/setup.ts', 'src/test-support/preload-lazy.ts'],
           },

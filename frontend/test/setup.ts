@@ -1,13 +1,5 @@
 import { cleanup, configure } from '@testing-library/react';
-import { ReadableStream } from 'node:stream/web';
 import { afterEach } from 'vitest';
-
-// Each file's document lives in a context of its own inside a shared worker (the pool's choice:
-// jsdom is loaded once per worker rather than once per file). Such a context lacks Node's web
-// streams, which the HTTP plugin's responses are built on, so they are handed in here.
-if (!('ReadableStream' in globalThis)) {
-  Object.assign(globalThis, { ReadableStream });
-}
 
 // Testing Library unmounts between tests only when test globals are on; they
 // are off here, so each rendered tree is removed explicitly.
