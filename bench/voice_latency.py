@@ -27,7 +27,6 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
                                 "integration", "voice"))
 import test_voice  # noqa: E402  (the host driver and the recorder)
 
-
 # What the speech engine loads from the model's folder; without any of them it cannot speak.
 MODEL_FILES = ("model.onnx", "voices.bin", "tokens.txt", "espeak-ng-data")
 
