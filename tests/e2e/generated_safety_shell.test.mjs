@@ -331,12 +331,13 @@ describe('generated content cannot take over the desktop', { timeout: 280_000 },
     const piece = 'answer '.repeat(4_681);
     const PIECES = 64;
     // The goal is no frame over 50 ms. On the loaded machines that run CI the text's own
-    // drawing takes frames of 60-120 ms (the 1 MB text node below shows the same), so the
-    // bound sits far above that and far below the fault: with the stream handed over in a
-    // few hundred deliveries back to back, every attempt showed a frame of 0.5-1.5 s. A
+    // drawing takes frames of 60-250 ms (the 1 MB text node below shows the same), so the
+    // frame bound only catches a desktop held for a second; the deliveries' own fault (the
+    // stream handed over in a few hundred deliveries back to back, which made frames of
+    // 0.5-1.5 s) is caught by the count of lines read in one frame, whatever the load. A
     // loaded machine may stall one of the answer's own frames by chance, so the answer is
     // drawn again, at most three times, until one draw keeps every frame under the bound.
-    const FRAME_BOUND_MS = 250;
+    const FRAME_BOUND_MS = 1_000;
     // What the shell's deliveries decide, whatever the load: with frames between them, a frame
     // reads 8-16 of the 64 lines; back to back, 44-64 of them arrived in one.
     const LINES_PER_FRAME_BOUND = PIECES / 2;
