@@ -266,6 +266,9 @@ describe('start-up intro and stickies in Chromium', { timeout: 240_000 }, () => 
       await page.locator(`[data-sticky-id="${washed.id}"] [data-testid="sticky-note"]`).hover();
       await page.locator(`[data-sticky-id="${washed.id}"] [aria-label="Close note"]`).click();
       await noteCount(0);
+      // The pointer leaves the closed note's place: a new note placed by chance under it would
+      // be hovered, and show its cross, before the test points at it.
+      await page.mouse.move(1, 1);
 
       await agent.emit('SPAWN_STICKY', {});
       await noteCount(1);
