@@ -172,7 +172,14 @@ describe('simulation views in the real shell', { timeout: 240_000 }, () => {
   it('opens the Studio with Ctrl+Shift+M and saves its files in the downloads folder', async () => {
     const { session } = desktop;
     const downloads = join(desktop.home.home, 'Downloads');
-    const saved = () => (existsSync(downloads) ? readdirSync(downloads) : []);
+    // The shell reserves a download's name with an empty file, which the finished download
+    // replaces in one rename: a name counts as saved once its file holds something.
+    const saved = () =>
+      existsSync(downloads)
+        ? readdirSync(downloads).filter(
+            (name) => (statSync(join(downloads, name), { throwIfNoEntry: false })?.size ?? 0) > 0,
+          )
+        : [];
     await openStudio(session);
     await session.exec(() => {
       window.__studioErrors = [];
