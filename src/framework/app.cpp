@@ -187,7 +187,15 @@ void AppCore::flush(std::vector<DeliveryQueue::Item> items) {
             touched.push_back(label);
         }
     };
-    for (const auto& item : items) {
+    for (auto& item : items) {
+        if (item.then) {
+            // A mark: it waits behind what this view's outbox holds now.
+            auto it = deliveries.find(*item.target);
+            if (it == deliveries.end() || !it->second.outbox.after_entries(std::move(item.then))) {
+                item.then();
+            }
+            continue;
+        }
         // Whatever the target, only a view that shows the application's own page gets it: a
         // page from elsewhere in that view (after a navigation) must never read the app's data.
         if (item.target) {
@@ -210,6 +218,24 @@ void AppCore::flush(std::vector<DeliveryQueue::Item> items) {
     }
 }
 
+namespace {
+
+void run_all(std::vector<std::function<void()>> settled) {
+    for (auto& then : settled) {
+        then();
+    }
+}
+
+}  // namespace
+
+void AppCore::answer_in_order(const std::string& label, std::function<void()> answer) {
+    if (!delivery || (delivery->drained() && !deliveries.contains(label))) {
+        answer();
+        return;
+    }
+    delivery->push_mark(label, std::move(answer));
+}
+
 void AppCore::send_delivery(const std::string& label) {
     auto it = deliveries.find(label);
     if (it == deliveries.end()) {
@@ -218,11 +244,14 @@ void AppCore::send_delivery(const std::string& label) {
     auto view = webviews.find(label);
     if (view == webviews.end()) {
         // The view is gone: its waiting items with it (a delivery in flight has been answered,
-        // or is answered into nothing).
+        // or is answered into nothing), and what waited after them is answered now.
         if (it->second.deadline != 0) {
             g_source_remove(it->second.deadline);
         }
+        it->second.outbox.clear();
+        auto settled = it->second.outbox.settled();
         deliveries.erase(it);
+        run_all(std::move(settled));
         return;
     }
     auto delivery = it->second.outbox.next();
@@ -271,6 +300,7 @@ void AppCore::delivery_answered(const std::string& label, std::uint64_t serial) 
     if (it->second.deadline != 0) {
         g_source_remove(std::exchange(it->second.deadline, 0));
     }
+    run_all(it->second.outbox.settled());
     send_delivery(label);
 }
 
@@ -287,6 +317,7 @@ void AppCore::delivery_overdue(const std::string& label, std::uint64_t serial) {
                  "[delivery] the page of %s has not run a delivery in %lld ms; the next goes "
                  "without waiting for it\n",
                  label.c_str(), static_cast<long long>(k_delivery_answer_deadline.count()));
+    run_all(it->second.outbox.settled());
     send_delivery(label);
 }
 
@@ -294,6 +325,7 @@ void AppCore::page_left(const std::string& label) {
     // What waited for the page that is left was never meant for the next one.
     if (auto it = deliveries.find(label); it != deliveries.end()) {
         it->second.outbox.clear();
+        run_all(it->second.outbox.settled());
     }
     for (auto& plugin : plugins) {
         if (auto* http = dynamic_cast<plugins::HttpPlugin*>(plugin.get())) {

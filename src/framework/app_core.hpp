@@ -76,6 +76,11 @@ class AppCore : public std::enable_shared_from_this<AppCore> {
     void delivery_answered(const std::string& label, std::uint64_t serial);
     /// Main thread: delivery `serial` of `label` has gone unanswered past its deadline.
     void delivery_overdue(const std::string& label, std::uint64_t serial);
+    /// Main thread: runs `answer` once the page of `label` has run everything queued for it
+    /// before (at once in the common case, when nothing is): a command's answer must not reach
+    /// the page before the channel messages its command sent, or a stream would end before its
+    /// last pieces arrive.
+    void answer_in_order(const std::string& label, std::function<void()> answer);
     /// Main thread: sends the next delivery of view `label` if it may go now.
     void send_delivery(const std::string& label);
     /// Main thread: the close button or the compositor asked to close a window.

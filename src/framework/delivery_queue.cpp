@@ -92,6 +92,17 @@ void DeliveryQueue::push_text(std::optional<std::string> target, std::string hea
           std::move(refused)});
 }
 
+void DeliveryQueue::push_mark(const std::string& target, std::function<void()> then) {
+    Item item{target, {}, nullptr, {}, nullptr, nullptr};
+    item.then = std::move(then);
+    push(std::move(item));
+}
+
+bool DeliveryQueue::drained() {
+    std::lock_guard lock(mutex_);
+    return items_.empty();
+}
+
 void DeliveryQueue::push(Item item) {
     bool schedule = false;
     {

@@ -45,6 +45,7 @@ class DeliveryQueue : public std::enable_shared_from_this<DeliveryQueue> {
         std::vector<GVariantPtr> texts;        // the payload's long strings (`SplitPayload`)
         std::shared_ptr<DeliveryWatch> watch;  // may be empty
         std::function<void()> refused;         // told when a page refuses it; may be empty
+        std::function<void()> then;  // set for a mark that is no delivery: see `push_mark`
     };
     using Flush = std::function<void(std::vector<Item>)>;
 
@@ -65,6 +66,13 @@ class DeliveryQueue : public std::enable_shared_from_this<DeliveryQueue> {
     /// A channel message that is one text: a long one travels beside the script.
     void push_channel_text(const std::string& target, std::uint64_t channel_id, std::string text,
                            std::function<void()> refused = nullptr);
+
+    /// `then` runs on the main thread once the page of `target` has run every item pushed for
+    /// it before this (at once when none waits): a command's answer goes so, never before the
+    /// channel messages and events its command sent first.
+    void push_mark(const std::string& target, std::function<void()> then);
+    /// True when no item waits to be handed to the pages.
+    bool drained();
 
   private:
     /// An item that starts with `head` (its "e" or "c" member) and whose payload is `text`.

@@ -39,7 +39,7 @@ PageOutbox::Added PageOutbox::add(Entry entry) {
         return first ? Added::RefusedFirst : Added::Refused;
     }
     waiting_bytes_ += bytes;
-    waiting_.push_back({std::move(entry), bytes});
+    waiting_.push_back({std::move(entry), bytes, {}});
     return Added::Queued;
 }
 
@@ -66,6 +66,9 @@ std::optional<PageOutbox::Delivery> PageOutbox::next() {
             delivery.held.push_back(std::move(notice));
         }
         bytes += front.bytes;
+        for (auto& then : front.then) {
+            in_flight_then_.push_back(std::move(then));
+        }
         taken.push_back(std::move(front.entry));
         waiting_.pop_front();
     }
@@ -97,10 +100,35 @@ bool PageOutbox::answered(std::uint64_t serial) {
     }
     in_flight_.reset();
     in_flight_bytes_ = 0;
+    for (auto& then : in_flight_then_) {
+        settled_.push_back(std::move(then));
+    }
+    in_flight_then_.clear();
     return true;
 }
 
+bool PageOutbox::after_entries(std::function<void()>&& then) {
+    if (!waiting_.empty()) {
+        waiting_.back().then.push_back(std::move(then));
+        return true;
+    }
+    if (in_flight_) {
+        in_flight_then_.push_back(std::move(then));
+        return true;
+    }
+    return false;
+}
+
+std::vector<std::function<void()>> PageOutbox::settled() {
+    return std::exchange(settled_, {});
+}
+
 void PageOutbox::clear() {
+    for (auto& waiting : waiting_) {
+        for (auto& then : waiting.then) {
+            settled_.push_back(std::move(then));
+        }
+    }
     waiting_.clear();
     waiting_bytes_ = 0;
 }

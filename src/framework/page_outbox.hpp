@@ -71,8 +71,15 @@ class PageOutbox {
     /// flight (answered already).
     bool answered(std::uint64_t serial);
 
+    /// Holds `then` until the page has run every entry added before it, and takes it (moves
+    /// from it) only then: false when nothing waits or is in flight, and it may run at once. A
+    /// command's answer waits so, behind the channel messages and events sent before it.
+    bool after_entries(std::function<void()>&& then);
+    /// What `after_entries` held whose entries are now run or dropped, for the caller to run.
+    std::vector<std::function<void()>> settled();
+
     /// Drops every waiting entry (the page is left); a delivery in flight stays so until it is
-    /// answered.
+    /// answered. What waited after them is settled.
     void clear();
 
     bool idle() const { return !in_flight_ && waiting_.empty(); }
@@ -80,9 +87,11 @@ class PageOutbox {
     std::size_t backlog() const { return waiting_bytes_ + in_flight_bytes_; }
 
   private:
+    using Then = std::function<void()>;
     struct Waiting {
         Entry entry;
         std::size_t bytes;
+        std::vector<Then> then;  // held until this entry has been run
     };
 
     std::size_t delivery_bytes_;
@@ -91,6 +100,8 @@ class PageOutbox {
     std::size_t waiting_bytes_ = 0;
     std::optional<std::uint64_t> in_flight_;
     std::size_t in_flight_bytes_ = 0;
+    std::vector<Then> in_flight_then_;
+    std::vector<Then> settled_;
     bool refusing_ = false;
 };
 

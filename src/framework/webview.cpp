@@ -530,7 +530,7 @@ void WebView::handle_message(BridgeMessage message, WebKitScriptMessageReply* re
 
 void WebView::start_call(std::string command, nlohmann::json args, WebKitScriptMessageReply* reply,
                          JSCContext* js_context, std::string page_url) {
-    Resolver resolver([reply_ref = ReplyRef(reply), js = GObjectPtr<JSCContext>::ref(js_context),
+    auto reply_with = [reply_ref = ReplyRef(reply), js = GObjectPtr<JSCContext>::ref(js_context),
                        queue = std::weak_ptr(messages_)](bool ok, std::string text) {
         // A long answer waits for the page to take it in pieces: whole, the engine's copies of
         // it would take the shell up by several times its size.
@@ -545,6 +545,18 @@ void WebView::start_call(std::string command, nlohmann::json args, WebKitScriptM
             return;
         }
         answer_held(reply_ref, js.get(), *held);
+    };
+    Resolver resolver([core = core_.weak_from_this(), label = label_,
+                       reply_with = std::move(reply_with)](bool ok, std::string text) mutable {
+        auto owner = core.lock();
+        if (!owner) {
+            reply_with(ok, std::move(text));
+            return;
+        }
+        owner->answer_in_order(
+            label, [reply_with = std::move(reply_with), ok, text = std::move(text)]() mutable {
+                reply_with(ok, std::move(text));
+            });
     });
     Invoke invoke{std::move(command), std::move(args), label_, std::move(page_url),
                   std::move(resolver)};

@@ -292,6 +292,30 @@ describe('agent events in the real shell', { timeout: 300_000 }, () => {
     });
     assert.ok(again.endsWith('data: [DONE]\n\n'), again);
   });
+
+  it('ends a stream only after its last piece, also at a page that is busy meanwhile', async () => {
+    // The pieces come apart while the page runs a long task: they wait for it in the shell, and
+    // the end of the stream must wait behind them (a spoken answer is drawn at its end).
+    const words = Array.from({ length: 8 }, (_, i) => `w${i} `);
+    await control('/_test/chat/script', { pieces: words.map((w) => write(w, 40)) });
+    const seen = await session.exec(() => {
+      const { invoke, Channel } = window.__DEVODIZ__;
+      const got = [];
+      const ended = invoke('proxy_http_stream', {
+        method: 'POST',
+        endpoint: '/chat/stream',
+        body: '{}',
+        streamId: 's-busy',
+        onChunk: new Channel((m) => got.push(m)),
+      }).then(() => ({ atEnd: got.join(''), pieces: got.length }));
+      const until = performance.now() + 1_000;
+      while (performance.now() < until) {
+        // busy, as a page drawing a large view is
+      }
+      return ended;
+    });
+    assert.equal(seen.atEnd, words.join(''), JSON.stringify(seen));
+  });
   // Last: with the fault back, `main` would be left on the foreign page.
   it('keeps `main` on its own page: a page it is sent to by script gets no stream piece or emit', async () => {
     // A loopback page that takes over the delivery hook and reports whatever reaches it.

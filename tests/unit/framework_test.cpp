@@ -211,6 +211,49 @@ TEST(PageOutbox, RefusesUnpacedEntriesPastItsBoundUntilHalfIsTaken) {
     EXPECT_EQ(outbox.backlog(), 0u);
 }
 
+TEST(PageOutbox, HoldsWhatComesAfterEntriesUntilThePageHasRunThem) {
+    framework::PageOutbox outbox(100, 10'000);
+    std::vector<std::string> ran;
+    auto mark = [&](std::string name) { return [&ran, name] { ran.push_back(name); }; };
+    auto run_settled = [&] {
+        for (auto& then : outbox.settled()) {
+            then();
+        }
+    };
+    std::function<void()> idle_mark = mark("at once");
+    EXPECT_FALSE(outbox.after_entries(std::move(idle_mark))) << "nothing to wait for";
+    ASSERT_TRUE(idle_mark) << "left to the caller";
+
+    ASSERT_EQ(outbox.add(entry_of(0, 60)), framework::PageOutbox::Added::Queued);
+    ASSERT_TRUE(outbox.after_entries(mark("after 0")));
+    ASSERT_EQ(outbox.add(entry_of(1, 60)), framework::PageOutbox::Added::Queued);
+    ASSERT_TRUE(outbox.after_entries(mark("after 1")));
+    auto first = outbox.next();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(numbers_in(*first), (std::vector<int>{0}));
+    ASSERT_TRUE(outbox.after_entries(mark("after 1 too")));
+    run_settled();
+    EXPECT_TRUE(ran.empty()) << "nothing is run before the page has";
+    ASSERT_TRUE(outbox.answered(first->serial));
+    run_settled();
+    EXPECT_EQ(ran, (std::vector<std::string>{"after 0"}));
+
+    auto second = outbox.next();
+    ASSERT_TRUE(second);
+    ASSERT_TRUE(outbox.after_entries(mark("after in flight")));
+    ASSERT_TRUE(outbox.answered(second->serial));
+    run_settled();
+    EXPECT_EQ(ran,
+              (std::vector<std::string>{"after 0", "after 1", "after 1 too", "after in flight"}));
+
+    // A page that is left settles what waited behind its dropped entries.
+    ASSERT_EQ(outbox.add(entry_of(2, 60)), framework::PageOutbox::Added::Queued);
+    ASSERT_TRUE(outbox.after_entries(mark("after dropped")));
+    outbox.clear();
+    run_settled();
+    EXPECT_EQ(ran.back(), "after dropped");
+}
+
 TEST(SplitPayload, CarriesOnlyLongValidTextBeside) {
     const std::string long_text(framework::k_side_text_min_bytes, 'y');
     struct Case {
