@@ -4,7 +4,7 @@
 // tile, and copies a history entry back to the compositor's clipboard. Prints one JSON report.
 //   node launcher_sway_scenario.mjs WEBDRIVER SWAY_SHELL HARNESS PNG REAL_DESKTOP
 import { spawn, spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { chmodSync, existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
@@ -44,6 +44,23 @@ writeFileSync(
   join(applications, 'devodiz-fixture.desktop'),
   '[Desktop Entry]\nType=Application\nName=Fixture Probe Viewer\nExec=true %u\nCategories=Graphics;\n',
 );
+
+// foot is started through a wrapper of the same name ahead of it on the path, which notes the
+// launch and what foot printed: a foot that never shows is then told apart from one the
+// launcher never started.
+const footLog = join(process.env.XDG_RUNTIME_DIR, 'foot-launch.log');
+const realFoot = run('sh', ['-c', 'command -v foot']).stdout.trim();
+const wrappers = join(process.env.HOME, 'launch-wrappers');
+mkdirSync(wrappers, { recursive: true });
+writeFileSync(
+  join(wrappers, 'foot'),
+  `#!/bin/sh\necho "started: $*" >>'${footLog}'\n'${realFoot}' "$@" 2>>'${footLog}'\n` +
+    `echo "foot ended with status $?" >>'${footLog}'\n`,
+);
+chmodSync(join(wrappers, 'foot'), 0o755);
+process.env.PATH = `${wrappers}:${process.env.PATH}`;
+const launchLog = () =>
+  existsSync(footLog) ? readFileSync(footLog, 'utf8') : 'foot was not started';
 
 try {
   agent = spawn(process.env.AGENT_BIN, ['--test'], {
@@ -97,7 +114,7 @@ try {
   await session.click(await session.find('[data-testid="app-launcher"] button[title="Foot"]'));
   // A cold foot on a loaded machine takes seconds to appear.
   const started = await until(async () => ourFoot()[0], 'foot running', 30_000).catch((e) => {
-    report.errors.push(String(e));
+    report.errors.push(`${e}\n--- foot ---\n${launchLog().slice(-2000)}`);
     return null;
   });
   footPid = started ?? null;
