@@ -65,6 +65,12 @@ describe('input controls in the real shell', { timeout: 240_000 }, () => {
     await waitFor(() => desktop.session.exec((s) => document.querySelector(s) !== null, selector), {
       what: 'the toggle widget',
     });
+    // Its frame slides in as well, slowly on a loaded machine: a click at the toggle's box while
+    // it moves lands where the toggle was.
+    await desktop.session.exec(async (id) => {
+      const frame = document.querySelector(`[data-widget-id="${id}"]`);
+      await Promise.all(frame.getAnimations({ subtree: true }).map((a) => a.finished));
+    }, toggleId);
     const toggle = await desktop.session.find(selector);
     await desktop.session.click(toggle);
     const body = await waitFor(
