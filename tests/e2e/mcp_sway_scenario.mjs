@@ -4,7 +4,7 @@
 // probes the sign-in modal's body with grim. Prints one JSON report.
 //   node mcp_sway_scenario.mjs WEBDRIVER SWAY_SHELL PNG MCP_FIXTURE RED_FIXTURE
 import { spawn, spawnSync } from 'node:child_process';
-import { existsSync, readFileSync } from 'node:fs';
+import { copyFileSync, existsSync, readFileSync } from 'node:fs';
 import { createServer, request } from 'node:http';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -77,16 +77,29 @@ function shareOf(rect, colour, file = 'mcp-probe.png') {
 
 let exec;
 let bodyRect = null;
-/** Waits until the modal's body shows the sign-in page (most of it), or none of it. */
-const signInShown = (shown, what, timeout = SCREEN_MS) =>
-  until(
-    async () => {
-      const share = shareOf(bodyRect, RED);
-      return shown ? share > 0.6 : share === 0;
-    },
-    what,
-    timeout,
-  );
+/**
+ * Waits until the modal's body shows the sign-in page (most of it), or none of it. A wait that
+ * runs out keeps its last shot as mcp-probe-timed-out.png (the later steps take new ones) and
+ * names the share it saw.
+ */
+const signInShown = async (shown, what, timeout = SCREEN_MS) => {
+  let share = null;
+  try {
+    return await until(
+      async () => {
+        share = shareOf(bodyRect, RED);
+        return shown ? share > 0.6 : share === 0;
+      },
+      what,
+      timeout,
+    );
+  } catch (e) {
+    if (existsSync(join(out, 'mcp-probe.png'))) {
+      copyFileSync(join(out, 'mcp-probe.png'), join(out, 'mcp-probe-timed-out.png'));
+    }
+    throw new Error(`${e.message} (red share ${share} of ${JSON.stringify(bodyRect)})`);
+  }
+};
 const modalOpen = () =>
   exec(() => document.querySelector('[data-testid="oauth-sign-in"]') !== null);
 const cardText = (id) =>
