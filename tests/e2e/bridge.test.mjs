@@ -137,10 +137,8 @@ describe('bridge of the real shell', { timeout: 300_000 }, () => {
       const echoed = await window.__DEVODIZ__.invoke('test_echo', { large });
       return { guessed, whole: echoed.large === large };
     });
-    assert.deepEqual(result, {
-      guessed: Array(3).fill('The bridge is not available in this frame'),
-      whole: true,
-    });
+    const refused = 'The bridge is not available in this frame';
+    assert.deepEqual(result, { guessed: [refused, refused, refused], whole: true });
   });
 
   it('rejects an unknown command with its name', async () => {
